@@ -1,0 +1,39 @@
+#pragma once
+// The process's kernel handle table. Every kernel object (file, event, mutex, process, mapping ...)
+// derives from HandleObject; a HANDLE is a slot number in the table, as on Windows a small multiple of 4.
+
+#include <memory>
+
+#include "base/wintypes.h"
+
+namespace winplat {
+
+class WINPLAT_VISIBLE HandleObject {
+ public:
+  virtual ~HandleObject();
+  // The host file descriptor behind the object, for handles a child process inherits; -1 when none.
+  virtual int inheritable_fd() const { return -1; }
+};
+
+// Enters an object into the table; the handle keeps it alive until CloseHandle.
+WINPLAT_VISIBLE HANDLE insert_handle(std::shared_ptr<HandleObject> object, bool inheritable = false);
+// The object behind a handle, or null (ERROR_INVALID_HANDLE is the caller's to set).
+WINPLAT_VISIBLE std::shared_ptr<HandleObject> lookup_handle(HANDLE handle);
+WINPLAT_VISIBLE bool handle_inheritable(HANDLE handle);
+WINPLAT_VISIBLE bool set_handle_inheritable(HANDLE handle, bool inheritable);
+// Removes the handle; the object dies with its last handle or reference.
+WINPLAT_VISIBLE bool remove_handle(HANDLE handle);
+
+template <class T>
+std::shared_ptr<T> lookup_handle_as(HANDLE handle) {
+  return std::dynamic_pointer_cast<T>(lookup_handle(handle));
+}
+
+}  // namespace winplat
+
+#define HANDLE_FLAG_INHERIT 0x00000001u
+#define HANDLE_FLAG_PROTECT_FROM_CLOSE 0x00000002u
+
+WINBASEAPI BOOL WINAPI CloseHandle(HANDLE handle);
+WINBASEAPI BOOL WINAPI GetHandleInformation(HANDLE handle, LPDWORD flags);
+WINBASEAPI BOOL WINAPI SetHandleInformation(HANDLE handle, DWORD mask, DWORD flags);
