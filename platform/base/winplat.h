@@ -55,6 +55,10 @@ WINPLAT_VISIBLE bool set_current_folder(std::u16string_view windows_path);
 // A folder in the root for the platform's own state (registry database, spool, kernel-object names).
 WINPLAT_VISIBLE std::filesystem::path state_folder(std::string_view name);
 
+// ---- Machine identity ----------------------------------------------------------------------------
+// The computer name: the host name up to its first dot, upper-case, at most 15 characters.
+WINPLAT_VISIBLE std::u16string computer_name();
+
 // ---- Clock seam ----------------------------------------------------------------------------------
 // Virtual time: virtual = anchor_virtual + (real - anchor_real) * scale. Without a seam file in the
 // machine root, virtual time is real time. Tests speed time up so that waits of seconds cost nothing,
