@@ -10,7 +10,11 @@ function(add_deliverable_library target file_name)
   set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${stem} SUFFIX ${ext})
   target_link_libraries(${target} PRIVATE winplat)
   # Symbols of one module never bind to a same-named symbol of another.
-  target_link_options(${target} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic)
+  if(NOT WINPLAT_SANITIZE)
+    # clang links the sanitizer runtime into programs only, so libraries see its symbols as undefined.
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
 endfunction()
 
 # add_deliverable_program(<target> <file name> SOURCES ...)

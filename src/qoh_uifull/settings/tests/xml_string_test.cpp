@@ -1,0 +1,339 @@
+#include "settings/xml_string.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testing/machine_root_fixture.h"
+
+namespace {
+
+class XmlStringTest : public winplat::testing::MachineRootTest {};
+
+std::u16string Item(std::u16string_view tag, std::u16string_view escapedValue) {
+  return std::u16string(CXMLString::kItemPrefix) + std::u16string(tag) + u">" + std::u16string(escapedValue) + u"</" +
+         std::u16string(tag) + std::u16string(CXMLString::kItemEnd);
+}
+
+std::size_t Occurrences(std::u16string_view text, std::u16string_view piece) {
+  std::size_t count = 0;
+  for (std::size_t hit = text.find(piece); hit != std::u16string_view::npos; hit = text.find(piece, hit + 1)) ++count;
+  return count;
+}
+
+struct EscapeCase {
+  std::u16string plain;
+  std::u16string escaped;
+};
+
+TEST_F(XmlStringTest, EscapingPassesReplaceInTheirOrder) {
+  const EscapeCase entities[] = {
+      {u"a<b & c", u"a&lt;b &amp; c"}, {u"&lt;", u"&amp;lt;"},       {u"x>y", u"x&gt;y"},
+      {u"'\"", u"&apos;&quot;"},       {u"1\r\n2", u"1&#xD;&#xA;2"}, {u"plain", u"plain"},
+  };
+  for (const auto& c : entities) {
+    std::u16string s = c.plain;
+    CXMLString::EscapeEntities(s);
+    EXPECT_EQ(s, c.escaped);
+    CXMLString::UnescapeEntities(s);
+    EXPECT_EQ(s, c.plain);
+  }
+  const EscapeCase backslashes[] = {
+      {u"\\", u"\\\\"},
+      {u"50%", u"50\\%"},
+      {u"\\%", u"\\\\\\%"},
+      {u"\\\\server\\share", u"\\\\\\\\server\\\\share"},
+  };
+  for (const auto& c : backslashes) {
+    std::u16string s = c.plain;
+    CXMLString::EscapeBackslashes(s);
+    EXPECT_EQ(s, c.escaped);
+    CXMLString::UnescapeBackslashes(s);
+    EXPECT_EQ(s, c.plain);
+  }
+}
+
+TEST_F(XmlStringTest, UnescapingRestoresPairsBeforePercentSigns) {
+  // The pairs are restored first, so a pair followed by a percent sign then reads as an escaped percent.
+  std::u16string s = u"\\\\%";
+  CXMLString::UnescapeBackslashes(s);
+  EXPECT_EQ(s, u"%");
+}
+
+TEST_F(XmlStringTest, EscapeQuotesDoublesBackslashesThenEscapesQuotes) {
+  std::u16string s = u"say \"\\\"";
+  CXMLString::EscapeQuotes(s);
+  EXPECT_EQ(s, u"say \\\"\\\\\\\"");
+}
+
+TEST_F(XmlStringTest, ItemsStoreEscapedValuesAndReadThemBackUnchanged) {
+  const std::u16string values[] = {
+      u"a<b & c", u"&lt;", u"\\%", u"100% of \\\\srv\\q", u"\"quoted\" and 'single'", u"line\r\nbreak", u"&amp;",
+  };
+  CXMLString store;
+  for (const auto& value : values) {
+    store.ClearText();
+    ASSERT_EQ(store.SetItem(u"V", value), TRUE);
+    std::u16string tag, readBack;
+    EXPECT_EQ(store.GetItem(tag, readBack, 0), TRUE);
+    EXPECT_EQ(tag, u"V");
+    EXPECT_EQ(readBack, value);
+  }
+  store.ClearText();
+  store.SetItem(u"V", u"a<b & c");
+  EXPECT_EQ(store.GetText(), Item(u"V", u"a&lt;b &amp; c"));
+  store.ClearText();
+  store.SetItem(u"V", u"&lt;");
+  EXPECT_EQ(store.GetText(), Item(u"V", u"&amp;lt;"));
+}
+
+TEST_F(XmlStringTest, SetItemWithAnEmptyValueChangesNothing) {
+  CXMLString store;
+  store.SetItem(u"A", u"1");
+  const std::u16string before = store.GetText();
+  EXPECT_EQ(store.SetItem(u"A", u""), FALSE);
+  EXPECT_EQ(store.GetText(), before);
+}
+
+TEST_F(XmlStringTest, SetItemMovesAReplacedItemToTheEnd) {
+  CXMLString store;
+  store.SetItem(u"A", u"1");
+  store.SetItem(u"B", u"2");
+  EXPECT_EQ(store.SetItem(u"A", u"3"), TRUE);
+  EXPECT_EQ(store.GetText(), Item(u"B", u"2") + Item(u"A", u"3"));
+  EXPECT_EQ(store.CountItems(), 2);
+}
+
+TEST_F(XmlStringTest, SetItemReplacesOnlyTheItemWithTheWholeTag) {
+  CXMLString store;
+  store.SetItem(u"RotVal1", u"180");
+  store.SetItem(u"Note", u"see RotVal");
+  store.SetItem(u"XRotVal", u"x");
+  const std::u16string others = store.GetText();
+
+  EXPECT_EQ(store.SetItem(u"RotVal", u"90"), TRUE);
+  EXPECT_EQ(store.GetText(), others + Item(u"RotVal", u"90"));
+
+  EXPECT_EQ(store.SetItem(u"RotVal", u"270"), TRUE);
+  EXPECT_EQ(store.GetText(), others + Item(u"RotVal", u"270"));
+}
+
+TEST_F(XmlStringTest, GetItemWalksItemsAndAnswersZeroPastTheLast) {
+  CXMLString store;
+  store.SetItem(u"User", u"ann");
+  store.SetItem(u"Account", u"a&b");
+  struct Case {
+    std::int32_t index;
+    BOOL result;
+    std::u16string tag;
+    std::u16string value;
+  };
+  const Case cases[] = {
+      {0, TRUE, u"User", u"ann"}, {1, TRUE, u"Account", u"a&b"}, {2, FALSE, u"", u""},
+      {7, FALSE, u"", u""},       {-1, FALSE, u"", u""},
+  };
+  for (const auto& c : cases) {
+    std::u16string tag = u"stale", value = u"stale";
+    EXPECT_EQ(store.GetItem(tag, value, c.index), c.result) << c.index;
+    EXPECT_EQ(tag, c.tag) << c.index;
+    EXPECT_EQ(value, c.value) << c.index;
+  }
+}
+
+TEST_F(XmlStringTest, GetItemWithoutAnyMarkerAnswersZero) {
+  CXMLString store;
+  store.SetText(u"<A>1</A>");
+  std::u16string tag, value;
+  EXPECT_EQ(store.GetItem(tag, value, 0), FALSE);
+  EXPECT_EQ(tag, u"");
+  EXPECT_EQ(value, u"");
+}
+
+TEST_F(XmlStringTest, CountItemsCountsItemPrefixes) {
+  CXMLString store;
+  EXPECT_EQ(store.CountItems(), 0);
+  store.SetItem(u"A", u"1");
+  store.SetItem(u"B", u"2");
+  store.SetItem(u"C", u"\r\n+ \"<");  // escaped, so it adds no prefix
+  EXPECT_EQ(store.CountItems(), 3);
+}
+
+TEST_F(XmlStringTest, DeleteItemRemovesTheWholeItem) {
+  CXMLString store;
+  store.SetItem(u"A", u"1");
+  store.SetItem(u"B", u"2");
+  store.SetItem(u"C", u"3");
+  store.DeleteItem(u"B");
+  EXPECT_EQ(store.GetText(), Item(u"A", u"1") + Item(u"C", u"3"));
+  store.DeleteItem(u"C");
+  EXPECT_EQ(store.GetText(), Item(u"A", u"1"));
+  store.DeleteItem(u"Missing");
+  EXPECT_EQ(store.GetText(), Item(u"A", u"1"));
+}
+
+TEST_F(XmlStringTest, DeleteItemLeavesTextWhoseClosingTagComesFirst) {
+  CXMLString store;
+  const std::u16string text = u"</B>" + Item(u"B", u"2");
+  store.SetText(text);
+  store.DeleteItem(u"B");
+  EXPECT_EQ(store.GetText(), text);
+}
+
+TEST_F(XmlStringTest, WrapLongItemsBreaksAt252AndScansOnFrom266) {
+  // The first item end lies 300 characters after position 0.
+  const std::u16string text = Item(u"T", std::u16string(289, u'x'));
+  ASSERT_EQ(text.find(CXMLString::kItemEnd), 300u);
+  CXMLString store;
+  store.SetText(text);
+  store.WrapLongItems();
+  const std::u16string& wrapped = store.GetText();
+  EXPECT_EQ(wrapped.substr(252, CXMLString::kLineBreak.size()), CXMLString::kLineBreak);
+  EXPECT_EQ(Occurrences(wrapped, CXMLString::kLineBreak), 1u);
+  EXPECT_EQ(wrapped.size(), text.size() + CXMLString::kLineBreak.size());
+}
+
+TEST_F(XmlStringTest, WrapLongItemsLeavesShortItemsAlone) {
+  CXMLString store;
+  store.SetItem(u"A", std::u16string(200, u'a'));
+  store.SetItem(u"B", std::u16string(240, u'b'));
+  const std::u16string before = store.GetText();
+  store.WrapLongItems();
+  EXPECT_EQ(store.GetText(), before);
+}
+
+TEST_F(XmlStringTest, WrapLongItemsNeverSplitsABackslashEscape) {
+  struct Case {
+    std::size_t backslashesBefore252;
+    std::size_t expectedBreak;
+  };
+  const Case cases[] = {{0, 252}, {1, 251}, {2, 252}, {3, 251}, {4, 252}};
+  for (const auto& c : cases) {
+    std::u16string value(280, u'x');
+    const std::size_t valueStart = CXMLString::kItemPrefix.size() + 2;  // after "T>"
+    for (std::size_t i = 0; i < c.backslashesBefore252; ++i) value[252 - valueStart - 1 - i] = u'\\';
+    value[252 - valueStart] = u'%';
+    CXMLString store;
+    store.SetText(Item(u"T", value));
+    store.WrapLongItems();
+    EXPECT_EQ(store.GetText().find(CXMLString::kLineBreak), c.expectedBreak) << c.backslashesBefore252;
+  }
+}
+
+TEST_F(XmlStringTest, WrappedEscapesStayWholeInEveryPiece) {
+  // A long value of backslashes and percent signs: every piece between breaks must begin with whole escapes.
+  std::u16string value;
+  for (int i = 0; i < 300; ++i) value += (i % 3 == 0) ? u"%" : u"\\";
+  CXMLString store;
+  store.SetItem(u"Path", value);
+  store.WrapLongItems();
+  const std::u16string& wrapped = store.GetText();
+  ASSERT_GE(Occurrences(wrapped, CXMLString::kLineBreak), 2u);
+  for (std::size_t hit = wrapped.find(CXMLString::kLineBreak); hit != std::u16string::npos;
+       hit = wrapped.find(CXMLString::kLineBreak, hit + 1)) {
+    EXPECT_EQ(CXMLString::SafeCutPosition(wrapped, hit), hit) << "break after an odd run at " << hit;
+  }
+}
+
+TEST_F(XmlStringTest, SafeCutPositionMovesBeforeAnOddRun) {
+  struct Case {
+    std::u16string text;
+    std::size_t pos;
+    std::size_t expected;
+  };
+  const Case cases[] = {
+      {u"ab\\%", 3, 2}, {u"ab\\\\%", 4, 4}, {u"ab\\\\\\%", 5, 4}, {u"\\x", 1, 0}, {u"abc", 2, 2}, {u"ab", 9, 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CXMLString::SafeCutPosition(c.text, c.pos), c.expected);
+}
+
+TEST_F(XmlStringTest, GetValueReadsTheFirstElement) {
+  CXMLString store;
+  store.SetText(u"<A>1</A><A>2</A><E>a&amp;b&lt;\\\\</E><Open>x");
+  std::u16string value = u"stale";
+  EXPECT_EQ(store.GetValue(u"A", value), TRUE);
+  EXPECT_EQ(value, u"1");
+  EXPECT_EQ(store.GetValue(u"E", value), TRUE);
+  EXPECT_EQ(value, u"a&b<\\");
+  EXPECT_EQ(store.GetValue(u"Open", value), FALSE);
+  EXPECT_EQ(value, u"");
+  EXPECT_EQ(store.GetValue(u"Missing", value), FALSE);
+}
+
+TEST_F(XmlStringTest, GetValueFromWalksRepeatedElements) {
+  CXMLString store;
+  store.SetText(u"<A>1</A><A>2</A>");
+  struct Case {
+    std::int32_t start;
+    std::int32_t result;
+    std::u16string value;
+  };
+  const Case cases[] = {{0, 8, u"1"}, {8, 16, u"2"}, {16, -1, u""}, {-1, -1, u""}, {17, -1, u""}, {1, 16, u"2"}};
+  for (const auto& c : cases) {
+    std::u16string value = u"stale";
+    EXPECT_EQ(store.GetValueFrom(u"A", value, c.start), c.result) << c.start;
+    EXPECT_EQ(value, c.value) << c.start;
+  }
+}
+
+TEST_F(XmlStringTest, GetValueAndEndGivesThePositionAfterTheClosingTag) {
+  CXMLString store;
+  store.SetText(u"<X/><A>5</A>");
+  std::u16string value;
+  EXPECT_EQ(store.GetValueAndEnd(u"A", value), 12);
+  EXPECT_EQ(value, u"5");
+  EXPECT_EQ(store.GetValueAndEnd(u"B", value), 0);
+  EXPECT_EQ(value, u"");
+}
+
+TEST_F(XmlStringTest, ReplaceValueWritesTheNewValueAsGiven) {
+  CXMLString store;
+  store.SetText(u"<A>1</A><B>2</B>");
+  EXPECT_EQ(store.ReplaceValue(u"B", u"x<y"), TRUE);
+  EXPECT_EQ(store.GetText(), u"<A>1</A><B>x<y</B>");
+  EXPECT_EQ(store.ReplaceValue(u"C", u"z"), FALSE);
+  EXPECT_EQ(store.GetText(), u"<A>1</A><B>x<y</B>");
+}
+
+TEST_F(XmlStringTest, SetIntElementReplacesTheElementWithTheWholeTag) {
+  struct Case {
+    std::u16string before;
+    std::u16string after;
+  };
+  const Case cases[] = {
+      {u"", u"<RotVal>-7</RotVal>"},
+      {u"<RotVal>1</RotVal><B>2</B>", u"<B>2</B><RotVal>-7</RotVal>"},
+      {u"<RotVal1>5</RotVal1>", u"<RotVal1>5</RotVal1><RotVal>-7</RotVal>"},
+      {u"<Note>RotVal</Note>", u"<Note>RotVal</Note><RotVal>-7</RotVal>"},
+      {u"<XRotVal>3</XRotVal>", u"<XRotVal>3</XRotVal><RotVal>-7</RotVal>"},
+  };
+  for (const auto& c : cases) {
+    CXMLString store;
+    store.SetText(c.before);
+    EXPECT_EQ(store.SetIntElement(u"RotVal", -7), TRUE);
+    EXPECT_EQ(store.GetText(), c.after);
+  }
+}
+
+TEST_F(XmlStringTest, SetIntElementWithoutClosingTagChangesNothing) {
+  CXMLString store;
+  store.SetText(u"<A>1");
+  EXPECT_EQ(store.SetIntElement(u"A", 2), FALSE);
+  EXPECT_EQ(store.GetText(), u"<A>1");
+}
+
+TEST_F(XmlStringTest, TextOperationsAndCopies) {
+  CXMLString store;
+  store.SetText(u"<A>1</A>");
+  store.AppendText(u"");
+  EXPECT_EQ(store.GetText(), u"<A>1</A>");
+  store.AppendText(u"<B>2</B>");
+  const CXMLString copy(store);
+  store.ClearText();
+  EXPECT_EQ(store.GetText(), u"");
+  EXPECT_EQ(copy.GetText(), u"<A>1</A><B>2</B>");
+  store.SetText(u"x");
+  store.SetText(u"");
+  EXPECT_EQ(store.GetText(), u"");
+}
+
+}  // namespace
