@@ -1,5 +1,6 @@
 #include "base/handles.h"
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -48,6 +49,33 @@ HANDLE insert_handle(std::shared_ptr<HandleObject> object, bool inheritable) {
   }
   t.slots[index] = Slot{std::move(object), inheritable};
   return reinterpret_cast<HANDLE>((index + 1) * 4);
+}
+
+bool insert_handle_at(HANDLE handle, std::shared_ptr<HandleObject> object, bool inheritable) {
+  if (!valid_value(handle) || !object) return false;
+  Table& t = table();
+  std::lock_guard lock(t.mutex);
+  const std::size_t index = slot_of(handle);
+  while (t.slots.size() <= index) {
+    t.free.push_back(t.slots.size());
+    t.slots.emplace_back();
+  }
+  if (t.slots[index].object) return false;
+  t.free.erase(std::find(t.free.begin(), t.free.end(), index));
+  t.slots[index] = Slot{std::move(object), inheritable};
+  return true;
+}
+
+std::vector<std::pair<HANDLE, std::shared_ptr<HandleObject>>> inheritable_handles() {
+  Table& t = table();
+  std::lock_guard lock(t.mutex);
+  std::vector<std::pair<HANDLE, std::shared_ptr<HandleObject>>> out;
+  for (std::size_t i = 0; i < t.slots.size(); ++i) {
+    if (t.slots[i].object && t.slots[i].inheritable) {
+      out.emplace_back(reinterpret_cast<HANDLE>((i + 1) * 4), t.slots[i].object);
+    }
+  }
+  return out;
 }
 
 std::shared_ptr<HandleObject> lookup_handle(HANDLE handle) {

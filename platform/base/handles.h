@@ -3,6 +3,8 @@
 // derives from HandleObject; a HANDLE is a slot number in the table, as on Windows a small multiple of 4.
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "base/wintypes.h"
 
@@ -17,6 +19,11 @@ class WINPLAT_VISIBLE HandleObject {
 
 // Enters an object into the table; the handle keeps it alive until CloseHandle.
 WINPLAT_VISIBLE HANDLE insert_handle(std::shared_ptr<HandleObject> object, bool inheritable = false);
+// Enters an object under a given handle value (an inherited handle keeps its parent's value);
+// false when the value is taken or is no handle value.
+WINPLAT_VISIBLE bool insert_handle_at(HANDLE handle, std::shared_ptr<HandleObject> object, bool inheritable);
+// The handles marked inheritable, with their objects (what a child process receives).
+WINPLAT_VISIBLE std::vector<std::pair<HANDLE, std::shared_ptr<HandleObject>>> inheritable_handles();
 // The object behind a handle, or null (ERROR_INVALID_HANDLE is the caller's to set).
 WINPLAT_VISIBLE std::shared_ptr<HandleObject> lookup_handle(HANDLE handle);
 WINPLAT_VISIBLE bool handle_inheritable(HANDLE handle);

@@ -89,7 +89,8 @@ using HLOCAL = HANDLE;
 using HGLOBAL = HANDLE;
 using PHKEY = HKEY*;
 using REGSAM = DWORD;
-using FARPROC = INT_PTR (*)();
+// The generic function pointer: a cast from it to an export's real type is warning-free with g++ and clang.
+using FARPROC = void (*)();
 
 #define TRUE 1
 #define FALSE 0
@@ -168,5 +169,26 @@ struct SECURITY_ATTRIBUTES {
 using PSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 
+// Geometry records shared by the GDI and spooler interfaces (SIZEL is SIZE, as on Windows).
+struct POINTL {
+  LONG x;
+  LONG y;
+};
+struct SIZE {
+  LONG cx;
+  LONG cy;
+};
+using SIZEL = SIZE;
+struct RECTL {
+  LONG left;
+  LONG top;
+  LONG right;
+  LONG bottom;
+};
+using PPOINTL = POINTL*;
+using PSIZEL = SIZEL*;
+using PRECTL = RECTL*;
+
 static_assert(sizeof(DWORD) == 4 && sizeof(LONG) == 4 && sizeof(WCHAR) == 2 && sizeof(BOOL) == 4);
 static_assert(sizeof(FILETIME) == 8 && sizeof(SYSTEMTIME) == 16 && sizeof(GUID) == 16);
+static_assert(sizeof(POINTL) == 8 && sizeof(SIZEL) == 8 && sizeof(RECTL) == 16);

@@ -1,0 +1,53 @@
+#pragma once
+// Local, global and process-heap memory. Every block comes from one allocator in the platform library,
+// so a block allocated by one module can be freed by another.
+
+#include "base/winerror.h"
+#include "base/wintypes.h"
+
+#define LMEM_FIXED 0x0000u
+#define LMEM_MOVEABLE 0x0002u
+#define LMEM_NOCOMPACT 0x0010u
+#define LMEM_NODISCARD 0x0020u
+#define LMEM_ZEROINIT 0x0040u
+#define LMEM_MODIFY 0x0080u
+#define LMEM_LOCKCOUNT 0x00FFu
+#define LMEM_INVALID_HANDLE 0x8000u
+#define LHND (LMEM_MOVEABLE | LMEM_ZEROINIT)
+#define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
+
+#define GMEM_FIXED 0x0000u
+#define GMEM_MOVEABLE 0x0002u
+#define GMEM_ZEROINIT 0x0040u
+#define GMEM_MODIFY 0x0080u
+#define GMEM_LOCKCOUNT 0x00FFu
+#define GMEM_INVALID_HANDLE 0x8000u
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+
+#define HEAP_NO_SERIALIZE 0x00000001u
+#define HEAP_GENERATE_EXCEPTIONS 0x00000004u
+#define HEAP_ZERO_MEMORY 0x00000008u
+#define HEAP_REALLOC_IN_PLACE_ONLY 0x00000010u
+
+WINBASEAPI HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes);
+WINBASEAPI HLOCAL WINAPI LocalReAlloc(HLOCAL memory, SIZE_T bytes, UINT flags);
+WINBASEAPI HLOCAL WINAPI LocalFree(HLOCAL memory);
+WINBASEAPI SIZE_T WINAPI LocalSize(HLOCAL memory);
+WINBASEAPI UINT WINAPI LocalFlags(HLOCAL memory);
+WINBASEAPI LPVOID WINAPI LocalLock(HLOCAL memory);
+WINBASEAPI BOOL WINAPI LocalUnlock(HLOCAL memory);
+
+WINBASEAPI HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes);
+WINBASEAPI HGLOBAL WINAPI GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags);
+WINBASEAPI HGLOBAL WINAPI GlobalFree(HGLOBAL memory);
+WINBASEAPI SIZE_T WINAPI GlobalSize(HGLOBAL memory);
+WINBASEAPI UINT WINAPI GlobalFlags(HGLOBAL memory);
+WINBASEAPI LPVOID WINAPI GlobalLock(HGLOBAL memory);
+WINBASEAPI BOOL WINAPI GlobalUnlock(HGLOBAL memory);
+
+WINBASEAPI HANDLE WINAPI GetProcessHeap(void);
+WINBASEAPI LPVOID WINAPI HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes);
+WINBASEAPI LPVOID WINAPI HeapReAlloc(HANDLE heap, DWORD flags, LPVOID memory, SIZE_T bytes);
+WINBASEAPI BOOL WINAPI HeapFree(HANDLE heap, DWORD flags, LPVOID memory);
+WINBASEAPI SIZE_T WINAPI HeapSize(HANDLE heap, DWORD flags, LPCVOID memory);

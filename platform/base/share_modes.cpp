@@ -1,0 +1,89 @@
+#include "base/share_modes.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "base/files.h"
+#include "base/winplat.h"
+
+namespace winplat::files {
+namespace {
+
+// Marker bytes: what an open does, then what it refuses to others.
+constexpr off_t kMarkers = off_t{1} << 62;
+enum Marker : off_t { reads, writes, removes, refuses_read, refuses_write, refuses_remove };
+
+thread_local int guard_depth = 0;
+
+// Opens for attributes only neither meet nor set share modes.
+bool asks_for_data(Rights access) { return access.read || access.write || access.remove; }
+
+bool someone_holds(int fd, Marker marker) {
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  probe.l_start = kMarkers + marker;
+  probe.l_len = 1;
+  return fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
+void hold(int fd, Marker marker) {
+  struct flock lock {};
+  lock.l_type = F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = kMarkers + marker;
+  lock.l_len = 1;
+  while (fcntl(fd, F_OFD_SETLK, &lock) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+Rights access_rights(unsigned access) {
+  return {(access & (GENERIC_READ | GENERIC_EXECUTE | GENERIC_ALL | FILE_READ_DATA | FILE_EXECUTE)) != 0,
+          (access & (GENERIC_WRITE | GENERIC_ALL | FILE_WRITE_DATA | FILE_APPEND_DATA)) != 0,
+          (access & (DELETE | GENERIC_ALL)) != 0};
+}
+
+Rights share_rights(unsigned share) {
+  return {(share & FILE_SHARE_READ) != 0, (share & FILE_SHARE_WRITE) != 0, (share & FILE_SHARE_DELETE) != 0};
+}
+
+ShareGuard::ShareGuard() {
+  if (guard_depth++ > 0) return;
+  const auto file = state_folder("files") / "share.lock";
+  fd_ = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) return;
+  while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+ShareGuard::~ShareGuard() {
+  --guard_depth;
+  if (fd_ >= 0) close(fd_);  // closing releases the lock
+}
+
+bool share_compatible(int fd, Rights access, Rights share) {
+  if (!asks_for_data(access)) return true;
+  const bool refused = (access.read && someone_holds(fd, refuses_read)) ||
+                       (access.write && someone_holds(fd, refuses_write)) ||
+                       (access.remove && someone_holds(fd, refuses_remove));
+  const bool in_use = (!share.read && someone_holds(fd, reads)) || (!share.write && someone_holds(fd, writes)) ||
+                      (!share.remove && someone_holds(fd, removes));
+  return !refused && !in_use;
+}
+
+void record_share(int fd, Rights access, Rights share) {
+  if (!asks_for_data(access)) return;
+  if (access.read) hold(fd, reads);
+  if (access.write) hold(fd, writes);
+  if (access.remove) hold(fd, removes);
+  if (!share.read) hold(fd, refuses_read);
+  if (!share.write) hold(fd, refuses_write);
+  if (!share.remove) hold(fd, refuses_remove);
+}
+
+}  // namespace winplat::files

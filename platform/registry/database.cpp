@@ -1,0 +1,239 @@
+#include "registry/database.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <new>
+#include <thread>
+
+#include "base/winerror.h"
+
+namespace winplat::registry {
+namespace {
+
+// How long a statement waits for another process's lock, and how long a busy transaction is retried
+// in all. These are waits for the storage itself, not waits the product asked for, so they run in
+// real time whatever the clock seam says.
+constexpr auto kBusyTimeout = std::chrono::seconds(10);
+constexpr auto kBusyBound = std::chrono::seconds(15);
+constexpr auto kRetryPause = std::chrono::milliseconds(5);
+// Short pauses while waiting for a lock, so that a waiting writer is not starved by busier ones.
+constexpr auto kLockPoll = std::chrono::milliseconds(1);
+
+const BYTE kNoBytes[1] = {};
+
+// A body that runs out of memory (a huge value, say) fails its transaction instead of escaping the
+// Windows-named call that runs it.
+LONG run_body(const std::function<LONG()>& body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    return ERROR_NOT_ENOUGH_MEMORY;
+  }
+}
+
+// SQLite's busy handler: keeps waiting for the lock another connection holds, up to kBusyTimeout.
+int wait_for_lock(void* context, int attempt) {
+  auto* started = static_cast<std::chrono::steady_clock::time_point*>(context);
+  const auto now = std::chrono::steady_clock::now();
+  if (attempt == 0) *started = now;
+  if (now - *started >= kBusyTimeout) return 0;
+  std::this_thread::sleep_for(kLockPoll);
+  return 1;
+}
+
+}  // namespace
+
+LONG win32_from_sqlite(int code) {
+  switch (code & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return ERROR_SUCCESS;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return ERROR_BUSY;
+    case SQLITE_NOMEM:
+    case SQLITE_TOOBIG:
+      return ERROR_NOT_ENOUGH_MEMORY;
+    case SQLITE_FULL:
+      return ERROR_DISK_FULL;
+    case SQLITE_READONLY:
+      return ERROR_CANTWRITE;
+    case SQLITE_CORRUPT:
+      return ERROR_REGISTRY_CORRUPT;
+    // Not a database, unreadable, or not our schema.
+    case SQLITE_NOTADB:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_ERROR:
+    case SQLITE_SCHEMA:
+      return ERROR_BADDB;
+    default:
+      return ERROR_REGISTRY_IO_FAILED;
+  }
+}
+
+// ---- Statement -----------------------------------------------------------------------------------
+
+Database::Statement::~Statement() {
+  if (!statement_) return;
+  sqlite3_reset(statement_);
+  sqlite3_clear_bindings(statement_);
+}
+
+Database::Statement& Database::Statement::bind(int index, std::int64_t value) {
+  if (statement_ && result_ == ERROR_SUCCESS) {
+    result_ = win32_from_sqlite(sqlite3_bind_int64(statement_, index, value));
+  }
+  return *this;
+}
+
+Database::Statement& Database::Statement::bind(int index, std::string_view utf8_text) {
+  if (statement_ && result_ == ERROR_SUCCESS) {
+    result_ = win32_from_sqlite(sqlite3_bind_text64(statement_, index, utf8_text.data(), utf8_text.size(),
+                                                    SQLITE_TRANSIENT, SQLITE_UTF8));
+  }
+  return *this;
+}
+
+Database::Statement& Database::Statement::bind_blob(int index, std::span<const BYTE> data) {
+  if (statement_ && result_ == ERROR_SUCCESS) {
+    // A null pointer would bind SQL NULL; an empty value is an empty blob.
+    const void* bytes = data.empty() ? kNoBytes : data.data();
+    result_ = win32_from_sqlite(sqlite3_bind_blob64(statement_, index, bytes, data.size(), SQLITE_TRANSIENT));
+  }
+  return *this;
+}
+
+bool Database::Statement::next() {
+  if (!statement_ || result_ != ERROR_SUCCESS) return false;
+  const int rc = sqlite3_step(statement_);
+  if (rc == SQLITE_ROW) return true;
+  result_ = win32_from_sqlite(rc);
+  return false;
+}
+
+LONG Database::Statement::run() {
+  while (next()) {
+  }
+  return result_;
+}
+
+std::int64_t Database::Statement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
+
+bool Database::Statement::is_null(int column) const {
+  return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+std::string Database::Statement::text(int column) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+  const int size = sqlite3_column_bytes(statement_, column);
+  return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+}
+
+std::vector<BYTE> Database::Statement::blob(int column) const {
+  const auto* bytes = static_cast<const BYTE*>(sqlite3_column_blob(statement_, column));
+  const int size = sqlite3_column_bytes(statement_, column);
+  return bytes ? std::vector<BYTE>(bytes, bytes + size) : std::vector<BYTE>();
+}
+
+// ---- Database ------------------------------------------------------------------------------------
+
+LONG Database::open(const std::filesystem::path& file, std::unique_ptr<Database>* out) {
+  sqlite3* connection = nullptr;
+  const int rc = sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::unique_ptr<Database> database(connection ? new Database(connection) : nullptr);
+  if (rc != SQLITE_OK) return win32_from_sqlite(rc);
+  sqlite3_busy_handler(connection, wait_for_lock, &database->lock_wait_started_);
+  // WAL lets readers go on while one process writes; with synchronous=FULL every commit is on disk
+  // when the call returns, so a write survives a crash or power loss right after it.
+  for (const char* setting : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
+    const auto deadline = std::chrono::steady_clock::now() + kBusyBound;
+    LONG result;
+    while ((result = database->exec(setting)) == ERROR_BUSY && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(kRetryPause);
+    }
+    if (result != ERROR_SUCCESS) return result;
+  }
+  *out = std::move(database);
+  return ERROR_SUCCESS;
+}
+
+Database::~Database() {
+  for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+  sqlite3_close_v2(connection_);
+}
+
+Database::Statement Database::statement(const std::string& sql) {
+  auto found = statements_.find(sql);
+  if (found == statements_.end()) {
+    sqlite3_stmt* prepared = nullptr;
+    const int rc = sqlite3_prepare_v3(connection_, sql.c_str(), static_cast<int>(sql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(prepared);
+      return Statement(nullptr, win32_from_sqlite(rc));
+    }
+    found = statements_.emplace(sql, prepared).first;
+  }
+  return Statement(found->second, ERROR_SUCCESS);
+}
+
+LONG Database::exec(const char* sql) {
+  return win32_from_sqlite(sqlite3_exec(connection_, sql, nullptr, nullptr, nullptr));
+}
+
+std::int64_t Database::last_insert_id() const { return sqlite3_last_insert_rowid(connection_); }
+
+int Database::changes() const { return sqlite3_changes(connection_); }
+
+LONG Database::checkpoint() {
+  std::lock_guard lock(mutex_);
+  if (depth_ > 0) return ERROR_SUCCESS;
+  // PASSIVE never waits for readers; what it cannot copy now stays safely in the log.
+  const int rc = sqlite3_wal_checkpoint_v2(connection_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  return rc == SQLITE_BUSY ? ERROR_SUCCESS : win32_from_sqlite(rc);
+}
+
+LONG Database::run_retrying(const char* begin_sql, bool writing, const std::function<LONG()>& body) {
+  const auto deadline = std::chrono::steady_clock::now() + kBusyBound;
+  for (;;) {
+    LONG result = exec(begin_sql);
+    if (result == ERROR_SUCCESS) {
+      depth_ = 1;
+      writing_ = writing;
+      result = run_body(body);
+      if (result == ERROR_SUCCESS) result = exec("COMMIT");
+      if (!sqlite3_get_autocommit(connection_)) exec("ROLLBACK");
+      depth_ = 0;
+      writing_ = false;
+    }
+    if (result != ERROR_BUSY || std::chrono::steady_clock::now() >= deadline) return result;
+    std::this_thread::sleep_for(kRetryPause);
+  }
+}
+
+LONG Database::write(const std::function<LONG()>& body) {
+  std::lock_guard lock(mutex_);
+  if (depth_ == 0) return run_retrying("BEGIN IMMEDIATE", true, body);
+  if (!writing_) return ERROR_INVALID_FUNCTION;
+  // A nested write is a savepoint, so its own failure undoes only its own changes.
+  LONG result = exec("SAVEPOINT nested_write");
+  if (result != ERROR_SUCCESS) return result;
+  ++depth_;
+  result = run_body(body);
+  --depth_;
+  if (result != ERROR_SUCCESS) exec("ROLLBACK TO nested_write");
+  const LONG released = exec("RELEASE nested_write");
+  return result != ERROR_SUCCESS ? result : released;
+}
+
+LONG Database::read(const std::function<LONG()>& body) {
+  std::lock_guard lock(mutex_);
+  if (depth_ > 0) return run_body(body);
+  return run_retrying("BEGIN", false, body);
+}
+
+}  // namespace winplat::registry

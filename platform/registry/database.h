@@ -1,0 +1,99 @@
+#pragma once
+// The machine's database: one SQLite connection per process and machine root. The registry keeps its
+// keys and values in it, and the spooler its printers (printer data is registry data). Every write is a
+// durable transaction; several processes may write at once.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "base/wintypes.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace winplat::registry {
+
+// The Win32 result for an SQLite result code: a damaged file answers ERROR_BADDB or
+// ERROR_REGISTRY_CORRUPT, a database still locked after the busy bound ERROR_BUSY.
+WINPLAT_VISIBLE LONG win32_from_sqlite(int code);
+
+class WINPLAT_VISIBLE Database {
+ public:
+  // A prepared statement from the connection's cache, reset when it goes out of scope.
+  // Parameters count from 1, columns from 0. A statement that failed to prepare binds nothing,
+  // yields no rows and reports the failure in result().
+  class WINPLAT_VISIBLE Statement {
+   public:
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    Statement& bind(int index, std::int64_t value);
+    Statement& bind(int index, std::string_view utf8_text);
+    Statement& bind_blob(int index, std::span<const BYTE> data);
+
+    // Steps once: true while rows come; afterwards result() tells whether the statement succeeded.
+    bool next();
+    // Runs a statement that yields no rows.
+    LONG run();
+    LONG result() const { return result_; }
+
+    std::int64_t integer(int column) const;
+    bool is_null(int column) const;
+    std::string text(int column) const;
+    std::vector<BYTE> blob(int column) const;
+
+   private:
+    friend class Database;
+    Statement(sqlite3_stmt* statement, LONG result) : statement_(statement), result_(result) {}
+    sqlite3_stmt* statement_;
+    LONG result_;
+  };
+
+  // Opens (creating when missing) the database file with WAL, synchronous=FULL, foreign keys and a
+  // bounded busy wait.
+  static LONG open(const std::filesystem::path& file, std::unique_ptr<Database>* out);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Runs `body` as one transaction that commits when it answers ERROR_SUCCESS and rolls back
+  // otherwise. Writes begin IMMEDIATE, so concurrent writers wait for each other instead of failing;
+  // a database that stays busy is retried within a bound. Called inside another transaction of this
+  // connection, read() joins it and write() nests as a savepoint of an outer write (a write inside a
+  // read answers ERROR_INVALID_FUNCTION: its snapshot could not be upgraded safely).
+  LONG write(const std::function<LONG()>& body);
+  LONG read(const std::function<LONG()>& body);
+
+  // Only inside read() or write(). The SQL text is the cache key.
+  Statement statement(const std::string& sql);
+  LONG exec(const char* sql);
+  std::int64_t last_insert_id() const;
+  int changes() const;
+
+  // Moves committed transactions from the write-ahead log into the database file. Outside a
+  // transaction only; inside one it has nothing to do yet.
+  LONG checkpoint();
+
+ private:
+  explicit Database(sqlite3* connection) : connection_(connection) {}
+  LONG run_retrying(const char* begin_sql, bool writing, const std::function<LONG()>& body);
+
+  sqlite3* connection_;
+  std::recursive_mutex mutex_;
+  int depth_ = 0;         // open transaction levels of the thread holding mutex_
+  bool writing_ = false;  // the outermost transaction is a write
+  std::unordered_map<std::string, sqlite3_stmt*> statements_;
+  std::chrono::steady_clock::time_point lock_wait_started_;
+};
+
+}  // namespace winplat::registry

@@ -1,0 +1,42 @@
+#pragma once
+// Installed printer drivers: a driver is its key under its environment's Drivers\Version-3 key. Its
+// files are kept by name, relative to the environment's version folder of the driver folder.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/wintypes.h"
+#include "spooler/store_paths.h"
+
+namespace winplat::spooler {
+
+struct DriverRecord {
+  std::u16string name;
+  Environment environment = kEnvironments[0];
+  std::u16string driver_file;  // relative to the version folder
+  std::u16string data_file;
+  std::u16string config_file;
+  std::optional<std::u16string> help_file;
+  std::vector<std::u16string> dependent_files;
+  std::optional<std::u16string> monitor;
+  std::optional<std::u16string> default_datatype;
+  std::vector<std::u16string> previous_names;
+  FILETIME driver_date{};
+  DWORDLONG driver_version = 0;
+  std::optional<std::u16string> manufacturer;
+  std::optional<std::u16string> oem_url;
+  std::optional<std::u16string> hardware_id;
+  std::optional<std::u16string> provider;
+
+  // The Windows path of one of the driver's files.
+  std::u16string path_of(std::u16string_view file) const;
+};
+
+std::optional<DriverRecord> load_driver(const Environment& environment, std::u16string_view name);
+LONG save_driver(const DriverRecord& driver);
+LONG remove_driver(const Environment& environment, std::u16string_view name);
+std::vector<DriverRecord> installed_drivers(const Environment& environment);
+
+}  // namespace winplat::spooler

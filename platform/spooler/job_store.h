@@ -1,0 +1,43 @@
+#pragma once
+// Print jobs: a job is a key under its printer's Jobs key, named by its id; its data is the spool file
+// named by the same id in the spool folder. Job ids count up machine-wide.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/wintypes.h"
+
+namespace winplat::spooler {
+
+struct JobRecord {
+  DWORD id = 0;
+  std::u16string printer;
+  std::u16string document;
+  std::u16string datatype;
+  std::u16string parameters;
+  std::optional<std::u16string> output_file;
+  std::u16string user;
+  std::u16string machine;
+  std::vector<BYTE> devmode;
+  DWORD status = 0;
+  DWORD priority = 1;
+  DWORD total_pages = 0;
+  SYSTEMTIME submitted{};
+};
+
+// A fresh job id (never 0); call inside a write transaction, so that no two processes get the same.
+DWORD allocate_job_id();
+std::optional<JobRecord> load_job(std::u16string_view printer, DWORD job_id);
+LONG save_job(const JobRecord& job);
+LONG save_job_status(std::u16string_view printer, DWORD job_id, DWORD status);
+LONG save_job_pages(std::u16string_view printer, DWORD job_id, DWORD total_pages);
+// Removes the job's record and its spool file.
+void remove_job(std::u16string_view printer, DWORD job_id);
+// The printer's jobs in the order they were submitted.
+std::vector<JobRecord> printer_jobs(std::u16string_view printer);
+// Bytes in the job's spool file.
+DWORD spooled_size(DWORD job_id);
+
+}  // namespace winplat::spooler

@@ -1,0 +1,42 @@
+#pragma once
+// The spooler's own helpers: where a job's data lands, the driver queries the spooler makes on its own
+// behalf, and the seams tests use to make printer-data writes or a job's data fail. Product code never
+// calls these; it sees their effect through the spooler calls.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "base/devmode.h"
+#include "base/wintypes.h"
+
+namespace winplat::spooler {
+
+// The host path of a job's spool file, the file WritePrinter appends the job's data to.
+WINPLAT_VISIBLE std::filesystem::path spool_file_path(DWORD job_id);
+
+// Asks the printer's driver for the job attributes of a DEVMODE (DrvQueryJobAttributes), as the print
+// processor does before it plays a job; the level is 1 to 4 and `info` an ATTRIBUTE_INFO_<level>.
+// FALSE when the driver cannot answer.
+WINPLAT_VISIBLE BOOL query_job_attributes(HANDLE printer, const DEVMODEW* devmode, DWORD level, void* info);
+
+// Asks the printer's driver for a capability through DrvSplDeviceCaps, as the spooler does for the
+// capabilities it publishes; `output` holds `output_chars` characters. 0xFFFFFFFF (GDI_ERROR) when the driver
+// cannot answer.
+WINPLAT_VISIBLE DWORD spl_device_caps(HANDLE printer, WORD capability, void* output, DWORD output_chars,
+                                      const DEVMODEW* devmode);
+
+namespace testing {
+
+// While set, every printer-data write to that printer answers ERROR_ACCESS_DENIED, as for a user who is
+// not an administrator. Kept in the machine root, so every process of the root sees it.
+WINPLAT_VISIBLE void deny_printer_data_writes(std::u16string_view printer, bool deny);
+
+// While set, the data of each job on that printer started afterwards fails after `bytes` bytes: the
+// WritePrinter call that crosses the limit writes up to it and reports the short count, later calls fail,
+// and the job is marked failed. No limit (nullopt) removes the seam.
+WINPLAT_VISIBLE void fail_writes_after(std::u16string_view printer, std::optional<std::uint64_t> bytes);
+
+}  // namespace testing
+}  // namespace winplat::spooler

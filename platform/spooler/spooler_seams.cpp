@@ -1,0 +1,94 @@
+#include "spooler/spooler_seams.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "base/winplat.h"
+#include "registry/user_rights.h"
+#include "spooler/spooler.h"
+
+namespace fs = std::filesystem;
+
+namespace winplat::spooler {
+namespace {
+
+// A seam file holds one line per printer: the folded name (UTF-8), a tab, the setting.
+using SeamTable = std::map<std::string, std::string>;
+
+fs::path seam_file(const char* name) { return state_folder("spooler") / name; }
+
+SeamTable read_table(const fs::path& file) {
+  SeamTable table;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto tab = line.find('\t');
+    if (tab != std::string::npos) table[line.substr(0, tab)] = line.substr(tab + 1);
+  }
+  return table;
+}
+
+// Replaces the file in one step, so a reader in another process sees the old table or the new one.
+void write_table(const fs::path& file, const SeamTable& table) {
+  const fs::path temporary = file.string() + "." + std::to_string(::getpid()) + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    for (const auto& [printer, setting] : table) out << printer << '\t' << setting << '\n';
+  }
+  std::error_code ec;
+  fs::rename(temporary, file, ec);
+}
+
+std::optional<std::string> setting(const char* file, std::u16string_view printer) {
+  const SeamTable table = read_table(seam_file(file));
+  const auto found = table.find(to_utf8(fold_case(printer)));
+  if (found == table.end()) return std::nullopt;
+  return found->second;
+}
+
+void change_setting(const char* file, std::u16string_view printer, const std::optional<std::string>& value) {
+  const fs::path path = seam_file(file);
+  SeamTable table = read_table(path);
+  const std::string key = to_utf8(fold_case(printer));
+  if (value) {
+    table[key] = *value;
+  } else {
+    table.erase(key);
+  }
+  write_table(path, table);
+}
+
+constexpr const char* kDeniedDataWrites = "denied-printer-data-writes";
+constexpr const char* kWriteLimits = "job-write-limits";
+
+}  // namespace
+
+bool printer_data_writes_denied(std::u16string_view printer) {
+  return !user_is_administrator() || setting(kDeniedDataWrites, printer).has_value();
+}
+
+std::optional<std::uint64_t> job_write_limit(std::u16string_view printer) {
+  const auto text = setting(kWriteLimits, printer);
+  std::uint64_t limit = 0;
+  if (!text || std::from_chars(text->data(), text->data() + text->size(), limit).ec != std::errc()) {
+    return std::nullopt;
+  }
+  return limit;
+}
+
+namespace testing {
+
+void deny_printer_data_writes(std::u16string_view printer, bool deny) {
+  change_setting(kDeniedDataWrites, printer, deny ? std::optional<std::string>("denied") : std::nullopt);
+}
+
+void fail_writes_after(std::u16string_view printer, std::optional<std::uint64_t> bytes) {
+  change_setting(kWriteLimits, printer, bytes ? std::optional<std::string>(std::to_string(*bytes)) : std::nullopt);
+}
+
+}  // namespace testing
+}  // namespace winplat::spooler

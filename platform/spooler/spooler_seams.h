@@ -1,0 +1,15 @@
+#pragma once
+// What the test seams of spooler.h decide, for the spooler calls.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace winplat::spooler {
+
+// Printer-data writes are refused: the user is not an administrator, or the printer's seam is set.
+bool printer_data_writes_denied(std::u16string_view printer);
+// The byte count after which a job on that printer fails, when its seam is set.
+std::optional<std::uint64_t> job_write_limit(std::u16string_view printer);
+
+}  // namespace winplat::spooler
