@@ -31,6 +31,21 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
+
+
+// Decodes one UTF-16 code point at text[i]; nothing for an unpaired surrogate.
+std::optional<char32_t> next_utf16(std::u16string_view text, std::size_t& i) {
+  const char16_t c = text[i++];
+  if (c < 0xD800 || c > 0xDFFF) return c;
+  if (c <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF) {
+    const char16_t low = text[i++];
+    return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (low - 0xDC00);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 void append_utf16(std::u16string& out, char32_t cp) {
   if (cp < 0x10000) {
     out += static_cast<char16_t>(cp);
@@ -40,10 +55,7 @@ void append_utf16(std::u16string& out, char32_t cp) {
     out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
   }
 }
-
-// Decodes one UTF-8 sequence at text[i]; returns the code point or nothing for an invalid sequence,
-// and advances i past what it consumed (one byte for an invalid lead).
-std::optional<char32_t> next_utf8(std::string_view text, std::size_t& i) {
+std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& i) {
   const auto lead = static_cast<unsigned char>(text[i++]);
   if (lead < 0x80) return lead;
   int extra;
@@ -68,20 +80,6 @@ std::optional<char32_t> next_utf8(std::string_view text, std::size_t& i) {
   if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
   return cp;
 }
-
-// Decodes one UTF-16 code point at text[i]; nothing for an unpaired surrogate.
-std::optional<char32_t> next_utf16(std::u16string_view text, std::size_t& i) {
-  const char16_t c = text[i++];
-  if (c < 0xD800 || c > 0xDFFF) return c;
-  if (c <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF) {
-    const char16_t low = text[i++];
-    return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (low - 0xDC00);
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
 std::string to_utf8(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -103,7 +101,7 @@ std::optional<std::string> to_utf8_strict(std::u16string_view text) {
 std::u16string from_utf8(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) append_utf16(out, next_utf8(text, i).value_or(kReplacement));
+  for (std::size_t i = 0; i < text.size();) append_utf16(out, decode_utf8(text, i).value_or(kReplacement));
   return out;
 }
 
@@ -111,7 +109,7 @@ std::optional<std::u16string> from_utf8_strict(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const auto cp = next_utf8(text, i);
+    const auto cp = decode_utf8(text, i);
     if (!cp) return std::nullopt;
     append_utf16(out, *cp);
   }

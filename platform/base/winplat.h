@@ -18,6 +18,10 @@ WINPLAT_VISIBLE std::string to_utf8(std::u16string_view text);
 WINPLAT_VISIBLE std::u16string from_utf8(std::string_view text);
 WINPLAT_VISIBLE std::optional<std::u16string> from_utf8_strict(std::string_view text);
 WINPLAT_VISIBLE std::optional<std::string> to_utf8_strict(std::u16string_view text);
+// One UTF-8 sequence at text[pos]: its code point, or nothing for an invalid sequence; pos moves past what
+// was consumed (one byte for an invalid lead).
+WINPLAT_VISIBLE std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& pos);
+WINPLAT_VISIBLE void append_utf16(std::u16string& out, char32_t code_point);
 // Windows-1252, the ANSI code page here. Unmappable characters become '?'.
 WINPLAT_VISIBLE std::u16string from_cp1252(std::string_view text);
 WINPLAT_VISIBLE std::string to_cp1252(std::u16string_view text, bool* lossy = nullptr);

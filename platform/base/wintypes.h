@@ -92,6 +92,22 @@ using REGSAM = DWORD;
 // The generic function pointer: a cast from it to an export's real type is warning-free with g++ and clang.
 using FARPROC = void (*)();
 
+// Standard and generic access rights, shared by files, kernel objects, registry keys and printers.
+#define DELETE 0x00010000u
+#define READ_CONTROL 0x00020000u
+#define WRITE_DAC 0x00040000u
+#define WRITE_OWNER 0x00080000u
+#define SYNCHRONIZE 0x00100000u
+#define STANDARD_RIGHTS_REQUIRED 0x000F0000u
+#define STANDARD_RIGHTS_READ READ_CONTROL
+#define STANDARD_RIGHTS_WRITE READ_CONTROL
+#define STANDARD_RIGHTS_EXECUTE READ_CONTROL
+#define STANDARD_RIGHTS_ALL 0x001F0000u
+#define GENERIC_READ 0x80000000u
+#define GENERIC_WRITE 0x40000000u
+#define GENERIC_EXECUTE 0x20000000u
+#define GENERIC_ALL 0x10000000u
+
 #define TRUE 1
 #define FALSE 0
 #define MAX_PATH 260

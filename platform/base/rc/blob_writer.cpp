@@ -6,7 +6,7 @@
 
 #include "base/resource_format.h"
 #include "byte_buffer.h"
-#include "unicode.h"
+#include "base/winplat.h"
 #include "writers.h"
 
 namespace rc {
@@ -15,7 +15,7 @@ namespace {
 namespace fmt = winplat::rsrc;
 
 std::string id_text(const ResourceId& id) {
-  return id.is_name ? "\"" + utf8_from_utf16(id.name) + "\"" : std::to_string(id.id);
+  return id.is_name ? "\"" + winplat::to_utf8(id.name) + "\"" : std::to_string(id.id);
 }
 
 }  // namespace

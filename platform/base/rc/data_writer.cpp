@@ -2,7 +2,7 @@
 // bytes and wide strings as UTF-16, none of them terminated unless the script writes "\0".
 
 #include "byte_buffer.h"
-#include "unicode.h"
+#include "base/winplat.h"
 #include "writers.h"
 
 namespace rc {
@@ -21,9 +21,10 @@ std::vector<std::uint8_t> write_data(const std::vector<DataItem>& items, const L
         out.utf16(item.text, false);
         break;
       case DataItem::Kind::narrow_text: {
-        const auto bytes = cp1252_from_utf16(item.text);
-        if (!bytes) throw CompileError(where, "narrow string has characters outside Windows-1252; use L\"...\"");
-        out.bytes(bytes->data(), bytes->size());
+        bool lossy = false;
+        const std::string bytes = winplat::to_cp1252(item.text, &lossy);
+        if (lossy) throw CompileError(where, "narrow string has characters outside Windows-1252; use L\"...\"");
+        out.bytes(bytes.data(), bytes.size());
         break;
       }
     }

@@ -3,7 +3,7 @@
 
 #include "expression.h"
 #include "parser.h"
-#include "unicode.h"
+#include "base/winplat.h"
 
 #include "base/resource_format.h"
 
@@ -185,7 +185,7 @@ Control Parser::generic_control(bool extended) {
   }
   for (const ClassAtom& known : kClassAtoms) {
     const bool named = class_token.kind == Token::Kind::string
-                           ? upper_case(class_token.string) == utf16_from_ascii(known.name)
+                           ? winplat::fold_case(class_token.string) == winplat::from_utf8(known.name)
                            : class_token.is_keyword(known.name);
     if (named) control.window_class = ordinal(known.atom);
   }
@@ -238,7 +238,7 @@ TextOrOrdinal Parser::text_or_ordinal(const char* what) {
   const Token& token = tokens_.peek();
   if (token.kind == Token::Kind::string) return {false, 0, tokens_.next().string};
   if (starts_expression(token)) return ordinal(id_number(what));
-  if (token.kind == Token::Kind::identifier) return {false, 0, upper_case(utf16_from_ascii(tokens_.next().text))};
+  if (token.kind == Token::Kind::identifier) return {false, 0, winplat::fold_case(winplat::from_utf8(tokens_.next().text))};
   fail(token, std::string("expected ") + what + ", found " + describe(token));
 }
 

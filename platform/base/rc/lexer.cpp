@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "unicode.h"
+#include "base/winplat.h"
 
 namespace rc {
 namespace {
@@ -207,11 +207,11 @@ Token Lexer::read_string(bool wide) {
       pos_ += 2;
     } else if (c == '\\') {
       ++pos_;
-      append_utf16(token.string, read_escape());
+      winplat::append_utf16(token.string, read_escape());
     } else {
-      const auto cp = decode_utf8(text_, pos_);
+      const auto cp = winplat::decode_utf8(text_, pos_);
       if (!cp) fail("string is not valid UTF-8");
-      append_utf16(token.string, *cp);
+      winplat::append_utf16(token.string, *cp);
     }
   }
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "expression.h"
-#include "unicode.h"
+#include "base/winplat.h"
 
 namespace rc {
 namespace {
@@ -113,8 +113,8 @@ void Parser::string_table() {
 ResourceId Parser::resource_name() {
   const Token& token = tokens_.peek();
   if (starts_expression(token)) return ResourceId::number(id_number("a resource id"));
-  if (token.kind == Token::Kind::identifier) return ResourceId::text(upper_case(utf16_from_ascii(tokens_.next().text)));
-  if (token.kind == Token::Kind::string) return ResourceId::text(upper_case(tokens_.next().string));
+  if (token.kind == Token::Kind::identifier) return ResourceId::text(winplat::fold_case(winplat::from_utf8(tokens_.next().text)));
+  if (token.kind == Token::Kind::string) return ResourceId::text(winplat::fold_case(tokens_.next().string));
   fail(token, "expected a resource name or statement, found " + describe(token));
 }
 
@@ -125,8 +125,8 @@ ResourceId Parser::resource_type() {
   if (type.is_keyword("BITMAP")) return ResourceId::number(kBitmapType);
   if (type.is_keyword("RCDATA")) return ResourceId::number(kRcdataType);
   if (type.is_keyword("HTML")) return ResourceId::number(kHtmlType);
-  if (type.kind == Token::Kind::identifier) return ResourceId::text(upper_case(utf16_from_ascii(type.text)));
-  if (type.kind == Token::Kind::string) return ResourceId::text(upper_case(type.string));
+  if (type.kind == Token::Kind::identifier) return ResourceId::text(winplat::fold_case(winplat::from_utf8(type.text)));
+  if (type.kind == Token::Kind::string) return ResourceId::text(winplat::fold_case(type.string));
   fail(type, "expected a resource type, found " + describe(type));
 }
 
@@ -155,7 +155,7 @@ void Parser::skip_memory_options() {
 std::filesystem::path Parser::file_name() {
   const Token token = tokens_.next();
   if (token.kind != Token::Kind::string) fail(token, "expected a quoted file name, found " + describe(token));
-  const std::string name = utf8_from_utf16(token.string);
+  const std::string name = winplat::to_utf8(token.string);
   const auto file = files_.find(name, std::filesystem::path(token.where.file).parent_path());
   if (!file) fail(token, "cannot find file '" + name + "'");
   return *file;
