@@ -122,6 +122,9 @@ bool remove_handle(HANDLE handle) {
 }  // namespace winplat
 
 WINBASEAPI BOOL WINAPI CloseHandle(HANDLE handle) {
+  // The pseudo-handles of the current process (-1) and thread (-2) close as a no-op, as on Windows.
+  const auto value = reinterpret_cast<LONG_PTR>(handle);
+  if (value == -1 || value == -2) return TRUE;
   if (!winplat::remove_handle(handle)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;

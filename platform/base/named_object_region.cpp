@@ -104,16 +104,6 @@ std::shared_ptr<Region> Region::at(const fs::path& file) {
   return region;
 }
 
-std::vector<std::shared_ptr<Region>> Region::attached() {
-  Cache& c = cache();
-  std::lock_guard lock(c.mutex);
-  std::vector<std::shared_ptr<Region>> out;
-  for (const auto& [file, weak] : c.regions) {
-    if (auto region = weak.lock()) out.push_back(std::move(region));
-  }
-  return out;
-}
-
 std::shared_ptr<Region> Region::attach(const fs::path& file) {
   for (int attempt = 0; attempt < 1000; ++attempt) {
     const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);

@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "base/wintypes.h"
 
@@ -116,8 +115,6 @@ class WINPLAT_VISIBLE Region : public std::enable_shared_from_this<Region> {
   static std::shared_ptr<Region> current();
   // The table in a given file (a child finds its parent's table this way before anything else runs).
   static std::shared_ptr<Region> at(const std::filesystem::path& file);
-  // The tables this process has mapped now (none is mapped anew).
-  static std::vector<std::shared_ptr<Region>> attached();
 
   Region(const Region&) = delete;
   Region& operator=(const Region&) = delete;

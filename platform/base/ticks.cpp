@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/time.h"
+#include "base/wait_alertable.h"
 #include "base/winplat.h"
 
 namespace {
@@ -41,7 +42,8 @@ WINBASEAPI void WINAPI Sleep(DWORD milliseconds) {
   for (;;) winplat::clock::sleep_ms(INT32_MAX);
 }
 
-WINBASEAPI DWORD WINAPI SleepEx(DWORD milliseconds, BOOL) {
+WINBASEAPI DWORD WINAPI SleepEx(DWORD milliseconds, BOOL alertable) {
+  if (alertable) return winplat::alertable_sleep(milliseconds);
   Sleep(milliseconds);
   return 0;
 }
