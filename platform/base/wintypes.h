@@ -201,6 +201,20 @@ struct RECTL {
   LONG right;
   LONG bottom;
 };
+// The window and device-context geometry (distinct from POINTL and RECTL, as on Windows).
+struct POINT {
+  LONG x;
+  LONG y;
+};
+struct RECT {
+  LONG left;
+  LONG top;
+  LONG right;
+  LONG bottom;
+};
+using LPPOINT = POINT*;
+using LPRECT = RECT*;
+using LPCRECT = const RECT*;
 using PPOINTL = POINTL*;
 using PSIZEL = SIZEL*;
 using PRECTL = RECTL*;
@@ -208,3 +222,4 @@ using PRECTL = RECTL*;
 static_assert(sizeof(DWORD) == 4 && sizeof(LONG) == 4 && sizeof(WCHAR) == 2 && sizeof(BOOL) == 4);
 static_assert(sizeof(FILETIME) == 8 && sizeof(SYSTEMTIME) == 16 && sizeof(GUID) == 16);
 static_assert(sizeof(POINTL) == 8 && sizeof(SIZEL) == 8 && sizeof(RECTL) == 16);
+static_assert(sizeof(POINT) == 8 && sizeof(RECT) == 16);

@@ -45,6 +45,7 @@ DWORD get_data(HANDLE hPrinter, LPCWSTR key_name, LPCWSTR value_name, LPDWORD ty
   if (const DWORD error = data_printer(hPrinter, &handle)) return error;
   if (!needed) return ERROR_INVALID_PARAMETER;
   if (const DWORD error = data_key_path(*handle, key_name, &path)) return error;
+  if (printer_data_reads_denied(handle->printer)) return ERROR_ACCESS_DENIED;
   RegistryKey key;
   registry::Value value;
   LONG result = RegistryKey::open(Hive::local_machine, path, &key);

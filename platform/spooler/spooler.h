@@ -33,6 +33,10 @@ namespace testing {
 // not an administrator. Kept in the machine root, so every process of the root sees it.
 WINPLAT_VISIBLE void deny_printer_data_writes(std::u16string_view printer, bool deny);
 
+// While set, every printer-data read of that printer through the spooler answers ERROR_ACCESS_DENIED, so
+// that tests reach what callers do when the spooler cannot serve them; the registry still can.
+WINPLAT_VISIBLE void deny_printer_data_reads(std::u16string_view printer, bool deny);
+
 // While set, the data of each job on that printer started afterwards fails after `bytes` bytes: the
 // WritePrinter call that crosses the limit writes up to it and reports the short count, later calls fail,
 // and the job is marked failed. No limit (nullopt) removes the seam.

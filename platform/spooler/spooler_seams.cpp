@@ -64,11 +64,16 @@ void change_setting(const char* file, std::u16string_view printer, const std::op
 
 constexpr const char* kDeniedDataWrites = "denied-printer-data-writes";
 constexpr const char* kWriteLimits = "job-write-limits";
+constexpr const char* kDeniedDataReads = "denied-printer-data-reads";
 
 }  // namespace
 
 bool printer_data_writes_denied(std::u16string_view printer) {
   return !user_is_administrator() || setting(kDeniedDataWrites, printer).has_value();
+}
+
+bool printer_data_reads_denied(std::u16string_view printer) {
+  return setting(kDeniedDataReads, printer).has_value();
 }
 
 std::optional<std::uint64_t> job_write_limit(std::u16string_view printer) {
@@ -84,6 +89,10 @@ namespace testing {
 
 void deny_printer_data_writes(std::u16string_view printer, bool deny) {
   change_setting(kDeniedDataWrites, printer, deny ? std::optional<std::string>("denied") : std::nullopt);
+}
+
+void deny_printer_data_reads(std::u16string_view printer, bool deny) {
+  change_setting(kDeniedDataReads, printer, deny ? std::optional<std::string>("denied") : std::nullopt);
 }
 
 void fail_writes_after(std::u16string_view printer, std::optional<std::uint64_t> bytes) {

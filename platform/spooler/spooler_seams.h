@@ -9,6 +9,8 @@ namespace winplat::spooler {
 
 // Printer-data writes are refused: the user is not an administrator, or the printer's seam is set.
 bool printer_data_writes_denied(std::u16string_view printer);
+// Printer-data reads through the spooler are refused: the printer's seam is set.
+bool printer_data_reads_denied(std::u16string_view printer);
 // The byte count after which a job on that printer fails, when its seam is set.
 std::optional<std::uint64_t> job_write_limit(std::u16string_view printer);
 

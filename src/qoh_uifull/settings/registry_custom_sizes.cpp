@@ -1,0 +1,281 @@
+// Custom paper sizes in two lists of at most 100 entries (printer data for every user, the user key for
+// one user) and the enumeration of the user's saved profiles.
+
+#include <algorithm>
+#include <cstring>
+
+#include "settings/printer_description.h"
+#include "settings/registry_operations.h"
+#include "settings/registry_store_helpers.h"
+#include "spooler/winspool.h"
+
+namespace {
+
+// One stored custom size.
+struct CustomSizeRecord {
+  char16_t name[32];  // zero-padded; no terminator for a name of 32 characters
+  std::int32_t length;
+  std::int32_t width;
+  std::int32_t lengthInch;
+  std::int32_t widthInch;
+  std::int32_t flagWord;
+};
+static_assert(offsetof(CustomSizeRecord, name) == 0);
+static_assert(offsetof(CustomSizeRecord, length) == 64);
+static_assert(offsetof(CustomSizeRecord, width) == 68);
+static_assert(offsetof(CustomSizeRecord, lengthInch) == 72);
+static_assert(offsetof(CustomSizeRecord, widthInch) == 76);
+static_assert(offsetof(CustomSizeRecord, flagWord) == 80);
+static_assert(sizeof(CustomSizeRecord) == 84);
+
+constexpr char16_t kCountName[] = u"DB2E";
+constexpr std::int32_t kCapacity = kCustomSizeCapacity;
+
+// "EB762_nn" for the entry of index nn (00 to 99).
+std::u16string EntryName(int index) {
+  std::u16string name = u"EB762_00";
+  name[6] = static_cast<char16_t>(u'0' + index / 10 % 10);
+  name[7] = static_cast<char16_t>(u'0' + index % 10);
+  return name;
+}
+
+std::int32_t MmToHundredthsInch(std::int32_t value) {
+  return static_cast<std::int32_t>(static_cast<std::int64_t>(value) * 1000 / 254);
+}
+
+std::int32_t TenthsMmToHundredthsInch(std::int32_t value) {
+  return static_cast<std::int32_t>(static_cast<std::int64_t>(value) * 100 / 254);
+}
+
+CustomSizeRecord ToRecord(const CustomSizeEntry& entry) {
+  CustomSizeRecord record{};
+  std::copy_n(entry.name.data(), std::min(entry.name.size(), kCustomSizeNameChars), record.name);
+  record.length = entry.length;
+  record.width = entry.width;
+  record.lengthInch = entry.lengthInch;
+  record.widthInch = entry.widthInch;
+  record.flagWord = entry.flagWord;
+  return record;
+}
+
+void FillEntry(const CustomSizeRecord& record, std::int32_t scale, CustomSizeEntry* entry) {
+  entry->flagWord = record.flagWord;
+  entry->name = registry_store::TextFromBytes(reinterpret_cast<const BYTE*>(record.name), sizeof record.name,
+                                              kCustomSizeNameChars);
+  entry->length = scale * record.length;
+  entry->width = scale * record.width;
+  entry->lengthInch = record.lengthInch;
+  entry->widthInch = record.widthInch;
+}
+
+// Clamps with unsigned comparisons, as the stored values are compared; answers whether it changed.
+bool ClampUnsigned(std::int32_t* value, std::int32_t low, std::int32_t high) {
+  const auto v = static_cast<std::uint32_t>(*value);
+  std::uint32_t clamped = v;
+  if (clamped < static_cast<std::uint32_t>(low)) clamped = static_cast<std::uint32_t>(low);
+  if (clamped > static_cast<std::uint32_t>(high)) clamped = static_cast<std::uint32_t>(high);
+  *value = static_cast<std::int32_t>(clamped);
+  return clamped != v;
+}
+
+}  // namespace
+
+std::int32_t CRegistryOperations::GetSharedCustomSizeCount() {
+  std::int32_t count = 0;
+  DWORD size = sizeof count;
+  return ReadPrinterValue(kCountName, &count, REG_DWORD, &size) ? count : 0;
+}
+
+int CRegistryOperations::ReadSharedCustomSizes(std::int32_t scale, CustomSizeEntry* entries) {
+  // A count beyond the callers' arrays is damage: at most 100 entries are named or read.
+  const std::int32_t count = std::clamp(GetSharedCustomSizeCount(), 0, kCapacity);
+  for (std::int32_t i = 0; i < count; ++i) {
+    CustomSizeRecord record{};
+    DWORD size = sizeof record;
+    if (!ReadPrinterValue(EntryName(i).c_str(), &record, REG_BINARY, &size)) continue;
+    FillEntry(record, scale, &entries[i]);
+    if (record.lengthInch == 0) entries[i].lengthInch = MmToHundredthsInch(entries[i].length);
+    if (record.widthInch == 0) entries[i].widthInch = MmToHundredthsInch(entries[i].width);
+  }
+  return count;
+}
+
+void CRegistryOperations::WriteSharedCustomSizes(const CustomSizeEntry* entries, int count) {
+  const std::int32_t stored = count;
+  if (!WritePrinterValue(kCountName, &stored, REG_DWORD, sizeof stored)) return;
+  HKEY key = OpenDriverDataKey(1);
+  // The names run from 00 to 99; whatever the errors, nothing beyond is tried.
+  for (int i = 0; i < kCapacity; ++i) {
+    std::u16string name = EntryName(i);
+    DWORD result = DeletePrinterDataW(printer, name.data());
+    if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND && key) {
+      result = static_cast<DWORD>(RegDeleteValueW(key, name.c_str()));
+    }
+    if (result == ERROR_FILE_NOT_FOUND) break;
+  }
+  if (key) RegCloseKey(key);
+  for (int i = 0; i < std::min(count, kCapacity); ++i) {
+    const CustomSizeRecord record = ToRecord(entries[i]);
+    WritePrinterValue(EntryName(i).c_str(), &record, REG_BINARY, sizeof record);
+  }
+}
+
+int CRegistryOperations::ReadLocalCustomSizes(std::int32_t scale, CustomSizeEntry* entries) {
+  HKEY key = OpenUserKey(nullptr);
+  if (!key) return 0;
+  DWORD values = 0;
+  std::int32_t count = 0;
+  DWORD size = sizeof count;
+  if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                       nullptr) != ERROR_SUCCESS ||
+      values == 0 ||
+      RegQueryValueExW(key, kCountName, nullptr, nullptr, reinterpret_cast<LPBYTE>(&count), &size) != ERROR_SUCCESS) {
+    RegCloseKey(key);
+    return 0;
+  }
+  if (count > kCapacity) {
+    count = kCapacity;
+    RegSetValueExW(key, kCountName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&count), sizeof count);
+  }
+  count = std::max(count, 0);
+  if (!entries) {
+    RegCloseKey(key);
+    return 0;
+  }
+  bool millimetres = false;  // once a short record was read, it and every later one are in millimetres
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::u16string name = EntryName(i);
+    CustomSizeRecord record{};
+    DWORD read = sizeof record;
+    if (RegQueryValueExW(key, name.c_str(), nullptr, nullptr, reinterpret_cast<LPBYTE>(&record), &read) !=
+        ERROR_SUCCESS) {
+      break;
+    }
+    CustomSizeEntry& entry = entries[i];
+    FillEntry(record, scale, &entry);
+    bool rewrite = false;
+    if (record.widthInch != 0 && context &&
+        static_cast<std::uint32_t>(record.widthInch) < static_cast<std::uint32_t>(context->FWMin)) {
+      // Inch values once stored in tenths of an inch.
+      entry.lengthInch *= 10;
+      entry.widthInch *= 10;
+      record.lengthInch *= 10;
+      record.widthInch *= 10;
+      rewrite = true;
+    } else if (record.widthInch == 0) {
+      entry.widthInch = record.widthInch = MmToHundredthsInch(record.width);
+      entry.lengthInch = record.lengthInch = MmToHundredthsInch(record.length);
+      rewrite = true;
+    }
+    millimetres = millimetres || read < sizeof record;
+    if (millimetres) {
+      entry.length *= 10;
+      entry.width *= 10;
+      record.length *= 10;
+      record.width *= 10;
+      rewrite = true;
+    }
+    if (rewrite) RegSetValueExW(key, name.c_str(), 0, REG_BINARY, reinterpret_cast<const BYTE*>(&record), sizeof record);
+  }
+  RegCloseKey(key);
+  return count;
+}
+
+void CRegistryOperations::WriteLocalCustomSizes(const CustomSizeEntry* entries, int count) {
+  const std::int32_t stored = count;
+  if (!WriteUserKeyValue(kCountName, &stored, REG_DWORD, sizeof stored)) return;
+  for (int i = 0; i < std::min(count, kCapacity); ++i) {
+    const CustomSizeRecord record = ToRecord(entries[i]);
+    WriteUserKeyValue(EntryName(i).c_str(), &record, REG_BINARY, sizeof record);
+  }
+}
+
+void CRegistryOperations::NormalizeSharedCustomSizes(const CustomSizeLimits& limits) {
+  std::int32_t count = GetSharedCustomSizeCount();
+  if (count <= 0) return;
+  if (count > kCapacity) {
+    count = kCapacity;
+    WritePrinterValue(kCountName, &count, REG_DWORD, sizeof count);
+  }
+  std::vector<CustomSizeEntry> entries(kCapacity);
+  count = ReadSharedCustomSizes(1, entries.data());
+  if (count == 0) return;
+  if (entries[0].width > 9140) {
+    // Micrometres.
+    for (std::int32_t i = 0; i < count; ++i) {
+      entries[i].length /= 100;
+      entries[i].width /= 100;
+      entries[i].lengthInch = TenthsMmToHundredthsInch(entries[i].length);
+      entries[i].widthInch = TenthsMmToHundredthsInch(entries[i].width);
+    }
+    WriteSharedCustomSizes(entries.data(), count);
+  } else if (entries[0].width < 2100) {
+    // Millimetres.
+    for (std::int32_t i = 0; i < count; ++i) {
+      entries[i].length *= 10;
+      entries[i].width *= 10;
+    }
+    WriteSharedCustomSizes(entries.data(), count);
+  }
+  const std::int32_t widthLow = limits.FWMin * 10;
+  const std::int32_t widthHigh = limits.MaxPlotWidth;
+  const std::int32_t lengthLow = limits.FLMin * 10;
+  const std::int32_t lengthHigh = limits.FLMax * 10;
+  bool changed = false;
+  for (std::int32_t i = 0; i < count; ++i) {
+    CustomSizeEntry& entry = entries[i];
+    changed = ClampUnsigned(&entry.width, widthLow, widthHigh) || changed;
+    changed = ClampUnsigned(&entry.length, lengthLow, lengthHigh) || changed;
+    changed = ClampUnsigned(&entry.widthInch, TenthsMmToHundredthsInch(widthLow), TenthsMmToHundredthsInch(widthHigh)) ||
+              changed;
+    changed = ClampUnsigned(&entry.lengthInch, TenthsMmToHundredthsInch(lengthLow),
+                            TenthsMmToHundredthsInch(lengthHigh)) ||
+              changed;
+  }
+  if (changed) WriteSharedCustomSizes(entries.data(), count);
+}
+
+int CRegistryOperations::SetLocalSizesInitialized() {
+  const DWORD one = 1;
+  return WriteUserKeyValue(u"3552", &one, REG_DWORD, sizeof one);
+}
+
+std::int32_t CRegistryOperations::AreLocalSizesInitialized() {
+  std::int32_t value = 0;
+  return ReadUserKeyValue(u"3552", &value, sizeof value) ? value : 0;
+}
+
+// ---- Profile enumeration ----
+
+int CRegistryOperations::ReadProfileSubkeyName(std::u16string* name) {
+  if (!openKey) return 0;
+  WCHAR encoded[513] = {};
+  DWORD chars = 512;
+  if (RegEnumKeyExW(openKey, static_cast<DWORD>(enumIndex), encoded, &chars, nullptr, nullptr, nullptr, nullptr) !=
+      ERROR_SUCCESS) {
+    return 0;
+  }
+  // Every character of a profile's name is followed by "_" in its key name.
+  name->clear();
+  for (DWORD i = 0; i < chars; i += 2) name->push_back(encoded[i]);
+  return 1;
+}
+
+int CRegistryOperations::FirstProfileName(std::u16string* name, std::u16string* keyPath) {
+  enumIndex = 0;
+  if (!OpenProfileKey(keyPath)) return 0;
+  const int found = ReadProfileSubkeyName(name);
+  ++enumIndex;
+  return found;
+}
+
+int CRegistryOperations::NextProfileName(std::u16string* name) {
+  if (!openKey) return 0;
+  if (ReadProfileSubkeyName(name)) {
+    ++enumIndex;
+    return 1;
+  }
+  RegCloseKey(openKey);
+  openKey = nullptr;
+  return 0;
+}
