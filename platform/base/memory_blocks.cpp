@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -10,9 +11,14 @@
 namespace winplat::memory {
 namespace {
 
+// Blocks are keyed by their complemented address: the table then holds no pointer to them, so a block that
+// its owner forgets is still reported by the leak checker.
+using Key = std::uintptr_t;
+Key key_of(const void* p) { return ~reinterpret_cast<Key>(p); }
+
 struct Registry {
   std::mutex mutex;
-  std::unordered_map<const void*, Block> blocks;
+  std::unordered_map<Key, Block> blocks;
 };
 
 Registry& registry() {
@@ -27,7 +33,7 @@ void* allocate(std::size_t size, bool zero, bool moveable) {
   if (!p) return nullptr;
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
-  r.blocks[p] = Block{size, moveable, 0};
+  r.blocks[key_of(p)] = Block{size, moveable, 0};
   return p;
 }
 
@@ -35,7 +41,7 @@ bool release(void* p) {
   {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
-    if (!r.blocks.erase(p)) return false;
+    if (!r.blocks.erase(key_of(p))) return false;
   }
   std::free(p);
   return true;
@@ -44,7 +50,7 @@ bool release(void* p) {
 std::optional<Block> find(const void* p) {
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
-  const auto it = r.blocks.find(p);
+  const auto it = r.blocks.find(key_of(p));
   if (it == r.blocks.end()) return std::nullopt;
   return it->second;
 }
@@ -52,7 +58,7 @@ std::optional<Block> find(const void* p) {
 bool update(const void* p, const std::function<void(Block&)>& change) {
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
-  const auto it = r.blocks.find(p);
+  const auto it = r.blocks.find(key_of(p));
   if (it == r.blocks.end()) return false;
   change(it->second);
   return true;
@@ -61,7 +67,7 @@ bool update(const void* p, const std::function<void(Block&)>& change) {
 Resize resize(void*& p, std::size_t size, bool zero_growth, bool may_move) {
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
-  const auto it = r.blocks.find(p);
+  const auto it = r.blocks.find(key_of(p));
   if (it == r.blocks.end()) return Resize::not_a_block;
   Block block = it->second;
   const std::size_t old_size = block.size;
@@ -74,7 +80,7 @@ Resize resize(void*& p, std::size_t size, bool zero_growth, bool may_move) {
   }
   if (zero_growth && size > old_size) std::memset(static_cast<char*>(moved) + old_size, 0, size - old_size);
   block.size = size;
-  r.blocks[moved] = block;
+  r.blocks[key_of(moved)] = block;
   p = moved;
   return Resize::done;
 }

@@ -7,6 +7,7 @@
 
 #include "base/memory.h"
 #include "settings/definition_file.h"
+#include "settings/description_lists.h"
 #include "settings/description_parse.h"
 #include "settings/model_defaults.h"
 #include "settings/printer_description.h"
@@ -158,6 +159,8 @@ LONG CRegistryOperations::ReadUserDescriptionStatus(int withMedia, PrinterDescri
     return 2;
   }
   ForgetPointers(scratch.get());
+  // The stored copy replaces the record whole: its own heap lists go first.
+  FreeDescriptionLists(*description);
   std::memcpy(static_cast<void*>(description), scratch.get(), kDescriptionBytes);
   if (withMedia) {
     ReadUserMediaList(description);

@@ -137,6 +137,8 @@ TEST_F(StoredDescriptionTest, UserCopyRoundTripsAndAnOutdatedOneIsRemoved) {
   EXPECT_EQ(BytesOf(read->MediaList, 3 * 244), BytesOf(description->MediaList, 3 * 244));
   ASSERT_NE(read->StandMediaList, nullptr);
   EXPECT_EQ(read->StandMediaList->Width, 8410);
+  // Reading over a loaded record releases its lists first (LeakSanitizer reports them otherwise).
+  ASSERT_EQ(store.ReadUserDescriptionStatus(1, read.get()), ERROR_SUCCESS);
 
   auto image = std::make_unique<PrinterDescription>();
   std::u16string keyName;
