@@ -10,6 +10,7 @@
 #include "settings/description_lists.h"
 #include "settings/model_defaults.h"
 #include "settings/tests/definition_fixture_support.h"
+#include "settings/tests/field_table.h"
 
 namespace {
 
@@ -29,19 +30,9 @@ struct ParsedDescription {
   std::unique_ptr<PrinterDescription> record;
 };
 
-struct FieldCase {
-  const char* field;
-  double expected;
-  std::function<double(const PrinterDescription&)> read;
-};
-#define DESC_FIELD(name, value)                                                \
-  FieldCase {                                                                  \
-#name, value, [](const PrinterDescription& d) -> double { return d.name; } \
-  }
+#define DESC_FIELD(name, value) FIELD_ROW(PrinterDescription, double, name, value)
 
-void ExpectFields(const PrinterDescription& d, const std::vector<FieldCase>& cases) {
-  for (const FieldCase& c : cases) EXPECT_EQ(c.read(d), c.expected) << c.field;
-}
+using field_table::ExpectFields;
 
 std::u16string MediaName(const MediaDefinition& entry) { return entry.Name; }
 
@@ -202,7 +193,7 @@ TEST_F(DescriptionParseTest, OlderModelKeepsTheResetWhereItNamesNothing) {
 struct TextCase {
   const char* label;
   const char16_t* text;
-  std::vector<FieldCase> fields;
+  std::vector<field_table::FieldCase<PrinterDescription, double>> fields;
 };
 
 TEST_F(DescriptionParseTest, RulesAndClampsOfSingleKeys) {

@@ -10,23 +10,14 @@
 #include "base/seams.h"
 #include "settings/delivery_options.h"
 #include "settings/description_appends.h"
+#include "settings/tests/field_table.h"
 #include "testing/machine_root_fixture.h"
 
 namespace {
 
-struct FieldCase {
-  const char* field;
-  double expected;
-  std::function<double(const PrinterDescription&)> read;
-};
-#define DESC_FIELD(name, value)                                                \
-  FieldCase {                                                                  \
-#name, value, [](const PrinterDescription& d) -> double { return d.name; } \
-  }
+#define DESC_FIELD(name, value) FIELD_ROW(PrinterDescription, double, name, value)
 
-void ExpectFields(const PrinterDescription& d, const std::vector<FieldCase>& cases) {
-  for (const FieldCase& c : cases) EXPECT_EQ(c.read(d), c.expected) << c.field;
-}
+using field_table::ExpectFields;
 
 class ModelDefaultsTest : public winplat::testing::MachineRootTest {
  protected:

@@ -7,20 +7,13 @@
 #include <vector>
 
 #include "settings/tests/definition_fixture_support.h"
+#include "settings/tests/field_table.h"
 
 namespace {
 
 using definition_test::FixtureText;
 
-struct FieldCase {
-  const char* field;
-  std::int64_t expected;
-  std::function<std::int64_t(const UiDefRecord&)> read;
-};
-#define UI_FIELD(name, value)                                                 \
-  FieldCase {                                                                 \
-#name, value, [](const UiDefRecord& r) -> std::int64_t { return r.name; } \
-  }
+#define UI_FIELD(name, value) FIELD_ROW(UiDefRecord, std::int64_t, name, value)
 
 UiDefRecord RecordFrom(std::u16string_view text) {
   UiDefRecord record;
@@ -29,9 +22,7 @@ UiDefRecord RecordFrom(std::u16string_view text) {
   return record;
 }
 
-void ExpectFields(const UiDefRecord& record, const std::vector<FieldCase>& cases) {
-  for (const FieldCase& c : cases) EXPECT_EQ(c.read(record), c.expected) << c.field;
-}
+using field_table::ExpectFields;
 
 class UiDefRecordTest : public winplat::testing::MachineRootTest {};
 
@@ -109,7 +100,7 @@ TEST_F(UiDefRecordTest, OlderModelCarriesTicketKindZeroAndClampedValues) {
 TEST_F(UiDefRecordTest, ValuesOutsideAFieldAreClampedNotNarrowed) {
   struct ClampCase {
     const char16_t* text;
-    FieldCase field;
+    field_table::FieldCase<UiDefRecord, std::int64_t> field;
   };
   const std::vector<ClampCase> cases = {
       {u"<MotRasterBuffer>300</MotRasterBuffer>", UI_FIELD(MotRasterBuffer, 255)},
