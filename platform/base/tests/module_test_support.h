@@ -71,6 +71,22 @@ class ModuleTest : public winplat::testing::MachineRootTest {
   }
 };
 
+// A test with the first fixture module loaded for its whole run.
+class FixtureModuleTest : public ModuleTest {
+ protected:
+  void SetUp() override {
+    ModuleTest::SetUp();
+    module_ = LoadLibraryW(u"fixturea.dll");
+    ASSERT_TRUE(module_);
+  }
+  void TearDown() override {
+    FreeLibrary(module_);
+    ModuleTest::TearDown();
+  }
+
+  HMODULE module_ = nullptr;
+};
+
 struct ProcessResult {
   int exit_code = -1;
   std::string output;  // stdout and stderr

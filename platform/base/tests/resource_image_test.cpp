@@ -6,20 +6,7 @@
 #include "base/resources.h"
 #include "module_test_support.h"
 
-class ResourceImages : public module_test::ModuleTest {
- protected:
-  void SetUp() override {
-    ModuleTest::SetUp();
-    module_ = LoadLibraryW(u"fixturea.dll");
-    ASSERT_TRUE(module_);
-  }
-  void TearDown() override {
-    FreeLibrary(module_);
-    ModuleTest::TearDown();
-  }
-
-  HMODULE module_ = nullptr;
-};
+using ResourceImages = module_test::FixtureModuleTest;
 
 TEST_F(ResourceImages, ABitmapKeepsItsDib) {
   HBITMAP bitmap = LoadBitmapW(module_, MAKEINTRESOURCEW(IDB_TINY));

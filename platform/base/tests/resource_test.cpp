@@ -9,18 +9,8 @@
 namespace fs = std::filesystem;
 using module_test::Loaded;
 
-class Resources : public module_test::ModuleTest {
+class Resources : public module_test::FixtureModuleTest {
  protected:
-  void SetUp() override {
-    ModuleTest::SetUp();
-    module_ = LoadLibraryW(u"fixturea.dll");
-    ASSERT_TRUE(module_);
-  }
-  void TearDown() override {
-    FreeLibrary(module_);
-    ModuleTest::TearDown();
-  }
-
   // The bytes of a resource, found with FindResourceExW.
   std::vector<std::uint8_t> bytes(LPCWSTR type, LPCWSTR name, WORD language = 0) const {
     HRSRC found = FindResourceExW(module_, type, name, language);
@@ -29,7 +19,6 @@ class Resources : public module_test::ModuleTest {
     return std::vector<std::uint8_t>(data, data + SizeofResource(module_, found));
   }
 
-  HMODULE module_ = nullptr;
 };
 
 namespace {
