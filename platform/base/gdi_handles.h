@@ -10,12 +10,6 @@
 
 #include "base/wintypes.h"
 
-WINPLAT_DECLARE_HANDLE(HBITMAP);
-WINPLAT_DECLARE_HANDLE(HICON);
-WINPLAT_DECLARE_HANDLE(HPALETTE);
-using HGDIOBJ = void*;
-using HCURSOR = HICON;
-
 #define BI_RGB 0u
 #define BI_RLE8 1u
 #define BI_RLE4 2u

@@ -1,0 +1,532 @@
+#pragma once
+// The dialog framework: application object, windows, dialogs, the standard controls, drawing contexts,
+// message maps, data exchange and exceptions. Pages see only these classes and the Windows-named calls, so a
+// visible backend can replace the headless kit underneath without touching them.
+
+#include <memory>
+
+#include "base/resources.h"
+#include "gdi/wingdi.h"
+#include "ui/afxmsg.h"
+#include "ui/afxstr.h"
+#include "ui/commctrl.h"
+#include "ui/winuser.h"
+
+#define AFX_IDW_PANE_FIRST 0xE900
+#define ID_HELP 0xE146
+
+// Run-time class information the pages rely on: a class knows its name.
+#define DECLARE_DYNAMIC(class_name)
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name)
+#define DECLARE_DYNCREATE(class_name)
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)
+
+class WINPLAT_VISIBLE CObject {
+ public:
+  virtual ~CObject();
+};
+
+class WINPLAT_VISIBLE CException : public CObject {
+ public:
+  explicit CException(BOOL auto_delete = TRUE) : auto_delete_(auto_delete) {}
+  // Exceptions are thrown as pointers; the catcher deletes them.
+  void Delete();
+  virtual BOOL GetErrorMessage(LPWSTR error, UINT max_error, UINT* help_context = nullptr) const;
+
+ private:
+  BOOL auto_delete_;
+};
+
+class WINPLAT_VISIBLE CUserException : public CException {};
+class WINPLAT_VISIBLE CMemoryException : public CException {};
+
+[[noreturn]] WINPLAT_VISIBLE void AfxThrowUserException();
+[[noreturn]] WINPLAT_VISIBLE void AfxThrowMemoryException();
+
+class CPoint : public POINT {
+ public:
+  CPoint() : POINT{0, 0} {}
+  CPoint(int x, int y) : POINT{x, y} {}
+  explicit CPoint(LPARAM packed)
+      : POINT{static_cast<SHORT>(LOWORD(packed)), static_cast<SHORT>(HIWORD(packed))} {}
+};
+
+class CSize : public SIZE {
+ public:
+  CSize() : SIZE{0, 0} {}
+  CSize(int cx, int cy) : SIZE{cx, cy} {}
+};
+
+class CRect : public RECT {
+ public:
+  CRect() : RECT{0, 0, 0, 0} {}
+  CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
+  CRect(const RECT& r) : RECT(r) {}  // NOLINT
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  operator LPRECT() { return this; }         // NOLINT
+  operator LPCRECT() const { return this; }  // NOLINT
+  void OffsetRect(int x, int y) {
+    left += x;
+    right += x;
+    top += y;
+    bottom += y;
+  }
+  void DeflateRect(int x, int y) {
+    left += x;
+    right -= x;
+    top += y;
+    bottom -= y;
+  }
+  BOOL PtInRect(POINT p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+  BOOL IsRectEmpty() const { return right <= left || bottom <= top; }
+};
+
+// Drawing objects hold what a drawing context needs to record them.
+class WINPLAT_VISIBLE CGdiObject : public CObject {
+ public:
+  HGDIOBJ m_hObject = nullptr;
+  COLORREF m_color = 0;
+};
+
+class WINPLAT_VISIBLE CBrush : public CGdiObject {
+ public:
+  CBrush() = default;
+  explicit CBrush(COLORREF color) { m_color = color; }
+  BOOL CreateSolidBrush(COLORREF color) {
+    m_color = color;
+    return TRUE;
+  }
+};
+
+class WINPLAT_VISIBLE CPen : public CGdiObject {
+ public:
+  CPen() = default;
+  CPen(int style, int width, COLORREF color) : style_(style), width_(width) { m_color = color; }
+  BOOL CreatePen(int style, int width, COLORREF color) {
+    style_ = style;
+    width_ = width;
+    m_color = color;
+    return TRUE;
+  }
+
+ private:
+  int style_ = 0;
+  int width_ = 1;
+};
+
+class WINPLAT_VISIBLE CBitmap : public CGdiObject {
+ public:
+  BOOL LoadBitmap(UINT id);
+  BOOL Attach(HGDIOBJ bitmap) {
+    m_hObject = bitmap;
+    return bitmap != nullptr;
+  }
+  operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }  // NOLINT
+};
+
+class WINPLAT_VISIBLE CFont : public CGdiObject {};
+class WINPLAT_VISIBLE CPalette : public CGdiObject {};
+
+#define CTLCOLOR_MSGBOX 0
+#define CTLCOLOR_EDIT 1
+#define CTLCOLOR_LISTBOX 2
+#define CTLCOLOR_BTN 3
+#define CTLCOLOR_DLG 4
+#define CTLCOLOR_SCROLLBAR 5
+#define CTLCOLOR_STATIC 6
+#define DT_LEFT 0x0u
+#define DT_CENTER 0x1u
+#define DT_RIGHT 0x2u
+#define DT_VCENTER 0x4u
+#define DT_SINGLELINE 0x20u
+#define DT_NOPREFIX 0x800u
+#define DT_END_ELLIPSIS 0x8000u
+
+// A drawing context. On the kit's recording contexts every call is logged (see ui/recording_dc.h).
+class WINPLAT_VISIBLE CDC : public CObject {
+ public:
+  HDC m_hDC = nullptr;
+
+  static CDC* FromHandle(HDC dc);
+  HDC GetSafeHdc() const { return m_hDC; }
+
+  BOOL TextOut(int x, int y, LPCWSTR text, int count);
+  BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text, text.GetLength()); }
+  int DrawText(const CString& text, LPRECT rect, UINT format);
+  void FillSolidRect(LPCRECT rect, COLORREF color);
+  void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
+  void FillRect(LPCRECT rect, CBrush* brush);
+  BOOL Rectangle(int left, int top, int right, int bottom);
+  void DrawFocusRect(LPCRECT rect);
+  void Draw3dRect(LPCRECT rect, COLORREF top_left, COLORREF bottom_right);
+  CPoint MoveTo(int x, int y);
+  BOOL LineTo(int x, int y);
+  BOOL DrawIcon(int x, int y, HICON icon);
+  BOOL BitBlt(int x, int y, int width, int height, CDC* source, int source_x, int source_y, DWORD rop);
+  COLORREF SetTextColor(COLORREF color);
+  COLORREF SetBkColor(COLORREF color);
+  int SetBkMode(int mode);
+  CGdiObject* SelectObject(CGdiObject* object);
+  CPalette* SelectPalette(CPalette* palette, BOOL force_background);
+  UINT RealizePalette();
+  CSize GetTextExtent(const CString& text) const;
+  BOOL CreateCompatibleDC(CDC* dc);
+
+ private:
+  void record(const char* operation, RECT rect, LPCWSTR text, int count, COLORREF color, HANDLE object);
+  CPoint position_;
+  COLORREF text_color_ = 0;
+  COLORREF back_color_ = 0xFFFFFF;
+  int back_mode_ = OPAQUE;
+  CGdiObject* selected_ = nullptr;
+  CPalette* palette_ = nullptr;
+};
+
+class CWnd;
+
+// The context of a WM_PAINT: a recording context for the window while it lives.
+class WINPLAT_VISIBLE CPaintDC : public CDC {
+ public:
+  explicit CPaintDC(CWnd* window);
+  ~CPaintDC();
+
+ private:
+  struct Recording;
+  std::unique_ptr<Recording> recording_;
+};
+using CClientDC = CPaintDC;
+
+class CDataExchange;
+
+class WINPLAT_VISIBLE CCmdTarget : public CObject {};
+
+class WINPLAT_VISIBLE CWnd : public CCmdTarget {
+ public:
+  CWnd();
+  ~CWnd();
+  CWnd(const CWnd&) = delete;
+  CWnd& operator=(const CWnd&) = delete;
+
+  HWND m_hWnd = nullptr;
+  operator HWND() const { return m_hWnd; }  // NOLINT
+  HWND GetSafeHwnd() const { return m_hWnd; }
+
+  // Windows known to the framework: permanent ones are attached objects, others get a temporary one.
+  static CWnd* FromHandle(HWND window);
+  static CWnd* FromHandlePermanent(HWND window);
+  BOOL Attach(HWND window);
+  HWND Detach();
+  BOOL SubclassWindow(HWND window);
+  BOOL SubclassDlgItem(UINT id, CWnd* parent);
+  virtual BOOL DestroyWindow();
+  // Creates a window of a registered class (or a control) for this object.
+  BOOL CreateEx(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWORD style, int x, int y, int width,
+                int height, HWND parent, HMENU id_or_menu, LPVOID param = nullptr);
+  BOOL Create(LPCWSTR class_name, LPCWSTR window_name, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+              LPVOID param = nullptr);
+
+  // Messages.
+  LRESULT SendMessage(UINT message, WPARAM wparam = 0, LPARAM lparam = 0) const;
+  BOOL PostMessage(UINT message, WPARAM wparam = 0, LPARAM lparam = 0) const;
+  LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) const;
+  virtual LRESULT WindowProc(UINT message, WPARAM wparam, LPARAM lparam);
+  virtual LRESULT DefWindowProc(UINT message, WPARAM wparam, LPARAM lparam);
+  virtual BOOL OnWndMsg(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
+  virtual BOOL OnCommand(WPARAM wparam, LPARAM lparam);
+  virtual BOOL OnNotify(WPARAM wparam, LPARAM lparam, LRESULT* result);
+  virtual BOOL OnChildNotify(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
+  virtual void PostNcDestroy();
+  LRESULT Default();
+
+  // Controls, text, state and placement.
+  CWnd* GetDlgItem(int id) const;
+  CWnd* GetParent() const;
+  int GetDlgCtrlID() const;
+  void SetWindowText(LPCWSTR text);
+  void GetWindowText(CString& text) const;
+  int GetWindowTextLength() const;
+  void SetDlgItemText(int id, LPCWSTR text);
+  int GetDlgItemText(int id, CString& text) const;
+  void SetDlgItemInt(int id, UINT value, BOOL is_signed = TRUE);
+  UINT GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL is_signed = TRUE) const;
+  void CheckDlgButton(int id, UINT check);
+  UINT IsDlgButtonChecked(int id) const;
+  void CheckRadioButton(int first, int last, int checked);
+  int GetCheckedRadioButton(int first, int last) const;
+  BOOL EnableWindow(BOOL enable = TRUE);
+  BOOL IsWindowEnabled() const;
+  BOOL ShowWindow(int command);
+  BOOL IsWindowVisible() const;
+  CWnd* SetFocus();
+  static CWnd* GetFocus();
+  DWORD GetStyle() const;
+  DWORD GetExStyle() const;
+  BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
+  BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
+  void GetWindowRect(LPRECT rect) const;
+  void GetClientRect(LPRECT rect) const;
+  void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+  void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
+  void ScreenToClient(LPRECT rect) const;
+  void Invalidate(BOOL erase = TRUE);
+  void UpdateWindow();
+  void CenterWindow(CWnd* = nullptr) {}
+  UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC procedure);
+  BOOL KillTimer(UINT_PTR id);
+  CWnd* SetCapture();
+  int MessageBox(LPCWSTR text, LPCWSTR caption = nullptr, UINT type = MB_OK);
+
+  // Data exchange between members and controls.
+  BOOL UpdateData(BOOL save_and_validate = TRUE);
+  virtual void DoDataExchange(CDataExchange* exchange);
+  virtual BOOL PreTranslateMessage(struct MSG* message);
+
+  // Default handlers, for the tables to name.
+  afx_msg void OnPaint();
+  afx_msg void OnDestroy();
+  afx_msg void OnClose();
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg BOOL OnHelpInfo(HELPINFO* info);
+  afx_msg void OnContextMenu(CWnd* window, CPoint point);
+  afx_msg void OnDrawItem(int id, LPDRAWITEMSTRUCT draw);
+  afx_msg void OnMeasureItem(int id, LPMEASUREITEMSTRUCT measure);
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hit_test, UINT message);
+  afx_msg void OnShowWindow(BOOL show, UINT status);
+  afx_msg void OnSetFocus(CWnd* old);
+  afx_msg void OnKillFocus(CWnd* next);
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT control_type);
+
+  WNDPROC m_pfnSuper = nullptr;
+
+ protected:
+  static const AFX_MSGMAP* GetThisMessageMap();
+  virtual const AFX_MSGMAP* GetMessageMap() const;
+
+ private:
+  BOOL dispatch(const AFX_MSGMAP_ENTRY& entry, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
+  const AFX_MSGMAP_ENTRY* find_entry(UINT message, UINT code, UINT id) const;
+  struct CurrentMessage {
+    UINT message;
+    WPARAM wparam;
+    LPARAM lparam;
+  } current_{};
+};
+
+// The handler that gives a window to the framework object.
+WINPLAT_VISIBLE LRESULT CALLBACK AfxWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+
+class WINPLAT_VISIBLE CDialog : public CWnd {
+ public:
+  CDialog();
+  explicit CDialog(UINT template_id, CWnd* parent = nullptr);
+  explicit CDialog(LPCWSTR template_name, CWnd* parent = nullptr);
+
+  virtual INT_PTR DoModal();
+  BOOL Create(UINT template_id, CWnd* parent = nullptr);
+  virtual BOOL OnInitDialog();
+  virtual void OnOK();
+  virtual void OnCancel();
+  void EndDialog(int result);
+
+  LPCWSTR m_lpszTemplateName = nullptr;
+  UINT m_nIDHelp = 0;
+  CWnd* m_pParentWnd = nullptr;
+
+ protected:
+  afx_msg LRESULT HandleInitDialog(WPARAM wparam, LPARAM lparam);
+  friend INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+};
+
+WINPLAT_VISIBLE INT_PTR CALLBACK AfxDlgProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+class WINPLAT_VISIBLE CButton : public CWnd {
+ public:
+  int GetCheck() const { return static_cast<int>(SendMessage(BM_GETCHECK)); }
+  void SetCheck(int check) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(check)); }
+  UINT GetState() const { return static_cast<UINT>(SendMessage(BM_GETSTATE)); }
+  void SetState(BOOL pushed) { SendMessage(BM_SETSTATE, static_cast<WPARAM>(pushed)); }
+  UINT GetButtonStyle() const { return GetStyle() & 0xFFFFu; }
+  void SetButtonStyle(UINT style, BOOL redraw = TRUE) { SendMessage(BM_SETSTYLE, style, redraw); }
+  HBITMAP SetBitmap(HBITMAP bitmap);
+  HICON SetIcon(HICON icon);
+  virtual void DrawItem(LPDRAWITEMSTRUCT draw);
+  virtual BOOL OnChildNotify(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
+};
+
+class WINPLAT_VISIBLE CStatic : public CWnd {
+ public:
+  HICON SetIcon(HICON icon) { return reinterpret_cast<HICON>(SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(icon))); }
+  HICON GetIcon() const { return reinterpret_cast<HICON>(SendMessage(STM_GETICON)); }
+  HBITMAP SetBitmap(HBITMAP bitmap) {
+    return reinterpret_cast<HBITMAP>(SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
+  }
+  HBITMAP GetBitmap() const { return reinterpret_cast<HBITMAP>(SendMessage(STM_GETIMAGE, IMAGE_BITMAP)); }
+  virtual void DrawItem(LPDRAWITEMSTRUCT draw);
+  virtual BOOL OnChildNotify(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
+};
+
+class WINPLAT_VISIBLE CEdit : public CWnd {
+ public:
+  void SetLimitText(UINT limit) { SendMessage(EM_LIMITTEXT, limit); }
+  void LimitText(int limit = 0) { SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(limit)); }
+  UINT GetLimitText() const { return static_cast<UINT>(SendMessage(EM_GETLIMITTEXT)); }
+  void SetSel(int start, int end, BOOL no_scroll = FALSE);
+  void GetSel(int& start, int& end) const;
+  DWORD GetSel() const { return static_cast<DWORD>(SendMessage(EM_GETSEL)); }
+  void ReplaceSel(LPCWSTR text, BOOL can_undo = FALSE) {
+    SendMessage(EM_REPLACESEL, static_cast<WPARAM>(can_undo), reinterpret_cast<LPARAM>(text));
+  }
+  BOOL SetReadOnly(BOOL read_only = TRUE) { return static_cast<BOOL>(SendMessage(EM_SETREADONLY, static_cast<WPARAM>(read_only))); }
+  BOOL GetModify() const { return static_cast<BOOL>(SendMessage(EM_GETMODIFY)); }
+  void SetModify(BOOL modified = TRUE) { SendMessage(EM_SETMODIFY, static_cast<WPARAM>(modified)); }
+};
+
+class WINPLAT_VISIBLE CListBox : public CWnd {
+ public:
+  int AddString(LPCWSTR text) { return static_cast<int>(SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text))); }
+  int InsertString(int index, LPCWSTR text) {
+    return static_cast<int>(SendMessage(LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text)));
+  }
+  int DeleteString(UINT index) { return static_cast<int>(SendMessage(LB_DELETESTRING, index)); }
+  void ResetContent() { SendMessage(LB_RESETCONTENT); }
+  int GetCount() const { return static_cast<int>(SendMessage(LB_GETCOUNT)); }
+  int GetCurSel() const { return static_cast<int>(SendMessage(LB_GETCURSEL)); }
+  int SetCurSel(int index) { return static_cast<int>(SendMessage(LB_SETCURSEL, static_cast<WPARAM>(index))); }
+  void GetText(int index, CString& text) const;
+  int GetTextLen(int index) const { return static_cast<int>(SendMessage(LB_GETTEXTLEN, static_cast<WPARAM>(index))); }
+  DWORD_PTR GetItemData(int index) const { return static_cast<DWORD_PTR>(SendMessage(LB_GETITEMDATA, static_cast<WPARAM>(index))); }
+  int SetItemData(int index, DWORD_PTR data) {
+    return static_cast<int>(SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data)));
+  }
+  int FindString(int start, LPCWSTR text) const {
+    return static_cast<int>(SendMessage(LB_FINDSTRING, static_cast<WPARAM>(start), reinterpret_cast<LPARAM>(text)));
+  }
+  int FindStringExact(int start, LPCWSTR text) const {
+    return static_cast<int>(SendMessage(LB_FINDSTRINGEXACT, static_cast<WPARAM>(start), reinterpret_cast<LPARAM>(text)));
+  }
+  int SelectString(int start, LPCWSTR text) {
+    return static_cast<int>(SendMessage(LB_SELECTSTRING, static_cast<WPARAM>(start), reinterpret_cast<LPARAM>(text)));
+  }
+  virtual void DrawItem(LPDRAWITEMSTRUCT draw);
+  virtual void MeasureItem(LPMEASUREITEMSTRUCT measure);
+  virtual BOOL OnChildNotify(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
+};
+
+class WINPLAT_VISIBLE CComboBox : public CWnd {
+ public:
+  int AddString(LPCWSTR text) { return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text))); }
+  int InsertString(int index, LPCWSTR text) {
+    return static_cast<int>(SendMessage(CB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text)));
+  }
+  int DeleteString(UINT index) { return static_cast<int>(SendMessage(CB_DELETESTRING, index)); }
+  void ResetContent() { SendMessage(CB_RESETCONTENT); }
+  int GetCount() const { return static_cast<int>(SendMessage(CB_GETCOUNT)); }
+  int GetCurSel() const { return static_cast<int>(SendMessage(CB_GETCURSEL)); }
+  int SetCurSel(int index) { return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index))); }
+  void GetLBText(int index, CString& text) const;
+  int GetLBTextLen(int index) const { return static_cast<int>(SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(index))); }
+  DWORD_PTR GetItemData(int index) const { return static_cast<DWORD_PTR>(SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(index))); }
+  int SetItemData(int index, DWORD_PTR data) {
+    return static_cast<int>(SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data)));
+  }
+  int FindString(int start, LPCWSTR text) const {
+    return static_cast<int>(SendMessage(CB_FINDSTRING, static_cast<WPARAM>(start), reinterpret_cast<LPARAM>(text)));
+  }
+  int FindStringExact(int start, LPCWSTR text) const {
+    return static_cast<int>(SendMessage(CB_FINDSTRINGEXACT, static_cast<WPARAM>(start), reinterpret_cast<LPARAM>(text)));
+  }
+  int SelectString(int start, LPCWSTR text) {
+    return static_cast<int>(SendMessage(CB_SELECTSTRING, static_cast<WPARAM>(start), reinterpret_cast<LPARAM>(text)));
+  }
+  int InitStorage(int items, UINT bytes) { return static_cast<int>(SendMessage(CB_INITSTORAGE, static_cast<WPARAM>(items), bytes)); }
+  void ShowDropDown(BOOL show = TRUE) { SendMessage(CB_SHOWDROPDOWN, static_cast<WPARAM>(show)); }
+  BOOL GetDroppedState() const { return static_cast<BOOL>(SendMessage(CB_GETDROPPEDSTATE)); }
+  BOOL LimitText(int limit) { return static_cast<BOOL>(SendMessage(CB_LIMITTEXT, static_cast<WPARAM>(limit))); }
+  virtual void DrawItem(LPDRAWITEMSTRUCT draw);
+  virtual void MeasureItem(LPMEASUREITEMSTRUCT measure);
+  virtual BOOL OnChildNotify(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
+};
+
+class WINPLAT_VISIBLE CScrollBar : public CWnd {
+ public:
+  int GetScrollPos() const { return static_cast<int>(SendMessage(SBM_GETPOS)); }
+  int SetScrollPos(int pos, BOOL redraw = TRUE) { return static_cast<int>(SendMessage(SBM_SETPOS, static_cast<WPARAM>(pos), redraw)); }
+  void SetScrollRange(int low, int high, BOOL = TRUE) { SendMessage(SBM_SETRANGE, static_cast<WPARAM>(low), high); }
+};
+
+// The exchange between a window's members and its controls (UpdateData).
+class WINPLAT_VISIBLE CDataExchange {
+ public:
+  CDataExchange(CWnd* dialog, BOOL save_and_validate) : m_bSaveAndValidate(save_and_validate), m_pDlgWnd(dialog) {}
+  HWND PrepareCtrl(int id);
+  HWND PrepareEditCtrl(int id);
+  // Reports a failed validation: the control in question gets the focus, and the exchange stops.
+  [[noreturn]] void Fail();
+
+  BOOL m_bSaveAndValidate;
+  CWnd* m_pDlgWnd;
+  HWND m_hWndLastControl = nullptr;
+  BOOL m_bEditLastControl = FALSE;
+};
+
+WINPLAT_VISIBLE void DDX_Control(CDataExchange* exchange, int id, CWnd& control);
+WINPLAT_VISIBLE void DDX_Text(CDataExchange* exchange, int id, CString& value);
+WINPLAT_VISIBLE void DDX_Text(CDataExchange* exchange, int id, int& value);
+WINPLAT_VISIBLE void DDX_Text(CDataExchange* exchange, int id, UINT& value);
+WINPLAT_VISIBLE void DDX_Text(CDataExchange* exchange, int id, double& value);
+WINPLAT_VISIBLE void DDX_Check(CDataExchange* exchange, int id, int& value);
+WINPLAT_VISIBLE void DDX_Radio(CDataExchange* exchange, int id, int& value);
+WINPLAT_VISIBLE void DDX_CBIndex(CDataExchange* exchange, int id, int& index);
+WINPLAT_VISIBLE void DDX_CBString(CDataExchange* exchange, int id, CString& value);
+WINPLAT_VISIBLE void DDX_LBIndex(CDataExchange* exchange, int id, int& index);
+WINPLAT_VISIBLE void DDX_Slider(CDataExchange* exchange, int id, int& value);
+WINPLAT_VISIBLE void DDV_MaxChars(CDataExchange* exchange, const CString& value, int count);
+WINPLAT_VISIBLE void DDV_MinMaxInt(CDataExchange* exchange, int value, int minimum, int maximum);
+WINPLAT_VISIBLE void DDV_MinMaxUInt(CDataExchange* exchange, UINT value, UINT minimum, UINT maximum);
+WINPLAT_VISIBLE void DDV_MinMaxDouble(CDataExchange* exchange, const double& value, double minimum, double maximum);
+
+class WINPLAT_VISIBLE CWinApp : public CCmdTarget {
+ public:
+  explicit CWinApp(LPCWSTR app_name = nullptr);
+  ~CWinApp();
+  virtual BOOL InitInstance();
+  virtual int ExitInstance();
+
+  LPCWSTR m_pszAppName = nullptr;
+  LPCWSTR m_pszExeName = nullptr;
+  LPCWSTR m_pszHelpFilePath = nullptr;
+  HINSTANCE m_hInstance = nullptr;
+  CWnd* m_pMainWnd = nullptr;
+
+ private:
+  CString app_name_;
+};
+
+// A window class with the default procedure, registered once per set of values; answers its name.
+WINPLAT_VISIBLE LPCWSTR AfxRegisterWndClass(UINT class_style, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
+                                            HICON icon = nullptr);
+
+WINPLAT_VISIBLE CWinApp* AfxGetApp();
+WINPLAT_VISIBLE HINSTANCE AfxGetInstanceHandle();
+WINPLAT_VISIBLE HINSTANCE AfxGetResourceHandle();
+WINPLAT_VISIBLE void AfxSetResourceHandle(HINSTANCE resources);
+WINPLAT_VISIBLE LPCWSTR AfxGetAppName();
+WINPLAT_VISIBLE int AfxMessageBox(LPCWSTR text, UINT type = MB_OK, UINT help_id = 0);
+WINPLAT_VISIBLE int AfxMessageBox(UINT prompt_id, UINT type = MB_OK, UINT help_id = static_cast<UINT>(-1));
+
+// Module state: one per process here, so entering a module's state changes nothing.
+struct AFX_MODULE_STATE {};
+WINPLAT_VISIBLE AFX_MODULE_STATE* AfxGetStaticModuleState();
+struct AFX_MAINTAIN_STATE2 {
+  explicit AFX_MAINTAIN_STATE2(AFX_MODULE_STATE*) {}
+};
+#define AFX_MANAGE_STATE(p) AFX_MAINTAIN_STATE2 _ctlState(p)

@@ -1,0 +1,413 @@
+// The modal driver: scripts answer modal dialogs and message boxes in the order they were queued.
+
+#include "ui/modal_driver.h"
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
+#include <stdexcept>
+
+#include "base/winplat.h"
+#include "ui/commctrl.h"
+#include "ui/control_state.h"
+#include "ui/control_views.h"
+#include "ui/dialog_keys.h"
+#include "ui/dialog_text.h"
+#include "ui/posted_messages.h"
+#include "ui/window_tree.h"
+
+namespace winplat::ui {
+
+struct ModalDriver::State {
+  mutable std::mutex lock;
+  std::deque<DialogScript> dialogs;
+  std::deque<int> answers;
+  std::vector<MessageBoxCall> boxes;
+  std::deque<std::u16string> choices;
+  std::vector<ShellCall> shell_calls;
+  std::vector<std::string> errors;
+};
+
+ModalDriver& ModalDriver::instance() {
+  static ModalDriver driver;
+  return driver;
+}
+
+ModalDriver::State& ModalDriver::state() const {
+  static State shared;
+  return shared;
+}
+
+void ModalDriver::expect_dialog(DialogScript script) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  state().dialogs.push_back(std::move(script));
+}
+
+void ModalDriver::expect_message_box(int answer) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  state().answers.push_back(answer);
+}
+
+void ModalDriver::expect_choice(std::u16string path) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  state().choices.push_back(std::move(path));
+}
+
+std::vector<ShellCall> ModalDriver::shell_calls() const {
+  std::lock_guard<std::mutex> guard(state().lock);
+  return state().shell_calls;
+}
+
+std::u16string ModalDriver::answer_shell_call(ShellCall call, bool needs_choice) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  if (needs_choice) {
+    if (state().choices.empty()) {
+      state().errors.push_back(call.call + " with no scripted choice: \"" + to_utf8(call.title) + "\"");
+    } else {
+      call.answer = std::move(state().choices.front());
+      state().choices.pop_front();
+    }
+  }
+  state().shell_calls.push_back(call);
+  return call.answer;
+}
+
+void ModalDriver::reset() {
+  std::lock_guard<std::mutex> guard(state().lock);
+  state().dialogs.clear();
+  state().answers.clear();
+  state().boxes.clear();
+  state().choices.clear();
+  state().shell_calls.clear();
+  state().errors.clear();
+}
+
+std::vector<std::string> ModalDriver::errors() const {
+  std::lock_guard<std::mutex> guard(state().lock);
+  return state().errors;
+}
+
+std::vector<MessageBoxCall> ModalDriver::message_boxes() const {
+  std::lock_guard<std::mutex> guard(state().lock);
+  return state().boxes;
+}
+
+std::size_t ModalDriver::scripts_left() const {
+  std::lock_guard<std::mutex> guard(state().lock);
+  return state().dialogs.size() + state().answers.size() + state().choices.size();
+}
+
+INT_PTR ModalDriver::run_dialog(HWND dialog) {
+  pump_posted_messages();
+  const auto window = find_window(dialog);
+  if (!window) return -1;
+  // EndDialog may already have run inside WM_INITDIALOG.
+  if (window->ended) return window->end_result;
+  DialogScript script;
+  {
+    std::lock_guard<std::mutex> guard(state().lock);
+    if (!state().dialogs.empty()) {
+      script = std::move(state().dialogs.front());
+      state().dialogs.pop_front();
+    }
+  }
+  if (!script) {
+    std::lock_guard<std::mutex> guard(state().lock);
+    state().errors.push_back("modal dialog opened with no script to answer it:\n" + render_window(dialog));
+    return -1;
+  }
+  DialogSession session(dialog);
+  try {
+    script(session);
+  } catch (const std::exception& failure) {
+    std::lock_guard<std::mutex> guard(state().lock);
+    state().errors.push_back(std::string("dialog script failed: ") + failure.what() + "\n" + render_window(dialog));
+    return -1;
+  }
+  pump_posted_messages();
+  if (!window->ended) {
+    std::lock_guard<std::mutex> guard(state().lock);
+    state().errors.push_back("modal dialog left without an answer:\n" + render_window(dialog));
+    return -1;
+  }
+  return window->end_result;
+}
+
+int ModalDriver::answer_message_box(HWND owner, std::u16string_view text, std::u16string_view caption, UINT type) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  MessageBoxCall call{owner, std::u16string(text), std::u16string(caption), type, 0};
+  if (state().answers.empty()) {
+    state().errors.push_back("message box with no scripted answer: \"" + to_utf8(caption) + "\": " + to_utf8(text));
+  } else {
+    call.answer = state().answers.front();
+    state().answers.pop_front();
+  }
+  state().boxes.push_back(call);
+  return call.answer;
+}
+
+// The session: a user's view of a dialog.
+
+HWND DialogSession::item(int id) const {
+  const HWND control = GetDlgItem(dialog_, id);
+  if (!control) throw std::runtime_error("the dialog has no control " + std::to_string(id));
+  return control;
+}
+
+std::u16string DialogSession::caption() const {
+  const auto window = find_window(dialog_);
+  return window ? window->text : std::u16string();
+}
+
+std::u16string DialogSession::text(int id) const {
+  const auto window = find_window(item(id));
+  return window->text;
+}
+
+bool DialogSession::checked(int id) const { return SendMessageW(item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+bool DialogSession::enabled(int id) const { return IsWindowEnabled(item(id)) != FALSE; }
+
+bool DialogSession::visible(int id) const { return IsWindowVisible(item(id)) != FALSE; }
+
+int DialogSession::current(int id) const {
+  const auto window = find_window(item(id));
+  switch (window->kind) {
+    case Kind::combo_box:
+    case Kind::list_box:
+      return window->state_as<ListState>().current;
+    case Kind::tab:
+      return window->state_as<TabState>().current;
+    case Kind::scroll_bar:
+    case Kind::up_down:
+    case Kind::trackbar:
+    case Kind::progress:
+      return window->state_as<RangeState>().pos;
+    default:
+      throw std::runtime_error("control " + std::to_string(id) + " has no current item");
+  }
+}
+
+// A user's action needs an enabled, visible control, as a user can reach no other.
+static std::shared_ptr<Window> reachable(HWND control, int id) {
+  const auto window = find_window(control);
+  if (!window->enabled() || !IsWindowVisible(control)) {
+    throw std::runtime_error("control " + std::to_string(id) + " is disabled or hidden");
+  }
+  return window;
+}
+
+void DialogSession::focus(int id) {
+  reachable(item(id), id);
+  SetFocus(item(id));
+}
+
+void DialogSession::click(int id) {
+  const HWND control = item(id);
+  const auto window = reachable(control, id);
+  if (window->kind == Kind::button && (window->style & BS_TYPEMASK) != BS_GROUPBOX) SetFocus(control);
+  if (window->kind == Kind::static_text) {
+    SendMessageW(control, WM_LBUTTONDOWN, 0, 0);
+  } else {
+    SendMessageW(control, BM_CLICK, 0, 0);
+  }
+  pump_posted_messages();
+}
+
+void DialogSession::type(int id, std::u16string_view text) {
+  const HWND control = item(id);
+  const auto window = reachable(control, id);
+  SetFocus(control);
+  if (window->kind == Kind::combo_box) {
+    SendMessageW(control, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+  } else {
+    SendMessageW(control, EM_SETSEL, 0, -1);
+  }
+  if (text.empty()) SendMessageW(control, WM_CHAR, 8, 0);
+  for (WCHAR c : text) SendMessageW(control, WM_CHAR, c, 0);
+  pump_posted_messages();
+}
+
+void DialogSession::choose(int id, int index) {
+  const HWND control = item(id);
+  const auto window = reachable(control, id);
+  SetFocus(control);
+  if (window->kind == Kind::list_box) {
+    if (SendMessageW(control, LB_SETCURSEL, static_cast<WPARAM>(index), 0) == LB_ERR) {
+      throw std::runtime_error("list " + std::to_string(id) + " has no item " + std::to_string(index));
+    }
+    if (window->style & LBS_NOTIFY) notify_parent(*window, LBN_SELCHANGE);
+  } else if (window->kind == Kind::combo_box) {
+    const bool drops = (window->style & 3u) != CBS_SIMPLE;
+    if (index < 0 || index >= SendMessageW(control, CB_GETCOUNT, 0, 0)) {
+      throw std::runtime_error("combo box " + std::to_string(id) + " has no item " + std::to_string(index));
+    }
+    if (drops) SendMessageW(control, CB_SHOWDROPDOWN, TRUE, 0);
+    auto& state = window->state_as<ListState>();
+    state.current = index;
+    // While CBN_SELCHANGE runs, a combo box with an edit field still shows the old text.
+    if ((window->style & 3u) == CBS_DROPDOWNLIST) SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    notify_parent(*window, CBN_SELCHANGE);
+    SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    if (drops) {
+      notify_parent(*window, CBN_SELENDOK);
+      SendMessageW(control, CB_SHOWDROPDOWN, FALSE, 0);
+    }
+  } else {
+    throw std::runtime_error("control " + std::to_string(id) + " is not a list");
+  }
+  pump_posted_messages();
+}
+
+void DialogSession::choose_tab(int id, int index) {
+  const HWND control = item(id);
+  const auto window = reachable(control, id);
+  if (index < 0 || index >= SendMessageW(control, TCM_GETITEMCOUNT, 0, 0)) {
+    throw std::runtime_error("tab control " + std::to_string(id) + " has no tab " + std::to_string(index));
+  }
+  NMHDR header{};
+  if (notify_parent(*window, header, TCN_SELCHANGING)) return;
+  SendMessageW(control, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+  notify_parent(*window, header, TCN_SELCHANGE);
+  pump_posted_messages();
+}
+
+// The tree or list view a user action names.
+static std::shared_ptr<Window> view(HWND control, int id, Kind kind) {
+  const auto window = reachable(control, id);
+  if (window->kind != kind) throw std::runtime_error("control " + std::to_string(id) + " is not that kind of view");
+  return window;
+}
+
+void DialogSession::choose_tree_item(int id, HTREEITEM tree_item) {
+  const HWND control = item(id);
+  const auto window = view(control, id, Kind::tree_view);
+  SetFocus(control);
+  NMHDR click{};
+  notify_parent(*window, click, NM_CLICK);
+  winplat::ui::select_tree_item(*window, tree_item, TVC_BYMOUSE);
+  pump_posted_messages();
+}
+
+void DialogSession::expand_tree_item(int id, HTREEITEM tree_item) {
+  const auto window = view(item(id), id, Kind::tree_view);
+  winplat::ui::expand_tree_item(*window, tree_item, TVE_TOGGLE, true);
+  pump_posted_messages();
+}
+
+void DialogSession::choose_list_item(int id, int index) {
+  const HWND control = item(id);
+  const auto window = view(control, id, Kind::list_view);
+  auto& state = window->state_as<ListViewState>();
+  if (index < 0 || static_cast<std::size_t>(index) >= state.items.size()) {
+    throw std::runtime_error("list view " + std::to_string(id) + " has no row " + std::to_string(index));
+  }
+  SetFocus(control);
+  // A click selects the row alone and gives it the focus, then the parent hears NM_CLICK.
+  for (std::size_t i = 0; i < state.items.size(); ++i) {
+    if (static_cast<int>(i) != index) set_list_item_state(*window, static_cast<int>(i), 0, LVIS_SELECTED | LVIS_FOCUSED);
+  }
+  set_list_item_state(*window, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  NMITEMACTIVATE click{};
+  click.iItem = index;
+  notify_parent(*window, click.hdr, NM_CLICK);
+  pump_posted_messages();
+}
+
+void DialogSession::spin(int id, int delta) {
+  const HWND control = item(id);
+  const auto window = reachable(control, id);
+  if (window->kind != Kind::up_down) throw std::runtime_error("control " + std::to_string(id) + " is not an up-down");
+  auto& state = window->state_as<RangeState>();
+  BOOL error = FALSE;
+  SendMessageW(control, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error));
+  // The parent hears of the move before it happens and may refuse it.
+  NMUPDOWN change{};
+  change.iPos = state.pos;
+  change.iDelta = state.low > state.high ? -delta : delta;
+  if (notify_parent(*window, change.hdr, UDN_DELTAPOS)) return;
+  const int low = std::min(state.low, state.high);
+  const int high = std::max(state.low, state.high);
+  int target = state.pos + change.iDelta;
+  if (window->style & UDS_WRAP) {
+    if (target > high) target = low;
+    if (target < low) target = high;
+  }
+  SendMessageW(control, UDM_SETPOS32, 0, std::clamp(target, low, high));
+  const UINT scroll = (window->style & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
+  SendMessageW(window->parent, scroll, MAKEWPARAM(SB_THUMBPOSITION, state.pos), reinterpret_cast<LPARAM>(control));
+  SendMessageW(window->parent, scroll, MAKEWPARAM(SB_ENDSCROLL, state.pos), reinterpret_cast<LPARAM>(control));
+  pump_posted_messages();
+}
+
+void DialogSession::slide(int id, int pos) {
+  const HWND control = item(id);
+  const auto window = reachable(control, id);
+  if (window->kind != Kind::trackbar) throw std::runtime_error("control " + std::to_string(id) + " is not a trackbar");
+  SendMessageW(control, TBM_SETPOS, TRUE, pos);
+  const int at = static_cast<int>(SendMessageW(control, TBM_GETPOS, 0, 0));
+  const UINT scroll = (window->style & TBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
+  const auto handle = reinterpret_cast<LPARAM>(control);
+  SendMessageW(window->parent, scroll, MAKEWPARAM(TB_THUMBTRACK, at), handle);
+  SendMessageW(window->parent, scroll, MAKEWPARAM(TB_THUMBPOSITION, at), handle);
+  SendMessageW(window->parent, scroll, MAKEWPARAM(TB_ENDTRACK, 0), handle);
+  pump_posted_messages();
+}
+
+void DialogSession::press_key(UINT key, bool shift) {
+  const HWND focus = GetFocus();
+  MSG message{};
+  message.hwnd = focus ? focus : dialog_;
+  message.message = WM_KEYDOWN;
+  message.wParam = key;
+  message.lParam = shift ? 1 : 0;
+  if (!pretranslate(message)) IsDialogMessageW(dialog_, &message);
+  pump_posted_messages();
+}
+
+void DialogSession::help(int id) {
+  const HWND control = item(id);
+  HELPINFO info{};
+  info.cbSize = sizeof info;
+  info.iContextType = HELPINFO_WINDOW;
+  info.iCtrlId = id;
+  info.hItemHandle = control;
+  SendMessageW(control, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+  pump_posted_messages();
+}
+
+void DialogSession::fire_timer(UINT_PTR timer) {
+  const auto window = find_window(dialog_);
+  if (!window || !window->timers.count(timer)) {
+    throw std::runtime_error("the dialog has no timer " + std::to_string(timer));
+  }
+  SendMessageW(dialog_, WM_TIMER, timer, 0);
+  pump_posted_messages();
+}
+
+// Paints a window, then its visible children (the controls of a page inside a sheet too).
+static void paint_tree(HWND handle) {
+  SendMessageW(handle, WM_PAINT, 0, 0);
+  const auto window = find_window(handle);
+  const std::vector<HWND> children = window ? window->children : std::vector<HWND>();
+  for (HWND child : children) {
+    if (IsWindowVisible(child)) paint_tree(child);
+  }
+}
+
+void DialogSession::paint() { paint_tree(dialog_); }
+
+DialogSession DialogSession::current_page() const {
+  const auto page = reinterpret_cast<HWND>(SendMessageW(dialog_, PSM_GETCURRENTPAGEHWND, 0, 0));
+  if (!page) throw std::runtime_error("the dialog shows no property page");
+  return DialogSession(page);
+}
+
+bool DialogSession::ended() const {
+  const auto window = find_window(dialog_);
+  return !window || window->ended;
+}
+
+std::string DialogSession::render() const { return render_window(dialog_); }
+
+}  // namespace winplat::ui

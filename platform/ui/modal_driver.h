@@ -1,0 +1,110 @@
+#pragma once
+// The modal driver: the kit has no screen and no user, so every modal dialog and message box is answered by
+// a script that a test (or a scripted run) queued. A script receives the dialog as it opens, reads and
+// sets its controls as a user would, and ends it; a dialog left without an answer ends at once with -1 and
+// an error that shows the dialog's state, never a hang.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/commctrl_views.h"
+
+namespace winplat::ui {
+
+// A dialog as a script sees it. Control ids that do not exist throw std::runtime_error.
+class WINPLAT_VISIBLE DialogSession {
+ public:
+  explicit DialogSession(HWND dialog) : dialog_(dialog) {}
+
+  HWND handle() const { return dialog_; }
+  HWND item(int id) const;
+  std::u16string caption() const;
+  std::u16string text(int id) const;
+  bool checked(int id) const;
+  bool enabled(int id) const;
+  bool visible(int id) const;
+  int current(int id) const;  // selected item of a list, combo box or tab control; position of a range control
+
+  // A user's actions: each delivers the messages and notifications Windows sends for it.
+  void focus(int id);
+  void click(int id);
+  void type(int id, std::u16string_view text);  // replaces the whole text, a character at a time
+  void choose(int id, int index);             // picks an item of a list or combo box
+  void choose_tab(int id, int index);
+  void choose_tree_item(int id, HTREEITEM tree_item);    // a click on the item's label
+  void expand_tree_item(int id, HTREEITEM tree_item);    // a click on the item's button: expands or collapses
+  void choose_list_item(int id, int index);         // a click on a list view row
+  void spin(int id, int delta);
+  void slide(int id, int pos);
+  // A key pressed where the focus is (VK_TAB, VK_RETURN, VK_ESCAPE ...), as the dialog's message loop
+  // handles it: offered to the window objects first (PreTranslateMessage), then to the dialog.
+  void press_key(UINT key, bool shift = false);
+  void ok() { click(IDOK); }
+  void cancel() { click(IDCANCEL); }
+  void help(int id);
+  void fire_timer(UINT_PTR timer);
+  void paint();
+
+  // The current page of a property sheet, as a dialog of its own.
+  DialogSession current_page() const;
+
+  bool ended() const;
+  std::string render() const;
+
+ private:
+  HWND dialog_;
+};
+
+using DialogScript = std::function<void(DialogSession&)>;
+
+struct MessageBoxCall {
+  HWND owner = nullptr;
+  std::u16string text;
+  std::u16string caption;
+  UINT type = 0;
+  int answer = 0;
+};
+
+// A file dialog, folder browser or shell call, with what the program passed and what the user answered.
+struct ShellCall {
+  std::string call;  // "GetOpenFileNameW", "GetSaveFileNameW", "SHBrowseForFolderW", "ShellExecuteW", "HtmlHelpW"
+  std::u16string title;
+  std::u16string folder;  // initial folder, or the working folder of ShellExecuteW
+  std::u16string file;    // the file or link ShellExecuteW opened
+  std::u16string operation;
+  DWORD flags = 0;
+  DWORD_PTR data = 0;     // HtmlHelpW's dwData
+  std::u16string answer;  // the chosen path; empty when the user cancelled
+};
+
+class WINPLAT_VISIBLE ModalDriver {
+ public:
+  static ModalDriver& instance();
+
+  void expect_dialog(DialogScript script);
+  void expect_message_box(int answer);
+  // The path the user picks in the next file dialog or folder browser; empty for Cancel.
+  void expect_choice(std::u16string path);
+  // Forgets scripts, answers, records and errors.
+  void reset();
+
+  // What went wrong: dialogs or message boxes with no script, dialogs a script left open.
+  std::vector<std::string> errors() const;
+  std::vector<MessageBoxCall> message_boxes() const;
+  std::vector<ShellCall> shell_calls() const;
+  std::size_t scripts_left() const;
+
+  // The kit's side: runs a modal dialog to its end, answers a message box.
+  INT_PTR run_dialog(HWND dialog);
+  int answer_message_box(HWND owner, std::u16string_view text, std::u16string_view caption, UINT type);
+  // Records a shell call; a file dialog or folder browser takes the next scripted choice.
+  std::u16string answer_shell_call(ShellCall call, bool needs_choice);
+
+ private:
+  ModalDriver() = default;
+  struct State;
+  State& state() const;
+};
+
+}  // namespace winplat::ui

@@ -1,0 +1,112 @@
+// File dialogs, folder browsing and shell execution: recorded, and answered by the modal driver's script.
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "ui/commdlg.h"
+#include "ui/modal_driver.h"
+
+using winplat::ui::ModalDriver;
+using winplat::ui::ShellCall;
+
+namespace {
+
+thread_local DWORD last_dialog_error = 0;
+
+std::u16string text_or_empty(LPCWSTR text) { return text && !IS_INTRESOURCE(text) ? text : u""; }
+
+BOOL choose_file(LPOPENFILENAMEW request, const char* call_name) {
+  last_dialog_error = 0;
+  if (!request || !request->lpstrFile) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  ShellCall call;
+  call.call = call_name;
+  call.title = text_or_empty(request->lpstrTitle);
+  call.folder = text_or_empty(request->lpstrInitialDir);
+  call.file = request->lpstrFile;
+  call.flags = request->Flags;
+  const std::u16string chosen = ModalDriver::instance().answer_shell_call(call, true);
+  if (chosen.empty()) return FALSE;
+  if (chosen.size() + 1 > request->nMaxFile) {
+    // The buffer is too small: its first WORD tells the size needed.
+    last_dialog_error = FNERR_BUFFERTOOSMALL;
+    if (request->nMaxFile >= 1) request->lpstrFile[0] = static_cast<WCHAR>(chosen.size() + 1);
+    return FALSE;
+  }
+  std::copy(chosen.begin(), chosen.end(), request->lpstrFile);
+  request->lpstrFile[chosen.size()] = u'\0';
+  const std::size_t name = chosen.find_last_of(u"\\/") == std::u16string::npos ? 0 : chosen.find_last_of(u"\\/") + 1;
+  const std::size_t dot = chosen.find_last_of(u'.');
+  request->nFileOffset = static_cast<WORD>(name);
+  request->nFileExtension = static_cast<WORD>(dot != std::u16string::npos && dot >= name ? dot + 1 : chosen.size());
+  if (request->lpstrFileTitle && request->nMaxFileTitle > 0) {
+    const std::u16string title = chosen.substr(name);
+    const auto count = std::min<std::size_t>(title.size(), request->nMaxFileTitle - 1);
+    std::copy_n(title.begin(), count, request->lpstrFileTitle);
+    request->lpstrFileTitle[count] = u'\0';
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL WINAPI GetOpenFileNameW(LPOPENFILENAMEW unnamedParam1) { return choose_file(unnamedParam1, "GetOpenFileNameW"); }
+
+BOOL WINAPI GetSaveFileNameW(LPOPENFILENAMEW unnamedParam1) { return choose_file(unnamedParam1, "GetSaveFileNameW"); }
+
+DWORD WINAPI CommDlgExtendedError() { return last_dialog_error; }
+
+PIDLIST_ABSOLUTE WINAPI SHBrowseForFolderW(LPBROWSEINFOW lpbi) {
+  if (!lpbi) return nullptr;
+  ShellCall call;
+  call.call = "SHBrowseForFolderW";
+  call.title = text_or_empty(lpbi->lpszTitle);
+  call.flags = lpbi->ulFlags;
+  const std::u16string chosen = ModalDriver::instance().answer_shell_call(call, true);
+  if (chosen.empty()) return nullptr;
+  if (lpbi->pszDisplayName) {
+    // The display name is the last part of the path, up to MAX_PATH characters.
+    const std::size_t name = chosen.find_last_of(u"\\/") == std::u16string::npos ? 0 : chosen.find_last_of(u"\\/") + 1;
+    const std::u16string display = chosen.substr(name, MAX_PATH - 1);
+    std::copy(display.begin(), display.end(), lpbi->pszDisplayName);
+    lpbi->pszDisplayName[display.size()] = u'\0';
+  }
+  // The item list holds the path as one item, then the terminating empty item.
+  const std::size_t text_bytes = (chosen.size() + 1) * sizeof(WCHAR);
+  const std::size_t item_bytes = sizeof(USHORT) + text_bytes;
+  auto* bytes = new BYTE[item_bytes + sizeof(USHORT)]();
+  const auto cb = static_cast<USHORT>(item_bytes);
+  std::memcpy(bytes, &cb, sizeof cb);
+  std::memcpy(bytes + sizeof(USHORT), chosen.c_str(), text_bytes);
+  return reinterpret_cast<PIDLIST_ABSOLUTE>(bytes);
+}
+
+BOOL WINAPI SHGetPathFromIDListW(PCIDLIST_ABSOLUTE pidl, LPWSTR pszPath) {
+  if (!pidl || !pszPath) return FALSE;
+  USHORT cb = 0;
+  std::memcpy(&cb, pidl, sizeof cb);
+  if (cb <= sizeof(USHORT) || (cb - sizeof(USHORT)) / sizeof(WCHAR) > MAX_PATH) {
+    pszPath[0] = u'\0';
+    return FALSE;
+  }
+  std::memcpy(pszPath, reinterpret_cast<const BYTE*>(pidl) + sizeof(USHORT), cb - sizeof(USHORT));
+  return TRUE;
+}
+
+void WINAPI ILFree(PIDLIST_ABSOLUTE pidl) { delete[] reinterpret_cast<BYTE*>(pidl); }
+
+HINSTANCE WINAPI ShellExecuteW(HWND, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters, LPCWSTR lpDirectory,
+                               INT) {
+  ShellCall call;
+  call.call = "ShellExecuteW";
+  call.operation = text_or_empty(lpOperation);
+  call.file = text_or_empty(lpFile);
+  if (lpParameters && *lpParameters) call.file += u" " + std::u16string(lpParameters);
+  call.folder = text_or_empty(lpDirectory);
+  ModalDriver::instance().answer_shell_call(call, false);
+  // Above 32: the shell started what was asked.
+  return reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(42));
+}

@@ -1,0 +1,138 @@
+// File dialogs, folder browsing and shell calls answered by the modal driver's script, and painting
+// recorded by the recording device context.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "demo_ids.h"
+#include "ui/afxdlgs.h"
+#include "ui_test_support.h"
+
+namespace {
+
+class ShellCallsTest : public UiTest {};
+
+TEST_F(ShellCallsTest, FileDialogReturnsTheScriptedChoiceAndItsParts) {
+  driver().expect_choice(u"C:\\profiles\\paper.icc");
+  CFileDialog dialog(TRUE, u"icc", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, u"Profiles (*.icc)|*.icc|All (*.*)|*.*||");
+  dialog.m_ofn.lpstrInitialDir = u"C:\\profiles";
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(utf8(dialog.GetPathName().str()), "C:\\profiles\\paper.icc");
+  EXPECT_EQ(utf8(dialog.GetFileName().str()), "paper.icc");
+  EXPECT_EQ(utf8(dialog.GetFileExt().str()), "icc");
+  EXPECT_EQ(utf8(dialog.GetFileTitle().str()), "paper");
+  const std::u16string filter(dialog.m_ofn.lpstrFilter, 39);
+  EXPECT_EQ(filter, std::u16string(u"Profiles (*.icc)\0*.icc\0All (*.*)\0*.*\0\0", 39)) << "double-NUL list";
+  const auto calls = driver().shell_calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].call, "GetOpenFileNameW");
+  EXPECT_EQ(utf8(calls[0].folder), "C:\\profiles");
+  EXPECT_TRUE(calls[0].flags & OFN_FILEMUSTEXIST);
+}
+
+TEST_F(ShellCallsTest, CancelAndShortBufferAnswerAsWindowsDoes) {
+  driver().expect_choice(u"");
+  CFileDialog save(FALSE);
+  EXPECT_EQ(save.DoModal(), IDCANCEL);
+
+  driver().expect_choice(u"C:\\a\\long-name.txt");
+  WCHAR small[5] = {};
+  OPENFILENAMEW request{};
+  request.lStructSize = sizeof request;
+  request.lpstrFile = small;
+  request.nMaxFile = 5;
+  EXPECT_FALSE(GetSaveFileNameW(&request));
+  EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
+  EXPECT_EQ(small[0], 19) << "the size needed, terminator included";
+}
+
+TEST_F(ShellCallsTest, FolderBrowserAndShellExecute) {
+  driver().expect_choice(u"C:\\exports\\accounting");
+  WCHAR display[MAX_PATH] = {};
+  BROWSEINFOW info{};
+  info.pszDisplayName = display;
+  info.lpszTitle = u"Choose the export folder";
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX;
+  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
+  ASSERT_NE(chosen, nullptr);
+  WCHAR path[MAX_PATH] = {};
+  EXPECT_TRUE(SHGetPathFromIDListW(chosen, path));
+  ILFree(chosen);
+  EXPECT_EQ(utf8(path), "C:\\exports\\accounting");
+  EXPECT_EQ(utf8(display), "accounting");
+
+  const HINSTANCE result = ShellExecuteW(nullptr, u"open", u"http://printer/help", nullptr, nullptr, SW_SHOWNORMAL);
+  EXPECT_GT(reinterpret_cast<ULONG_PTR>(result), 32u);
+  const auto calls = driver().shell_calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(utf8(calls[0].title), "Choose the export folder");
+  EXPECT_EQ(calls[1].call, "ShellExecuteW");
+  EXPECT_EQ(utf8(calls[1].operation), "open");
+  EXPECT_EQ(utf8(calls[1].file), "http://printer/help");
+}
+
+TEST_F(ShellCallsTest, UnscriptedFileDialogIsAnError) {
+  CFileDialog open(TRUE);
+  EXPECT_EQ(open.DoModal(), IDCANCEL);
+  ASSERT_EQ(driver().errors().size(), 1u);
+  EXPECT_NE(driver().errors()[0].find("GetOpenFileNameW with no scripted choice"), std::string::npos);
+  driver().reset();
+}
+
+// A dialog that paints itself: a palette, an icon, a bitmap copied from a memory context, a line.
+class CPaintedDialog : public CDialog {
+ public:
+  CPaintedDialog() : CDialog(IDD_CONFIRM) {}
+  CBitmap m_picture;
+  CPalette m_palette;
+
+ protected:
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    dc.SelectPalette(&m_palette, FALSE);
+    dc.RealizePalette();
+    dc.DrawIcon(4, 4, LoadIconW(nullptr, IDI_WARNING));
+    CDC memory;
+    memory.CreateCompatibleDC(&dc);
+    memory.SelectObject(&m_picture);
+    dc.BitBlt(40, 4, 16, 16, &memory, 0, 0, SRCCOPY);
+    dc.MoveTo(0, 30);
+    dc.LineTo(100, 30);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPaintedDialog, CDialog)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST_F(ShellCallsTest, PaintingIsRecordedWhereItDrew) {
+  CPaintedDialog dialog;
+  int bitmap_marker = 0;
+  int palette_marker = 0;
+  dialog.m_picture.m_hObject = &bitmap_marker;
+  dialog.m_palette.m_hObject = &palette_marker;
+  HWND painted = nullptr;
+  driver().expect_dialog([&](winplat::ui::DialogSession& session) {
+    painted = session.handle();
+    session.paint();
+    session.ok();
+  });
+  dialog.DoModal();
+  const auto calls = winplat::ui::drawn_calls();
+  ASSERT_EQ(calls.size(), 5u);
+  const char* operations[] = {"SelectPalette", "RealizePalette", "DrawIcon", "BitBlt", "LineTo"};
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    EXPECT_EQ(calls[i].operation, operations[i]);
+    EXPECT_EQ(calls[i].window, painted);
+  }
+  EXPECT_EQ(calls[0].object, &palette_marker);
+  EXPECT_EQ(calls[3].object, &bitmap_marker);
+  EXPECT_EQ(calls[3].rect.left, 40);
+  EXPECT_EQ(calls[3].rect.right, 56);
+  EXPECT_EQ(calls[4].rect.left, 0);
+  EXPECT_EQ(calls[4].rect.right, 100);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// The process's table of windows.
+
+#include "ui/window_tree.h"
+
+#include <mutex>
+#include <unordered_map>
+
+#include "base/winplat.h"
+
+namespace winplat::ui {
+namespace {
+
+struct Table {
+  std::mutex lock;
+  std::unordered_map<HWND, std::shared_ptr<Window>> windows;
+  ULONG_PTR next = 0x10010;
+};
+
+Table& table() {
+  static Table instance;
+  return instance;
+}
+
+}  // namespace
+
+ControlState::~ControlState() = default;
+
+std::shared_ptr<Window> find_window(HWND handle) {
+  Table& t = table();
+  std::lock_guard<std::mutex> guard(t.lock);
+  const auto found = t.windows.find(handle);
+  return found == t.windows.end() ? nullptr : found->second;
+}
+
+HWND insert_window(std::shared_ptr<Window> window) {
+  Table& t = table();
+  std::lock_guard<std::mutex> guard(t.lock);
+  // Handles are even numbers, never reused while the process runs, as stale handles must stay stale.
+  window->handle = reinterpret_cast<HWND>(t.next);
+  t.next += 2;
+  const HWND handle = window->handle;
+  t.windows.emplace(handle, std::move(window));
+  return handle;
+}
+
+void remove_window(HWND handle) {
+  Table& t = table();
+  std::lock_guard<std::mutex> guard(t.lock);
+  t.windows.erase(handle);
+}
+
+Kind kind_of_class(std::u16string_view name) {
+  static const std::pair<std::u16string_view, Kind> classes[] = {
+      {u"Button", Kind::button},
+      {u"Static", Kind::static_text},
+      {u"Edit", Kind::edit},
+      {u"ComboBox", Kind::combo_box},
+      {u"ListBox", Kind::list_box},
+      {u"ScrollBar", Kind::scroll_bar},
+      {u"msctls_updown32", Kind::up_down},
+      {u"msctls_trackbar32", Kind::trackbar},
+      {u"msctls_progress32", Kind::progress},
+      {u"SysTabControl32", Kind::tab},
+      {u"SysTreeView32", Kind::tree_view},
+      {u"SysListView32", Kind::list_view},
+      {u"#32770", Kind::dialog},
+  };
+  for (const auto& [class_name, kind] : classes) {
+    if (equal_ignoring_case(class_name, name)) return kind;
+  }
+  return Kind::custom;
+}
+
+HWND owning_dialog(HWND control) {
+  for (auto window = find_window(GetParent(control)); window; window = find_window(window->parent)) {
+    if (window->kind == Kind::dialog) return window->handle;
+  }
+  return nullptr;
+}
+
+void notify_parent(const Window& control, int code) {
+  SendMessageW(control.parent, WM_COMMAND, MAKEWPARAM(control.id, code), reinterpret_cast<LPARAM>(control.handle));
+}
+
+LRESULT notify_parent(const Window& control, NMHDR& header, UINT code) {
+  header.hwndFrom = control.handle;
+  header.idFrom = static_cast<UINT_PTR>(control.id);
+  header.code = code;
+  return SendMessageW(control.parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
+}  // namespace winplat::ui

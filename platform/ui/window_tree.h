@@ -1,0 +1,76 @@
+#pragma once
+// The headless window tree: every window's identity, placement, text, flags and the state of its control
+// kind. Windows are thread-affine as on Windows; the table itself is shared by all threads.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/winuser.h"
+
+namespace winplat::ui {
+
+enum class Kind { dialog, button, static_text, edit, combo_box, list_box, scroll_bar, up_down, trackbar, progress,
+                  tab, tree_view, list_view, custom };
+
+// The state a control kind keeps besides the window's own; each kind derives its own.
+struct ControlState {
+  virtual ~ControlState();
+};
+
+struct Window {
+  HWND handle = nullptr;
+  HWND parent = nullptr;
+  std::vector<HWND> children;  // in creation (tab) order
+  Kind kind = Kind::custom;
+  std::u16string class_name;
+  int id = 0;
+  DWORD style = 0;
+  DWORD ex_style = 0;
+  std::u16string text;
+  RECT rect{};  // in the parent's dialog units, as the template placed it
+  HINSTANCE instance = nullptr;
+  WNDPROC proc = nullptr;
+  DLGPROC dialog_proc = nullptr;  // dialogs only
+  LONG_PTR user_data = 0;         // GWLP_USERDATA
+  LONG_PTR dialog_user = 0;       // DWLP_USER
+  LONG_PTR message_result = 0;    // DWLP_MSGRESULT
+  std::map<UINT_PTR, UINT> timers;
+  std::map<std::u16string, HANDLE> properties;  // by folded name, or "#" and the atom
+  std::unique_ptr<ControlState> state;
+  bool destroyed = false;
+  // A dialog's modal state and its origin, for the driver and the text rendering.
+  bool modal = false;
+  bool ended = false;
+  INT_PTR end_result = 0;
+  int template_id = 0;
+
+  bool enabled() const { return (style & WS_DISABLED) == 0; }
+  bool visible() const { return (style & WS_VISIBLE) != 0; }
+  template <class T>
+  T& state_as() {
+    return static_cast<T&>(*state);
+  }
+};
+
+// The window behind a handle, kept alive while a message is in progress; null for a stale handle.
+std::shared_ptr<Window> find_window(HWND handle);
+// Enters a new window; its handle is set.
+HWND insert_window(std::shared_ptr<Window> window);
+void remove_window(HWND handle);
+
+// The control kind of a window class name ("Button", "msctls_updown32" ...) and its procedure.
+Kind kind_of_class(std::u16string_view class_name);
+WNDPROC procedure_of(Kind kind);
+std::unique_ptr<ControlState> state_of(Kind kind);
+
+// The dialog (top-level or child) that contains a control: its nearest ancestor that is a dialog.
+HWND owning_dialog(HWND control);
+
+// Sends WM_COMMAND with a notification code to the control's parent, as controls do.
+void notify_parent(const Window& control, int code);
+// Sends WM_NOTIFY with a record whose head is filled from the control.
+LRESULT notify_parent(const Window& control, NMHDR& header, UINT code);
+
+}  // namespace winplat::ui
