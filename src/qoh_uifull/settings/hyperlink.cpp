@@ -1,6 +1,8 @@
 #include "settings/hyperlink.h"
 
 #include <array>
+#include <cstdint>
+#include <string>
 
 #include "base/files.h"
 #include "base/handles.h"
@@ -16,27 +18,6 @@ constexpr std::u16string_view kFallbackBrowser = u"\\dllcache\\iexplore.exe";
 bool IsUnreserved(char16_t c) {
   return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' ||
          c == u'_' || c == u'~';
-}
-
-void AppendUtf8Escaped(std::u16string& out, char32_t code) {
-  std::array<std::uint8_t, 3> bytes{};
-  std::size_t count = 0;
-  if (code < 0x80) {
-    bytes[count++] = static_cast<std::uint8_t>(code);
-  } else if (code < 0x800) {
-    bytes[count++] = static_cast<std::uint8_t>(0xC0 | (code >> 6));
-    bytes[count++] = static_cast<std::uint8_t>(0x80 | (code & 0x3F));
-  } else {
-    bytes[count++] = static_cast<std::uint8_t>(0xE0 | (code >> 12));
-    bytes[count++] = static_cast<std::uint8_t>(0x80 | ((code >> 6) & 0x3F));
-    bytes[count++] = static_cast<std::uint8_t>(0x80 | (code & 0x3F));
-  }
-  constexpr char16_t kHex[] = u"0123456789abcdef";
-  for (std::size_t i = 0; i < count; ++i) {
-    out += u'%';
-    out += kHex[bytes[i] >> 4];
-    out += kHex[bytes[i] & 0xF];
-  }
 }
 
 std::u16string Upper(std::u16string_view text) {
@@ -94,13 +75,24 @@ std::u16string QuotedArgument(std::u16string_view text) {
 }  // namespace
 
 std::u16string UrlEncodeText(std::u16string_view text) {
+  std::string utf8;
+  if (!text.empty()) {
+    const int length = static_cast<int>(text.size());
+    utf8.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr,
+                                                             nullptr)));
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), static_cast<int>(utf8.size()), nullptr,
+                        nullptr);
+  }
+  constexpr char16_t kHex[] = u"0123456789abcdef";
   std::u16string encoded;
-  for (const char16_t unit : text) {
+  for (const char byte : utf8) {
+    const auto unit = static_cast<std::uint8_t>(byte);
     if (IsUnreserved(unit)) {
-      encoded += unit;
+      encoded += static_cast<char16_t>(unit);
     } else {
-      const bool surrogate = unit >= 0xD800 && unit <= 0xDFFF;
-      AppendUtf8Escaped(encoded, surrogate ? char32_t{0xFFFD} : char32_t{unit});
+      encoded += u'%';
+      encoded += kHex[unit >> 4];
+      encoded += kHex[unit & 0xF];
     }
   }
   return encoded;

@@ -27,6 +27,7 @@ TEST(UrlEncodeTextTest, KeepsUnreservedAndEscapesTheRestAsUtf8) {
       {u"/?&=", u"%2f%3f%26%3d"},
       {u"\u20AC", u"%e2%82%ac"},
       {std::u16string(1, u'\xD800'), u"%ef%bf%bd"},
+      {u"\U0001F600", u"%f0%9f%98%80"},
       {u"", u""},
   };
   for (const auto& [text, encoded] : cases) EXPECT_EQ(UrlEncodeText(text), encoded);
