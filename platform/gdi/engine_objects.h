@@ -137,6 +137,7 @@ struct Brush {
   BRUSHOBJ obj{};
   Tag tag = Tag::brush;
   ULONG rgb = 0;                          // the application's colour, 0x00BBGGRR
+  ULONG background_rgb = 0x00FFFFFF;      // where a hatch or 1-bit pattern shows its background
   PFN_DrvRealizeBrush realize = nullptr;  // the driver's entry, when it has one
   SURFOBJ* target = nullptr;
   HSURF pattern = nullptr;
