@@ -5,6 +5,7 @@
 #include <set>
 
 #include "base/winerror.h"
+#include "gdi/banding/page_recording.h"
 #include "gdi/engine.h"
 
 namespace winplat::gdi {
@@ -114,6 +115,8 @@ void Device::disable() {
   surface_handle_ = nullptr;
 }
 
+Device::Device(std::shared_ptr<Driver> driver) : driver_(std::move(driver)) {}
+
 Device::~Device() {
   disable();
   leave(this);
@@ -154,19 +157,38 @@ BOOL Device::without_surface() const {
 
 BOOL Device::start_doc(std::u16string_view document_name, DWORD job_id) {
   if (!surface_) return without_surface();
+  aborted_ = false;  // an aborted document ends there; the next one on this device starts clean
   auto start = driver_->entry<PFN_DrvStartDoc>(INDEX_DrvStartDoc);
   std::u16string name(document_name);
   return start ? start(surface_, name.data(), job_id) : TRUE;
 }
 
+bool Device::banding() const {
+  auto surface = surface_object(surface_);
+  return surface && surface->banding;
+}
+
+SIZEL Device::page_size() const {
+  if (gdi_info_.ulHorzRes > 0 && gdi_info_.ulVertRes > 0 && gdi_info_.ulHorzRes <= INT32_MAX &&
+      gdi_info_.ulVertRes <= INT32_MAX)
+    return {static_cast<LONG>(gdi_info_.ulHorzRes), static_cast<LONG>(gdi_info_.ulVertRes)};
+  return surface_ ? surface_->sizlBitmap : SIZEL{0, 0};
+}
+
 BOOL Device::start_page() {
   if (!surface_) return without_surface();
+  recording_.reset();
+  if (banding() || keep_pages_) recording_ = std::make_unique<PageRecording>(page_size());
   auto start = driver_->entry<PFN_DrvStartPage>(INDEX_DrvStartPage);
   return start ? start(surface_) : TRUE;
 }
 
 BOOL Device::send_page() {
   if (!surface_) return without_surface();
+  std::shared_ptr<PageRecording> page = std::move(recording_);
+  if (keep_pages_) last_page_ = page;
+  // An aborted job prints no bands; the driver still ends its page.
+  if (banding() && !aborted_ && !play_bands(page.get())) return FALSE;
   auto send = driver_->entry<PFN_DrvSendPage>(INDEX_DrvSendPage);
   return send ? send(surface_) : TRUE;
 }

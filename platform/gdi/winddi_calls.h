@@ -58,6 +58,8 @@ WINBASEAPI HPALETTE WINAPI EngCreatePalette(ULONG iMode, ULONG cColors, ULONG* p
                                             FLONG flGreen, FLONG flBlue);
 WINBASEAPI BOOL WINAPI EngDeletePalette(HPALETTE hpal);
 WINBASEAPI BOOL WINAPI EngCheckAbort(SURFOBJ* pso);
+// WritePrinter for the driver: appends to the job of the printer handle the driver got in DrvEnablePDEV.
+WINBASEAPI BOOL WINAPI EngWritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten);
 WINBASEAPI CLIPOBJ* WINAPI EngCreateClip();
 WINBASEAPI void WINAPI EngDeleteClip(CLIPOBJ* pco);
 WINBASEAPI void WINAPI EngDeletePath(PATHOBJ* ppo);

@@ -1,6 +1,6 @@
 #pragma once
 // Painting through spans: the engine's one step for fills, strokes, glyphs and paints. The shapes come as
-// runs of covered device pixels (computed with cairo and FreeType, clipped already); here the brush and
+// runs of covered device pixels (clipped already); here the brush and
 // the raster operation reach the pixels.
 
 #include <vector>

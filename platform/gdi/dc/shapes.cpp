@@ -1,0 +1,56 @@
+// Closed shapes, outlined with the pen and filled with the brush: Polygon, PolyPolygon, Rectangle,
+// RoundRect and Ellipse.
+
+#include "base/winerror.h"
+#include "gdi/dc/figures.h"
+
+using namespace winplat::gdi::dc;
+
+namespace {
+
+BOOL invalid() {
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return FALSE;
+}
+
+template <class MakeSteps>
+BOOL draw_shape(HDC hdc, MakeSteps make) {
+  auto dc = dc_of(hdc);
+  if (!dc) return FALSE;
+  return draw_figure(*dc, make(dc->state), true, true);
+}
+
+}  // namespace
+
+BOOL WINAPI PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, int csz) {
+  if (!apt || !asz || csz <= 0) return invalid();
+  for (int i = 0; i < csz; ++i)
+    if (asz[i] < 2) return invalid();
+  return draw_shape(hdc, [&](const DcState& state) {
+    Steps steps;
+    const POINT* points = apt;
+    for (int i = 0; i < csz; ++i) {
+      const Steps figure = point_steps(state, points, static_cast<std::size_t>(asz[i]), false, false);
+      steps.insert(steps.end(), figure.begin(), figure.end());
+      steps.push_back(PathStep{PathStep::close, {}});
+      points += asz[i];
+    }
+    return steps;
+  });
+}
+
+BOOL WINAPI Polygon(HDC hdc, const POINT* apt, int cpt) { return PolyPolygon(hdc, apt, &cpt, 1); }
+
+BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+  return draw_shape(hdc, [&](const DcState& state) { return rectangle_steps(state, RECT{left, top, right, bottom}); });
+}
+
+BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
+  return draw_shape(hdc, [&](const DcState& state) { return ellipse_steps(state, RECT{left, top, right, bottom}); });
+}
+
+BOOL WINAPI RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height) {
+  return draw_shape(hdc, [&](const DcState& state) {
+    return round_rect_steps(state, RECT{left, top, right, bottom}, width, height);
+  });
+}

@@ -1,0 +1,143 @@
+// The job's data: a graphics DLL that writes through the printer handle fills the job's spool file, from
+// this process and from winplat-print playing an application.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+#include "gdi/dc/tests/dc_test_support.h"
+
+namespace dc_test {
+namespace {
+
+constexpr char16_t kWriter[] = u"Writer Printer";
+
+class PrintProgramTest : public DcTest {
+ protected:
+  void SetUp() override {
+    DcTest::SetUp();
+    install_driver(u"Writer Driver", "fixturewriter.dll");
+    ASSERT_TRUE(add_printer(kWriter, u"Writer Driver"));
+  }
+
+  // Runs winplat-print with the arguments; answers its exit code (-1 when it did not end in time) and its
+  // error output.
+  int run(const std::vector<std::string>& args, std::string* errors) {
+    const std::string program = (winplat::testing::output_dir() / "winplat-print").string();
+    const std::string error_file = (root() / "print-errors.txt").string();
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    *errors = read_file(error_file);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // The data of the printer's only job.
+  static std::string only_job_data() {
+    std::u16string name = kWriter;
+    HANDLE printer = nullptr;
+    EXPECT_TRUE(OpenPrinterW(name.data(), &printer, nullptr));
+    DWORD needed = 0, count = 0;
+    EnumJobsW(printer, 0, 10, 1, nullptr, 0, &needed, &count);
+    std::vector<BYTE> buffer(needed + 1);
+    EXPECT_TRUE(EnumJobsW(printer, 0, 10, 1, buffer.data(), needed, &needed, &count));
+    ClosePrinter(printer);
+    EXPECT_EQ(count, 1u);
+    if (count != 1) return {};
+    return read_file(winplat::spooler::spool_file_path(reinterpret_cast<const JOB_INFO_1W*>(buffer.data())->JobId));
+  }
+};
+
+TEST_F(PrintProgramTest, TheDriversOutputReachesTheSpoolFile) {
+  HDC dc = CreateDCW(nullptr, kWriter, nullptr, nullptr);
+  ASSERT_NE(dc, nullptr) << GetLastError();
+  DOCINFOW info{sizeof(DOCINFOW), u"Job data", nullptr, nullptr, 0};
+  ASSERT_GT(StartDocW(dc, &info), 0);
+  ASSERT_EQ(StartPage(dc), 1);
+  EXPECT_TRUE(Rectangle(dc, 0, 0, 100, 100));
+  const char passthrough[] = "\x03\x00IN;";
+  EXPECT_EQ(ExtEscape(dc, PASSTHROUGH, 5, passthrough, 0, nullptr), 3);
+  EXPECT_TRUE(TextOutW(dc, 10, 10, u"ok", 2));
+  ASSERT_EQ(EndPage(dc), 1);
+  ASSERT_EQ(EndDoc(dc), 1);
+  EXPECT_TRUE(DeleteDC(dc));
+  EXPECT_EQ(only_job_data(), "StartDoc Job data\nStartPage\nstrokefill 4\nIN;text 2\nSendPage\nEndDoc\n");
+}
+
+TEST_F(PrintProgramTest, TheSamplePagePrintsLinesCurvesFillsTextAndAnImage) {
+  std::string errors;
+  ASSERT_EQ(run({"Writer Printer"}, &errors), 0) << errors;
+  const std::string data = only_job_data();
+  EXPECT_EQ(data.rfind("StartDoc Sample page\nStartPage\n", 0), 0u) << data;
+  // The title, the lines, the polyline, the curve, the rectangle, the ellipse, the rounded rectangle (four
+  // Béziers and their lines), the path's triangle and the image.
+  for (const char* expected : {"\ntext 11\n", "\nstroke 2\n", "\nstroke 5\n", "\nstroke 4\n", "\nstrokefill 4\n",
+                               "\nstrokefill 13\n", "\nstrokefill 16\n", "\nstrokefill 3\n", "\nstretchblt 16x16\n"})
+    EXPECT_NE(data.find(expected), std::string::npos) << expected << " in\n" << data;
+  EXPECT_EQ(data.substr(data.size() - 16), "SendPage\nEndDoc\n");
+}
+
+TEST_F(PrintProgramTest, ADrawingFilePrintsItsCallsPageByPage) {
+  const fs::path drawing = root() / "drawing.txt";
+  std::ofstream(drawing) << "# two pages\n"
+                            "moveto 0 0\n"
+                            "lineto 100 100\n"
+                            "page\n"
+                            "pen null 0 0 0 0\n"
+                            "brush hatch cross 255 0 0\n"
+                            "polygon 0 0 10 0 10 10\n";
+  fs::create_directories(root() / "c" / "out");
+  std::string errors;
+  ASSERT_EQ(run({"Writer Printer", drawing.string(), "--document", "Two pages", "--output", "C:\\out\\job.plt"}, &errors),
+            0)
+      << errors;
+  const std::string expected = "StartDoc Two pages\nStartPage\nstroke 2\nSendPage\nStartPage\nfill 3\nSendPage\nEndDoc\n";
+  EXPECT_EQ(only_job_data(), expected);
+  EXPECT_EQ(read_file(root() / "c" / "out" / "job.plt"), expected);
+}
+
+TEST_F(PrintProgramTest, BadArgumentsDrawingsAndPrintersFailClearly) {
+  const fs::path drawing = root() / "bad.txt";
+  std::ofstream(drawing) << "moveto 0 0\n\nlineto 1 x\n";
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, 2, "bad arguments"},
+      {{"Writer Printer", "--colour"}, 2, "bad arguments"},
+      {{"Writer Printer", drawing.string()}, 2, "line 3: \"x\" is not a number"},
+      {{"Writer Printer", (root() / "missing.txt").string()}, 1, "cannot read the drawing"},
+      {{"No Such Printer"}, 1, "cannot open a device context on printer \"No Such Printer\" (last error 1801)"},
+  };
+  for (const Case& c : cases) {
+    std::string errors;
+    EXPECT_EQ(run(c.args, &errors), c.code) << errors;
+    EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+  }
+}
+
+}  // namespace
+}  // namespace dc_test
