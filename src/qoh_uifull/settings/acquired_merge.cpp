@@ -9,6 +9,7 @@
 #include "settings/acquired_results.h"
 #include "settings/description_lists.h"
 #include "settings/description_parse.h"
+#include "settings/media_fold_definitions.h"
 #include "settings/media_list.h"
 #include "settings/number_text.h"
 #include "settings/version_text.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr std::size_t kHostUnits = 128;
-constexpr std::size_t kAcquiredTextUnits = 128;
 constexpr std::int32_t kNotReported = 0xFFFF;
 constexpr char16_t kColourFeelVersion[] = u"11.6.2.0";
 
@@ -28,13 +28,6 @@ std::u16string_view BoundedText(const char16_t (&text)[N]) {
 
 std::u16string_view BoundedText(const std::array<WCHAR, kHostUnits + 1>& text) {
   return {text.data(), static_cast<std::size_t>(std::find(text.begin(), text.end(), u'\0') - text.begin())};
-}
-
-// A text block of 128 code units holding at most 127 of the text and its terminator; null when short of memory.
-char16_t* AcquiredText(std::u16string_view text) {
-  auto* block = static_cast<char16_t*>(LocalAlloc(LPTR, kAcquiredTextUnits * sizeof(char16_t)));
-  if (block != nullptr) std::copy_n(text.begin(), std::min(text.size(), kAcquiredTextUnits - 1), block);
-  return block;
 }
 
 // The values the merge takes either from the printer's report or from the configuration.
@@ -138,22 +131,12 @@ std::vector<std::int32_t> RollSizeIdentifiers(const RollSizeEntryList& list) {
 }  // namespace
 
 void ApplyAcquiredMediaTypes(PrinterDescription& d, const MediaEntryList& mediaTypes) {
-  FreeAcquiredMediaLists(d);
   const MediaEntry* entries = mediaTypes.entries.get();
   const std::int32_t count = entries != nullptr ? std::clamp(mediaTypes.count, 0, kMaxMediaSources) : 0;
-  if (count == 0) return;
-  const auto slots = static_cast<std::size_t>(count) + 1;
-  d.AcqMediaKeys = static_cast<char16_t**>(LocalAlloc(LPTR, slots * sizeof(char16_t*)));
-  d.AcqMediaNames = static_cast<char16_t**>(LocalAlloc(LPTR, slots * sizeof(char16_t*)));
-  d.AcqMediaFlags = static_cast<std::int32_t*>(LocalAlloc(LPTR, slots * sizeof(std::int32_t)));
-  if (d.AcqMediaKeys == nullptr || d.AcqMediaNames == nullptr || d.AcqMediaFlags == nullptr) {
-    FreeAcquiredMediaLists(d);
-    return;
-  }
-  d.AcqMediaCount = count;
+  if (!AllocateAcquiredMediaLists(d, count)) return;
   for (std::int32_t i = 0; i < count; ++i) {
-    d.AcqMediaKeys[i] = AcquiredText(BoundedText(entries[i].mediaTypeName));
-    d.AcqMediaNames[i] = AcquiredText(BoundedText(entries[i].mediaDescription));
+    d.AcqMediaKeys[i] = NewAcquiredText(BoundedText(entries[i].mediaTypeName));
+    d.AcqMediaNames[i] = NewAcquiredText(BoundedText(entries[i].mediaDescription));
     d.AcqMediaFlags[i] = entries[i].flags;
   }
 }
@@ -210,8 +193,8 @@ BOOL MergeAcquiredInformation(PrinterDescription& d, HANDLE printer, BOOL withMe
   }
   d.AcqPrinterFlag = d.ColFeelAv != 0 ? colourFeelGate : 0;
 
-  if (d.MediaDyn == 1 && acquired) {
-    ApplyAcquiredMediaTypes(d, record.mediaTypes);
+  if (d.MediaDyn == 1) {
+    ApplyMediaFoldDefinitions(d, printer, record.mediaTypes, acquired ? TRUE : FALSE);
   } else {
     FreeAcquiredMediaLists(d);
   }

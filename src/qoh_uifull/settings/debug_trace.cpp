@@ -9,14 +9,15 @@
 #include "base/trace.h"
 
 namespace {
+// Both limits count the terminating zero.
 constexpr std::size_t kFormatLimit = 256;
 constexpr std::size_t kLineLimit = 768;
 }  // namespace
 
 void DebugTrace(const char* format, ...) {
   if (format == nullptr) return;
-  const std::string cutFormat = std::string(format).substr(0, kFormatLimit);
-  std::array<char, kLineLimit + 1> line{};
+  const std::string cutFormat = std::string(format).substr(0, kFormatLimit - 1);
+  std::array<char, kLineLimit> line{};
   va_list arguments;
   va_start(arguments, format);
 #pragma GCC diagnostic push
@@ -24,8 +25,8 @@ void DebugTrace(const char* format, ...) {
   std::vsnprintf(line.data(), line.size(), cutFormat.c_str(), arguments);
 #pragma GCC diagnostic pop
   va_end(arguments);
-  std::array<WCHAR, kLineLimit + 3> wide{};
-  const int length = MultiByteToWideChar(CP_ACP, 0, line.data(), -1, wide.data(), static_cast<int>(kLineLimit + 1));
+  std::array<WCHAR, kLineLimit + 2> wide{};
+  const int length = MultiByteToWideChar(CP_ACP, 0, line.data(), -1, wide.data(), static_cast<int>(kLineLimit));
   const std::size_t end = length > 0 ? static_cast<std::size_t>(length - 1) : 0;
   wide[end] = u'\r';
   wide[end + 1] = u'\n';

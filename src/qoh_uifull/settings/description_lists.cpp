@@ -1,5 +1,7 @@
 #include "settings/description_lists.h"
 
+#include <algorithm>
+
 #include "base/memory.h"
 
 namespace {
@@ -29,4 +31,26 @@ void FreeAcquiredMediaLists(PrinterDescription& description) {
   LocalFree(description.AcqMediaFlags);
   description.AcqMediaFlags = nullptr;
   description.AcqMediaCount = 0;
+}
+
+BOOL AllocateAcquiredMediaLists(PrinterDescription& description, std::int32_t count) {
+  FreeAcquiredMediaLists(description);
+  if (count <= 0) return FALSE;
+  const auto slots = static_cast<std::size_t>(count) + 1;
+  description.AcqMediaKeys = static_cast<char16_t**>(LocalAlloc(LPTR, slots * sizeof(char16_t*)));
+  description.AcqMediaNames = static_cast<char16_t**>(LocalAlloc(LPTR, slots * sizeof(char16_t*)));
+  description.AcqMediaFlags = static_cast<std::int32_t*>(LocalAlloc(LPTR, slots * sizeof(std::int32_t)));
+  if (description.AcqMediaKeys == nullptr || description.AcqMediaNames == nullptr ||
+      description.AcqMediaFlags == nullptr) {
+    FreeAcquiredMediaLists(description);
+    return FALSE;
+  }
+  description.AcqMediaCount = count;
+  return TRUE;
+}
+
+char16_t* NewAcquiredText(std::u16string_view text) {
+  auto* block = static_cast<char16_t*>(LocalAlloc(LPTR, kAcquiredTextUnits * sizeof(char16_t)));
+  if (block != nullptr) std::copy_n(text.begin(), std::min(text.size(), kAcquiredTextUnits - 1), block);
+  return block;
 }

@@ -12,23 +12,7 @@ constexpr WORD kWin31Size = 188;
 constexpr WORD kWin95Size = 212;
 constexpr std::size_t kUseDevModeSizeOffset = offsetof(DriverDevMode, UseDevModeSize) - kPublicDevModeSize;
 
-bool HasUsableVersion(const DEVMODEW& devMode) {
-  const WORD size = devMode.dmSize;
-  return size == kWin31Size || size == kWin95Size || size == kPublicDevModeSize || devMode.dmSpecVersion != 0;
-}
-
-WORD SpecVersionForSize(const DEVMODEW& source) {
-  switch (source.dmSize) {
-    case kWin31Size:
-      return 0x320;
-    case kWin95Size:
-      return 0x400;
-    case kPublicDevModeSize:
-      return 0x401;
-    default:
-      return source.dmSpecVersion;
-  }
-}
+bool HasUsableVersion(const DEVMODEW& devMode) { return DevModeSpecVersion(&devMode) != 0; }
 
 const unsigned char* PrivatePart(const DEVMODEW& devMode) {
   return reinterpret_cast<const unsigned char*>(&devMode) + devMode.dmSize;
@@ -45,15 +29,30 @@ WORD ValidPrivateBytes(const DEVMODEW& devMode) {
 
 }  // namespace
 
+WORD DevModeSpecVersion(const DEVMODEW* devMode) {
+  if (!devMode) return 0;
+  switch (devMode->dmSize) {
+    case kWin31Size:
+      return 0x320;
+    case kWin95Size:
+      return 0x400;
+    case kPublicDevModeSize:
+      return 0x401;
+    default:
+      return devMode->dmSpecVersion;
+  }
+}
+
 int CopyDevModeParts(const DEVMODEW* source, DEVMODEW* destination, int wholePrivate) {
   if (!source || !destination || !HasUsableVersion(*source) || !HasUsableVersion(*destination)) return -1;
   const DEVMODEW kept = *destination;
   const std::size_t publicBytes = std::min(source->dmSize, destination->dmSize);
   std::memmove(destination, source, publicBytes);
-  destination->dmSpecVersion = SpecVersionForSize(*source);
   destination->dmDriverVersion = kept.dmDriverVersion;
   destination->dmSize = kept.dmSize;
   destination->dmDriverExtra = kept.dmDriverExtra;
+  // The version goes with the record's own size, which it keeps.
+  destination->dmSpecVersion = DevModeSpecVersion(destination);
 
   std::size_t privateBytes = std::min(source->dmDriverExtra, destination->dmDriverExtra);
   bool markWhole = false;

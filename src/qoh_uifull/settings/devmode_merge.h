@@ -7,13 +7,12 @@
 // The merge proper on a caller's scratch record of a whole DriverDevMode; a null scratch (its allocation
 // failed) answers kMergeRejectedAll and leaves the output untouched.
 DWORD MergeWithScratch(HANDLE printer, const DriverDevMode& input, DriverDevMode& output, PageGeometry* geometry,
-                       const PrinterDescription& description, BOOL fromCaller, const PaperSizeList& papers,
-                       DriverDevMode* scratch);
+                       const PrinterDescription& description, BOOL fromCaller, DriverDevMode* scratch);
 
-// The public part: paper, orientation, copies, collation, source and colour. Answers the refused fields.
-DWORD MergePublicPart(const DriverDevMode& input, DriverDevMode& scratch, DriverDevMode& output,
-                      PageGeometry* geometry, const PrinterDescription& description, BOOL fromCaller,
-                      const PaperSizeList& papers);
+// The public part: paper, orientation, copies, collation, source and colour, the paper chosen from the
+// printer's page-size list for the scratch record's paper series. Answers the refused fields.
+DWORD MergePublicPart(HANDLE printer, const DriverDevMode& input, DriverDevMode& scratch, DriverDevMode& output,
+                      PageGeometry* geometry, const PrinterDescription& description, BOOL fromCaller);
 // The private part. Answers kMergeColorAdjustmentCorrected when the colour adjustment was corrected.
 DWORD MergePrivatePart(HANDLE printer, const DriverDevMode& input, DriverDevMode& scratch, DriverDevMode& output,
                        const PrinterDescription& description);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "settings/devmode_merge.h"
+#include "settings/field_text.h"
 #include "settings/devmode_numbers.h"
 #include "settings/number_text.h"
 #include "settings/registry_operations.h"
@@ -11,14 +12,6 @@ namespace {
 
 constexpr std::int32_t kNoDeliveryRequest = 0xFFFF;
 constexpr std::int32_t kShortEdgeRotation = 8;
-
-// The text of a fixed field up to its NUL, never past the field.
-template <std::size_t N>
-std::u16string_view FieldText(const char16_t (&field)[N]) {
-  std::size_t length = 0;
-  while (length < N && field[length] != u'\0') ++length;
-  return {field, length};
-}
 
 std::u16string UnsignedText(std::uint32_t value) {
   std::u16string digits;

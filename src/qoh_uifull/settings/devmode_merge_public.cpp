@@ -3,6 +3,7 @@
 
 #include "settings/devmode_merge.h"
 #include "settings/devmode_numbers.h"
+#include "sheet/page_size.h"
 
 namespace {
 
@@ -23,39 +24,39 @@ bool NearlyEqual(std::int32_t listValue, std::int32_t value) {
   return difference == 0 || difference == kMatchTolerance || difference == -kMatchTolerance;
 }
 
-std::int32_t FindBySize(const PaperSizeList& papers, std::int32_t widthUm, std::int32_t lengthUm) {
-  for (std::int32_t i = 0; i < papers.Count(); ++i) {
-    if (NearlyEqual(papers.Width(i), widthUm) && NearlyEqual(papers.Length(i), lengthUm)) return i;
+std::int32_t FindBySize(const CPageSize& papers, std::int32_t widthUm, std::int32_t lengthUm) {
+  for (std::int32_t i = 0; i < papers.GetCount(); ++i) {
+    if (NearlyEqual(papers.GetWidth(i), widthUm) && NearlyEqual(papers.GetLength(i), lengthUm)) return i;
   }
   return -1;
 }
 
-std::int32_t FindByName(const PaperSizeList& papers, std::u16string_view name) {
-  for (std::int32_t i = 0; i < papers.Count(); ++i) {
-    if (papers.Name(i) == name) return i;
+std::int32_t FindByName(const CPageSize& papers, std::u16string_view name) {
+  for (std::int32_t i = 0; i < papers.GetCount(); ++i) {
+    if (papers.GetName(i) == name) return i;
   }
   return -1;
 }
 
-bool ValidIndex(const PaperSizeList& papers, std::int32_t index) { return index >= 0 && index < papers.Count(); }
+bool ValidIndex(const CPageSize& papers, std::int32_t index) { return index >= 0 && index < papers.GetCount(); }
 
-void TakeEntryInto(DriverDevMode& d, const PaperSizeList& papers, std::int32_t index) {
+void TakeEntryInto(DriverDevMode& d, const CPageSize& papers, std::int32_t index) {
   d.PaperList = ClampToWord(index);
-  SetTextField(d.dmPublic.dmFormName, papers.Name(index));
-  SetTextField(d.CpszName, papers.Name(index));
-  d.CpszWidth = papers.Width(index);
-  d.CpszLength = papers.Length(index);
+  SetTextField(d.dmPublic.dmFormName, papers.GetName(index));
+  SetTextField(d.CpszName, papers.GetName(index));
+  d.CpszWidth = papers.GetWidth(index);
+  d.CpszLength = papers.GetLength(index);
 }
 
 // Selects list entry i for the output; answers the paper size in micrometres through the geometry.
-void SelectEntry(DriverDevMode& output, PageGeometry* geometry, const PaperSizeList& papers, std::int32_t index) {
+void SelectEntry(DriverDevMode& output, PageGeometry* geometry, const CPageSize& papers, std::int32_t index) {
   TakeEntryInto(output, papers, index);
   output.dmPublic.dmPaperSize = ClampToShort(std::int64_t{index} + kPaperCodeBase);
-  output.dmPublic.dmPaperWidth = ClampToShort((std::int64_t{papers.Width(index)} + 50) / 100);
-  output.dmPublic.dmPaperLength = ClampToShort((std::int64_t{papers.Length(index)} + 50) / 100);
+  output.dmPublic.dmPaperWidth = ClampToShort((std::int64_t{papers.GetWidth(index)} + 50) / 100);
+  output.dmPublic.dmPaperLength = ClampToShort((std::int64_t{papers.GetLength(index)} + 50) / 100);
   if (geometry) {
-    geometry->PaperWidth = papers.Width(index);
-    geometry->PaperLength = papers.Length(index);
+    geometry->PaperWidth = papers.GetWidth(index);
+    geometry->PaperLength = papers.GetLength(index);
   }
 }
 
@@ -81,7 +82,7 @@ void TakeCallerPaper(const DriverDevMode& scratch, DriverDevMode& output, PageGe
 
 // The paper of the scratch record into the output; true when a paper was selected.
 bool MergePaper(DriverDevMode& scratch, DriverDevMode& output, PageGeometry* geometry,
-                const PrinterDescription& p, BOOL fromCaller, const PaperSizeList& papers) {
+                const PrinterDescription& p, BOOL fromCaller, const CPageSize& papers) {
   DEVMODEW& s = scratch.dmPublic;
   if (fromCaller && geometry && s.dmPaperSize == scratch.PaperList + kPaperCodeBase &&
       std::u16string_view(s.dmFormName) == std::u16string_view(scratch.CpszName)) {
@@ -116,7 +117,7 @@ bool MergePaper(DriverDevMode& scratch, DriverDevMode& output, PageGeometry* geo
   return true;
 }
 
-DWORD MergeOrientation(DriverDevMode& scratch, DriverDevMode& output, const PaperSizeList& papers) {
+DWORD MergeOrientation(DriverDevMode& scratch, DriverDevMode& output, const CPageSize& papers) {
   DEVMODEW& s = scratch.dmPublic;
   const PaperCodeInput decoded = DecodePaperCode(s.dmPaperSize);
   if (decoded.orientation != 0) {
@@ -164,10 +165,12 @@ DWORD MergeJobFields(const DEVMODEW& s, DEVMODEW& out, const PrinterDescription&
 
 }  // namespace
 
-DWORD MergePublicPart(const DriverDevMode& input, DriverDevMode& scratch, DriverDevMode& output,
-                      PageGeometry* geometry, const PrinterDescription& description, BOOL fromCaller,
-                      const PaperSizeList& papers) {
+DWORD MergePublicPart(HANDLE printer, const DriverDevMode& input, DriverDevMode& scratch, DriverDevMode& output,
+                      PageGeometry* geometry, const PrinterDescription& description, BOOL fromCaller) {
   ApplySeriesUpgrade(input, scratch, output);
+  const std::int32_t seriesBlock[4] = {scratch.Iso, scratch.Ansi, scratch.Archi, scratch.Jis};
+  const CPageSize papers(printer, seriesBlock, scratch.Japan, scratch.Media, scratch.IsoA, scratch.IsoB,
+                        &description);
   DWORD rejected = MergeOrientation(scratch, output, papers);
   scratch.dmPublic.dmFormName[kPaperNameLength] = u'\0';
   scratch.CpszName[kPaperNameLength] = u'\0';

@@ -6,10 +6,11 @@
 #include <cstdint>
 
 #include "base/wintypes.h"
-#include "settings/devmode_paper_list.h"
 #include "settings/driver_devmode.h"
 #include "settings/page_geometry.h"
 #include "settings/printer_description.h"
+
+struct ConflictEntry;
 
 // What the merge answers when the printer, a DEVMODE or the description is missing, and when its
 // scratch record cannot be allocated: every public field it handles counts as refused.
@@ -35,11 +36,24 @@ class CPlotDevMode {
   // 1 when every member lies within the system's limits; otherwise the bad members are replaced by the
   // defaults (a wrong size replaces the whole record) and the answer is 0. 0 for a null record.
   BOOL CheckColorAdjustment(COLORADJUSTMENT* adjustment);
-  // Folds the input into the output with the description; papers is the printer's paper-size list for
-  // the input's paper series. Answers the dmFields-style mask of the refused public fields (and
+  // Folds the input into the output with the description, choosing the paper from the printer's page-size
+  // list for the input's paper series. Answers the dmFields-style mask of the refused public fields (and
   // kMergeColorAdjustmentCorrected); 0 leaves the output untouched when the input is not this driver's.
   DWORD MergePLOTDM(HANDLE printer, const DriverDevMode* input, DriverDevMode* output, PageGeometry* geometry,
-                    const PrinterDescription* description, BOOL fromCaller, const PaperSizeList& papers);
+                    const PrinterDescription* description, BOOL fromCaller);
+  // The output made valid for the printer: its defaults for the printer's description (loaded through a
+  // printer query with queryPrinter, else from what is stored) and their geometry, the printer's own
+  // DEVMODE folded in, then the input when its stored form differs from the result. Answers the last
+  // merge's mask (0 when none ran), or GetPrinterW's error code when the printer cannot be read; 0 for a
+  // null printer or output. The input is read only within the size it gives itself.
+  DWORD ValidateSetPLOTDM(HANDLE printer, const DEVMODEW* input, DriverDevMode* output, PageGeometry* geometry,
+                          BOOL queryPrinter);
+  // Brings the DEVMODE back in line with the current description, comparing features with the previous
+  // one (null: the current); every change becomes a conflict entry. Answers the number of entries; the
+  // entries (LocalAlloc'd, null when none) go to *conflicts for the caller to LocalFree. 0 for a null
+  // printer, DEVMODE or current description.
+  std::int32_t AdjustToDescription(HANDLE printer, DriverDevMode* devMode, PrinterDescription* current,
+                                   PrinterDescription* previous, ConflictEntry** conflicts);
 };
 
 // The geometry of a DEVMODE: its paper in micrometres and the rectangle inside its margins.

@@ -2,13 +2,11 @@
 #include <memory>
 
 #include "base/sysinfo.h"
-#include "settings/definition_keys.h"
-#include "settings/delivery_options.h"
 #include "settings/devmode_numbers.h"
 #include "settings/description_lists.h"
-#include "settings/model_defaults.h"
 #include "settings/plot_devmode.h"
 #include "settings/registry_operations.h"
+#include "settings/ui_definition.h"
 #include "settings/version_text.h"
 
 namespace {
@@ -34,13 +32,12 @@ struct OwnedDescription {
 };
 
 void LoadDescription(HANDLE printer, BOOL loadFromModel, PrinterDescription& description) {
-  CRegistryOperations store(printer);
   if (loadFromModel) {
-    description.DrVer = ReadModelCode(printer);
-    ApplyAlternateModelDefaults(description, TRUE);
+    CUiDefinition(printer, &description).LoadFromPrinterModel();
+    return;
   }
+  CRegistryOperations store(printer);
   ReadFullDescription(&store, &description, 0);
-  if (loadFromModel) BuildDeliveryOptionList(description, TRUE);
 }
 
 void WritePublicDefaults(DEVMODEW& dm) {

@@ -32,8 +32,7 @@ void ApplySeriesUpgrade(const DriverDevMode& input, DriverDevMode& scratch, cons
 }
 
 DWORD MergeWithScratch(HANDLE printer, const DriverDevMode& input, DriverDevMode& output, PageGeometry* geometry,
-                       const PrinterDescription& description, BOOL fromCaller, const PaperSizeList& papers,
-                       DriverDevMode* scratch) {
+                       const PrinterDescription& description, BOOL fromCaller, DriverDevMode* scratch) {
   if (!scratch) return kMergeRejectedAll;
   std::memset(scratch, 0, sizeof *scratch);
   std::memcpy(scratch, &output, kStoredDevModeSize);
@@ -42,7 +41,7 @@ DWORD MergeWithScratch(HANDLE printer, const DriverDevMode& input, DriverDevMode
 
   DWORD rejected = 0;
   if (PublicPartsDiffer(input, output)) {
-    rejected |= MergePublicPart(input, *scratch, output, geometry, description, fromCaller, papers);
+    rejected |= MergePublicPart(printer, input, *scratch, output, geometry, description, fromCaller);
   }
   if (PrivatePartsDiffer(*scratch, output)) {
     rejected |= MergePrivatePart(printer, input, *scratch, output, description);
@@ -51,10 +50,9 @@ DWORD MergeWithScratch(HANDLE printer, const DriverDevMode& input, DriverDevMode
 }
 
 DWORD CPlotDevMode::MergePLOTDM(HANDLE printer, const DriverDevMode* input, DriverDevMode* output,
-                                PageGeometry* geometry, const PrinterDescription* description, BOOL fromCaller,
-                                const PaperSizeList& papers) {
+                                PageGeometry* geometry, const PrinterDescription* description, BOOL fromCaller) {
   DebugTrace("----->MergePLOTDM call");
   if (!printer || !input || !output || !description) return kMergeRejectedAll;
   const std::unique_ptr<DriverDevMode> scratch(new (std::nothrow) DriverDevMode);
-  return MergeWithScratch(printer, *input, *output, geometry, *description, fromCaller, papers, scratch.get());
+  return MergeWithScratch(printer, *input, *output, geometry, *description, fromCaller, scratch.get());
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "entry/measures.h"
+#include "entry/value_names.h"
 #include "settings/printer_description.h"
 #include "settings/registry_operations.h"
 #include "settings/registry_store_helpers.h"
@@ -34,17 +36,16 @@ constexpr std::int32_t kCapacity = kCustomSizeCapacity;
 // "EB762_nn" for the entry of index nn (00 to 99).
 std::u16string EntryName(int index) {
   std::u16string name = u"EB762_00";
-  name[6] = static_cast<char16_t>(u'0' + index / 10 % 10);
-  name[7] = static_cast<char16_t>(u'0' + index % 10);
+  SetValueNameIndex(index, name.data());
   return name;
 }
 
-std::int32_t MmToHundredthsInch(std::int32_t value) {
-  return static_cast<std::int32_t>(static_cast<std::int64_t>(value) * 1000 / 254);
+std::int32_t MmToInch(std::int32_t value) {
+  return static_cast<std::int32_t>(MmToHundredthsInch(static_cast<std::uint32_t>(value)));
 }
 
-std::int32_t TenthsMmToHundredthsInch(std::int32_t value) {
-  return static_cast<std::int32_t>(static_cast<std::int64_t>(value) * 100 / 254);
+std::int32_t TenthsMmToInch(std::int32_t value) {
+  return static_cast<std::int32_t>(TenthsMmToHundredthsInch(static_cast<std::uint32_t>(value)));
 }
 
 CustomSizeRecord ToRecord(const CustomSizeEntry& entry) {
@@ -94,8 +95,8 @@ int CRegistryOperations::ReadSharedCustomSizes(std::int32_t scale, CustomSizeEnt
     DWORD size = sizeof record;
     if (!ReadPrinterValue(EntryName(i).c_str(), &record, REG_BINARY, &size)) continue;
     FillEntry(record, scale, &entries[i]);
-    if (record.lengthInch == 0) entries[i].lengthInch = MmToHundredthsInch(entries[i].length);
-    if (record.widthInch == 0) entries[i].widthInch = MmToHundredthsInch(entries[i].width);
+    if (record.lengthInch == 0) entries[i].lengthInch = MmToInch(entries[i].length);
+    if (record.widthInch == 0) entries[i].widthInch = MmToInch(entries[i].width);
   }
   return count;
 }
@@ -163,8 +164,8 @@ int CRegistryOperations::ReadLocalCustomSizes(std::int32_t scale, CustomSizeEntr
       record.widthInch *= 10;
       rewrite = true;
     } else if (record.widthInch == 0) {
-      entry.widthInch = record.widthInch = MmToHundredthsInch(record.width);
-      entry.lengthInch = record.lengthInch = MmToHundredthsInch(record.length);
+      entry.widthInch = record.widthInch = MmToInch(record.width);
+      entry.lengthInch = record.lengthInch = MmToInch(record.length);
       rewrite = true;
     }
     millimetres = millimetres || read < sizeof record;
@@ -205,8 +206,8 @@ void CRegistryOperations::NormalizeSharedCustomSizes(const CustomSizeLimits& lim
     for (std::int32_t i = 0; i < count; ++i) {
       entries[i].length /= 100;
       entries[i].width /= 100;
-      entries[i].lengthInch = TenthsMmToHundredthsInch(entries[i].length);
-      entries[i].widthInch = TenthsMmToHundredthsInch(entries[i].width);
+      entries[i].lengthInch = TenthsMmToInch(entries[i].length);
+      entries[i].widthInch = TenthsMmToInch(entries[i].width);
     }
     WriteSharedCustomSizes(entries.data(), count);
   } else if (entries[0].width < 2100) {
@@ -226,10 +227,10 @@ void CRegistryOperations::NormalizeSharedCustomSizes(const CustomSizeLimits& lim
     CustomSizeEntry& entry = entries[i];
     changed = ClampUnsigned(&entry.width, widthLow, widthHigh) || changed;
     changed = ClampUnsigned(&entry.length, lengthLow, lengthHigh) || changed;
-    changed = ClampUnsigned(&entry.widthInch, TenthsMmToHundredthsInch(widthLow), TenthsMmToHundredthsInch(widthHigh)) ||
+    changed = ClampUnsigned(&entry.widthInch, TenthsMmToInch(widthLow), TenthsMmToInch(widthHigh)) ||
               changed;
-    changed = ClampUnsigned(&entry.lengthInch, TenthsMmToHundredthsInch(lengthLow),
-                            TenthsMmToHundredthsInch(lengthHigh)) ||
+    changed = ClampUnsigned(&entry.lengthInch, TenthsMmToInch(lengthLow),
+                            TenthsMmToInch(lengthHigh)) ||
               changed;
   }
   if (changed) WriteSharedCustomSizes(entries.data(), count);

@@ -19,6 +19,7 @@
 
 struct DriverDevMode;
 struct PrinterDescription;
+struct StampSettings;
 
 // Names of the printer-data values that name the per-user keys.
 inline constexpr char16_t kUserKeyValue[] = u"9A54E";
@@ -93,6 +94,12 @@ class CRegistryOperations {
   int ReadKeyNameInto(const WCHAR* valueName, WCHAR* buffer);
   int DeletePrinterUserKeys();
   int GetAccountingCachePath(std::u16string* accountingKeyName, std::u16string* cachePath);
+  // The printer-initialise (upgrade 0) and upgrade (1) sequence: identity, stored description, with
+  // upgrade the shared custom-size repair, first configuration, "DefConfig". Answers DefinePrinterInReg's.
+  int InitializePrinterStore(int upgrade, const WCHAR* host);
+  // Writes "DefConfig" (the printer's default settings) when it is absent or when forced; the spooler's
+  // result of the write, 0 when nothing was written.
+  LONG EnsureDefaultConfig(int force);
 
   // ---- Stored description and definition record ----
   int ReadStoredDescription(PrinterDescription* buffer);
@@ -137,6 +144,16 @@ class CRegistryOperations {
   int FirstProfileName(std::u16string* name, std::u16string* keyPath);
   int NextProfileName(std::u16string* name);
   int ReadProfileSubkeyName(std::u16string* name);
+  // Kind 1 writes the profile (3416 settings bytes, and the stamp record with stampFlag), 2 deletes it,
+  // 3 reads it; the name is the encoded key name for 1 and 3 and the plain name for 2. "Jiv Config" reads
+  // as "DefConfig" with the default stamp settings. Answers a Win32 code.
+  LONG ProfileOperation(int kind, const WCHAR* name, int stampFlag, StampSettings* stamp, BYTE* settings);
+  // Carries every profile of the older layout over into the current one.
+  void ConvertLegacyProfiles(const PrinterDescription* description);
+  int ConvertLegacyProfileEntry(const std::u16string& name, const std::u16string& keyPath,
+                                const PrinterDescription* description);
+  // Removes a stored copy of the default profile and converts older profiles when the printer asks for it.
+  int CreateDefaultProfiles();
   std::int32_t GetSharedCustomSizeCount();
   int ReadSharedCustomSizes(std::int32_t scale, CustomSizeEntry* entries);
   void WriteSharedCustomSizes(const CustomSizeEntry* entries, int count);

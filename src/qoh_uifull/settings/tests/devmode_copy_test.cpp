@@ -37,7 +37,7 @@ TEST(DevModeCopyTest, SizesVersionsAndPrivateBytes) {
       {"older private part copies its valid bytes", 220, 3780, 3100, 3196, 0, 220 + 3100, 0x401, 3196},
       {"whole-private flag copies the whole part", 220, 3780, 3100, 3196, 1, 220 + 3780, 0x401, 3100},
       {"other extra copies the smaller part", 220, 100, 3196, 3196, 0, 220 + 100, 0x401, 3196},
-      {"older public part", 212, 3780, 3196, 3196, 1, 212 + 3780, 0x400, 3196},
+      {"older public part: the version of the size the record keeps", 212, 3780, 3196, 3196, 1, 212 + 3780, 0x401, 3196},
   };
   for (const Case& c : cases) {
     auto source = Record(c.sourceSize, c.sourceExtra, c.sourceValid, 0x11);

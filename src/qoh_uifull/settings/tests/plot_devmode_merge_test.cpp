@@ -12,10 +12,9 @@
 namespace {
 
 using devmode_test::FixtureDescription;
-using devmode_test::PaperSizeTable;
 using devmode_test::ZeroedDevMode;
 
-const PaperSizeTable kPapers({{u"A4", 210000, 297000}, {u"A3", 297000, 420000}, {u"A2", 420000, 594000}});
+// The colour fixture names A4, A3 and A2 first among its page sizes.
 
 struct MergeCase {
   const char* name;
@@ -49,8 +48,7 @@ class PlotDevModeMergeTest : public devmode_test::FixturePrinterTest {
       c.breakInput(*input);
       PageGeometry geometry{};
       const DWORD rejected =
-          CPlotDevMode().MergePLOTDM(printer_, input.get(), output.get(), &geometry, description_->get(), FALSE,
-                                     kPapers);
+          CPlotDevMode().MergePLOTDM(printer_, input.get(), output.get(), &geometry, description_->get(), FALSE);
       EXPECT_EQ(rejected, c.rejected) << c.name;
       SCOPED_TRACE(c.name);
       c.check(*output, geometry);
@@ -70,8 +68,8 @@ TEST_F(PlotDevModeMergeTest, PublicPartRules) {
          EXPECT_EQ(o.dmPublic.dmOrientation, DMORIENT_LANDSCAPE);
          EXPECT_EQ(o.dmPublic.dmPaperSize, 260);
          EXPECT_EQ(o.PaperList, 2);
-         EXPECT_EQ(std::u16string(o.dmPublic.dmFormName), u"A2");
-         EXPECT_EQ(std::u16string(o.CpszName), u"A2");
+         EXPECT_EQ(std::u16string(o.dmPublic.dmFormName), u"Jiv A2 420x594 mm");
+         EXPECT_EQ(std::u16string(o.CpszName), u"Jiv A2 420x594 mm");
          EXPECT_EQ(o.dmPublic.dmPaperWidth, 4200);
          EXPECT_EQ(o.dmPublic.dmPaperLength, 5940);
          EXPECT_EQ(o.CpszWidth, 420000);
@@ -122,7 +120,7 @@ TEST_F(PlotDevModeMergeTest, PublicPartRules) {
       {"unknown code found by its form name",
        [](DriverDevMode& d) {
          d.dmPublic.dmPaperSize = 300;
-         SetTextField(d.dmPublic.dmFormName, u"A3");
+         SetTextField(d.dmPublic.dmFormName, u"Jiv A3 297x420 mm");
        },
        0,
        [](const DriverDevMode& o, const PageGeometry&) { EXPECT_EQ(o.dmPublic.dmPaperSize, 259); }},
@@ -273,14 +271,22 @@ TEST_F(PlotDevModeMergeTest, PrivatePartRules) {
 
 TEST_F(PlotDevModeMergeTest, EqualPrivatePartsAreLeftAlone) {
   auto output = Defaults();
+  // The paper of the first list entry, as a merge leaves it.
+  output->dmPublic.dmPaperSize = 258;
+  output->dmPublic.dmPaperWidth = 2100;
+  output->dmPublic.dmPaperLength = 2970;
+  output->PaperList = 0;
+  SetTextField(output->dmPublic.dmFormName, u"Jiv A4 210x297 mm");
+  SetTextField(output->CpszName, u"Jiv A4 210x297 mm");
+  output->CpszWidth = 210000;
+  output->CpszLength = 297000;
   output->DoubleScale = 5000.0;  // outside the description's limits
   output->dmPublic.dmDefaultSource = 7;
   auto input = ZeroedDevMode();
   std::memcpy(input.get(), output.get(), sizeof *input);
   input->dmPublic.dmDefaultSource = 7;
   input->dmPublic.dmCopies = 3;
-  EXPECT_EQ(CPlotDevMode().MergePLOTDM(printer_, input.get(), output.get(), nullptr, description_->get(), FALSE,
-                                       kPapers),
+  EXPECT_EQ(CPlotDevMode().MergePLOTDM(printer_, input.get(), output.get(), nullptr, description_->get(), FALSE),
             0u);
   EXPECT_EQ(output->DoubleScale, 5000.0);
   EXPECT_EQ(output->dmPublic.dmDefaultSource, 7);
@@ -294,8 +300,7 @@ TEST_F(PlotDevModeMergeTest, ForeignDevModeLeavesTheOutputUntouched) {
   auto input = Defaults();
   input->Signature = 0;
   input->dmPublic.dmCopies = 4;
-  EXPECT_EQ(CPlotDevMode().MergePLOTDM(printer_, input.get(), output.get(), nullptr, description_->get(), FALSE,
-                                       kPapers),
+  EXPECT_EQ(CPlotDevMode().MergePLOTDM(printer_, input.get(), output.get(), nullptr, description_->get(), FALSE),
             0u);
   EXPECT_TRUE(SameStoredForm(*output, *before));
 }
@@ -311,7 +316,7 @@ TEST_F(PlotDevModeMergeTest, CallerShortcutTakesTheCallersPaper) {
   input->CpszWidth = 123400;
   input->CpszLength = 567800;
   PageGeometry geometry{};
-  CPlotDevMode().MergePLOTDM(printer_, input.get(), output.get(), &geometry, description_->get(), TRUE, kPapers);
+  CPlotDevMode().MergePLOTDM(printer_, input.get(), output.get(), &geometry, description_->get(), TRUE);
   EXPECT_EQ(output->dmPublic.dmPaperSize, 298);
   EXPECT_EQ(output->PaperList, 40);
   EXPECT_EQ(output->dmPublic.dmPaperWidth, 1234);
@@ -326,16 +331,16 @@ TEST_F(PlotDevModeMergeTest, MissingArgumentsAndFailedScratchRefuseEverything) {
   auto input = Defaults();
   input->dmPublic.dmCopies = 4;
   CPlotDevMode merge;
-  EXPECT_EQ(merge.MergePLOTDM(nullptr, input.get(), output.get(), nullptr, description_->get(), FALSE, kPapers),
+  EXPECT_EQ(merge.MergePLOTDM(nullptr, input.get(), output.get(), nullptr, description_->get(), FALSE),
             kMergeRejectedAll);
-  EXPECT_EQ(merge.MergePLOTDM(printer_, nullptr, output.get(), nullptr, description_->get(), FALSE, kPapers),
+  EXPECT_EQ(merge.MergePLOTDM(printer_, nullptr, output.get(), nullptr, description_->get(), FALSE),
             kMergeRejectedAll);
-  EXPECT_EQ(merge.MergePLOTDM(printer_, input.get(), nullptr, nullptr, description_->get(), FALSE, kPapers),
+  EXPECT_EQ(merge.MergePLOTDM(printer_, input.get(), nullptr, nullptr, description_->get(), FALSE),
             kMergeRejectedAll);
-  EXPECT_EQ(merge.MergePLOTDM(printer_, input.get(), output.get(), nullptr, nullptr, FALSE, kPapers),
+  EXPECT_EQ(merge.MergePLOTDM(printer_, input.get(), output.get(), nullptr, nullptr, FALSE),
             kMergeRejectedAll);
   // A scratch record that could not be allocated is no success: everything counts as refused.
-  EXPECT_EQ(MergeWithScratch(printer_, *input, *output, nullptr, *description_->get(), FALSE, kPapers, nullptr),
+  EXPECT_EQ(MergeWithScratch(printer_, *input, *output, nullptr, *description_->get(), FALSE, nullptr),
             kMergeRejectedAll);
   EXPECT_EQ(output->dmPublic.dmCopies, 1);
 }

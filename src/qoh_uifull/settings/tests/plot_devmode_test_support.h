@@ -9,7 +9,6 @@
 
 #include "settings/description_lists.h"
 #include "settings/description_parse.h"
-#include "settings/devmode_paper_list.h"
 #include "settings/driver_devmode.h"
 #include "settings/model_defaults.h"
 #include "settings/tests/definition_fixture_support.h"
@@ -44,26 +43,6 @@ class FixturePrinterTest : public definition_test::DefinitionPrinterTest {
   HANDLE PrinterFor(const std::string& fixture) {
     return PrinterWithDataFile(fixture, definition_test::FixtureBytes(fixture));
   }
-};
-
-// A paper-size list held in memory.
-class PaperSizeTable : public PaperSizeList {
- public:
-  struct Entry {
-    std::u16string name;
-    std::int32_t width;
-    std::int32_t length;
-  };
-  explicit PaperSizeTable(std::vector<Entry> entries) : entries_(std::move(entries)) {}
-  std::int32_t Count() const override { return static_cast<std::int32_t>(entries_.size()); }
-  std::u16string Name(std::int32_t index) const override { return entries_.at(static_cast<std::size_t>(index)).name; }
-  std::int32_t Width(std::int32_t index) const override { return entries_.at(static_cast<std::size_t>(index)).width; }
-  std::int32_t Length(std::int32_t index) const override {
-    return entries_.at(static_cast<std::size_t>(index)).length;
-  }
-
- private:
-  std::vector<Entry> entries_;
 };
 
 }  // namespace devmode_test

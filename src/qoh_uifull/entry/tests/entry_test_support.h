@@ -1,0 +1,130 @@
+#pragma once
+// Shared pieces of the entry tests: a printer whose driver ships chosen modules (language DLLs, help
+// file), the built modules by Windows path, and dialogs that record what they were asked.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/modules.h"
+#include "base/winplat.h"
+#include "entry/dialog_requests.h"
+#include "spooler/spooler.h"
+#include "spooler/winspool.h"
+#include "testing/machine_root_fixture.h"
+
+namespace entry_test {
+
+namespace fs = std::filesystem;
+
+inline constexpr char16_t kDriverName[] = u"Nimbel Text Plotter";
+inline constexpr char16_t kPrinterName[] = u"Nimbel Text Plotter 1";
+
+// A built deliverable (driver folder of the build) by Windows path.
+inline std::u16string Built(const std::string& name) {
+  return winplat::to_windows_path(winplat::testing::output_dir() / name);
+}
+
+// A test module (language_fixture.dll, entry_fixtures/jivfykid.dll) by Windows path.
+inline std::u16string TestModule(const std::string& name) {
+  return winplat::to_windows_path(winplat::testing::test_bin_dir() / name);
+}
+
+inline std::u16string LanguageDllName(std::u16string_view code) { return u"jivfykl" + std::u16string(code) + u".dll"; }
+
+// Records every request and answers as the test says.
+class RecordingDialogs : public DialogRequests {
+ public:
+  RecordingDialogs() { previous_ = InstallDialogs(this); }
+  ~RecordingDialogs() override { InstallDialogs(previous_); }
+  RecordingDialogs(const RecordingDialogs&) = delete;
+  RecordingDialogs& operator=(const RecordingDialogs&) = delete;
+
+  DialogAnswer ShowErrorMessage(const ErrorDialogRequest& request) override {
+    errors.push_back(request);
+    if (duringError) duringError();
+    return {};
+  }
+  DialogAnswer AskNewPrinterName(std::u16string&, int, HANDLE) override { return {}; }
+  DialogAnswer ShowPlotDriverWarning(const PlotDriverWarningRequest&) override { return {}; }
+
+  std::vector<ErrorDialogRequest> errors;
+  std::function<void()> duringError;
+
+ private:
+  DialogRequests* previous_ = nullptr;
+};
+
+class DriverPrinterTest : public winplat::testing::MachineRootTest {
+ protected:
+  void TearDown() override {
+    if (printer_) ClosePrinter(printer_);
+  }
+
+  // Installs the driver with the given dependent files and help file (Windows paths, copied into the
+  // driver folder) and a printer that uses it.
+  void InstallPrinter(const std::vector<std::u16string>& dependentFiles, const std::u16string& helpFile = u"") {
+    std::u16string name = kDriverName;
+    std::u16string driverFile = Stage("textgfx.dll", "graphics");
+    std::u16string dataFile = Stage("text.def", "definition");
+    std::u16string configFile = Stage("textui.dll", "not a module");
+    std::u16string dependents;
+    for (const std::u16string& file : dependentFiles) dependents += file + u'\0';
+    dependents += u'\0';
+    std::u16string help = helpFile;
+    DRIVER_INFO_3W info{};
+    info.cVersion = 3;
+    info.pName = name.data();
+    info.pDriverPath = driverFile.data();
+    info.pDataFile = dataFile.data();
+    info.pConfigFile = configFile.data();
+    info.pHelpFile = help.empty() ? nullptr : help.data();
+    info.pDependentFiles = dependentFiles.empty() ? nullptr : dependents.data();
+    ASSERT_TRUE(AddPrinterDriverExW(nullptr, 3, reinterpret_cast<LPBYTE>(&info), APD_COPY_NEW_FILES)) << GetLastError();
+    std::u16string printerName = kPrinterName;
+    std::u16string driver = kDriverName;
+    std::u16string port = u"plotter1:9100";
+    PRINTER_INFO_2W printer{};
+    printer.pPrinterName = printerName.data();
+    printer.pPortName = port.data();
+    printer.pDriverName = driver.data();
+    printer.Attributes = PRINTER_ATTRIBUTE_QUEUED;
+    printer_ = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&printer));
+    ASSERT_NE(printer_, nullptr) << GetLastError();
+  }
+
+  // A file under C:\staging; answers its Windows path.
+  std::u16string Stage(const std::string& name, const std::string& content) {
+    const fs::path folder = root() / "c" / "staging";
+    fs::create_directories(folder);
+    std::ofstream(folder / name, std::ios::binary) << content;
+    return u"C:\\staging\\" + winplat::from_utf8(name);
+  }
+
+  // Copies a file to a Windows path in the machine root (folders created).
+  static void CopyTo(const std::u16string& source, const std::u16string& target) {
+    const auto from = winplat::map_path(source);
+    const auto to = winplat::map_path(target);
+    ASSERT_TRUE(from && to);
+    fs::create_directories(to->parent_path());
+    fs::copy_file(*from, *to, fs::copy_options::overwrite_existing);
+  }
+
+  // The driver folder of the printer, as the spooler reports it, ending in a backslash.
+  std::u16string DriverFolder() const {
+    DWORD needed = 0;
+    GetPrinterDriverW(printer_, nullptr, 2, nullptr, 0, &needed);
+    std::vector<BYTE> block(needed);
+    EXPECT_TRUE(GetPrinterDriverW(printer_, nullptr, 2, block.data(), needed, &needed));
+    const std::u16string path = reinterpret_cast<const DRIVER_INFO_2W*>(block.data())->pDriverPath;
+    return path.substr(0, path.rfind(u'\\') + 1);
+  }
+
+  HANDLE printer_ = nullptr;
+};
+
+}  // namespace entry_test

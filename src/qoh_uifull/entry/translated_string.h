@@ -1,0 +1,18 @@
+#pragma once
+// Texts by string id in a language: from the language DLL, through a module handle that the caller keeps
+// as its cache, with the user-interface DLL's own English table as fallback.
+
+#include "base/wintypes.h"
+#include "ui/afxstr.h"
+
+inline constexpr int kLanguageTextCapacity = 500;  // characters asked of a language DLL, terminator included
+
+// `cache` starts null; the first lookup loads the language DLL into it and the caller frees it with
+// FreeLibrary once it needs no more texts. The text is empty when neither table holds the id.
+void LoadTranslatedString(CString& text, UINT stringId, int languageIndex, HANDLE printer, HMODULE* cache);
+
+// The same with a cache of its own, freed before it returns.
+void LoadTranslatedStringOnce(CString& text, UINT stringId, int languageIndex, HANDLE printer);
+
+// The text of the id in the user-interface DLL's own (English) table; empty when it has none.
+CString LoadOwnString(UINT stringId);

@@ -1,0 +1,104 @@
+#include "sheet/page_size_embedded.h"
+
+#include <algorithm>
+
+#include "entry/translated_string.h"
+#include "settings/definition_file.h"
+#include "settings/xml_managment.h"
+#include "sheet/property_sheet_context.h"
+#include "sheet/standard_page_sizes.h"
+#include "ui/winuser.h"
+
+namespace {
+
+constexpr UINT kNameExistsText = 6456;
+constexpr UINT kStandardSizesText = 6459;
+constexpr UINT kErrorCaptionText = 3141;
+
+char16_t FoldLetter(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
+
+bool SameNameIgnoringCase(std::u16string_view a, std::u16string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char16_t x, char16_t y) { return FoldLetter(x) == FoldLetter(y); });
+}
+
+PageSizeEntry EntryForKey(std::int32_t key, bool withPrefix) {
+  const auto row = FindStandardPageSize(key);
+  if (!row) return PageSizeEntry{};  // no series: no filter passes it
+  std::u16string name = withPrefix ? std::u16string(kPageNamePrefix) : std::u16string();
+  name += row->name;
+  return MakePageSizeEntry(name, row->width, row->length, row->series);
+}
+
+}  // namespace
+
+CPageSizeEmbedded::CPageSizeEmbedded(PropertySheetContext* context, HWND owner)
+    : printer_(context ? context->printer : nullptr), context_(context), owner_(owner) {
+  if (context && context->description) filter_ = PaperSeriesFilter::Of(*context->description);
+}
+
+CPageSizeEmbedded::CPageSizeEmbedded(HANDLE printer, const std::int32_t* filter4, std::int32_t japan, std::int32_t isoA,
+                                     std::int32_t isoB)
+    : filter_(PaperSeriesFilter::FromBlock(filter4, japan, isoA, isoB)), printer_(printer) {}
+
+void CPageSizeEmbedded::Load() {
+  loaded_.clear();
+  std::u16string text;
+  std::int32_t count = 0;
+  CXMLManagment definition;
+  if (ReadDefinitionFile(printer_, text) != 0) definition = CXMLManagment(text);
+  if (text.empty() || !definition.GetInt(u"PaperNum", count)) {
+    const auto defaults = DefaultStandardPageSizes();
+    loaded_.assign(defaults.begin(), defaults.end());
+    return;
+  }
+  std::int32_t usePrefix = 0;
+  if (!definition.GetInt(u"UsePref", usePrefix)) usePrefix = 1;
+  count = std::clamp(count, 0, kStandardPageSizeCapacity);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t key =
+        i == 0 ? definition.GetFirstIndexedInt(u"PageName") : definition.GetNextIndexedInt(u"PageName");
+    loaded_.push_back(EntryForKey(key, usePrefix != 0));
+  }
+}
+
+std::int32_t CPageSizeEmbedded::CopySizes(PageSizeEntry* array, PageSizeEntry* one, std::int32_t index) {
+  Load();
+  std::int32_t passing = 0;
+  for (const PageSizeEntry& entry : loaded_) {
+    if (!filter_.Passes(entry.series)) continue;
+    if (array) array[passing] = entry;
+    if (one && passing == index) *one = entry;
+    ++passing;
+  }
+  return passing;
+}
+
+std::int32_t CPageSizeEmbedded::GetCount() { return CopySizes(nullptr, nullptr, 0); }
+
+void CPageSizeEmbedded::GetName(std::u16string* name, std::int32_t index) {
+  if (!name) return;
+  PageSizeEntry entry{};
+  CopySizes(nullptr, &entry, index);
+  *name = PageSizeName(entry);
+}
+
+BOOL CPageSizeEmbedded::IsNameFree(std::u16string_view name) {
+  Load();
+  for (const PageSizeEntry& entry : loaded_) {
+    if (SameNameIgnoringCase(PageSizeName(entry), name)) return FALSE;
+  }
+  return TRUE;
+}
+
+void CPageSizeEmbedded::ShowNameExistsError() {
+  CString message, list, caption;
+  if (context_) {
+    const int language = context_->devMode ? context_->devMode->LanguageIndex : 0;
+    LoadTranslatedString(message, kNameExistsText, language, context_->printer, &context_->languageModule);
+    LoadTranslatedString(list, kStandardSizesText, language, context_->printer, &context_->languageModule);
+    LoadTranslatedString(caption, kErrorCaptionText, language, context_->printer, &context_->languageModule);
+  }
+  const std::u16string text = std::u16string(message.GetString()) + u" " + list.GetString();
+  MessageBoxW(owner_, text.c_str(), caption.GetString(), MB_OK | MB_ICONERROR);
+}

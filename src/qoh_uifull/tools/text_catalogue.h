@@ -1,0 +1,34 @@
+#pragma once
+// The text catalogue (texts/catalogue.txt): reading its rows and choosing the texts of each string table
+// built from it. The format and the placement rules are described in texts/README.md.
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace textcat {
+
+struct CatalogueRow {
+  int id = 0;
+  std::string language;  // a code of the language table, or "*" for every language
+  std::string text;      // UTF-8, escapes resolved
+  bool dllOnly = false;
+  int line = 0;
+};
+
+// A fault of the catalogue: "line N: what".
+class CatalogueError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads and checks every row; throws CatalogueError on the first fault.
+std::vector<CatalogueRow> ParseCatalogue(std::string_view content);
+
+// The string table of one module, by id: target "ui" for jivfykmui.dll's own table, or a language code
+// for that language DLL. Throws CatalogueError for an unknown target.
+std::map<int, std::string> TextsFor(const std::vector<CatalogueRow>& rows, std::string_view target);
+
+}  // namespace textcat
