@@ -4,45 +4,45 @@
 #include "base/resources.h"
 #include "ui/afxwin.h"
 
-namespace {
-
-CWinApp* current_app = nullptr;
-HINSTANCE resource_handle = nullptr;
-bool resource_handle_set = false;
-
-}  // namespace
-
+// The application object belongs to the module whose data holds it (the program's when it lives elsewhere).
 CWinApp::CWinApp(LPCWSTR app_name) {
   if (app_name) {
     app_name_ = app_name;
     m_pszAppName = app_name_;
   }
-  current_app = this;
+  module_state_ = winplat::ui::module_state_at(this);
+  module_state_->m_pCurrentWinApp = this;
+  m_hInstance = module_state_->m_hCurrentInstanceHandle;
 }
 
+// Kept from construction: while a library unloads, its addresses may no longer name it.
 CWinApp::~CWinApp() {
-  if (current_app == this) current_app = nullptr;
+  if (module_state_->m_pCurrentWinApp == this) module_state_->m_pCurrentWinApp = nullptr;
 }
 
 BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::ExitInstance() { return 0; }
 
-CWinApp* AfxGetApp() { return current_app; }
+CWinApp* AfxGetApp() { return AfxGetModuleState()->m_pCurrentWinApp; }
 
-HINSTANCE AfxGetInstanceHandle() { return current_app ? current_app->m_hInstance : nullptr; }
+HINSTANCE AfxGetInstanceHandle() { return AfxGetModuleState()->m_hCurrentInstanceHandle; }
 
-HINSTANCE AfxGetResourceHandle() { return resource_handle_set ? resource_handle : AfxGetInstanceHandle(); }
-
-void AfxSetResourceHandle(HINSTANCE resources) {
-  resource_handle = resources;
-  resource_handle_set = true;
+HINSTANCE AfxGetResourceHandle() {
+  const AFX_MODULE_STATE* state = AfxGetModuleState();
+  return state->m_hCurrentResourceHandle ? state->m_hCurrentResourceHandle : state->m_hCurrentInstanceHandle;
 }
 
-LPCWSTR AfxGetAppName() { return current_app && current_app->m_pszAppName ? current_app->m_pszAppName : u""; }
+void AfxSetResourceHandle(HINSTANCE resources) { AfxGetModuleState()->m_hCurrentResourceHandle = resources; }
+
+LPCWSTR AfxGetAppName() {
+  const CWinApp* app = AfxGetApp();
+  return app && app->m_pszAppName ? app->m_pszAppName : u"";
+}
 
 int AfxMessageBox(LPCWSTR text, UINT type, UINT) {
-  CWnd* main = current_app ? current_app->m_pMainWnd : nullptr;
+  const CWinApp* app = AfxGetApp();
+  CWnd* main = app ? app->m_pMainWnd : nullptr;
   return ::MessageBoxW(main ? main->m_hWnd : nullptr, text, AfxGetAppName(), type);
 }
 
@@ -50,11 +50,6 @@ int AfxMessageBox(UINT prompt_id, UINT type, UINT help_id) {
   CString text;
   text.LoadString(prompt_id);
   return AfxMessageBox(text, type, help_id);
-}
-
-AFX_MODULE_STATE* AfxGetStaticModuleState() {
-  static AFX_MODULE_STATE state;
-  return &state;
 }
 
 BOOL CBitmap::LoadBitmap(UINT id) {

@@ -11,6 +11,10 @@ BOOL reflect_drawing(Control& control, UINT message, LPARAM lparam, LRESULT* res
     control.DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lparam));
   } else if (message == WM_MEASUREITEM) {
     control.MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lparam));
+  } else if (message == WM_COMPAREITEM) {
+    const int order = control.CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lparam));
+    if (result) *result = order;
+    return TRUE;
   } else {
     return FALSE;
   }
@@ -66,6 +70,7 @@ void CListBox::GetText(int index, CString& text) const {
 }
 
 void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
+int CListBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
 void CListBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 
 BOOL CListBox::OnChildNotify(UINT message, WPARAM, LPARAM lparam, LRESULT* result) {
@@ -83,6 +88,7 @@ void CComboBox::GetLBText(int index, CString& text) const {
 }
 
 void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
+int CComboBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
 void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM, LPARAM lparam, LRESULT* result) {

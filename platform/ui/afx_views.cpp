@@ -94,6 +94,20 @@ HTREEITEM CTreeCtrl::HitTest(CPoint point, UINT* flags) const {
   return info.hItem;
 }
 
+CImageList* CTreeCtrl::CreateDragImage(HTREEITEM item) {
+  const auto list = reinterpret_cast<HIMAGELIST>(SendMessage(TVM_CREATEDRAGIMAGE, 0, reinterpret_cast<LPARAM>(item)));
+  if (!list) return nullptr;
+  auto* images = new CImageList;
+  images->Attach(list);
+  return images;
+}
+
+BOOL CImageList::DragEnter(CWnd* lock, CPoint point) {
+  return ImageList_DragEnter(lock ? lock->m_hWnd : nullptr, point.x, point.y);
+}
+
+BOOL CImageList::DragLeave(CWnd* lock) { return ImageList_DragLeave(lock ? lock->m_hWnd : nullptr); }
+
 CImageList* CTreeCtrl::SetImageList(CImageList* images, int type) {
   return image_list_object(reinterpret_cast<HIMAGELIST>(
       SendMessage(TVM_SETIMAGELIST, static_cast<WPARAM>(type), reinterpret_cast<LPARAM>(images ? images->m_hImageList : nullptr))));

@@ -307,11 +307,14 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result)
     case WM_NOTIFY:
       return OnNotify(wparam, lparam, result);
     case WM_DRAWITEM:
-    case WM_MEASUREITEM: {
+    case WM_MEASUREITEM:
+    case WM_COMPAREITEM: {
       // Owner drawing goes first to the control's own object (CComboBox::DrawItem ...).
       HWND control = nullptr;
       if (message == WM_DRAWITEM) {
         control = reinterpret_cast<LPDRAWITEMSTRUCT>(lparam)->hwndItem;
+      } else if (message == WM_COMPAREITEM) {
+        control = reinterpret_cast<LPCOMPAREITEMSTRUCT>(lparam)->hwndItem;
       } else {
         control = ::GetDlgItem(m_hWnd, static_cast<int>(reinterpret_cast<LPMEASUREITEMSTRUCT>(lparam)->CtlID));
       }

@@ -94,7 +94,19 @@ class WINPLAT_VISIBLE CImageList {
   }
   int Add(HICON icon) { return ImageList_AddIcon(m_hImageList, icon); }
   int GetImageCount() const { return ImageList_GetImageCount(m_hImageList); }
+  BOOL Attach(HIMAGELIST list) {
+    DeleteImageList();
+    m_hImageList = list;
+    return list != nullptr;
+  }
   operator HIMAGELIST() const { return m_hImageList; }  // NOLINT
+
+  BOOL BeginDrag(int image, CPoint hotspot) { return ImageList_BeginDrag(m_hImageList, image, hotspot.x, hotspot.y); }
+  static BOOL DragEnter(CWnd* lock, CPoint point);
+  static BOOL DragLeave(CWnd* lock);
+  static BOOL DragMove(CPoint point) { return ImageList_DragMove(point.x, point.y); }
+  static BOOL DragShowNolock(BOOL show) { return ImageList_DragShowNolock(show); }
+  static void EndDrag() { ImageList_EndDrag(); }
 
   HIMAGELIST m_hImageList = nullptr;
 };
@@ -141,6 +153,8 @@ class WINPLAT_VISIBLE CTreeCtrl : public CWnd {
   BOOL EnsureVisible(HTREEITEM item) { return static_cast<BOOL>(SendMessage(TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item))); }
   HTREEITEM HitTest(CPoint point, UINT* flags = nullptr) const;
   CImageList* SetImageList(CImageList* images, int type);
+  // A new image list with the item's drag image, which the caller deletes; null for no such item.
+  CImageList* CreateDragImage(HTREEITEM item);
 };
 
 class WINPLAT_VISIBLE CListCtrl : public CWnd {

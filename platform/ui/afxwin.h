@@ -269,6 +269,8 @@ class WINPLAT_VISIBLE CWnd : public CCmdTarget {
   void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
   void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
   void ScreenToClient(LPRECT rect) const;
+  void ScreenToClient(LPPOINT point) const { ::ScreenToClient(m_hWnd, point); }
+  void ClientToScreen(LPPOINT point) const { ::ClientToScreen(m_hWnd, point); }
   void Invalidate(BOOL erase = TRUE);
   void UpdateWindow();
   void CenterWindow(CWnd* = nullptr) {}
@@ -418,6 +420,8 @@ class WINPLAT_VISIBLE CListBox : public CWnd {
   }
   virtual void DrawItem(LPDRAWITEMSTRUCT draw);
   virtual void MeasureItem(LPMEASUREITEMSTRUCT measure);
+  // A sorted owner-drawn list without strings asks where its items go: -1, 0 or 1.
+  virtual int CompareItem(LPCOMPAREITEMSTRUCT compare);
   virtual BOOL OnChildNotify(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
 };
 
@@ -453,6 +457,8 @@ class WINPLAT_VISIBLE CComboBox : public CWnd {
   BOOL LimitText(int limit) { return static_cast<BOOL>(SendMessage(CB_LIMITTEXT, static_cast<WPARAM>(limit))); }
   virtual void DrawItem(LPDRAWITEMSTRUCT draw);
   virtual void MeasureItem(LPMEASUREITEMSTRUCT measure);
+  // A sorted owner-drawn list without strings asks where its items go: -1, 0 or 1.
+  virtual int CompareItem(LPCOMPAREITEMSTRUCT compare);
   virtual BOOL OnChildNotify(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
 };
 
@@ -509,6 +515,7 @@ class WINPLAT_VISIBLE CWinApp : public CCmdTarget {
 
  private:
   CString app_name_;
+  struct AFX_MODULE_STATE* module_state_ = nullptr;
 };
 
 // A window class with the default procedure, registered once per set of values; answers its name.
@@ -523,10 +530,35 @@ WINPLAT_VISIBLE LPCWSTR AfxGetAppName();
 WINPLAT_VISIBLE int AfxMessageBox(LPCWSTR text, UINT type = MB_OK, UINT help_id = 0);
 WINPLAT_VISIBLE int AfxMessageBox(UINT prompt_id, UINT type = MB_OK, UINT help_id = static_cast<UINT>(-1));
 
-// Module state: one per process here, so entering a module's state changes nothing.
-struct AFX_MODULE_STATE {};
-WINPLAT_VISIBLE AFX_MODULE_STATE* AfxGetStaticModuleState();
-struct AFX_MAINTAIN_STATE2 {
-  explicit AFX_MAINTAIN_STATE2(AFX_MODULE_STATE*) {}
+// The framework's state of one module: its instance, where its resources come from, its application object.
+// A thread works in the program's state until AFX_MANAGE_STATE enters a module's own for a scope.
+struct AFX_MODULE_STATE {
+  HINSTANCE m_hCurrentInstanceHandle = nullptr;
+  HINSTANCE m_hCurrentResourceHandle = nullptr;  // null: the instance's own
+  CWinApp* m_pCurrentWinApp = nullptr;
+};
+
+namespace winplat::ui {
+// The state of the module that holds an address (the program's for an address in no module).
+WINPLAT_VISIBLE AFX_MODULE_STATE* module_state_at(const void* address);
+}  // namespace winplat::ui
+
+// The calling module's own state: every module compiles its own copy, so the anchor lies in that module.
+__attribute__((visibility("hidden"))) inline AFX_MODULE_STATE* AfxGetStaticModuleState() {
+  static const char anchor = 0;
+  return winplat::ui::module_state_at(&anchor);
+}
+// The state the calling thread works in.
+WINPLAT_VISIBLE AFX_MODULE_STATE* AfxGetModuleState();
+
+class WINPLAT_VISIBLE AFX_MAINTAIN_STATE2 {
+ public:
+  explicit AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* state);
+  ~AFX_MAINTAIN_STATE2();
+  AFX_MAINTAIN_STATE2(const AFX_MAINTAIN_STATE2&) = delete;
+  AFX_MAINTAIN_STATE2& operator=(const AFX_MAINTAIN_STATE2&) = delete;
+
+ private:
+  AFX_MODULE_STATE* previous_;
 };
 #define AFX_MANAGE_STATE(p) AFX_MAINTAIN_STATE2 _ctlState(p)

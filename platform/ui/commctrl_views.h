@@ -20,6 +20,14 @@ WINBASEAPI int WINAPI ImageList_Add(HIMAGELIST himl, HBITMAP hbmImage, HBITMAP h
 WINBASEAPI int WINAPI ImageList_ReplaceIcon(HIMAGELIST himl, int i, HICON hicon);
 WINBASEAPI int WINAPI ImageList_GetImageCount(HIMAGELIST himl);
 #define ImageList_AddIcon(himl, hicon) ImageList_ReplaceIcon(himl, -1, hicon)
+// Dragging: one drag image per process, shown over a locked window at a position relative to its corner.
+WINBASEAPI BOOL WINAPI ImageList_BeginDrag(HIMAGELIST himlTrack, int iTrack, int dxHotspot, int dyHotspot);
+WINBASEAPI BOOL WINAPI ImageList_DragEnter(HWND hwndLock, int x, int y);
+WINBASEAPI BOOL WINAPI ImageList_DragMove(int x, int y);
+WINBASEAPI BOOL WINAPI ImageList_DragShowNolock(BOOL fShow);
+WINBASEAPI BOOL WINAPI ImageList_DragLeave(HWND hwndLock);
+WINBASEAPI void WINAPI ImageList_EndDrag(void);
+WINBASEAPI HIMAGELIST WINAPI ImageList_GetDragImage(POINT* ppt, POINT* pptHotspot);
 
 // Tree views.
 #define TVS_HASBUTTONS 0x0001u
@@ -39,6 +47,7 @@ WINBASEAPI int WINAPI ImageList_GetImageCount(HIMAGELIST himl);
 #define TVM_SELECTITEM (TV_FIRST + 11)
 #define TVM_GETVISIBLECOUNT (TV_FIRST + 16)
 #define TVM_HITTEST (TV_FIRST + 17)
+#define TVM_CREATEDRAGIMAGE (TV_FIRST + 18)
 #define TVM_ENSUREVISIBLE (TV_FIRST + 20)
 #define TVM_INSERTITEMW (TV_FIRST + 50)
 #define TVM_GETITEMW (TV_FIRST + 62)

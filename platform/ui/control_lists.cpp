@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/locale.h"
 #include "base/winplat.h"
 #include "ui/control_state.h"
 #include "ui/controls.h"
@@ -25,6 +26,39 @@ int compare_texts(std::u16string_view a, std::u16string_view b) {
   return fa.compare(fb);
 }
 
+// Asks the owner how an item's value compares with an item of the list, as a sorted owner-drawn list
+// without strings does: below 0 when `data` goes before the item at `index`.
+int compare_with_owner(const Window& window, const ListState& state, ULONG_PTR data, int index) {
+  COMPAREITEMSTRUCT compare{};
+  compare.CtlType = is_combo(window) ? ODT_COMBOBOX : ODT_LISTBOX;
+  compare.CtlID = static_cast<UINT>(window.id);
+  compare.hwndItem = window.handle;
+  compare.itemID1 = static_cast<UINT>(-1);
+  compare.itemData1 = data;
+  compare.itemID2 = static_cast<UINT>(index);
+  compare.itemData2 = state.items[static_cast<std::size_t>(index)].data;
+  compare.dwLocaleId = GetUserDefaultLCID();
+  return static_cast<int>(SendMessageW(window.parent, WM_COMPAREITEM, static_cast<WPARAM>(window.id),
+                                       reinterpret_cast<LPARAM>(&compare)));
+}
+
+// Where a sorted list takes a new item: after every item that does not follow it.
+std::size_t sorted_position(const Window& window, const ListState& state, const ListItem& item) {
+  std::size_t low = 0;
+  std::size_t high = state.items.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    const int order = list_has_strings(window) ? compare_texts(item.text, state.items[middle].text)
+                                               : compare_with_owner(window, state, item.data, static_cast<int>(middle));
+    if (order < 0) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return low;
+}
+
 // The item an add or insert message describes: a string, or the caller's value when the owner draws
 // the items without strings.
 ListItem new_item(const Window& window, LPARAM lparam) {
@@ -40,11 +74,7 @@ ListItem new_item(const Window& window, LPARAM lparam) {
 LRESULT add_item(Window& window, ListState& state, LPARAM lparam) {
   ListItem item = new_item(window, lparam);
   auto at = state.items.end();
-  if (sorted(window) && list_has_strings(window)) {
-    at = std::upper_bound(state.items.begin(), state.items.end(), item, [](const ListItem& a, const ListItem& b) {
-      return compare_texts(a.text, b.text) < 0;
-    });
-  }
+  if (sorted(window)) at = state.items.begin() + static_cast<std::ptrdiff_t>(sorted_position(window, state, item));
   const auto index = static_cast<int>(at - state.items.begin());
   state.items.insert(at, std::move(item));
   if (state.current >= index) ++state.current;
@@ -79,7 +109,10 @@ LRESULT find_item(const Window& window, const ListState& state, WPARAM start, LP
     const int index = (first + n) % count;
     const ListItem& item = state.items[index];
     if (!list_has_strings(window)) {
-      if (item.data == static_cast<ULONG_PTR>(lparam)) return index;
+      // Sorted, the owner judges the match; unsorted, the values must be equal.
+      const bool match = sorted(window) ? compare_with_owner(window, state, static_cast<ULONG_PTR>(lparam), index) == 0
+                                        : item.data == static_cast<ULONG_PTR>(lparam);
+      if (match) return index;
       continue;
     }
     const std::u16string wanted = fold_case(reinterpret_cast<LPCWSTR>(lparam));

@@ -9,6 +9,7 @@
 #include "ui/commctrl_views.h"
 #include "ui/control_views.h"
 #include "ui/controls.h"
+#include "ui/image_list_object.h"
 
 namespace winplat::ui {
 namespace {
@@ -186,6 +187,21 @@ bool expand_tree_item(Window& tree, HTREEITEM handle, UINT code, bool by_user) {
   return true;
 }
 
+// TVM_CREATEDRAGIMAGE: a new list holding the item's image (a drawn label when the tree has no images);
+// the caller destroys it.
+HIMAGELIST create_drag_image(TreeState& state, HTREEITEM handle) {
+  const Item* item = item_of(state, handle);
+  if (!item) return nullptr;
+  auto* list = new ImageListObject{16, 16, ILC_COLOR, {nullptr}};
+  const HIMAGELIST images = state.images;
+  if (images && item->image >= 0 && item->image < static_cast<int>(images->images.size())) {
+    list->width = images->width;
+    list->height = images->height;
+    list->images.front() = images->images[static_cast<std::size_t>(item->image)];
+  }
+  return list;
+}
+
 LRESULT CALLBACK tree_view_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
   const auto window = find_window(handle);
   auto& state = window->state_as<TreeState>();
@@ -235,6 +251,8 @@ LRESULT CALLBACK tree_view_proc(HWND handle, UINT message, WPARAM wparam, LPARAM
       slot = reinterpret_cast<HIMAGELIST>(lparam);
       return reinterpret_cast<LRESULT>(previous);
     }
+    case TVM_CREATEDRAGIMAGE:
+      return reinterpret_cast<LRESULT>(create_drag_image(state, item_handle));
     case TVM_GETIMAGELIST:
       return reinterpret_cast<LRESULT>(wparam == TVSIL_STATE ? state.state_images : state.images);
     case TVM_ENSUREVISIBLE:

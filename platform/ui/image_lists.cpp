@@ -3,14 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/commctrl_views.h"
-
-struct ImageListObject {
-  int width = 0;
-  int height = 0;
-  UINT flags = 0;
-  std::vector<HANDLE> images;
-};
+#include "ui/image_list_object.h"
 
 HIMAGELIST WINAPI ImageList_Create(int cx, int cy, UINT flags, int cInitial, int) {
   if (cx <= 0 || cy <= 0) {

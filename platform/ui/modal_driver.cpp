@@ -3,6 +3,7 @@
 #include "ui/modal_driver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "ui/control_views.h"
 #include "ui/dialog_keys.h"
 #include "ui/dialog_text.h"
+#include "ui/message_queue.h"
 #include "ui/posted_messages.h"
 #include "ui/window_tree.h"
 
@@ -26,6 +28,7 @@ struct ModalDriver::State {
   std::deque<std::u16string> choices;
   std::vector<ShellCall> shell_calls;
   std::vector<std::string> errors;
+  std::int64_t wait_limit_ms = 10000;
 };
 
 ModalDriver& ModalDriver::instance() {
@@ -80,6 +83,7 @@ void ModalDriver::reset() {
   state().choices.clear();
   state().shell_calls.clear();
   state().errors.clear();
+  state().wait_limit_ms = 10000;
 }
 
 std::vector<std::string> ModalDriver::errors() const {
@@ -90,6 +94,21 @@ std::vector<std::string> ModalDriver::errors() const {
 std::vector<MessageBoxCall> ModalDriver::message_boxes() const {
   std::lock_guard<std::mutex> guard(state().lock);
   return state().boxes;
+}
+
+void ModalDriver::set_wait_limit_ms(std::int64_t limit) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  state().wait_limit_ms = limit;
+}
+
+std::int64_t ModalDriver::wait_limit_ms() const {
+  std::lock_guard<std::mutex> guard(state().lock);
+  return state().wait_limit_ms;
+}
+
+void ModalDriver::report_error(std::string error) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  state().errors.push_back(std::move(error));
 }
 
 std::size_t ModalDriver::scripts_left() const {
@@ -383,6 +402,21 @@ void DialogSession::fire_timer(UINT_PTR timer) {
   }
   SendMessageW(dialog_, WM_TIMER, timer, 0);
   pump_posted_messages();
+}
+
+void DialogSession::wait_until(const std::function<bool()>& condition, const std::string& what) {
+  const std::int64_t limit = ModalDriver::instance().wait_limit_ms();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit);
+  for (;;) {
+    pump_posted_messages();
+    if (condition()) return;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      throw std::runtime_error("waited " + std::to_string(limit) + " ms for " + what + " in vain");
+    }
+    // Short slices, as the condition may also change on another thread.
+    wait_for_messages(std::min<std::int64_t>(left.count(), 20));
+  }
 }
 
 // Paints a window, then its visible children (the controls of a page inside a sheet too).

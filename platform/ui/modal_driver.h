@@ -4,6 +4,7 @@
 // sets its controls as a user would, and ends it; a dialog left without an answer ends at once with -1 and
 // an error that shows the dialog's state, never a hang.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,6 +44,12 @@ class WINPLAT_VISIBLE DialogSession {
   void ok() { click(IDOK); }
   void cancel() { click(IDCANCEL); }
   void help(int id);
+  // Serves what other threads send or post to this one, as the dialog's loop would while the user is idle,
+  // until `condition` holds; past the driver's wait limit it throws, naming `what` was awaited.
+  void wait_until(const std::function<bool()>& condition, const std::string& what);
+  void wait_until_ended() {
+    wait_until([this] { return ended(); }, "the dialog's end");
+  }
   void fire_timer(UINT_PTR timer);
   void paint();
 
@@ -88,6 +95,10 @@ class WINPLAT_VISIBLE ModalDriver {
   void expect_choice(std::u16string path);
   // Forgets scripts, answers, records and errors.
   void reset();
+  // How long (real milliseconds) a loop with no user waits for other threads before it gives up.
+  void set_wait_limit_ms(std::int64_t limit);
+  std::int64_t wait_limit_ms() const;
+  void report_error(std::string error);
 
   // What went wrong: dialogs or message boxes with no script, dialogs a script left open.
   std::vector<std::string> errors() const;

@@ -1,5 +1,6 @@
 #pragma once
-// Posted messages wait in one queue until the kit's message loop (the modal driver) delivers them.
+// The kit's modal loop (the modal driver) takes what other threads sent to this one, then the messages
+// posted to this thread's windows; thread messages are dropped there, as a modal loop drops them.
 
 namespace winplat::ui {
 

@@ -6,24 +6,10 @@
 
 #include "base/modules.h"
 #include "base/winplat.h"
+#include "spooler/spooler.h"
 #include "spooler/winspool.h"
 
 namespace winplat::ui {
-
-namespace {
-
-// A Get call's answer in a buffer of the size it asks for; empty when it fails.
-template <class Call>
-std::vector<BYTE> fetch(Call call) {
-  DWORD needed = 0;
-  call(nullptr, 0, &needed);
-  if (needed == 0) return {};
-  std::vector<BYTE> buffer(needed);
-  if (!call(buffer.data(), needed, &needed)) return {};
-  return buffer;
-}
-
-}  // namespace
 
 PrinterInterface::PrinterInterface(HANDLE printer, LPCWSTR name) : printer_(printer) {
   if (!printer_) {
@@ -38,13 +24,13 @@ PrinterInterface::PrinterInterface(HANDLE printer, LPCWSTR name) : printer_(prin
     }
     opened_here_ = true;
   }
-  const std::vector<BYTE> printer_info = fetch(
+  const std::vector<BYTE> printer_info = spooler::fetch_sized(
       [&](LPBYTE buffer, DWORD size, LPDWORD needed) { return GetPrinterW(printer_, 4, buffer, size, needed); });
   if (!printer_info.empty()) {
     const auto* info = reinterpret_cast<const PRINTER_INFO_4W*>(printer_info.data());
     if (info->pPrinterName) name_ = info->pPrinterName;
   }
-  const std::vector<BYTE> driver_info = fetch([&](LPBYTE buffer, DWORD size, LPDWORD needed) {
+  const std::vector<BYTE> driver_info = spooler::fetch_sized([&](LPBYTE buffer, DWORD size, LPDWORD needed) {
     return GetPrinterDriverW(printer_, nullptr, 2, buffer, size, needed);
   });
   if (driver_info.empty()) return;

@@ -1,13 +1,11 @@
-// Windows: creation and destruction, messages, text, flags, placement, focus and timers.
+// Windows: creation and destruction, text, flags, placement, focus and timers.
 
 #include <algorithm>
-#include <deque>
-#include <mutex>
+#include <atomic>
 
 #include "base/strings.h"
 #include "base/winplat.h"
 #include "ui/dialog_builder.h"
-#include "ui/posted_messages.h"
 #include "ui/window_classes.h"
 #include "ui/window_tree.h"
 
@@ -17,16 +15,6 @@ namespace {
 
 HWND focus_window = nullptr;
 HWND capture_window = nullptr;
-
-struct PostedMessage {
-  HWND window;
-  UINT message;
-  WPARAM wparam;
-  LPARAM lparam;
-};
-
-std::mutex posted_lock;
-std::deque<PostedMessage> posted;
 
 std::shared_ptr<Window> window_or_error(HWND handle) {
   auto window = find_window(handle);
@@ -59,36 +47,6 @@ void destroy_tree(const std::shared_ptr<Window>& window) {
 }
 
 }  // namespace
-
-namespace winplat::ui {
-
-void pump_posted_messages() {
-  for (;;) {
-    PostedMessage next{};
-    {
-      std::lock_guard<std::mutex> guard(posted_lock);
-      if (posted.empty()) return;
-      next = posted.front();
-      posted.pop_front();
-    }
-    if (find_window(next.window)) SendMessageW(next.window, next.message, next.wparam, next.lparam);
-  }
-}
-
-}  // namespace winplat::ui
-
-LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-  const auto window = window_or_error(hWnd);
-  if (!window || !window->proc) return 0;
-  return window->proc(hWnd, Msg, wParam, lParam);
-}
-
-BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-  if (!window_or_error(hWnd)) return FALSE;
-  std::lock_guard<std::mutex> guard(posted_lock);
-  posted.push_back({hWnd, Msg, wParam, lParam});
-  return TRUE;
-}
 
 LRESULT WINAPI SendDlgItemMessageW(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam) {
   const HWND item = GetDlgItem(hDlg, nIDDlgItem);
@@ -432,3 +390,25 @@ BOOL WINAPI ReleaseCapture() {
 HWND WINAPI GetCapture() { return capture_window; }
 
 BOOL WINAPI MessageBeep(UINT) { return TRUE; }
+
+int WINAPI ShowCursor(BOOL bShow) {
+  static std::atomic<int> display_count{0};
+  return bShow ? ++display_count : --display_count;
+}
+
+// The kit's screen coordinates are the window origins added up, as GetWindowRect answers them.
+BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
+  RECT origin{};
+  if (!lpPoint || !GetWindowRect(hWnd, &origin)) return FALSE;
+  lpPoint->x += origin.left;
+  lpPoint->y += origin.top;
+  return TRUE;
+}
+
+BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
+  RECT origin{};
+  if (!lpPoint || !GetWindowRect(hWnd, &origin)) return FALSE;
+  lpPoint->x -= origin.left;
+  lpPoint->y -= origin.top;
+  return TRUE;
+}

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "base/winplat.h"
+#include "ui/message_queue.h"
 
 namespace winplat::ui {
 namespace {
@@ -37,6 +38,7 @@ HWND insert_window(std::shared_ptr<Window> window) {
   std::lock_guard<std::mutex> guard(t.lock);
   // Handles are even numbers, never reused while the process runs, as stale handles must stay stale.
   window->handle = reinterpret_cast<HWND>(t.next);
+  window->queue = current_queue();
   t.next += 2;
   const HWND handle = window->handle;
   t.windows.emplace(handle, std::move(window));
@@ -47,6 +49,24 @@ void remove_window(HWND handle) {
   Table& t = table();
   std::lock_guard<std::mutex> guard(t.lock);
   t.windows.erase(handle);
+}
+
+void forget_windows_of(const MessageQueue& queue) {
+  std::vector<std::shared_ptr<Window>> gone;
+  {
+    Table& t = table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    for (auto at = t.windows.begin(); at != t.windows.end();) {
+      if (at->second->queue.get() == &queue) {
+        at->second->destroyed = true;
+        gone.push_back(std::move(at->second));
+        at = t.windows.erase(at);
+      } else {
+        ++at;
+      }
+    }
+  }
+  // The windows' states are released outside the table's lock.
 }
 
 Kind kind_of_class(std::u16string_view name) {

@@ -15,6 +15,8 @@ enum class Kind { dialog, button, static_text, edit, combo_box, list_box, scroll
                   tab, tree_view, list_view, custom };
 
 // The state a control kind keeps besides the window's own; each kind derives its own.
+class MessageQueue;
+
 struct ControlState {
   virtual ~ControlState();
 };
@@ -31,6 +33,7 @@ struct Window {
   std::u16string text;
   RECT rect{};  // in the parent's dialog units, as the template placed it
   HINSTANCE instance = nullptr;
+  std::shared_ptr<MessageQueue> queue;  // of the thread that made the window, which alone runs its procedure
   WNDPROC proc = nullptr;
   DLGPROC dialog_proc = nullptr;  // dialogs only
   LONG_PTR user_data = 0;         // GWLP_USERDATA
@@ -56,9 +59,11 @@ struct Window {
 
 // The window behind a handle, kept alive while a message is in progress; null for a stale handle.
 std::shared_ptr<Window> find_window(HWND handle);
-// Enters a new window; its handle is set.
+// Enters a new window of the calling thread; its handle and queue are set.
 HWND insert_window(std::shared_ptr<Window> window);
 void remove_window(HWND handle);
+// A thread's end takes its windows with it; no message reaches them, as their thread is gone.
+void forget_windows_of(const MessageQueue& queue);
 
 // The control kind of a window class name ("Button", "msctls_updown32" ...) and its procedure.
 Kind kind_of_class(std::u16string_view class_name);

@@ -380,6 +380,23 @@ using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
 static_assert(offsetof(DRAWITEMSTRUCT, hwndItem) == 24 && offsetof(DRAWITEMSTRUCT, rcItem) == 40);
 static_assert(sizeof(DRAWITEMSTRUCT) == 64);
 
+// WM_COMPAREITEM: where a sorted owner-drawn list without strings places an item. itemID1 is -1 for the item
+// being added or searched for; the owner answers -1, 0 or 1.
+struct COMPAREITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  HWND hwndItem;
+  UINT itemID1;
+  ULONG_PTR itemData1;
+  UINT itemID2;
+  ULONG_PTR itemData2;
+  DWORD dwLocaleId;
+};
+using LPCOMPAREITEMSTRUCT = COMPAREITEMSTRUCT*;
+static_assert(offsetof(COMPAREITEMSTRUCT, hwndItem) == 8 && offsetof(COMPAREITEMSTRUCT, itemData1) == 24);
+static_assert(offsetof(COMPAREITEMSTRUCT, itemData2) == 40 && offsetof(COMPAREITEMSTRUCT, dwLocaleId) == 48);
+static_assert(sizeof(COMPAREITEMSTRUCT) == 56);
+
 struct MEASUREITEMSTRUCT {
   UINT CtlType;
   UINT CtlID;
@@ -502,9 +519,25 @@ using LPMSG = MSG*;
 WINBASEAPI HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
 WINBASEAPI BOOL WINAPI IsDialogMessageW(HWND hDlg, LPMSG lpMsg);
 
-// Messages.
+// Messages. A message sent to a window of another thread waits until that thread asks for messages.
 WINBASEAPI LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+WINBASEAPI LRESULT WINAPI SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags,
+                                              UINT uTimeout, DWORD_PTR* lpdwResult);
 WINBASEAPI BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+WINBASEAPI void WINAPI PostQuitMessage(int nExitCode);
+WINBASEAPI BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
+WINBASEAPI BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
+WINBASEAPI BOOL WINAPI TranslateMessage(const MSG* lpMsg);
+WINBASEAPI LRESULT WINAPI DispatchMessageW(const MSG* lpMsg);
+#define WM_QUIT 0x0012u
+#define PM_NOREMOVE 0x0000u
+#define PM_REMOVE 0x0001u
+#define PM_NOYIELD 0x0002u
+#define SMTO_NORMAL 0x0000u
+#define SMTO_BLOCK 0x0001u
+#define SMTO_ABORTIFHUNG 0x0002u
+#define SMTO_NOTIMEOUTIFNOTHUNG 0x0008u
+#define SMTO_ERRORONEXIT 0x0020u
 WINBASEAPI LRESULT WINAPI SendDlgItemMessageW(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam);
 WINBASEAPI LRESULT WINAPI CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 WINBASEAPI LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
@@ -544,6 +577,10 @@ WINBASEAPI HWND WINAPI SetCapture(HWND hWnd);
 WINBASEAPI BOOL WINAPI ReleaseCapture();
 WINBASEAPI HWND WINAPI GetCapture();
 WINBASEAPI BOOL WINAPI MessageBeep(UINT uType);
+// The cursor's display counter: shown while it is 0 or more.
+WINBASEAPI int WINAPI ShowCursor(BOOL bShow);
+WINBASEAPI BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint);
+WINBASEAPI BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint);
 // Window properties: a handle-sized value under a name or an atom.
 WINBASEAPI BOOL WINAPI SetPropW(HWND hWnd, LPCWSTR lpString, HANDLE hData);
 WINBASEAPI HANDLE WINAPI GetPropW(HWND hWnd, LPCWSTR lpString);
