@@ -11,18 +11,6 @@ namespace {
 
 bool empty(const RECTL& r) { return r.left >= r.right || r.top >= r.bottom; }
 
-RECTL bounds_of(const std::vector<RECTL>& rects) {
-  if (rects.empty()) return RECTL{0, 0, 0, 0};
-  RECTL bounds = rects.front();
-  for (const auto& r : rects) {
-    bounds.left = std::min(bounds.left, r.left);
-    bounds.top = std::min(bounds.top, r.top);
-    bounds.right = std::max(bounds.right, r.right);
-    bounds.bottom = std::max(bounds.bottom, r.bottom);
-  }
-  return bounds;
-}
-
 using Spans = std::vector<std::pair<LONG, LONG>>;
 
 // The x-spans covered within the band [top, bottom), merged.
@@ -88,7 +76,7 @@ void set_trivial(Clip& clip, const RECTL& bounds) {
 
 void set_region(Clip& clip, const std::vector<RECTL>& rects) {
   clip.rects = region_from(rects);
-  clip.obj.rclBounds = bounds_of(clip.rects);
+  clip.obj.rclBounds = region_bounds(clip.rects);
   clip.obj.iMode = TC_RECTANGLES;
   if (clip.rects.size() <= 1) {
     clip.obj.iDComplexity = DC_RECT;
@@ -103,6 +91,18 @@ void set_region(Clip& clip, const std::vector<RECTL>& rects) {
 bool clip_contains(const Clip& clip, LONG x, LONG y) {
   return std::any_of(clip.rects.begin(), clip.rects.end(),
                      [&](const RECTL& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; });
+}
+
+RECTL region_bounds(const std::vector<RECTL>& rects) {
+  if (rects.empty()) return RECTL{0, 0, 0, 0};
+  RECTL bounds = rects.front();
+  for (const auto& r : rects) {
+    bounds.left = std::min(bounds.left, r.left);
+    bounds.top = std::min(bounds.top, r.top);
+    bounds.right = std::max(bounds.right, r.right);
+    bounds.bottom = std::max(bounds.bottom, r.bottom);
+  }
+  return bounds;
 }
 
 }  // namespace winplat::gdi

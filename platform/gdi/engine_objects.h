@@ -114,6 +114,8 @@ WINPLAT_VISIBLE Clip* clip_of(CLIPOBJ* pco);
 
 // Rectangles of a union of rectangles, banded as a region is.
 WINPLAT_VISIBLE std::vector<RECTL> region_from(const std::vector<RECTL>& rects);
+// The smallest rectangle around them; empty for none.
+WINPLAT_VISIBLE RECTL region_bounds(const std::vector<RECTL>& rects);
 // No clipping inside bounds (DC_TRIVIAL), one rectangle (DC_RECT) or a region (DC_COMPLEX, or DC_RECT
 // when the region is one rectangle).
 WINPLAT_VISIBLE void set_trivial(Clip& clip, const RECTL& bounds);

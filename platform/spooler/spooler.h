@@ -7,11 +7,24 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "base/devmode.h"
 #include "base/wintypes.h"
 
 namespace winplat::spooler {
+
+// A Get call's answer (GetPrinterW, GetPrinterDriverW ...) in a buffer of the size it asks for; empty when
+// it fails. `call(buffer, size, &needed)` is the Windows call with its other arguments bound.
+template <class Call>
+std::vector<BYTE> fetch_sized(Call call) {
+  DWORD needed = 0;
+  call(nullptr, 0, &needed);
+  if (needed == 0) return {};
+  std::vector<BYTE> buffer(needed);
+  if (!call(buffer.data(), needed, &needed)) return {};
+  return buffer;
+}
 
 // The host path of a job's spool file, the file WritePrinter appends the job's data to.
 WINPLAT_VISIBLE std::filesystem::path spool_file_path(DWORD job_id);

@@ -11,23 +11,13 @@
 #include "base/winerror.h"
 #include "base/winplat.h"
 #include "gdi/dc/documents.h"
+#include "spooler/spooler.h"
 #include "spooler/winspool.h"
 
 using namespace winplat;
 using namespace winplat::gdi::dc;
 
 namespace {
-
-// A Get call's answer in a buffer of the size it asks for; empty when it fails.
-template <class Call>
-std::vector<BYTE> fetch(Call call) {
-  DWORD needed = 0;
-  call(nullptr, 0, &needed);
-  if (needed == 0) return {};
-  std::vector<BYTE> buffer(needed);
-  if (!call(buffer.data(), needed, &needed)) return {};
-  return buffer;
-}
 
 std::vector<BYTE> devmode_bytes(const DEVMODEW* devmode) {
   if (!devmode || devmode->dmSize < offsetof(DEVMODEW, dmFields)) return {};
@@ -38,7 +28,7 @@ std::vector<BYTE> devmode_bytes(const DEVMODEW* devmode) {
 // The printer's default DEVMODE: the user's, else the printer's.
 std::vector<BYTE> default_devmode(HANDLE printer) {
   for (DWORD level : {9u, 2u}) {
-    const std::vector<BYTE> info = fetch(
+    const std::vector<BYTE> info = spooler::fetch_sized(
         [&](LPBYTE buffer, DWORD size, LPDWORD needed) { return GetPrinterW(printer, level, buffer, size, needed); });
     if (info.empty()) continue;
     const DEVMODEW* devmode = level == 9 ? reinterpret_cast<const PRINTER_INFO_9W*>(info.data())->pDevMode
@@ -62,7 +52,7 @@ bool open_printer(DeviceContext& dc, LPCWSTR device, std::u16string* graphics_dl
     return false;
   }
   dc.printer_name = name;
-  const std::vector<BYTE> info = fetch([&](LPBYTE buffer, DWORD size, LPDWORD needed) {
+  const std::vector<BYTE> info = spooler::fetch_sized([&](LPBYTE buffer, DWORD size, LPDWORD needed) {
     return GetPrinterDriverW(dc.printer, nullptr, 2, buffer, size, needed);
   });
   if (info.empty()) return false;

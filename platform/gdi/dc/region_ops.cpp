@@ -3,7 +3,9 @@
 #include "gdi/dc/region_ops.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
+
+#include "gdi/coverage/coverage.h"
 
 namespace winplat::gdi::dc {
 namespace {
@@ -64,58 +66,38 @@ std::vector<RECTL> combine_regions(const std::vector<RECTL>& a, const std::vecto
 }
 
 std::vector<RECTL> polygon_region(const std::vector<std::vector<POINTL>>& polygons, int fill_mode) {
-  LONG top = 0, bottom = 0;
-  bool any = false;
-  for (const auto& polygon : polygons)
-    for (const POINTL& p : polygon) {
-      top = any ? std::min(top, p.y) : p.y;
-      bottom = any ? std::max(bottom, p.y) : p.y;
-      any = true;
-    }
-  std::vector<RECTL> rects;
-  // Rows are sampled at their centres; a polygon taller than the limit is refused rather than scanned for long.
+  // Device coordinates become 28.4 points: anything beyond that range, or taller than the row limit, is
+  // refused rather than scanned for long.
+  constexpr LONG kMaxCoordinate = 1 << 26;
   constexpr LONG kMaxRows = 1 << 16;
-  if (!any || static_cast<std::int64_t>(bottom) - top > kMaxRows) return rects;
-  for (LONG y = top; y < bottom; ++y) {
-    const double sample = y + 0.5;
-    std::vector<std::pair<double, int>> crossings;  // x and winding direction
-    for (const auto& polygon : polygons) {
-      for (std::size_t i = 0; i < polygon.size(); ++i) {
-        const POINTL& p = polygon[i];
-        const POINTL& q = polygon[(i + 1) % polygon.size()];
-        if ((p.y <= sample) == (q.y <= sample)) continue;
-        const double x = p.x + (sample - p.y) * (q.x - p.x) / static_cast<double>(q.y - p.y);
-        crossings.emplace_back(x, q.y > p.y ? 1 : -1);
-      }
+  PathBuilder builder;
+  std::vector<RECTL> corners;
+  for (const auto& polygon : polygons) {
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+      const POINTL& p = polygon[i];
+      if (std::abs(p.x) > kMaxCoordinate || std::abs(p.y) > kMaxCoordinate) return {};
+      // A region holds the pixels whose centres (x + 0.5, y + 0.5) lie inside; the fill takes pixel centres
+      // at whole coordinates, so the polygon moves half a pixel up and left.
+      const POINTFIX point{p.x * 16 - 8, p.y * 16 - 8};
+      i == 0 ? builder.move_to(point) : builder.line_to(point);
+      corners.push_back(RECTL{p.x, p.y, p.x, p.y});
     }
-    std::sort(crossings.begin(), crossings.end());
-    int winding = 0;
-    for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
-      winding += fill_mode == WINDING ? crossings[i].second : 1;
-      const bool filled = fill_mode == WINDING ? winding != 0 : (winding % 2) != 0;
-      if (!filled) continue;
-      const LONG left = static_cast<LONG>(std::ceil(crossings[i].first - 0.5));
-      const LONG right = static_cast<LONG>(std::ceil(crossings[i + 1].first - 0.5));
-      if (left < right) rects.push_back(RECTL{left, y, right, y + 1});
-    }
+    if (!polygon.empty()) builder.close_figure();
   }
+  const RECTL bounds = region_bounds(corners);
+  if (corners.empty() || bounds.bottom - bounds.top > kMaxRows) return {};
+  std::vector<RECTL> rects;
+  const ClipArea area{bounds, {bounds}};
+  fill_coverage(*builder.finish(), fill_mode == WINDING ? FP_WINDINGMODE : FP_ALTERNATEMODE, area,
+                [&](const std::vector<Span>& spans) {
+                  for (const Span& s : spans) rects.push_back(RECTL{s.left, s.y, s.right, s.y + 1});
+                  return true;
+                });
   return region_from(rects);
 }
 
 int region_kind(const std::vector<RECTL>& rects) {
   return rects.empty() ? NULLREGION : rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
-}
-
-RECTL region_bounds(const std::vector<RECTL>& rects) {
-  if (rects.empty()) return RECTL{0, 0, 0, 0};
-  RECTL box = rects.front();
-  for (const RECTL& r : rects) {
-    box.left = std::min(box.left, r.left);
-    box.top = std::min(box.top, r.top);
-    box.right = std::max(box.right, r.right);
-    box.bottom = std::max(box.bottom, r.bottom);
-  }
-  return box;
 }
 
 }  // namespace winplat::gdi::dc

@@ -13,6 +13,5 @@ std::vector<RECTL> combine_regions(const std::vector<RECTL>& a, const std::vecto
 std::vector<RECTL> polygon_region(const std::vector<std::vector<POINTL>>& polygons, int fill_mode);
 // NULLREGION, SIMPLEREGION or COMPLEXREGION.
 int region_kind(const std::vector<RECTL>& rects);
-RECTL region_bounds(const std::vector<RECTL>& rects);
 
 }  // namespace winplat::gdi::dc

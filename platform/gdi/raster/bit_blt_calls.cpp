@@ -2,6 +2,7 @@
 // from the surfaces a driver owns.
 
 #include "base/winerror.h"
+#include "gdi/engine_objects.h"
 #include "gdi/raster/blit.h"
 #include "gdi/raster/device_surface.h"
 #include "gdi/raster/rop.h"
@@ -12,17 +13,6 @@ namespace {
 BOOL invalid_parameter() {
   SetLastError(ERROR_INVALID_PARAMETER);
   return FALSE;
-}
-
-RECTL bounds_of(const std::vector<RECTL>& rects) {
-  RECTL bounds = rects.front();
-  for (const RECTL& r : rects) {
-    bounds.left = std::min(bounds.left, r.left);
-    bounds.top = std::min(bounds.top, r.top);
-    bounds.right = std::max(bounds.right, r.right);
-    bounds.bottom = std::max(bounds.bottom, r.bottom);
-  }
-  return bounds;
 }
 
 // One call's blit, in the coordinates of the surface it is drawn on; (dx, dy) moves the call's target
@@ -59,7 +49,7 @@ struct BlitCall {
       if (auto view = pixel_view(source)) {
         pixels.view = *view;
       } else {
-        const RECTL area = offset(bounds_of(moved), pixels.dx, pixels.dy);
+        const RECTL area = offset(region_bounds(moved), pixels.dx, pixels.dy);
         read = read_device(source, area);
         if (!read) return false;
         pixels.view = read->view();
@@ -129,7 +119,7 @@ BOOL WINAPI EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOB
                                             call.mask_point, pbo, pptlBrush, rop4))
       return *answer;
   }
-  return draw_through_device(psoTrg, bounds_of(rects), std::nullopt, used(rop3_uses_destination), rects,
+  return draw_through_device(psoTrg, winplat::gdi::region_bounds(rects), std::nullopt, used(rop3_uses_destination), rects,
                              [&](const PixelView& view, const SURFOBJ* bitmap, LONG dx, LONG dy) {
                                return call.draw(view, bitmap, rects, dx, dy);
                              });

@@ -17,6 +17,7 @@
 #include "spooler/winddiui.h"
 #include "spooler/winspool.h"
 #include "testing/machine_root_fixture.h"
+#include "testing/test_printers.h"
 
 namespace dc_test {
 
@@ -56,29 +57,13 @@ class DcTest : public winplat::testing::MachineRootTest {
     const fs::path staging = root() / "c" / "staging";
     fs::create_directories(staging);
     std::ofstream(staging / "dcfixture.def") << "definition";
-    std::u16string driver_name = name;
-    std::u16string driver_file = built(graphics_dll);
-    std::u16string config_file = built("fixturedocevents.dll");
-    std::u16string data_file = u"C:\\staging\\dcfixture.def";
-    DRIVER_INFO_3W info{};
-    info.cVersion = 3;
-    info.pName = driver_name.data();
-    info.pDriverPath = driver_file.data();
-    info.pDataFile = data_file.data();
-    info.pConfigFile = config_file.data();
-    ASSERT_TRUE(AddPrinterDriverExW(nullptr, 3, reinterpret_cast<LPBYTE>(&info),
-                                    APD_COPY_NEW_FILES | APD_COPY_FROM_DIRECTORY))
-        << GetLastError();
+    const winplat::testing::TestDriver driver{name, built(graphics_dll), u"C:\\staging\\dcfixture.def",
+                                              built("fixturedocevents.dll")};
+    ASSERT_TRUE(winplat::testing::add_test_driver(driver)) << GetLastError();
   }
 
   bool add_printer(const std::u16string& name, const std::u16string& driver) {
-    std::u16string printer_name = name, driver_name = driver, port = u"FILE:";
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = printer_name.data();
-    info.pPortName = port.data();
-    info.pDriverName = driver_name.data();
-    info.Attributes = PRINTER_ATTRIBUTE_QUEUED;
-    HANDLE printer = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    HANDLE printer = winplat::testing::add_test_printer(name, driver);
     if (!printer) return false;
     ClosePrinter(printer);
     return true;

@@ -16,6 +16,7 @@
 #include "spooler/spooler.h"
 #include "spooler/winspool.h"
 #include "testing/machine_root_fixture.h"
+#include "testing/test_printers.h"
 
 namespace entry_test {
 
@@ -68,32 +69,10 @@ class DriverPrinterTest : public winplat::testing::MachineRootTest {
   // Installs the driver with the given dependent files and help file (Windows paths, copied into the
   // driver folder) and a printer that uses it.
   void InstallPrinter(const std::vector<std::u16string>& dependentFiles, const std::u16string& helpFile = u"") {
-    std::u16string name = kDriverName;
-    std::u16string driverFile = Stage("textgfx.dll", "graphics");
-    std::u16string dataFile = Stage("text.def", "definition");
-    std::u16string configFile = Stage("textui.dll", "not a module");
-    std::u16string dependents;
-    for (const std::u16string& file : dependentFiles) dependents += file + u'\0';
-    dependents += u'\0';
-    std::u16string help = helpFile;
-    DRIVER_INFO_3W info{};
-    info.cVersion = 3;
-    info.pName = name.data();
-    info.pDriverPath = driverFile.data();
-    info.pDataFile = dataFile.data();
-    info.pConfigFile = configFile.data();
-    info.pHelpFile = help.empty() ? nullptr : help.data();
-    info.pDependentFiles = dependentFiles.empty() ? nullptr : dependents.data();
-    ASSERT_TRUE(AddPrinterDriverExW(nullptr, 3, reinterpret_cast<LPBYTE>(&info), APD_COPY_NEW_FILES)) << GetLastError();
-    std::u16string printerName = kPrinterName;
-    std::u16string driver = kDriverName;
-    std::u16string port = u"plotter1:9100";
-    PRINTER_INFO_2W printer{};
-    printer.pPrinterName = printerName.data();
-    printer.pPortName = port.data();
-    printer.pDriverName = driver.data();
-    printer.Attributes = PRINTER_ATTRIBUTE_QUEUED;
-    printer_ = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&printer));
+    const winplat::testing::TestDriver driver{kDriverName, Stage("textgfx.dll", "graphics"), Stage("text.def", "definition"),
+                                              Stage("textui.dll", "not a module"), helpFile, dependentFiles};
+    ASSERT_TRUE(winplat::testing::add_test_driver(driver, APD_COPY_NEW_FILES)) << GetLastError();
+    printer_ = winplat::testing::add_test_printer(kPrinterName, kDriverName, u"plotter1:9100");
     ASSERT_NE(printer_, nullptr) << GetLastError();
   }
 

@@ -13,6 +13,7 @@
 #include "settings/scramble_table.h"
 #include "spooler/winspool.h"
 #include "testing/machine_root_fixture.h"
+#include "testing/test_printers.h"
 
 namespace definition_test {
 
@@ -55,23 +56,11 @@ class DefinitionPrinterTest : public winplat::testing::MachineRootTest {
     std::ofstream(staging / dataName, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     std::ofstream(staging / "plotgfx.dll", std::ios::binary) << "graphics";
     std::ofstream(staging / "plotui.dll", std::ios::binary) << "interface";
-    std::u16string driverName = u"Definition Plotter";
-    std::u16string environment = u"Windows x64";
-    std::u16string driverFile = u"C:\\staging\\plotgfx.dll";
-    std::u16string dataFile = u"C:\\staging\\" + winplat::from_utf8(dataName);
-    std::u16string configFile = u"C:\\staging\\plotui.dll";
-    DRIVER_INFO_2W driver{
-        3, driverName.data(), environment.data(), driverFile.data(), dataFile.data(), configFile.data()};
-    EXPECT_TRUE(AddPrinterDriverExW(nullptr, 2, reinterpret_cast<LPBYTE>(&driver), APD_COPY_NEW_FILES))
-        << GetLastError();
-    std::u16string printerName = u"Definition Plotter 1";
-    std::u16string port = u"FILE:";
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = printerName.data();
-    info.pPortName = port.data();
-    info.pDriverName = driverName.data();
-    info.Attributes = PRINTER_ATTRIBUTE_QUEUED;
-    printer_ = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    const winplat::testing::TestDriver driver{u"Definition Plotter", u"C:\\staging\\plotgfx.dll",
+                                              u"C:\\staging\\" + winplat::from_utf8(dataName),
+                                              u"C:\\staging\\plotui.dll"};
+    EXPECT_TRUE(winplat::testing::add_test_driver(driver, APD_COPY_NEW_FILES)) << GetLastError();
+    printer_ = winplat::testing::add_test_printer(u"Definition Plotter 1", driver.name);
     EXPECT_NE(printer_, nullptr) << GetLastError();
     return printer_;
   }

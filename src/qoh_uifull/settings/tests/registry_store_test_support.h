@@ -19,6 +19,7 @@
 #include "spooler/spooler.h"
 #include "spooler/winspool.h"
 #include "testing/machine_root_fixture.h"
+#include "testing/test_printers.h"
 
 namespace registry_store_test {
 
@@ -74,15 +75,7 @@ class RegistryStoreTest : public winplat::testing::MachineRootTest {
  protected:
   void SetUp() override {
     InstallDriver();
-    std::u16string name = kPrinterName;
-    std::u16string driver = kDriverName;
-    std::u16string port = u"plotter1:9100";
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = name.data();
-    info.pPortName = port.data();
-    info.pDriverName = driver.data();
-    info.Attributes = PRINTER_ATTRIBUTE_QUEUED;
-    printer_ = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    printer_ = winplat::testing::add_test_printer(kPrinterName, kDriverName, u"plotter1:9100");
     ASSERT_NE(printer_, nullptr) << GetLastError();
   }
   void TearDown() override {
@@ -101,19 +94,9 @@ class RegistryStoreTest : public winplat::testing::MachineRootTest {
   virtual std::string DefinitionBytes() const { return "definition"; }
 
   void InstallDriver() {
-    std::u16string name = kDriverName;
-    std::u16string driverFile = Stage("storegfx.dll", "graphics");
-    std::u16string dataFile = Stage("store.def", DefinitionBytes());
-    std::u16string configFile = Stage("storeui.dll", "not a module");
-    DRIVER_INFO_3W info{};
-    info.cVersion = 3;
-    info.pName = name.data();
-    info.pDriverPath = driverFile.data();
-    info.pDataFile = dataFile.data();
-    info.pConfigFile = configFile.data();
-    ASSERT_TRUE(AddPrinterDriverExW(nullptr, 3, reinterpret_cast<LPBYTE>(&info),
-                                    APD_COPY_NEW_FILES | APD_COPY_FROM_DIRECTORY))
-        << GetLastError();
+    const winplat::testing::TestDriver driver{kDriverName, Stage("storegfx.dll", "graphics"),
+                                              Stage("store.def", DefinitionBytes()), Stage("storeui.dll", "not a module")};
+    ASSERT_TRUE(winplat::testing::add_test_driver(driver)) << GetLastError();
   }
 
   static std::u16string DataKeyPath() {

@@ -1,0 +1,33 @@
+#include "testing/test_printers.h"
+
+namespace winplat::testing {
+
+BOOL add_test_driver(const TestDriver& driver, DWORD flags) {
+  TestDriver copy = driver;  // the spooler takes non-const strings
+  std::u16string dependents;
+  for (const auto& file : copy.dependent_files) dependents += file + u'\0';
+  dependents += u'\0';
+  DRIVER_INFO_3W info{};
+  info.cVersion = 3;
+  info.pName = copy.name.data();
+  info.pDriverPath = copy.driver_path.data();
+  info.pDataFile = copy.data_file.data();
+  info.pConfigFile = copy.config_file.data();
+  info.pHelpFile = copy.help_file.empty() ? nullptr : copy.help_file.data();
+  info.pDependentFiles = copy.dependent_files.empty() ? nullptr : dependents.data();
+  return AddPrinterDriverExW(nullptr, 3, reinterpret_cast<LPBYTE>(&info), flags);
+}
+
+HANDLE add_test_printer(std::u16string_view printer, std::u16string_view driver, std::u16string_view port,
+                        const DEVMODEW* devmode) {
+  std::u16string printer_name(printer), driver_name(driver), port_name(port);
+  PRINTER_INFO_2W info{};
+  info.pPrinterName = printer_name.data();
+  info.pPortName = port_name.data();
+  info.pDriverName = driver_name.data();
+  info.pDevMode = const_cast<DEVMODEW*>(devmode);
+  info.Attributes = PRINTER_ATTRIBUTE_QUEUED;
+  return AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+}
+
+}  // namespace winplat::testing

@@ -1,0 +1,28 @@
+#pragma once
+// Drivers and printers in the spooler stand-in, set up the way an installer would, for tests.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "spooler/winspool.h"
+
+namespace winplat::testing {
+
+struct TestDriver {
+  std::u16string name;
+  std::u16string driver_path;  // Windows paths of the files to copy into the driver folder
+  std::u16string data_file;
+  std::u16string config_file;
+  std::u16string help_file{};  // none when empty
+  std::vector<std::u16string> dependent_files{};
+};
+
+// AddPrinterDriverExW at level 3; FALSE with the last error when the spooler refuses.
+BOOL add_test_driver(const TestDriver& driver, DWORD flags = APD_COPY_NEW_FILES | APD_COPY_FROM_DIRECTORY);
+
+// AddPrinterW at level 2, queued; the printer's handle, or null with the last error.
+HANDLE add_test_printer(std::u16string_view printer, std::u16string_view driver, std::u16string_view port = u"FILE:",
+                        const DEVMODEW* devmode = nullptr);
+
+}  // namespace winplat::testing
