@@ -5,6 +5,7 @@
 
 #include "base/winerror.h"
 #include "gdi/engine.h"
+#include "gdi/raster/pixels.h"
 
 namespace winplat::gdi {
 namespace {
@@ -17,18 +18,6 @@ struct LockTable {
 LockTable& lock_table() {
   static LockTable table;
   return table;
-}
-
-ULONG bits_per_pixel(ULONG format) {
-  switch (format) {
-    case BMF_1BPP: return 1;
-    case BMF_4BPP: return 4;
-    case BMF_8BPP: return 8;
-    case BMF_16BPP: return 16;
-    case BMF_24BPP: return 24;
-    case BMF_32BPP: return 32;
-    default: return 0;
-  }
 }
 
 constexpr std::uint64_t kMaxBitmapBytes = 1ull << 31;
@@ -61,7 +50,7 @@ std::shared_ptr<SurfaceObject> surface_object(const SURFOBJ* so) {
 using namespace winplat::gdi;
 
 HBITMAP WINAPI EngCreateBitmap(SIZEL sizl, LONG lWidth, ULONG iFormat, FLONG fl, PVOID pvBits) {
-  const ULONG bpp = bits_per_pixel(iFormat);
+  const ULONG bpp = raster::bits_per_pixel(iFormat);
   if (bpp == 0 || sizl.cx <= 0 || sizl.cy <= 0 || (pvBits && lWidth <= 0)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -97,7 +86,7 @@ HBITMAP WINAPI EngCreateBitmap(SIZEL sizl, LONG lWidth, ULONG iFormat, FLONG fl,
 }
 
 HSURF WINAPI EngCreateDeviceSurface(DHSURF dhsurf, SIZEL sizl, ULONG iFormatCompat) {
-  if (sizl.cx <= 0 || sizl.cy <= 0 || bits_per_pixel(iFormatCompat) == 0) {
+  if (sizl.cx <= 0 || sizl.cy <= 0 || raster::bits_per_pixel(iFormatCompat) == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }

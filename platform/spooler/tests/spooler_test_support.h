@@ -3,21 +3,17 @@
 // interface DLL, printers on it, buffers for the size-query calls, and the DLL's record of its calls.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/winplat.h"
 #include "spooler/winspool.h"
 #include "testing/machine_root_fixture.h"
+#include "testing/peer_process.h"
 
 namespace spooler_test {
 
@@ -145,30 +141,10 @@ inline DEVMODEW public_devmode(short paper_size, short copies) {
 
 // Starts a test peer on the same machine root; answers its process id, or -1 when it did not start.
 inline pid_t start_peer(const std::string& program, const std::vector<std::string>& args) {
-  const std::string path = (winplat::testing::test_bin_dir() / program).string();
-  std::vector<char*> argv{const_cast<char*>(path.c_str())};
-  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  return posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+  return winplat::testing::start_program(winplat::testing::test_bin_dir() / program, args);
 }
 
-// Waits for a peer and answers its exit code; -1 when it did not start or end within the bound (it is
-// killed then).
-inline int finish_peer(pid_t pid) {
-  if (pid <= 0) return -1;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using winplat::testing::finish_peer;
 
 inline int run_peer(const std::string& program, const std::vector<std::string>& args) {
   return finish_peer(start_peer(program, args));

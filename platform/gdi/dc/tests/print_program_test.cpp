@@ -1,15 +1,8 @@
 // The job's data: a graphics DLL that writes through the printer handle fills the job's spool file, from
 // this process and from winplat-print playing an application.
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <chrono>
-#include <thread>
-
 #include "gdi/dc/tests/dc_test_support.h"
+#include "testing/peer_process.h"
 
 namespace dc_test {
 namespace {
@@ -27,30 +20,11 @@ class PrintProgramTest : public DcTest {
   // Runs winplat-print with the arguments; answers its exit code (-1 when it did not end in time) and its
   // error output.
   int run(const std::vector<std::string>& args, std::string* errors) {
-    const std::string program = (winplat::testing::output_dir() / "winplat-print").string();
-    const std::string error_file = (root() / "print-errors.txt").string();
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        return -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    const auto error_file = root() / "print-errors.txt";
+    const int code = winplat::testing::finish_peer(
+        winplat::testing::start_program(winplat::testing::output_dir() / "winplat-print", args, error_file));
     *errors = read_file(error_file);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return code;
   }
 
   // The data of the printer's only job.

@@ -1,0 +1,21 @@
+#pragma once
+// Second processes for tests: a program started on the same machine root, and a bounded wait for its end.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace winplat::testing {
+
+// Starts the program with the arguments (standard error into `error_file` when one is given); answers its
+// process id, or -1 when it did not start.
+pid_t start_program(const std::filesystem::path& program, const std::vector<std::string>& args,
+                    const std::filesystem::path& error_file = {});
+
+// Waits for a started program and answers its exit code; -1 when it did not start, or did not end within
+// 60 seconds (it is killed then).
+int finish_peer(pid_t pid);
+
+}  // namespace winplat::testing
