@@ -1,0 +1,32 @@
+// The application object starts with the module and keeps its instance for the pages.
+
+#include <gtest/gtest.h>
+
+#include "base/modules.h"
+#include "entry/own_module.h"
+#include "entry_test_support.h"
+#include "entry/user_interf_app.h"
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID);
+
+namespace {
+
+TEST(UserInterfAppTest, StartingTheModuleStartsTheApplicationAndKeepsTheInstance) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  auto* app = dynamic_cast<CUserInterfApp*>(AfxGetApp());
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(ModuleInstance(), OwnModule());
+  ASSERT_TRUE(DllMain(nullptr, DLL_PROCESS_ATTACH, nullptr));
+  EXPECT_EQ(ModuleInstance(), app->m_hInstance);
+  EXPECT_EQ(ModuleInstance(), AfxGetInstanceHandle());
+}
+
+TEST(UserInterfAppTest, TheDllLoadsAndUnloadsWithItsApplication) {
+  winplat::testing::FreshMachineRoot root;
+  HMODULE ui = LoadLibraryW(entry_test::Built("jivfykmui.dll").c_str());
+  ASSERT_NE(ui, nullptr) << GetLastError();
+  EXPECT_NE(GetProcAddress(ui, "DllMain"), nullptr);
+  EXPECT_TRUE(FreeLibrary(ui));
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#include "entry/user_interf_app.h"
+
+#include "base/modules.h"
+#include "entry/own_module.h"
+
+namespace {
+
+HINSTANCE g_moduleInstance = nullptr;
+
+CUserInterfApp theApp;
+
+}  // namespace
+
+CUserInterfApp::CUserInterfApp() : CWinApp(u"jivfykmui") {}
+
+BOOL CUserInterfApp::InitInstance() {
+  g_moduleInstance = m_hInstance;
+  return TRUE;
+}
+
+HINSTANCE ModuleInstance() { return g_moduleInstance ? g_moduleInstance : OwnModule(); }
+
+// The framework's start of a regular DLL: the application object starts at the attach, in the DLL's own
+// module state, and ends at the detach.
+DLLEXPORT BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (reason == DLL_PROCESS_ATTACH) return theApp.InitInstance();
+  if (reason == DLL_PROCESS_DETACH) theApp.ExitInstance();
+  return TRUE;
+}
