@@ -12,11 +12,14 @@ namespace {
 
 using namespace raster;
 
+BYTE foreground_rop(MIX mix) { return rop3_of_rop2(mix & 0xFF); }
+// A mix without a background part paints the background like the foreground.
+BYTE background_rop(MIX mix) { return (mix >> 8 & 0xFF) ? rop3_of_rop2(mix >> 8 & 0xFF) : foreground_rop(mix); }
+
 void paint(const PixelView& target, const std::vector<Span>& spans, const BrushPixels& brush, MIX mix,
            LONG dx, LONG dy) {
-  const BYTE foreground = rop3_of_rop2(mix & 0xFF);
-  // A mix without a background part paints the background like the foreground.
-  const BYTE background = (mix >> 8 & 0xFF) ? rop3_of_rop2(mix >> 8 & 0xFF) : foreground;
+  const BYTE foreground = foreground_rop(mix);
+  const BYTE background = background_rop(mix);
   const ULONG keep = value_mask(target.format);
   // A solid brush under a mix that ignores the destination paints one value.
   const bool uniform = brush.uniform() && !rop3_uses_destination(foreground);
@@ -58,15 +61,10 @@ BOOL paint_spans(SURFOBJ* target, const std::vector<Span>& spans, Brush& brush, 
   }
   // A device surface: paint into a bitmap standing for the spans' bounds, delivered through the spans.
   std::vector<RECTL> rects;
-  RECTL bounds{spans.front().left, spans.front().y, spans.front().right, spans.front().y + 1};
-  for (const Span& span : spans) {
-    rects.push_back({span.left, span.y, span.right, span.y + 1});
-    bounds = {std::min(bounds.left, span.left), std::min(bounds.top, span.y), std::max(bounds.right, span.right),
-              std::max(bounds.bottom, span.y + 1)};
-  }
-  const bool reads_destination = rop3_uses_destination(rop3_of_rop2(mix & 0xFF)) ||
-                                 rop3_uses_destination(rop3_of_rop2(mix >> 8 & 0xFF));
-  return draw_through_device(target, bounds, std::nullopt, reads_destination, rects,
+  for (const Span& span : spans) rects.push_back({span.left, span.y, span.right, span.y + 1});
+  const bool reads_destination =
+      rop3_uses_destination(foreground_rop(mix)) || rop3_uses_destination(background_rop(mix));
+  return draw_through_device(target, region_bounds(rects), std::nullopt, reads_destination, rects,
                              [&](const PixelView& view, const SURFOBJ* bitmap, LONG dx, LONG dy) {
                                // The brush keeps its alignment to the device's origin.
                                const auto moved = BrushPixels::make(&brush.obj, bitmap, brush_origin);

@@ -204,7 +204,9 @@ std::string Player::play(const ScriptLine& line) {
     const auto weight = number(words_->at(2));
     if (!height || !weight) return "bad font";
     const std::u16string face = from_utf8(rest(3));
-    replace(font_, CreateFontW(*height, 0, 0, 0, *weight, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str()));
+    HFONT font = CreateFontW(*height, 0, 0, 0, *weight, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());
+    if (!font) return "the font was refused";
+    replace(font_, font);
     return {};
   }
   if (name == "textcolor") return done(SetTextColor(dc_, color(1)) != CLR_INVALID);
