@@ -9,6 +9,7 @@
 #include "base/file_object.h"
 #include "base/file_paths.h"
 #include "base/files.h"
+#include "base/sddl.h"
 
 namespace {
 
@@ -62,7 +63,9 @@ WINBASEAPI HANDLE WINAPI CreateFileW(LPCWSTR name, DWORD access, DWORD share, LP
   if (share & ~(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)) {
     return fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
   }
-  const auto opened = winplat::files::open_file(*host, {access, share, disposition, flags_and_attributes});
+  const auto opened = winplat::files::open_file(
+      *host, {access, share, disposition, flags_and_attributes,
+              security != nullptr && winplat::grants_owner_only(security->lpSecurityDescriptor)});
   if (!opened.file) return fail(opened.error, INVALID_HANDLE_VALUE);
   const bool inheritable = security && security->bInheritHandle;
   const HANDLE handle = winplat::insert_handle(opened.file, inheritable);

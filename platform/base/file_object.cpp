@@ -100,7 +100,8 @@ Opened open_file(const fs::path& host, const OpenRequest& request) {
 
   // Created exclusively, opened without truncation: nothing changes before the share check passes.
   const int mode = (access.write || truncates ? O_RDWR : O_RDONLY) | O_CLOEXEC;
-  const int fd = existing ? open(host.c_str(), mode) : open(host.c_str(), mode | O_CREAT | O_EXCL, 0666);
+  const mode_t permissions = request.owner_only ? 0600 : 0666;
+  const int fd = existing ? open(host.c_str(), mode) : open(host.c_str(), mode | O_CREAT | O_EXCL, permissions);
   if (fd < 0) return failed(errno == EEXIST ? ERROR_FILE_EXISTS : error_from_errno(errno, host));
   const Rights share = share_rights(request.share);
   if (existing && !share_compatible(fd, access, share)) {

@@ -38,6 +38,7 @@ struct OpenRequest {
   DWORD share = 0;
   DWORD disposition = 0;
   DWORD flags_and_attributes = 0;
+  bool owner_only = false;  // a new file gets access for its owner alone
 };
 
 struct Opened {

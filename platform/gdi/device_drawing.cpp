@@ -4,6 +4,7 @@
 
 #include "base/winerror.h"
 #include "gdi/banding/page_recording.h"
+#include "gdi/coverage/coverage.h"
 #include "gdi/engine.h"
 
 namespace winplat::gdi {
@@ -86,20 +87,59 @@ F Device::Output::hooked(FLONG hook, ULONG index) {
 
 EngineCanvas Device::Output::engine() { return EngineCanvas(device_.surface_, device_.band_origin_); }
 
+// Whether the driver is asked to fill in this mode at all: it fills only the modes its capabilities name.
+bool Device::Output::driver_fills(FLONG options) const {
+  const FLONG needed = (options & FP_WINDINGMODE) ? GCAPS_WINDINGFILL : GCAPS_ALTERNATEFILL;
+  return (device_.dev_info_.flGraphicsCaps & needed) != 0;
+}
+
+// A fill or stroke the driver turned down (or was not asked for), as GDI then does it: the covered pixels
+// become a clip region, painted with the brush.
+BOOL Device::Output::paint_coverage(const Coverage& cover, Clip& clip, Brush& brush, POINTL* brush_origin,
+                                    MIX mix) {
+  const auto surface = surface_object(device_.surface_);
+  if (!surface) return FALSE;
+  std::vector<Span> spans;
+  const bool covered = cover(clip_area(surface->so, &clip.obj), [&spans](const std::vector<Span>& batch) {
+    spans.insert(spans.end(), batch.begin(), batch.end());
+    return true;
+  });
+  if (!covered) return FALSE;
+  normalize_spans(spans);
+  if (spans.empty()) return TRUE;
+  std::vector<RECTL> rows;
+  rows.reserve(spans.size());
+  for (const Span& span : spans) rows.push_back({span.left, span.y, span.right, span.y + 1});
+  Clip region;
+  set_region(region, region_from(rows));
+  return paint(region, brush, brush_origin, mix);
+}
+
 BOOL Device::Output::stroke_path(Path& path, Clip& clip, Xform* xform, Brush& brush, POINTL* brush_origin,
                                  LINEATTRS& line, MIX mix) {
   device_.prepare(brush);
-  if (auto entry = hooked<PFN_DrvStrokePath>(HOOK_STROKEPATH, INDEX_DrvStrokePath))
-    return entry(device_.surface_, &path.obj, &clip.obj, xform ? &xform->obj : nullptr, &brush.obj, brush_origin,
-                 &line, mix);
+  if (auto entry = hooked<PFN_DrvStrokePath>(HOOK_STROKEPATH, INDEX_DrvStrokePath)) {
+    XFORMOBJ* xform_obj = xform ? &xform->obj : nullptr;
+    if (entry(device_.surface_, &path.obj, &clip.obj, xform_obj, &brush.obj, brush_origin, &line, mix)) return TRUE;
+    return paint_coverage(
+        [&](const ClipArea& area, const SpanSink& sink) {
+          return stroke_coverage(device_.surface_, path, xform_obj, line, area, sink);
+        },
+        clip, brush, brush_origin, mix);
+  }
   return engine().stroke_path(path, clip, xform, brush, brush_origin, line, mix);
 }
 
 BOOL Device::Output::fill_path(Path& path, Clip& clip, Brush& brush, POINTL* brush_origin, MIX mix,
                                FLONG options) {
   device_.prepare(brush);
-  if (auto entry = hooked<PFN_DrvFillPath>(HOOK_FILLPATH, INDEX_DrvFillPath))
-    return entry(device_.surface_, &path.obj, &clip.obj, &brush.obj, brush_origin, mix, options);
+  if (auto entry = hooked<PFN_DrvFillPath>(HOOK_FILLPATH, INDEX_DrvFillPath)) {
+    if (driver_fills(options) && entry(device_.surface_, &path.obj, &clip.obj, &brush.obj, brush_origin, mix, options))
+      return TRUE;
+    return paint_coverage(
+        [&](const ClipArea& area, const SpanSink& sink) { return fill_coverage(path, options, area, sink); }, clip,
+        brush, brush_origin, mix);
+  }
   return engine().fill_path(path, clip, brush, brush_origin, mix, options);
 }
 
@@ -107,9 +147,14 @@ BOOL Device::Output::stroke_and_fill_path(Path& path, Clip& clip, Xform* xform, 
                                           Brush& fill, POINTL* brush_origin, MIX mix, FLONG options) {
   device_.prepare(stroke);
   device_.prepare(fill);
-  if (auto entry = hooked<PFN_DrvStrokeAndFillPath>(HOOK_STROKEANDFILLPATH, INDEX_DrvStrokeAndFillPath))
-    return entry(device_.surface_, &path.obj, &clip.obj, xform ? &xform->obj : nullptr, &stroke.obj, &line,
-                 &fill.obj, brush_origin, mix, options);
+  if (auto entry = hooked<PFN_DrvStrokeAndFillPath>(HOOK_STROKEANDFILLPATH, INDEX_DrvStrokeAndFillPath)) {
+    if (driver_fills(options) && entry(device_.surface_, &path.obj, &clip.obj, xform ? &xform->obj : nullptr,
+                                       &stroke.obj, &line, &fill.obj, brush_origin, mix, options))
+      return TRUE;
+    // Turned down: the fill and the stroke one after the other, each with its own fallback.
+    return fill_path(path, clip, fill, brush_origin, mix, options) &&
+           stroke_path(path, clip, xform, stroke, brush_origin, line, mix);
+  }
   return engine().stroke_and_fill_path(path, clip, xform, stroke, line, fill, brush_origin, mix, options);
 }
 

@@ -5,11 +5,13 @@
 // surface the page is recorded and played once per band at the page's end.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "gdi/banding/canvas.h"
+#include "gdi/coverage/coverage.h"
 #include "gdi/engine_objects.h"
 
 namespace winplat::gdi {
@@ -135,6 +137,9 @@ class WINPLAT_VISIBLE Device : public Canvas {
     template <class F>
     F hooked(FLONG hook, ULONG index);
     EngineCanvas engine();
+    bool driver_fills(FLONG options) const;
+    using Coverage = std::function<bool(const ClipArea&, const SpanSink&)>;
+    BOOL paint_coverage(const Coverage& cover, Clip& clip, Brush& brush, POINTL* brush_origin, MIX mix);
 
     Device& device_;
   };

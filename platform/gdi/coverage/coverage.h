@@ -50,6 +50,10 @@ struct StyleSteps {
 WINPLAT_VISIBLE bool cosmetic_line_coverage(const Path& path, LINEATTRS& line, const StyleSteps& steps,
                                             const ClipArea& area, const SpanSink& sink);
 
+// The stroke of a drawing call on the surface: cosmetic or geometric as the line attributes say.
+WINPLAT_VISIBLE bool stroke_coverage(SURFOBJ* surface, const Path& path, XFORMOBJ* xform, LINEATTRS& line,
+                                     const ClipArea& area, const SpanSink& sink);
+
 // The set bits of a 1 bpp glyph (MSB first, byte rows) placed with its origin at `at`.
 WINPLAT_VISIBLE void glyph_spans(const GLYPHBITS& glyph, POINTL at, std::vector<Span>& out);
 // The pixels of a rectangle (right and bottom excluded).

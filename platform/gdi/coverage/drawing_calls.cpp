@@ -1,10 +1,12 @@
 // The engine's own path, paint and text drawing: shapes become clipped spans, spans go to paint_spans.
 
 #include <algorithm>
+#include <optional>
 
 #include "base/winerror.h"
 #include "gdi/coverage/coverage.h"
 #include "gdi/engine.h"
+#include "gdi/raster/palettes.h"
 #include "gdi/wingdi.h"
 
 namespace winplat::gdi {
@@ -19,27 +21,21 @@ SpanSink painter(SURFOBJ* pso, Brush& brush, const POINTL* brush_origin, MIX mix
   return [=, &brush](const std::vector<Span>& spans) { return paint_spans(pso, spans, brush, brush_origin, mix) != 0; };
 }
 
+// A solid brush the driver built itself (no engine record behind it), as a record painting its colour.
+std::optional<Brush> driver_solid_brush(BRUSHOBJ* pbo, SURFOBJ* pso) {
+  if (!pbo || !pso || brush_of(pbo) || pbo->iSolidColor == 0xFFFFFFFFu) return std::nullopt;
+  std::optional<Brush> brush(std::in_place);
+  brush->obj = *pbo;
+  brush->target = pso;
+  if (const auto palette = raster::surface_palette(pso)) brush->rgb = rgb_color(*palette, pbo->iSolidColor);
+  return brush;
+}
+
 SpanSink collector(std::vector<Span>& into) {
   return [&into](const std::vector<Span>& spans) {
     into.insert(into.end(), spans.begin(), spans.end());
     return true;
   };
-}
-
-// How far a cosmetic line's style moves per pixel: the device's style steps, one unit a pixel without one.
-StyleSteps style_steps(const SURFOBJ& surface) {
-  const Device* device = surface.hdev ? device_of(surface.hdev) : nullptr;
-  if (!device || device->gdi_info().denStyleStep <= 0) return {};
-  const GDIINFO& info = device->gdi_info();
-  return {info.xStyleStep, info.yStyleStep, info.denStyleStep};
-}
-
-bool stroke_coverage(SURFOBJ* pso, const Path& path, XFORMOBJ* pxo, LINEATTRS& line, const ClipArea& area,
-                     const SpanSink& sink) {
-  if (!(line.fl & LA_GEOMETRIC)) return cosmetic_line_coverage(path, line, style_steps(*pso), area, sink);
-  XFORML m{1, 0, 0, 1, 0, 0};
-  XFORMOBJ_iGetXform(pxo, &m);
-  return wide_line_coverage(path, &m, line, area, sink);
 }
 
 // The spans of `from` that `minus` does not cover; both normalized.
@@ -135,7 +131,8 @@ BOOL WINAPI EngPaint(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrus
 
 BOOL WINAPI EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* prclExtra,
                        RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix) {
-  Brush* fore = brush_of(pboFore);
+  std::optional<Brush> driver_fore = driver_solid_brush(pboFore, pso);
+  Brush* fore = driver_fore ? &*driver_fore : brush_of(pboFore);
   Brush* opaque = brush_of(pboOpaque);
   if (!pso || !pstro || !fore || (prclOpaque && !opaque)) return invalid();
   const ClipArea area = clip_area(*pso, pco);

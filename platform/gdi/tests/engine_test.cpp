@@ -207,6 +207,43 @@ TEST_F(EngineTest, AFilledPathReachesTheDriverIn28Point4WithItsClipRectangles) {
             "brush solid=ff0000 rgb=0000ff\n");
 }
 
+// A fill the driver turns down, or cannot do in that fill mode, becomes a paint of the covered pixels.
+TEST_F(EngineTest, AFillTheDriverCannotDoBecomesAPaintOfItsPixels) {
+  struct Case {
+    const char* name;
+    ULONG caps;
+    ULONG answer;
+    FLONG mode;
+    bool driver_asked;
+  };
+  const Case cases[] = {
+      {"declined", GCAPS_ALTERNATEFILL | GCAPS_WINDINGFILL, FALSE, FP_ALTERNATEMODE, true},
+      {"no winding capability", GCAPS_ALTERNATEFILL, TRUE, FP_WINDINGMODE, false},
+  };
+  for (const auto& c : cases) {
+    reinterpret_cast<void (*)()>(GetProcAddress(module_, "FixtureGdiReset"))();
+    set("caps", c.caps);
+    set("fill_answer", c.answer);
+    auto device = enabled_device();
+    ASSERT_NE(device, nullptr);
+    winplat::gdi::PathBuilder builder;  // a 3 x 2 pixel rectangle at (2, 1), in 28.4
+    builder.move_to({32, 16});
+    builder.line_to({80, 16});
+    builder.line_to({80, 48});
+    builder.line_to({32, 48});
+    builder.close_figure();
+    auto path = builder.finish();
+    winplat::gdi::Clip clip;
+    auto brush = solid(0x0000FF, 0xFF0000);
+    EXPECT_TRUE(device->fill_path(*path, clip, brush, nullptr, 0x0D0D, c.mode)) << c.name;
+    const std::string text = log();
+    EXPECT_EQ(text.find("DrvFillPath") != std::string::npos, c.driver_asked) << c.name;
+    const auto paint = text.find("DrvPaint");
+    ASSERT_NE(paint, std::string::npos) << c.name;
+    EXPECT_NE(text.find("2,1,5,3", paint), std::string::npos) << c.name << "\n" << text.substr(paint);
+  }
+}
+
 TEST_F(EngineTest, AStrokedPathGivesClippedLines) {
   auto device = enabled_device();
   ASSERT_NE(device, nullptr);
