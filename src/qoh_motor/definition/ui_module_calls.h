@@ -11,6 +11,7 @@
 
 int ReadDefinitionRecord(UiDefRecord* record, HANDLE printer, const DEVMODEW* job_devmode);  // 1 read
 int CompareVersionText(const char16_t* reference, const char16_t* actual);  // 1 when actual >= reference
+inline constexpr int kFirmwareVersionChars = 32;
 int ReadFirmwareVersion(HANDLE printer, char16_t* buffer);  // 32 characters; 1 when read
 void CheckControllerFirmware(PDEV* pdev);
 int HasColourAdjustments(const DriverDevMode& devmode);
@@ -30,11 +31,13 @@ int GetStampText(HANDLE printer, char16_t* buffer);  // 2048 characters; nonzero
 
 // One call of an export of a sibling module ("mui.dll", "xml.dll"): the module is loaded for the call and
 // released right after; `use` receives the function and must not keep it. False, with nothing called, when
-// the path, the module or the export is missing.
+// the path, the module or the export is missing. The sibling is looked for beside the graphics DLL, or beside
+// the device-settings module when asked.
 template <class Function, class Use>
-bool WithSiblingExport(const char16_t* suffix, const char* export_name, Use&& use) {
+bool WithSiblingExport(const char16_t* suffix, const char* export_name, Use&& use,
+                       bool device_settings_module = false) {
   char16_t path[kSiblingPathChars];
-  if (!BuildSiblingPath(path, suffix, false)) return false;
+  if (!BuildSiblingPath(path, suffix, device_settings_module)) return false;
   HMODULE module = LoadLibraryW(path);
   if (!module) return false;
   auto function = reinterpret_cast<Function>(GetProcAddress(module, export_name));

@@ -19,6 +19,9 @@ inline constexpr std::uint32_t kPixelPlacementZero = 0x2;
 inline constexpr std::uint32_t kInputWindowSet = 0x4;
 inline constexpr std::uint32_t kTransparentModeOn = 0x8;
 inline constexpr std::uint32_t kJobHeaderWritten = 0x10;
+// A framed job ticket opened the job, so its end line belongs at the document end; kept like
+// kJobHeaderWritten.
+inline constexpr std::uint32_t kJobTicketWritten = 0x20;
 inline constexpr std::uint32_t kJobFailed = 0x80000000u;
 
 inline constexpr std::uint32_t kSpoolBufferUsed = 32768;
@@ -106,6 +109,8 @@ struct RasterPalette {
   std::uint32_t Count;  // 0 none, kDirectColourPalette for a 24-bit source
 };
 
+// The owned pointers (DocumentName, HostVersionText, HostBuildText, BitExpansionTable, PenTable and the
+// raster state's PatternBuffer) are LocalAlloc blocks: the record's release frees them with LocalFree.
 struct PDEV {
   std::uint32_t Tag;
   std::uint32_t TagSize;

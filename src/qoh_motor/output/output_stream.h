@@ -31,12 +31,15 @@ bool FloatEqual(float a, float b);
 inline std::int32_t RoundFix4(std::int32_t v) { return ((v >> 3) + 1) >> 1; }
 
 // Formatter and lists: bytes written, -1 on a spool failure, -2 on a bad placeholder.
+// With a reference, points are written relative to it (in the points' own unit; 28.4 points are rounded one
+// by one, so steps never drift), and it moves to the last point of every group; CurrentX/CurrentY end in
+// device units at the reference, or at the last point without one.
 int FormatCommand(PDEV* pdev, const char* format, ...);
 int WritePointList(PDEV* pdev, const POINTL* points, const POINTL* offset, POINTL* reference, int count,
                    int group, char letter);
 int WriteNumberList(PDEV* pdev, const std::int32_t* numbers, int count, char letter);
 
-// Command writers.
+// Command writers. Colours arrive as blue, green, red bytes: blue in the low byte.
 void BeginBezier(PDEV* pdev);
 void BeginEncodedPolyline(PDEV* pdev);
 void EndEncodedPolyline(PDEV* pdev);

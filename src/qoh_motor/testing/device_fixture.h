@@ -9,8 +9,16 @@
 #include <string>
 
 #include "device/pdev.h"
+#include "testing/standins/standin_files.h"  // what tests set up for the stand-in modules
 
 namespace motor_testing {
+
+// Which user-interface module sits beside the driver in the driver folder.
+enum class UiModule {
+  kNone,     // no jivfykmui.dll: every call into it counts as missing
+  kReal,     // the built jivfykmui.dll
+  kStandIn,  // the tests' stand-in, answering what the test set up (testing/standins/standin_files.h)
+};
 
 struct DeviceOptions {
   std::uint32_t resolution = 600;
@@ -20,7 +28,13 @@ struct DeviceOptions {
   std::int32_t paper_width = 8410;
   std::int32_t paper_length = 11890;
   std::int32_t margin = 5000;
+  UiModule ui_module = UiModule::kReal;
+  // The stand-in jivfykxml.dll beside the driver (there is no real one in the build).
+  bool accounting_module = false;
 };
+
+// The driver's folder in the machine root, as a Windows path without a trailing backslash.
+std::u16string DriverFolder();
 
 class DeviceOnJob {
  public:
@@ -38,12 +52,15 @@ class DeviceOnJob {
   std::string spooled() const;
 
  private:
+  void SetUp(const DeviceOptions& options);
+  void Release();
   struct PdevDeleter {
     void operator()(PDEV* pdev) const;
   };
-  std::unique_ptr<PDEV, PdevDeleter> pdev_;
+  HMODULE driver_module_ = nullptr;
   HANDLE printer_ = nullptr;
   DWORD job_id_ = 0;
+  std::unique_ptr<PDEV, PdevDeleter> pdev_;
 };
 
 }  // namespace motor_testing

@@ -1,0 +1,159 @@
+// The raster page: its start in PCL, each finished band converted and sent with white rows skipped, its end.
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/memory.h"
+#include "output/output_stream.h"
+#include "raster/colour_conversion.h"
+#include "raster/raster_output.h"
+
+namespace {
+
+bool IsPageTurned(const PDEV& pdev) { return pdev.Layout.Turned == 1; }
+bool IsColourPage(const PDEV& pdev) { return pdev.DevMode.dmPublic.dmColor == 2; }
+
+std::uint8_t* RowAt(SURFOBJ* surface, std::int64_t row) {
+  return static_cast<std::uint8_t*>(surface->pvScan0) + row * surface->lDelta;
+}
+
+void WriteGreyRamp(PDEV* pdev) {
+  WritePaletteEntry(pdev, 0, 0, 0);
+  for (std::uint32_t i = 1; i < 256; ++i) WritePaletteEntry(pdev, 1, i * 0x010101u, static_cast<int>(i));
+  WritePaletteEntry(pdev, 2, 0, 0);
+}
+
+// Where the printer rows of one band lie in the surface: engine rows, or (turned page) used columns
+// taken right to left from the top (turn mode 2) or left to right from the bottom (turn mode 1).
+struct PrinterRows {
+  std::uint8_t* first;       // first pixel of printer row 0
+  std::int64_t row_advance;  // from one printer row to the next
+  std::int32_t pixel_step;   // between the pixels of a turned row
+  std::int32_t pixels;
+
+  std::uint8_t* row(std::int64_t i) const { return first + i * row_advance; }
+};
+
+PrinterRows LocatePrinterRows(const PDEV& pdev, SURFOBJ* surface, std::int64_t count, std::int32_t bytes_per_pixel,
+                              bool turned) {
+  const std::int32_t stride = surface->lDelta;
+  if (!turned) return {RowAt(surface, 0), stride, 0, surface->sizlBitmap.cx};
+  // Converted columns start where the used pixels did: grey conversion packs them at the same byte.
+  const std::int64_t first_column = surface->sizlBitmap.cx - count;
+  std::uint8_t* used = RowAt(surface, 0) + 3 * first_column;
+  const std::int32_t height = surface->sizlBitmap.cy;
+  if (pdev.Layout.TurnMode == 2) return {used + (count - 1) * bytes_per_pixel, -bytes_per_pixel, stride, height};
+  return {used + static_cast<std::int64_t>(height - 1) * stride, bytes_per_pixel, -stride, height};
+}
+
+}  // namespace
+
+void ClearBandSurface(PDEV* pdev, SURFOBJ* surface) {
+  if (!surface || surface->sizlBitmap.cy <= 0) return;
+  // Near-white background with colour adjustment: conversion tells it from drawn white and keeps it white.
+  const int value = pdev->HasColourAdjustment ? kBandBackground : 0xFF;
+  const std::size_t row_bytes = (surface->cjBits / static_cast<ULONG>(surface->sizlBitmap.cy)) / 4 * 4;
+  for (std::int64_t row = 0; row < surface->sizlBitmap.cy; ++row) std::memset(RowAt(surface, row), value, row_bytes);
+}
+
+void StartRasterPage(PDEV* pdev, SURFOBJ* surface) {
+  if (!surface) return;
+  ClearBandSurface(pdev, surface);
+  pdev->LastBandUniq = surface->iUniq;
+  pdev->PendingWhiteRows = 0;
+  EnterPclMode(pdev);
+  WriteRasterWidth(pdev, IsPageTurned(*pdev) ? pdev->PageHeightPixels : pdev->PageWidthPixels);
+  if (IsColourPage(*pdev)) {
+    WriteImageConfig(pdev, 0, 24);
+    return;
+  }
+  // Indexed by pixel with a palette where every index is its own grey level.
+  WriteImageConfig(pdev, 1, 8);
+  WriteGreyRamp(pdev);
+}
+
+void FlushBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface) {
+  if (!surface) return;
+  if (surface->iUniq != pdev->LastBandUniq) {
+    WriteBandRaster(pdev, origin, surface, IsPageTurned(*pdev));
+    pdev->LastBandUniq = surface->iUniq;
+    ClearBandSurface(pdev, surface);
+  } else {
+    // Nothing drawn: neither converted nor scanned.
+    pdev->PendingWhiteRows += pdev->Band.BandRows;
+  }
+}
+
+void EndRasterPage(PDEV* pdev) {
+  EndRasterGraphics(pdev);
+  EnterHpglMode(pdev);
+  pdev->PendingWhiteRows = 0;  // white at the page end is never sent
+}
+
+int WriteBandRaster(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turned) {
+  if (!surface) return 0;
+  const std::int64_t width = surface->sizlBitmap.cx;
+  const std::int64_t height = surface->sizlBitmap.cy;
+  const std::int64_t count = page_turned ? std::min<std::int64_t>(origin.x + width, width)
+                                         : std::min<std::int64_t>(std::int64_t{pdev->PageHeightPixels} - origin.y, height);
+  if (count <= 0) return 1;
+
+  // A whole-page surface after a failed band sizing has no turn row yet: one is lent for this band.
+  std::uint8_t* turn_row = pdev->Band.TurnRow;
+  std::uint8_t* lent_turn_row = nullptr;
+  if (page_turned && !turn_row) {
+    lent_turn_row = static_cast<std::uint8_t*>(LocalAlloc(LPTR, static_cast<SIZE_T>(3 * height + 3)));
+    if (!lent_turn_row) return 0;
+    turn_row = lent_turn_row;
+  }
+
+  const bool colour = IsColourPage(*pdev);
+  std::uint32_t options = kConvertSwap;
+  if (pdev->HasColourAdjustment) options |= kConvertAdjust | kConvertBackgroundToWhite;
+  if (!colour) options |= kConvertGrey;
+  const std::int32_t bits_per_pixel = colour ? 24 : 8;
+  // Red-first and grey conversion keep white rows white and other rows not white: unless the colour is
+  // adjusted, rows of a page that is not turned are tested as they are and converted only when sent.
+  const bool late = !page_turned && !(options & kConvertAdjust);
+  if (!late) {
+    const std::int64_t first_column = page_turned ? width - count : 0;
+    const std::int64_t converted_rows = page_turned ? height : count;
+    const auto converted_pixels = static_cast<std::int32_t>(page_turned ? count : width);
+    for (std::int64_t row = 0; row < converted_rows; ++row) {
+      std::uint8_t* pixels = RowAt(surface, row) + 3 * first_column;
+      ConvertRasterRow(pdev, pixels, converted_pixels, pixels, kBandBackground, options);
+    }
+  }
+  const std::int32_t tested_bits = late ? 24 : bits_per_pixel;
+
+  const PrinterRows rows = LocatePrinterRows(*pdev, surface, count, bits_per_pixel / 8, page_turned);
+  auto write_run = [&](std::int64_t start, std::int64_t end) {
+    const std::int32_t step = page_turned ? rows.pixel_step : static_cast<std::int32_t>(rows.row_advance);
+    WriteRasterRows(pdev, static_cast<std::int32_t>(end - start), rows.pixels, bits_per_pixel, rows.row(start), step,
+                    page_turned, turn_row, late ? options : 0);
+  };
+  std::int64_t pending_white = pdev->PendingWhiteRows;
+  std::int64_t run_start = -1;
+  std::int64_t i = 0;
+  for (; i < count; ++i) {
+    if (IsJobFailed(*pdev)) {
+      run_start = -1;
+      break;
+    }
+    if (IsWhiteRow(rows.row(i), rows.pixels, tested_bits, rows.pixel_step, page_turned)) {
+      if (run_start >= 0) write_run(run_start, i);
+      run_start = -1;
+      ++pending_white;
+      continue;
+    }
+    if (pending_white > 0) {
+      WriteRelativeMove(pdev, 1, static_cast<std::int32_t>(std::min<std::int64_t>(pending_white, INT32_MAX)));
+      pending_white = 0;
+    }
+    if (run_start < 0) run_start = i;
+  }
+  if (run_start >= 0) write_run(run_start, i);
+  pdev->PendingWhiteRows = static_cast<std::int32_t>(std::min<std::int64_t>(pending_white, INT32_MAX));
+  if (lent_turn_row) LocalFree(lent_turn_row);
+  return 1;
+}
