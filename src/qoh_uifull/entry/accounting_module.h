@@ -1,0 +1,14 @@
+#pragma once
+// Calls into the accounting DLL "jivfykxml.dll" beside this DLL: each call loads the module, calls one
+// export by name and unloads it. A missing module or export only skips the call.
+
+#include <string>
+
+#include "base/wintypes.h"
+
+// The stored accounting values of the user as tagged text; empty when there are none or the module or
+// its export is missing.
+std::u16string ReadAccountingValues(HANDLE printer);
+
+// Lets the accounting DLL drop values that were meant for one job only.
+void CleanClearAccountingValues(HANDLE printer);
