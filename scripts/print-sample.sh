@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The package's main job end to end: installs the driver and a printer in a fresh machine root, prints the
+# built-in sample page (lines, curves, fills, hatches, text, an image) through the graphics engine stand-in and
+# the driver, and says where the print data went.
+#
+#   scripts/print-sample.sh [--raster]
+#
+# Vector output (HP-GL/2) by default; --raster prints the page as PCL raster bands.
+set -euo pipefail
+
+mode=vector
+case "${1:-}" in
+  "") ;;
+  --raster) mode=raster ;;
+  *) echo "usage: scripts/print-sample.sh [--raster]" >&2; exit 2 ;;
+esac
+
+project=$(cd "$(dirname "$0")/.." && pwd)
+"$project/scripts/install-deps.sh"
+
+build=$project/build/release
+cmake -S "$project" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target jivfyk jivfykmui languages winplat_printui winplat_print demo_output_mode \
+  definition_fixtures >/dev/null
+out=$build/out
+
+# A fresh machine: registry, spooler and folders live under this root.
+export WINPLAT_ROOT=$build/demo-root
+rm -rf "$WINPLAT_ROOT"
+
+# The driver as an installer sets it up: the graphics DLL, the user-interface DLL (which also plays the
+# printer interface DLL until that one exists), its language DLLs, and the definition file of a colour model.
+printer="Wide-format colour plotter"
+definition=$build/tests/definition_fixtures/colour_model.def
+"$out/winplat-printui" add-driver "$printer" "$out/jivfyk.dll" "$out/jivfykmui.dll" "$definition" \
+  "$out"/jivfykl*.dll
+"$out/winplat-printui" add-printer "$printer" "$printer"
+"$out/demo-output-mode" "$printer" "$mode"
+
+"$out/winplat-print" "$printer" --document "Sample page" --output 'C:\sample-page.plt'
+data=$WINPLAT_ROOT/c/sample-page.plt
+echo "Printed the sample page in $mode mode on \"$printer\"."
+echo "Print data: $data ($(stat -c %s "$data") bytes)"
