@@ -6,6 +6,7 @@
 
 #include "bitmaps/bitmap_output.h"
 #include "bitmaps/vector_bitmaps.h"
+#include "output/output_stream.h"
 
 namespace {
 
@@ -18,14 +19,6 @@ bool IsPaletted(ULONG format) { return format == BMF_1BPP || format == BMF_4BPP 
 RECTL Ordered(const RECTL& r) {
   return RECTL{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
                std::max(r.top, r.bottom)};
-}
-
-bool Intersect(RECTL* r, const RECTL& with) {
-  r->left = std::max(r->left, with.left);
-  r->top = std::max(r->top, with.top);
-  r->right = std::min(r->right, with.right);
-  r->bottom = std::min(r->bottom, with.bottom);
-  return r->left < r->right && r->top < r->bottom;
 }
 
 RECTL Moved(const RECTL& r, LONG dx, LONG dy) { return RECTL{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
@@ -80,7 +73,8 @@ BOOL RenderBitmapStrips(PDEV* pdev, SURFOBJ*, SURFOBJ* source, SURFOBJ* mask, CL
 
   if (mask) work_format = BMF_24BPP;
   RECTL area = Ordered(target_rect);
-  if (!Intersect(&area, RECTL{0, 0, pdev->PageWidthPixels, pdev->PageHeightPixels})) return TRUE;
+  const RECTL page{0, 0, pdev->PageWidthPixels, pdev->PageHeightPixels};
+  if (!IntersectRectangles(&area, &page)) return TRUE;
   const bool turned = pdev->Layout.Turned != 0;
   const LONG strip_length = turned ? area.bottom - area.top : area.right - area.left;
   const LONG other_extent = turned ? area.right - area.left : area.bottom - area.top;

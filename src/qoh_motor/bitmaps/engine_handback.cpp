@@ -4,19 +4,10 @@
 
 namespace {
 
-constexpr ULONG kNotSolid = 0xFFFFFFFF;
-constexpr ULONG kWhite = 0xFFFFFF;
-constexpr std::uint32_t kPatternCopy = 0xF0;
 // Colour adjustment flags the engine knows (CA_NEGATIVE, CA_LOG_FILTER).
 constexpr WORD kKnownAdjustmentFlags = 0x3;
 
 }  // namespace
-
-void BlackenForMonochrome(PDEV* pdev, BRUSHOBJ* brush, std::uint32_t rop4) {
-  if (pdev->EngineCallDepth != 0 || pdev->DevMode.Color < 2) return;
-  if ((rop4 & 0xFF) != kPatternCopy || brush == nullptr || brush->iSolidColor == kNotSolid) return;
-  if ((brush->iSolidColor & kWhite) != kWhite) brush->iSolidColor = 0;
-}
 
 BOOL StretchBltInBand(PDEV* pdev, SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip,
                       XLATEOBJ* translation, COLORADJUSTMENT* adjustment, POINTL* halftone_origin,

@@ -8,6 +8,7 @@
 #include "bitmaps/vector_bitmaps.h"
 #include "fills/fills.h"
 #include "fills/realized_brush.h"
+#include "output/output_stream.h"
 
 namespace {
 
@@ -22,12 +23,9 @@ constexpr std::uint8_t kWhiteNibble = 0x7;
 
 RECTL Whole(const SURFOBJ* surface) { return RECTL{0, 0, surface->sizlBitmap.cx, surface->sizlBitmap.cy}; }
 
-bool Intersect(RECTL* r, const RECTL& with) {
-  r->left = std::max(r->left, with.left);
-  r->top = std::max(r->top, with.top);
-  r->right = std::min(r->right, with.right);
-  r->bottom = std::min(r->bottom, with.bottom);
-  return r->left < r->right && r->top < r->bottom;
+bool IntersectWhole(RECTL* r, const SURFOBJ* surface) {
+  const RECTL whole = Whole(surface);
+  return IntersectRectangles(r, &whole) != 0;
 }
 
 void Own(RopSurfaces* s, SURFOBJ* surface) {
@@ -67,7 +65,7 @@ SURFOBJ* CreateBrushSurface(PDEV* pdev, std::uint32_t colour, RealizedBrush* rea
 
 SURFOBJ* CreateMaskPatternSurface(PDEV* pdev, SURFOBJ* mask, const RECTL& mask_rect) {
   RECTL area = mask_rect;
-  if (!mask || !mask->pvScan0 || mask->iBitmapFormat != BMF_1BPP || !Intersect(&area, Whole(mask))) return nullptr;
+  if (!mask || !mask->pvScan0 || mask->iBitmapFormat != BMF_1BPP || !IntersectWhole(&area, mask)) return nullptr;
   const LONG width = area.right - area.left, height = area.bottom - area.top;
   const ULONG format = TemporaryFormat(*pdev);
   SURFOBJ* pattern = CreateTemporarySurface(pdev, width, height, format, nullptr);
@@ -118,7 +116,7 @@ BOOL PrepareRopSurfaces(PDEV* pdev, RopSurfaces* s, std::uint32_t rop3) {
   if (RopUsesSource(rop3) && !PrepareSourcePalette(pdev, s->Source, s->Translation)) {
     if (!s->Source) return FALSE;
     RECTL from = s->SourceRect;
-    if (!Intersect(&from, Whole(s->Source))) return FALSE;
+    if (!IntersectWhole(&from, s->Source)) return FALSE;
     const SIZEL size{std::min(from.right - from.left, s->TargetRect.right - s->TargetRect.left),
                      std::min(from.bottom - from.top, s->TargetRect.bottom - s->TargetRect.top)};
     SURFOBJ* converted = ConvertSourceSurface(pdev, s->Source, s->Translation, from, size);

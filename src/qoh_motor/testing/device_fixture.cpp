@@ -215,6 +215,13 @@ std::string DeviceOnJob::output() {
   return spooled();
 }
 
+std::string DeviceOnJob::take_output() {
+  std::string all = output();
+  std::string fresh = all.substr(std::min(taken_, all.size()));
+  taken_ = all.size();
+  return fresh;
+}
+
 std::string DeviceOnJob::spooled() const {
   std::ifstream in(winplat::spooler::spool_file_path(job_id_), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -33,6 +33,12 @@ struct DeviceOptions {
   bool accounting_module = false;
 };
 
+inline DeviceOptions WithUiModule(UiModule module) {
+  DeviceOptions options;
+  options.ui_module = module;
+  return options;
+}
+
 // The driver's folder in the machine root, as a Windows path without a trailing backslash.
 std::u16string DriverFolder();
 
@@ -50,6 +56,8 @@ class DeviceOnJob {
   std::string output();
   // Every byte the job has received, without flushing.
   std::string spooled() const;
+  // What the job received since the last call (or since the device was set up), after a flush.
+  std::string take_output();
 
  private:
   void SetUp(const DeviceOptions& options);
@@ -60,6 +68,7 @@ class DeviceOnJob {
   HMODULE driver_module_ = nullptr;
   HANDLE printer_ = nullptr;
   DWORD job_id_ = 0;
+  std::size_t taken_ = 0;
   std::unique_ptr<PDEV, PdevDeleter> pdev_;
 };
 

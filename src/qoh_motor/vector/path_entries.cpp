@@ -1,6 +1,7 @@
 // The engine's three path entries. Raster mode hands them back to the engine, which draws into the band;
 // vector mode writes HP-GL/2 or declines so that the engine breaks the drawing down.
 
+#include "device/engine_calls.h"
 #include "fills/fills.h"
 #include "vector/path_output.h"
 #include "vector/raster_operations.h"
@@ -8,32 +9,8 @@
 namespace {
 
 constexpr ULONG kPatternBrush = 0xFFFFFFFF;  // iSolidColor of a brush that is not a solid colour
-constexpr ULONG kWhite = 0xFFFFFF;
 
 bool IsSolid(const BRUSHOBJ* brush) { return brush != nullptr && brush->iSolidColor != kPatternBrush; }
-
-// Black-and-white printing draws coloured pattern-copy strokes black, as the vector output's pens do; only
-// the outermost call decides, the engine's nested calls see the brush already changed.
-void BlackenForMonochrome(PDEV* pdev, BRUSHOBJ* brush, std::uint32_t rop) {
-  if (pdev->EngineCallDepth != 0 || pdev->DevMode.Color < 2) return;
-  if (ForegroundRop(rop) != kRopPatternCopy || !IsSolid(brush)) return;
-  if ((brush->iSolidColor & kWhite) != kWhite) brush->iSolidColor = 0;
-}
-
-// Calls the engine's own routine with the brush origin moved into the band, counting the nesting so that
-// the band origin is subtracted once however often the engine calls back.
-template <typename EngineCall>
-BOOL CallEngine(PDEV* pdev, const POINTL* brush_origin, EngineCall call) {
-  POINTL origin = brush_origin != nullptr ? *brush_origin : POINTL{0, 0};
-  if (pdev->EngineCallDepth == 0) {
-    origin.x -= pdev->BandOriginX;
-    origin.y -= pdev->BandOriginY;
-  }
-  ++pdev->EngineCallDepth;
-  const BOOL drawn = call(&origin);
-  --pdev->EngineCallDepth;
-  return drawn;
-}
 
 }  // namespace
 
@@ -44,7 +21,7 @@ BOOL DrvStrokePath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* tra
   const std::uint32_t rop = MixToRop4(mix);
   if (IsRasterMode(*pdev)) {
     BlackenForMonochrome(pdev, brush, rop);
-    return CallEngine(pdev, brush_origin, [&](POINTL* origin) {
+    return CallEngineInBand(pdev, brush_origin, [&](POINTL* origin) {
       return EngStrokePath(surface, path, clip, transform, brush, origin, line, mix);
     });
   }
@@ -62,7 +39,7 @@ BOOL DrvFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush
   const std::uint32_t rop = MixToRop4(mix);
   if (IsRasterMode(*pdev)) {
     BlackenForMonochrome(pdev, brush, rop);
-    return CallEngine(pdev, brush_origin, [&](POINTL* origin) {
+    return CallEngineInBand(pdev, brush_origin, [&](POINTL* origin) {
       return EngFillPath(surface, path, clip, brush, origin, mix, options);
     });
   }
@@ -82,7 +59,7 @@ BOOL DrvStrokeAndFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMO
   const std::uint32_t rop = MixToRop4(mix);
   if (IsRasterMode(*pdev)) {
     BlackenForMonochrome(pdev, stroke_brush, rop);
-    return CallEngine(pdev, brush_origin, [&](POINTL* origin) {
+    return CallEngineInBand(pdev, brush_origin, [&](POINTL* origin) {
       return EngStrokeAndFillPath(surface, path, clip, transform, stroke_brush, line, fill_brush, origin, mix,
                                   options);
     });

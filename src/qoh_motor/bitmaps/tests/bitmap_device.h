@@ -135,7 +135,6 @@ class BitmapDeviceTest : public winplat::testing::MachineRootTest {
     page_ = std::make_unique<EngineBitmap>(kPageSize, kPageSize, BMF_24BPP);
     page_->so()->dhpdev = reinterpret_cast<DHPDEV>(&device);
     device.Surface = page_->handle();
-    baseline_ = 0;
     TakeOutput();
   }
 
@@ -144,10 +143,7 @@ class BitmapDeviceTest : public winplat::testing::MachineRootTest {
 
   motor_testing::PrintData TakeDrawing() { return motor_testing::DecodePrintData(TakeOutput()); }
   std::string TakeOutput() {
-    const std::string all = device_->output();
-    std::string fresh = all.substr(baseline_);
-    baseline_ = all.size();
-    return fresh;
+    return device_->take_output();
   }
 
   static constexpr LONG kPageSize = 256;
@@ -155,7 +151,6 @@ class BitmapDeviceTest : public winplat::testing::MachineRootTest {
  private:
   std::optional<motor_testing::DeviceOnJob> device_;
   std::unique_ptr<EngineBitmap> page_;
-  std::size_t baseline_ = 0;
 };
 
 inline int Count(const std::vector<std::string>& sequence, const std::string& item) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "definition/tests/printer_data_support.h"
+#include "testing/printer_data.h"
 #include "definition/ui_module_calls.h"
 #include "testing/device_fixture.h"
 #include "testing/machine_root_fixture.h"
@@ -18,11 +18,7 @@ using motor_testing::DeviceOptions;
 using motor_testing::UiModule;
 namespace standins = motor_testing::standins;
 
-DeviceOptions WithUiModule(UiModule module) {
-  DeviceOptions options;
-  options.ui_module = module;
-  return options;
-}
+using motor_testing::WithUiModule;
 
 bool WasCalled(const std::string& export_name) {
   const auto calls = standins::RecordedCalls();
@@ -61,7 +57,7 @@ class DefinitionRecordTest : public winplat::testing::MachineRootTest {};
 TEST_F(DefinitionRecordTest, StoredRecordIsUsedAndTheUiModuleStillGivesBackchannelValues) {
   DeviceOnJob device(WithUiModule(UiModule::kStandIn));
   const UiDefRecord stored = SampleRecord();
-  ASSERT_EQ(definition_testing::SetPrinterBytes(device.printer(), u"CE266", REG_BINARY, &stored, sizeof(stored)),
+  ASSERT_EQ(motor_testing::SetPrinterBytes(device.printer(), u"CE266", REG_BINARY, &stored, sizeof(stored)),
             ERROR_SUCCESS);
   standins::SetAnswer("GetUIDefFile", Bytes(UiDefRecord{}));
   standins::SetAnswer("GetAdditBackChannelDefinedValues", "42 5 1");
@@ -112,7 +108,7 @@ TEST_F(DefinitionRecordTest, MissingUiModuleAnswersZero) {
 TEST_F(DefinitionRecordTest, StoredValueOfAnotherSizeIsNoRecord) {
   DeviceOnJob device(WithUiModule(UiModule::kStandIn));
   const std::string short_value(100, '\x01');
-  ASSERT_EQ(definition_testing::SetPrinterBytes(device.printer(), u"CE266", REG_BINARY, short_value.data(),
+  ASSERT_EQ(motor_testing::SetPrinterBytes(device.printer(), u"CE266", REG_BINARY, short_value.data(),
                                                 static_cast<DWORD>(short_value.size())),
             ERROR_SUCCESS);
   UiDefRecord record{};
@@ -128,7 +124,7 @@ TEST_F(DefinitionRecordTest, ThinLinesJobTakesMinimumPenWidthZero) {
   };
   DeviceOnJob device(WithUiModule(UiModule::kStandIn));
   const UiDefRecord stored = SampleRecord();
-  ASSERT_EQ(definition_testing::SetPrinterBytes(device.printer(), u"CE266", REG_BINARY, &stored, sizeof(stored)),
+  ASSERT_EQ(motor_testing::SetPrinterBytes(device.printer(), u"CE266", REG_BINARY, &stored, sizeof(stored)),
             ERROR_SUCCESS);
   const Case cases[] = {{true, 0, 0}, {true, 1, 40}, {false, 0, 40}};
   for (const Case& c : cases) {

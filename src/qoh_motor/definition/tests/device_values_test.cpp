@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "definition/tests/printer_data_support.h"
+#include "testing/printer_data.h"
 #include "definition/ui_module_calls.h"
 #include "testing/device_fixture.h"
 #include "testing/machine_root_fixture.h"
@@ -17,11 +17,7 @@ using motor_testing::DeviceOptions;
 using motor_testing::UiModule;
 namespace standins = motor_testing::standins;
 
-DeviceOptions WithUiModule(UiModule module) {
-  DeviceOptions options;
-  options.ui_module = module;
-  return options;
-}
+using motor_testing::WithUiModule;
 
 class DeviceValuesTest : public winplat::testing::MachineRootTest {};
 
@@ -50,9 +46,9 @@ TEST_F(DeviceValuesTest, ControllerCheckSwitchesCommands) {
   PDEV* pdev = device.pdev();
   for (const Case& c : cases) {
     if (c.stored)
-      ASSERT_EQ(definition_testing::SetPrinterText(device.printer(), u"F253A", c.stored), ERROR_SUCCESS);
+      ASSERT_EQ(motor_testing::SetPrinterText(device.printer(), u"F253A", c.stored), ERROR_SUCCESS);
     else
-      definition_testing::DeletePrinterValue(device.printer(), u"F253A");
+      motor_testing::DeletePrinterValue(device.printer(), u"F253A");
     SetTextField(pdev->DevMode.ControllerVersion, c.carried);
     pdev->Definition->ModelCode = c.model;
     pdev->Definition->PFlags = kPlotPalettePush | c.flags_before;
@@ -65,12 +61,12 @@ TEST_F(DeviceValuesTest, ControllerCheckSwitchesCommands) {
 TEST_F(DeviceValuesTest, FirmwareVersionIsCutAt31Characters) {
   DeviceOnJob device;
   const std::u16string long_version = u"8.6.1.0" + std::u16string(24, u'1');  // 31 characters
-  ASSERT_EQ(definition_testing::SetPrinterText(device.printer(), u"F253A", long_version), ERROR_SUCCESS);
+  ASSERT_EQ(motor_testing::SetPrinterText(device.printer(), u"F253A", long_version), ERROR_SUCCESS);
   char16_t version[kFirmwareVersionChars];
   EXPECT_EQ(ReadFirmwareVersion(device.printer(), version), 1);
   EXPECT_EQ(std::u16string(version), long_version);
   // A text longer than the 64 bytes read cannot be read at all.
-  ASSERT_EQ(definition_testing::SetPrinterText(device.printer(), u"F253A", long_version + u"22"), ERROR_SUCCESS);
+  ASSERT_EQ(motor_testing::SetPrinterText(device.printer(), u"F253A", long_version + u"22"), ERROR_SUCCESS);
   EXPECT_EQ(ReadFirmwareVersion(device.printer(), version), 0);
   EXPECT_EQ(version[kFirmwareVersionChars - 1], u'\0');
 }
@@ -81,15 +77,15 @@ TEST_F(DeviceValuesTest, PrinterDataDwords) {
   EXPECT_EQ(ReadStampPosition(printer), 9999u);
   EXPECT_EQ(ReadStampFont(printer), 9999u);
   EXPECT_EQ(ReadStampFontSize(printer), 9999u);
-  ASSERT_EQ(definition_testing::SetPrinterDword(printer, u"STPOS", 3), ERROR_SUCCESS);
-  ASSERT_EQ(definition_testing::SetPrinterDword(printer, u"STFN", 5), ERROR_SUCCESS);
-  ASSERT_EQ(definition_testing::SetPrinterDword(printer, u"STFS", 12), ERROR_SUCCESS);
+  ASSERT_EQ(motor_testing::SetPrinterDword(printer, u"STPOS", 3), ERROR_SUCCESS);
+  ASSERT_EQ(motor_testing::SetPrinterDword(printer, u"STFN", 5), ERROR_SUCCESS);
+  ASSERT_EQ(motor_testing::SetPrinterDword(printer, u"STFS", 12), ERROR_SUCCESS);
   EXPECT_EQ(ReadStampPosition(printer), 3u);
   EXPECT_EQ(ReadStampFont(printer), 5u);
   EXPECT_EQ(ReadStampFontSize(printer), 12u);
   // Any other failure than a missing value reads as 0.
   const std::uint64_t too_large = 7;
-  ASSERT_EQ(definition_testing::SetPrinterBytes(printer, u"STPOS", REG_BINARY, &too_large, sizeof(too_large)),
+  ASSERT_EQ(motor_testing::SetPrinterBytes(printer, u"STPOS", REG_BINARY, &too_large, sizeof(too_large)),
             ERROR_SUCCESS);
   EXPECT_EQ(ReadStampPosition(printer), 0u);
   EXPECT_EQ(ReadPrinterDataDword(nullptr, u"STPOS"), 0u);

@@ -1,20 +1,29 @@
 // The built driver behind the graphics engine: an application prints a page with lines and a filled
-// rectangle on a printer whose driver is jivfyk.dll, in vector mode and in raster mode.
+// rectangle on a printer whose driver is jivfyk.dll, in vector mode and in raster mode; raster pages decode to
+// the engine's own rendering of the same drawing.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/modules.h"
 #include "base/winplat.h"
 #include "driver_devmode.h"
+#include "gdi/banding/page_renderer.h"
+#include "gdi/engine.h"
+#include "gdi/winddi_calls.h"
 #include "gdi/wingdi.h"
+#include "spooler/spooler.h"
 #include "spooler/winspool.h"
+#include "testing/hpgl_decoder.h"
 #include "testing/machine_root_fixture.h"
+#include "testing/pcl_decoder.h"
 #include "testing/test_printers.h"
 
 namespace {
@@ -54,17 +63,30 @@ class PrintThroughEngineTest : public winplat::testing::MachineRootTest {
     return filled != 0;
   }
 
-  // Prints one page and answers the bytes that reached the document's output file.
-  std::string PrintPage(bool raster) {
+  using Drawing = std::function<void(HDC)>;
+
+  // Prints one page and answers the bytes that reached the document's output file; the page's size in
+  // device pixels goes to *size when asked.
+  std::string PrintPage(bool raster, const Drawing& draw = LinesAndRectangle, SIZE* size = nullptr) {
     devmode_->OutputMode = raster ? 1 : 0;
     devmode_->Resolution = 150;
     HDC dc = CreateDCW(u"WINSPOOL", kPrinter, nullptr, &devmode_->dmPublic);
     EXPECT_NE(dc, nullptr) << GetLastError();
     if (!dc) return {};
+    if (size) *size = SIZE{GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)};
     const std::u16string file = std::u16string(u"C:\\plots\\") + (raster ? u"raster" : u"vector") + u".plt";
     DOCINFOW info{sizeof(DOCINFOW), u"Engine page", file.c_str(), nullptr, 0};
     EXPECT_GT(StartDocW(dc, &info), 0) << GetLastError();
     EXPECT_GT(StartPage(dc), 0) << GetLastError();
+    draw(dc);
+    EXPECT_GT(EndPage(dc), 0) << GetLastError();
+    EXPECT_GT(EndDoc(dc), 0) << GetLastError();
+    EXPECT_TRUE(DeleteDC(dc));
+    std::ifstream in(root() / "c" / "plots" / (raster ? "raster.plt" : "vector.plt"), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  static void LinesAndRectangle(HDC dc) {
     HPEN pen = CreatePen(PS_SOLID, 3, RGB(255, 0, 0));
     HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
     HGDIOBJ old_pen = SelectObject(dc, pen);
@@ -77,11 +99,6 @@ class PrintThroughEngineTest : public winplat::testing::MachineRootTest {
     SelectObject(dc, old_brush);
     DeleteObject(pen);
     DeleteObject(brush);
-    EXPECT_GT(EndPage(dc), 0) << GetLastError();
-    EXPECT_GT(EndDoc(dc), 0) << GetLastError();
-    EXPECT_TRUE(DeleteDC(dc));
-    std::ifstream in(root() / "c" / "plots" / (raster ? "raster.plt" : "vector.plt"), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
   std::unique_ptr<DriverDevMode> devmode_ = std::make_unique<DriverDevMode>();
@@ -117,6 +134,124 @@ TEST_F(PrintThroughEngineTest, RasterPageCarriesSetUpRowsAndPageEnd) {
   EXPECT_NE(page.find("\033*b", rows), std::string::npos) << "raster rows";
   EXPECT_NE(page.find("\033*rC", rows), std::string::npos) << "the block closed";
   EXPECT_NE(page.find("\033%0B", page.find("\033*rC", rows)), std::string::npos) << "back to HP-GL/2";
+}
+
+// No clipping beyond the page itself.
+winplat::gdi::Clip WholePage() {
+  winplat::gdi::Clip clip;
+  winplat::gdi::set_trivial(clip, {0, 0, 1 << 20, 1 << 20});
+  return clip;
+}
+
+// A 24-bit engine bitmap of w x h pixels whose colours come from `colour(x, y)` (0xRRGGBB).
+struct Picture {
+  HSURF handle = nullptr;
+  SURFOBJ* surface = nullptr;
+  Picture(LONG w, LONG h, const std::function<DWORD(LONG, LONG)>& colour) {
+    handle = reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{w, h}, (w * 3 + 3) / 4 * 4, BMF_24BPP, BMF_TOPDOWN, nullptr));
+    surface = EngLockSurface(handle);
+    for (LONG y = 0; y < h; ++y)
+      for (LONG x = 0; x < w; ++x) {
+        const DWORD c = colour(x, y);
+        BYTE* p = static_cast<BYTE*>(surface->pvScan0) + y * surface->lDelta + x * 3;
+        p[0] = static_cast<BYTE>(c), p[1] = static_cast<BYTE>(c >> 8), p[2] = static_cast<BYTE>(c >> 16);
+      }
+  }
+  ~Picture() {
+    EngUnlockSurface(surface);
+    EngDeleteSurface(handle);
+  }
+  void Draw(winplat::gdi::Canvas& canvas, LONG x, LONG y) const {
+    winplat::gdi::Clip whole = WholePage();
+    RECTL target{x, y, x + surface->sizlBitmap.cx, y + surface->sizlBitmap.cy};
+    POINTL from{0, 0};
+    EXPECT_TRUE(canvas.bit_blt(surface, nullptr, whole, nullptr, &target, &from, nullptr, nullptr, nullptr, 0xCCCC));
+  }
+};
+
+void LineArt(winplat::gdi::Canvas& canvas) {
+  winplat::gdi::Clip whole = WholePage();
+  winplat::gdi::Brush red;
+  red.rgb = 0x0000FF;
+  red.obj.iSolidColor = 0xFF0000;
+  winplat::gdi::PathBuilder triangle;  // 28.4
+  triangle.move_to({100 * 16, 80 * 16});
+  triangle.line_to({500 * 16, 130 * 16});
+  triangle.line_to({220 * 16, 460 * 16});
+  triangle.close_figure();
+  EXPECT_TRUE(canvas.fill_path(*triangle.finish(), whole, red, nullptr, 0x0D0D, FP_ALTERNATEMODE));
+  winplat::gdi::Brush black;
+  winplat::gdi::PathBuilder line;
+  line.move_to({30 * 16, 600 * 16});
+  line.line_to({900 * 16, 650 * 16});
+  LINEATTRS cosmetic{};
+  cosmetic.elWidth.l = 1;
+  EXPECT_TRUE(canvas.stroke_path(*line.finish(), whole, nullptr, black, nullptr, cosmetic, 0x0D0D));
+}
+
+TEST_F(PrintThroughEngineTest, RasterPagesDecodeToTheEnginesOwnRendering) {
+  const Picture gradient(256, 64, [](LONG x, LONG y) { return DWORD(x) << 16 | DWORD(y * 4) << 8 | DWORD(255 - x); });
+  std::uint32_t seed = 12345;
+  const Picture noise(97, 61, [&seed](LONG, LONG) { return (seed = seed * 1664525u + 1013904223u) >> 8; });
+  struct Case {
+    const char* name;
+    std::function<void(winplat::gdi::Canvas&)> draw;
+  };
+  const Case cases[] = {
+      {"white", [](winplat::gdi::Canvas&) {}},
+      {"line art", LineArt},
+      {"gradient", [&](winplat::gdi::Canvas& d) { gradient.Draw(d, 40, 300); }},
+      {"dithered noise", [&](winplat::gdi::Canvas& d) { noise.Draw(d, 700, 90); }},
+  };
+  devmode_->OutputMode = 1;
+  devmode_->Resolution = 150;
+  devmode_->dmPublic.dmColor = DMCOLOR_COLOR;
+  devmode_->Color = 0;
+  std::string error;
+  const auto driver = winplat::gdi::Driver::load(u"jivfyk.dll", &error);
+  ASSERT_NE(driver, nullptr) << error;
+  for (const Case& c : cases) {
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kPrinter), &printer, nullptr));
+    DOC_INFO_1W doc{const_cast<LPWSTR>(u"Engine page"), nullptr, nullptr};
+    const DWORD job = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&doc));
+    ASSERT_NE(job, 0u);
+    auto device = winplat::gdi::Device::enable(driver, &devmode_->dmPublic, printer, kPrinter, &error);
+    ASSERT_NE(device, nullptr) << error;
+    ASSERT_TRUE(device->start_doc(u"Engine page", job));
+    ASSERT_TRUE(device->start_page());
+    c.draw(*device);
+    ASSERT_TRUE(device->send_page());
+    ASSERT_TRUE(device->end_doc(0));
+    const SIZE size{static_cast<LONG>(device->gdi_info().ulHorzRes), static_cast<LONG>(device->gdi_info().ulVertRes)};
+    device.reset();
+    EndDocPrinter(printer);
+    ClosePrinter(printer);
+    // The engine alone draws the same page.
+    winplat::gdi::PageRecording recording(size);
+    c.draw(recording);
+    const auto rendered = winplat::gdi::RenderedPage::render(recording, &error);
+    ASSERT_NE(rendered, nullptr) << c.name << ": " << error;
+
+    std::ifstream in(winplat::spooler::spool_file_path(job), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const motor_testing::PrintData data = motor_testing::DecodePrintData(bytes, true);
+    // The page's rows, wherever the page set-up left the raster origin.
+    const auto& rows = data.raster.rows();
+    const motor_testing::RgbImage printed = motor_testing::RenderRaster(
+        data.raster, size.cx, size.cy, rows.empty() ? 0 : rows.front().page, rows.empty() ? 0 : rows.front().origin);
+    std::size_t differences = 0, drawn = 0;
+    LONG first_x = -1, first_y = -1;
+    for (LONG y = 0; y < size.cy; ++y)
+      for (LONG x = 0; x < size.cx; ++x) {
+        const auto rgb = printed.At(x, y);
+        const ULONG decoded = ULONG{rgb[0]} << 16 | ULONG{rgb[1]} << 8 | rgb[2];
+        if (decoded != 0xFFFFFF) ++drawn;
+        if (decoded != rendered->pixel(x, y) && differences++ == 0) first_x = x, first_y = y;
+      }
+    EXPECT_EQ(differences, 0u) << c.name << ": first at " << first_x << "," << first_y;
+    EXPECT_EQ(drawn > 0, std::string(c.name) != "white") << c.name;
+  }
 }
 
 }  // namespace

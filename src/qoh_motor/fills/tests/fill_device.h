@@ -101,7 +101,6 @@ class FillDeviceTest : public winplat::testing::MachineRootTest {
   DriverDevMode initial_devmode_{};
   PlotterDefinition initial_definition_{};
   std::unique_ptr<EngineBitmap> target_;
-  std::size_t baseline_ = 0;
 };
 
 inline EngineBitmap::EngineBitmap(LONG width, LONG height, ULONG format) {
@@ -214,10 +213,7 @@ inline void FillDeviceTest::StartDevice(std::uint32_t resolution, bool colour) {
 }
 
 inline std::string FillDeviceTest::TakeOutput() {
-  const std::string all = device_->output();
-  std::string fresh = all.substr(baseline_);
-  baseline_ = all.size();
-  return fresh;
+  return device_->take_output();
 }
 
 }  // namespace fills_testing

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "definition/tests/printer_data_support.h"
+#include "testing/printer_data.h"
 #include "output/output_stream.h"
 #include "page/page_setup.h"
 #include "testing/device_fixture.h"
@@ -162,8 +162,8 @@ TEST_F(PageSetupTest, StampAtTheLeadingEdgeLengthensThePlot) {
   PrepareJob(pdev);
   pdev->DevMode.StampExist = 1;
   motor_testing::standins::SetAnswer("GetStampPPText", "Plotted");
-  ASSERT_EQ(definition_testing::SetPrinterDword(device.printer(), u"STPOS", 3), ERROR_SUCCESS);
-  ASSERT_EQ(definition_testing::SetPrinterDword(device.printer(), u"STFS", 12), ERROR_SUCCESS);
+  ASSERT_EQ(motor_testing::SetPrinterDword(device.printer(), u"STPOS", 3), ERROR_SUCCESS);
+  ASSERT_EQ(motor_testing::SetPrinterDword(device.printer(), u"STFS", 12), ERROR_SUCCESS);
   WritePageSetup(pdev);
   const auto sequence = SequenceOf(device.output());
   EXPECT_TRUE(Contains(sequence, "PS48068,33640"));
@@ -182,8 +182,8 @@ TEST_F(PageSetupTest, StampOverflowOnAWidePageTurnsThePlot) {
   ASSERT_EQ(pdev->Layout.LayoutFlags, 2);
   pdev->DevMode.StampExist = 1;
   motor_testing::standins::SetAnswer("GetStampPPText", "Plotted");
-  ASSERT_EQ(definition_testing::SetPrinterDword(device.printer(), u"STPOS", 1), ERROR_SUCCESS);
-  ASSERT_EQ(definition_testing::SetPrinterDword(device.printer(), u"STFS", 18), ERROR_SUCCESS);
+  ASSERT_EQ(motor_testing::SetPrinterDword(device.printer(), u"STPOS", 1), ERROR_SUCCESS);
+  ASSERT_EQ(motor_testing::SetPrinterDword(device.printer(), u"STFS", 18), ERROR_SUCCESS);
   WritePageSetup(pdev);
   const auto sequence = SequenceOf(device.output());
   // 18 points add 19050 micrometres: 841000 + 19050 > 850000.

@@ -11,6 +11,7 @@
 #include "raster_device.h"
 #include "registry/registry.h"
 #include "spooler/winspool.h"
+#include "testing/printer_data.h"
 #include "testing/standins/standin_files.h"
 
 namespace {
@@ -24,16 +25,8 @@ class PageServices : public raster_testing::RasterDeviceTest {
     options.ui_module = motor_testing::UiModule::kStandIn;
     StartDevice(options);
   }
-  // Printer data is written with administrator rights, as the settings store does.
   void SetDword(const char16_t* name, DWORD value) {
-    std::u16string printer_name = u"Motor Test Plotter";
-    std::u16string value_name = name;
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    HANDLE admin = nullptr;
-    ASSERT_TRUE(OpenPrinterW(printer_name.data(), &admin, &defaults));
-    EXPECT_EQ(SetPrinterDataW(admin, value_name.data(), REG_DWORD, reinterpret_cast<LPBYTE>(&value), sizeof(value)),
-              static_cast<DWORD>(ERROR_SUCCESS));
-    ClosePrinter(admin);
+    EXPECT_EQ(motor_testing::SetPrinterDword(pdev()->PrinterHandle, name, value), static_cast<DWORD>(ERROR_SUCCESS));
   }
 };
 

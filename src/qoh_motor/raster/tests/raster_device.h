@@ -20,22 +20,18 @@ class RasterDeviceTest : public winplat::testing::MachineRootTest {
  protected:
   void StartDevice(const motor_testing::DeviceOptions& options) {
     device_.emplace(options);
-    baseline_ = device_->output().size();
+    device_->take_output();
   }
   void TearDown() override { device_.reset(); }
 
   PDEV* pdev() { return device_->pdev(); }
   // Everything the job received since the last call, after a flush.
   std::string TakeOutput() {
-    std::string all = device_->output();
-    std::string fresh = all.substr(baseline_);
-    baseline_ = all.size();
-    return fresh;
+    return device_->take_output();
   }
 
  private:
   std::optional<motor_testing::DeviceOnJob> device_;
-  std::size_t baseline_ = 0;
 };
 
 // A top-down 24-bit engine bitmap, locked for the test's lifetime.

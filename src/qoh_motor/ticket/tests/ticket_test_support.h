@@ -12,6 +12,7 @@
 #include "device/pdev.h"
 #include "registry/registry.h"
 #include "spooler/winspool.h"
+#include "testing/printer_data.h"
 #include "ticket/ticket_texts.h"
 
 namespace ticket_testing {
@@ -87,16 +88,8 @@ inline bool HasLine(const std::u16string& ticket, std::u16string_view line) {
 // Printer data of the device's printer, written or (without a value) deleted through a handle with the
 // administrator's rights that writing printer data needs.
 inline void SetPrinterDword(const PDEV& pdev, const char16_t* name, std::optional<std::uint32_t> value) {
-  std::u16string printer_name(FieldText(pdev.DevMode.dmPublic.dmDeviceName));
-  PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-  HANDLE admin = nullptr;
-  ASSERT_TRUE(OpenPrinterW(printer_name.data(), &admin, &defaults));
-  std::u16string value_name = name;
-  std::uint32_t data = value.value_or(0);
-  const DWORD result = value ? SetPrinterDataW(admin, value_name.data(), REG_DWORD, reinterpret_cast<LPBYTE>(&data),
-                                               sizeof data)
-                             : DeletePrinterDataW(admin, value_name.data());
-  ClosePrinter(admin);
+  const DWORD result = value ? motor_testing::SetPrinterDword(pdev.PrinterHandle, name, *value)
+                             : motor_testing::DeletePrinterValue(pdev.PrinterHandle, name);
   ASSERT_EQ(result, static_cast<DWORD>(ERROR_SUCCESS));
 }
 

@@ -109,7 +109,6 @@ class VectorDeviceTest : public winplat::testing::MachineRootTest {
     device.Definition->MaxPolygonPoints = 10000;
     ASSERT_EQ(InitPenPalette(&device), 1);
     surface_ = std::make_unique<DeviceSurface>(&device, 64, 64);
-    baseline_ = 0;
     TakeOutput();
   }
 
@@ -127,16 +126,12 @@ class VectorDeviceTest : public winplat::testing::MachineRootTest {
 
   // What the job received since the last call, after a flush.
   std::string TakeOutput() {
-    const std::string all = device_->output();
-    std::string fresh = all.substr(baseline_);
-    baseline_ = all.size();
-    return fresh;
+    return device_->take_output();
   }
 
  private:
   std::optional<motor_testing::DeviceOnJob> device_;
   std::unique_ptr<DeviceSurface> surface_;
-  std::size_t baseline_ = 0;
 };
 
 }  // namespace vector_testing

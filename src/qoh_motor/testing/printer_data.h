@@ -9,7 +9,7 @@
 #include "registry/registry.h"
 #include "spooler/winspool.h"
 
-namespace definition_testing {
+namespace motor_testing {
 
 // The printer's name, as the device's handle knows it.
 inline std::u16string PrinterName(HANDLE printer) {
@@ -67,4 +67,4 @@ inline DWORD SetPrinterText(HANDLE printer, const char16_t* name, const std::u16
   return SetPrinterBytes(printer, name, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * 2));
 }
 
-}  // namespace definition_testing
+}  // namespace motor_testing
