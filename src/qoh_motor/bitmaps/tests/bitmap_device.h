@@ -19,6 +19,7 @@
 #include "output/output_stream.h"
 #include "raster/raster_output.h"
 #include "testing/device_fixture.h"
+#include "testing/engine_bitmap.h"
 #include "testing/hpgl_decoder.h"
 #include "testing/machine_root_fixture.h"
 
@@ -26,57 +27,7 @@ namespace bitmap_testing {
 
 using Rgb = std::array<std::uint8_t, 3>;
 
-// A locked engine bitmap, top-down; nothing else owns it.
-class EngineBitmap {
- public:
-  EngineBitmap(LONG width, LONG height, ULONG format) {
-    handle_ = reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{width, height}, 0, format, BMF_TOPDOWN, nullptr));
-    so_ = handle_ != nullptr ? EngLockSurface(handle_) : nullptr;
-    if (so_ == nullptr) ADD_FAILURE() << "engine bitmap cannot be made";
-  }
-  ~EngineBitmap() {
-    if (so_ != nullptr) EngUnlockSurface(so_);
-    if (handle_ != nullptr) EngDeleteSurface(handle_);
-  }
-  EngineBitmap(const EngineBitmap&) = delete;
-  EngineBitmap& operator=(const EngineBitmap&) = delete;
-
-  SURFOBJ* so() const { return so_; }
-  HSURF handle() const { return handle_; }
-  std::uint8_t* Row(LONG y) const { return static_cast<std::uint8_t*>(so_->pvScan0) + y * so_->lDelta; }
-  // Sets every pixel to value(x, y): an index for paletted formats, 0xRRGGBB at 24 bits.
-  void Paint(const std::function<std::uint32_t(LONG, LONG)>& value) {
-    const ULONG format = so_->iBitmapFormat;
-    for (LONG y = 0; y < so_->sizlBitmap.cy; ++y) {
-      std::uint8_t* row = Row(y);
-      for (LONG x = 0; x < so_->sizlBitmap.cx; ++x) {
-        const std::uint32_t v = value(x, y);
-        if (format == BMF_24BPP) {
-          row[3 * x] = static_cast<std::uint8_t>(v);
-          row[3 * x + 1] = static_cast<std::uint8_t>(v >> 8);
-          row[3 * x + 2] = static_cast<std::uint8_t>(v >> 16);
-        } else if (format == BMF_8BPP) {
-          row[x] = static_cast<std::uint8_t>(v);
-        } else if (format == BMF_4BPP) {
-          const int shift = x % 2 == 0 ? 4 : 0;
-          row[x / 2] = static_cast<std::uint8_t>((row[x / 2] & ~(0xF << shift)) | (v & 0xF) << shift);
-        } else {
-          const int bit = 7 - x % 8;
-          row[x / 8] = static_cast<std::uint8_t>((row[x / 8] & ~(1 << bit)) | (v & 1) << bit);
-        }
-      }
-    }
-  }
-  // A 24-bit pixel as red, green, blue.
-  Rgb At(LONG x, LONG y) const {
-    const std::uint8_t* p = Row(y) + 3 * x;
-    return Rgb{p[2], p[1], p[0]};
-  }
-
- private:
-  HSURF handle_ = nullptr;
-  SURFOBJ* so_ = nullptr;
-};
+using motor_testing::EngineBitmap;
 
 // A clip object of the engine's with the given rectangles.
 struct Clip {

@@ -17,10 +17,10 @@
 #include "driver_devmode.h"
 #include "gdi/banding/page_renderer.h"
 #include "gdi/engine.h"
-#include "gdi/winddi_calls.h"
 #include "gdi/wingdi.h"
 #include "spooler/spooler.h"
 #include "spooler/winspool.h"
+#include "testing/engine_bitmap.h"
 #include "testing/hpgl_decoder.h"
 #include "testing/machine_root_fixture.h"
 #include "testing/pcl_decoder.h"
@@ -143,31 +143,14 @@ winplat::gdi::Clip WholePage() {
   return clip;
 }
 
-// A 24-bit engine bitmap of w x h pixels whose colours come from `colour(x, y)` (0xRRGGBB).
-struct Picture {
-  HSURF handle = nullptr;
-  SURFOBJ* surface = nullptr;
-  Picture(LONG w, LONG h, const std::function<DWORD(LONG, LONG)>& colour) {
-    handle = reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{w, h}, (w * 3 + 3) / 4 * 4, BMF_24BPP, BMF_TOPDOWN, nullptr));
-    surface = EngLockSurface(handle);
-    for (LONG y = 0; y < h; ++y)
-      for (LONG x = 0; x < w; ++x) {
-        const DWORD c = colour(x, y);
-        BYTE* p = static_cast<BYTE*>(surface->pvScan0) + y * surface->lDelta + x * 3;
-        p[0] = static_cast<BYTE>(c), p[1] = static_cast<BYTE>(c >> 8), p[2] = static_cast<BYTE>(c >> 16);
-      }
-  }
-  ~Picture() {
-    EngUnlockSurface(surface);
-    EngDeleteSurface(handle);
-  }
-  void Draw(winplat::gdi::Canvas& canvas, LONG x, LONG y) const {
-    winplat::gdi::Clip whole = WholePage();
-    RECTL target{x, y, x + surface->sizlBitmap.cx, y + surface->sizlBitmap.cy};
-    POINTL from{0, 0};
-    EXPECT_TRUE(canvas.bit_blt(surface, nullptr, whole, nullptr, &target, &from, nullptr, nullptr, nullptr, 0xCCCC));
-  }
-};
+// A 24-bit picture drawn onto a canvas as a source copy at (x, y).
+void DrawPicture(const motor_testing::EngineBitmap& picture, winplat::gdi::Canvas& canvas, LONG x, LONG y) {
+  winplat::gdi::Clip whole = WholePage();
+  SURFOBJ* surface = picture.so();
+  RECTL target{x, y, x + surface->sizlBitmap.cx, y + surface->sizlBitmap.cy};
+  POINTL from{0, 0};
+  EXPECT_TRUE(canvas.bit_blt(surface, nullptr, whole, nullptr, &target, &from, nullptr, nullptr, nullptr, 0xCCCC));
+}
 
 void LineArt(winplat::gdi::Canvas& canvas) {
   winplat::gdi::Clip whole = WholePage();
@@ -190,9 +173,11 @@ void LineArt(winplat::gdi::Canvas& canvas) {
 }
 
 TEST_F(PrintThroughEngineTest, RasterPagesDecodeToTheEnginesOwnRendering) {
-  const Picture gradient(256, 64, [](LONG x, LONG y) { return DWORD(x) << 16 | DWORD(y * 4) << 8 | DWORD(255 - x); });
+  motor_testing::EngineBitmap gradient(256, 64);
+  gradient.Paint([](LONG x, LONG y) { return std::uint32_t(x) << 16 | std::uint32_t(y * 4) << 8 | (255 - x); });
+  motor_testing::EngineBitmap noise(97, 61);
   std::uint32_t seed = 12345;
-  const Picture noise(97, 61, [&seed](LONG, LONG) { return (seed = seed * 1664525u + 1013904223u) >> 8; });
+  noise.Paint([&seed](LONG, LONG) { return (seed = seed * 1664525u + 1013904223u) >> 8; });
   struct Case {
     const char* name;
     std::function<void(winplat::gdi::Canvas&)> draw;
@@ -200,8 +185,8 @@ TEST_F(PrintThroughEngineTest, RasterPagesDecodeToTheEnginesOwnRendering) {
   const Case cases[] = {
       {"white", [](winplat::gdi::Canvas&) {}},
       {"line art", LineArt},
-      {"gradient", [&](winplat::gdi::Canvas& d) { gradient.Draw(d, 40, 300); }},
-      {"dithered noise", [&](winplat::gdi::Canvas& d) { noise.Draw(d, 700, 90); }},
+      {"gradient", [&](winplat::gdi::Canvas& d) { DrawPicture(gradient, d, 40, 300); }},
+      {"dithered noise", [&](winplat::gdi::Canvas& d) { DrawPicture(noise, d, 700, 90); }},
   };
   devmode_->OutputMode = 1;
   devmode_->Resolution = 150;

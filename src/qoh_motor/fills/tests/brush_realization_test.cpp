@@ -118,7 +118,7 @@ TEST_F(BrushRealizationTest, PatternsWhosePaletteCannotBeSentAreConvertedAtAWide
   StartDevice();
   EngineBitmap pattern(6, 10, BMF_8BPP);  // eight bits without a translation: no palette to send
   for (LONG y = 0; y < 10; ++y) {
-    for (LONG x = 0; x < 6; ++x) pattern.SetIndex(x, y, static_cast<std::uint8_t>(x * 40));
+    for (LONG x = 0; x < 6; ++x) pattern.Set(x, y, static_cast<std::uint8_t>(x * 40));
   }
   winplat::gdi::Brush brush;
   brush.obj.iSolidColor = 0xFFFFFFFFu;

@@ -17,6 +17,7 @@
 #include "flow/document_flow.h"
 #include "gdi/engine_objects.h"
 #include "testing/device_fixture.h"
+#include "testing/engine_bitmap.h"
 #include "testing/hpgl_decoder.h"
 #include "testing/machine_root_fixture.h"
 
@@ -31,22 +32,7 @@ inline constexpr std::uint32_t kDeviceBlue = 0x0000FF;
 inline constexpr std::uint32_t kDeviceGrey = 0x808080;
 
 // A locked engine bitmap, deleted with the object.
-class EngineBitmap {
- public:
-  EngineBitmap(LONG width, LONG height, ULONG format);
-  ~EngineBitmap();
-  EngineBitmap(const EngineBitmap&) = delete;
-  EngineBitmap& operator=(const EngineBitmap&) = delete;
-  SURFOBJ* so() const { return so_; }
-  HSURF handle() const { return handle_; }
-  // A 24-bit pixel as a device colour.
-  void SetColour(LONG x, LONG y, std::uint32_t colour);
-  void SetIndex(LONG x, LONG y, std::uint8_t index);  // 8 bits per pixel
-
- private:
-  HSURF handle_ = nullptr;
-  SURFOBJ* so_ = nullptr;
-};
+using motor_testing::EngineBitmap;
 
 // An engine brush whose pattern the driver realizes when it is first asked for.
 class PatternBrush {
@@ -103,28 +89,6 @@ class FillDeviceTest : public winplat::testing::MachineRootTest {
   std::unique_ptr<EngineBitmap> target_;
 };
 
-inline EngineBitmap::EngineBitmap(LONG width, LONG height, ULONG format) {
-  handle_ = reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{width, height}, 0, format, BMF_TOPDOWN, nullptr));
-  so_ = handle_ ? EngLockSurface(handle_) : nullptr;
-  if (!so_) ADD_FAILURE() << "engine bitmap " << width << "x" << height << " cannot be made";
-}
-
-inline EngineBitmap::~EngineBitmap() {
-  if (so_) EngUnlockSurface(so_);
-  if (handle_) EngDeleteSurface(handle_);
-}
-
-inline void EngineBitmap::SetColour(LONG x, LONG y, std::uint32_t colour) {
-  auto* pixel = static_cast<std::uint8_t*>(so_->pvScan0) + y * so_->lDelta + 3 * x;
-  pixel[0] = static_cast<std::uint8_t>(colour);
-  pixel[1] = static_cast<std::uint8_t>(colour >> 8);
-  pixel[2] = static_cast<std::uint8_t>(colour >> 16);
-}
-
-inline void EngineBitmap::SetIndex(LONG x, LONG y, std::uint8_t index) {
-  static_cast<std::uint8_t*>(so_->pvScan0)[y * so_->lDelta + x] = index;
-}
-
 namespace detail {
 
 // A palette entry (red in the low byte) for a device colour (blue in the low byte).
@@ -138,7 +102,7 @@ inline PatternBrush::PatternBrush(SURFOBJ* target, LONG width, LONG height,
                                   const std::function<std::uint32_t(LONG, LONG)>& colour) {
   own_pattern_ = std::make_unique<EngineBitmap>(width, height, BMF_24BPP);
   for (LONG y = 0; y < height; ++y) {
-    for (LONG x = 0; x < width; ++x) own_pattern_->SetColour(x, y, colour(x, y));
+    for (LONG x = 0; x < width; ++x) own_pattern_->Set(x, y, colour(x, y));
   }
   brush_.obj.iSolidColor = 0xFFFFFFFFu;
   brush_.realize = DrvRealizeBrush;

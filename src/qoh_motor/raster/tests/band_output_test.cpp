@@ -98,7 +98,7 @@ class BandOutputTest : public raster_testing::RasterDeviceTest {
     const LONG surface_width = device->BandingOn && turned ? band : page.width;
     const LONG surface_height = device->BandingOn && !turned ? band : page.height;
     raster_testing::EngineBitmap bitmap(surface_width, surface_height);
-    SURFOBJ* surface = bitmap.surface();
+    SURFOBJ* surface = bitmap.so();
     StartRasterPage(device, surface);
     auto draw_and_flush = [&](POINTL origin) {
       bool any = false;
@@ -107,7 +107,7 @@ class BandOutputTest : public raster_testing::RasterDeviceTest {
           const std::int32_t px = x + origin.x, py = y + origin.y;
           if (px < 0 || py < 0 || px >= page.width || py >= page.height || !page.drawn[page.index(px, py)]) continue;
           const std::uint8_t* source = &page.bgr[3 * page.index(px, py)];
-          std::copy(source, source + 3, bitmap.pixel(x, y));
+          std::copy(source, source + 3, bitmap.Pixel(x, y));
           any = true;
         }
       }
@@ -266,12 +266,12 @@ TEST_F(BandOutputTest, NoSurfaceAndFailedJobsWriteNothing) {
   Layout(4000, 300, Turn::kNone, true);
   EXPECT_EQ(WriteBandRaster(pdev(), POINTL{0, 0}, nullptr, false), 0);
   raster_testing::EngineBitmap bitmap(4000, pdev()->BandHeight);
-  ClearBandSurface(pdev(), bitmap.surface());
-  EXPECT_EQ(bitmap.pixel(3999, 0)[2], 0xFF);
-  bitmap.pixel(5, 5)[0] = 0;
+  ClearBandSurface(pdev(), bitmap.so());
+  EXPECT_EQ(bitmap.Pixel(3999, 0)[2], 0xFF);
+  bitmap.Pixel(5, 5)[0] = 0;
   TakeOutput();
   pdev()->Flags |= kJobFailed;
-  EXPECT_EQ(WriteBandRaster(pdev(), POINTL{0, 0}, bitmap.surface(), false), 1);
+  EXPECT_EQ(WriteBandRaster(pdev(), POINTL{0, 0}, bitmap.so(), false), 1);
   pdev()->Flags &= ~kJobFailed;
   EXPECT_EQ(TakeOutput(), "");
 }

@@ -11,6 +11,7 @@
 #include "device/pdev.h"
 #include "gdi/winddi_calls.h"
 #include "testing/device_fixture.h"
+#include "testing/engine_bitmap.h"
 #include "testing/machine_root_fixture.h"
 #include "testing/pcl_decoder.h"
 
@@ -35,28 +36,7 @@ class RasterDeviceTest : public winplat::testing::MachineRootTest {
 };
 
 // A top-down 24-bit engine bitmap, locked for the test's lifetime.
-class EngineBitmap {
- public:
-  EngineBitmap(LONG width, LONG height) {
-    handle_ = reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{width, height}, 0, BMF_24BPP, BMF_TOPDOWN, nullptr));
-    surface_ = handle_ ? EngLockSurface(handle_) : nullptr;
-  }
-  ~EngineBitmap() {
-    if (surface_) EngUnlockSurface(surface_);
-    if (handle_) EngDeleteSurface(handle_);
-  }
-  EngineBitmap(const EngineBitmap&) = delete;
-  EngineBitmap& operator=(const EngineBitmap&) = delete;
-
-  SURFOBJ* surface() const { return surface_; }
-  std::uint8_t* pixel(LONG x, LONG y) const {
-    return static_cast<std::uint8_t*>(surface_->pvScan0) + static_cast<std::int64_t>(y) * surface_->lDelta + 3 * x;
-  }
-
- private:
-  HSURF handle_ = nullptr;
-  SURFOBJ* surface_ = nullptr;
-};
+using motor_testing::EngineBitmap;
 
 inline motor_testing::RasterDecoder DecodeRaster(const std::string& pcl) {
   motor_testing::RasterDecoder decoder;
