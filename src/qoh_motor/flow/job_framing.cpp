@@ -20,8 +20,9 @@ int WriteJobHeader(PDEV* pdev, const char16_t* document_name, const char16_t* pa
 
 int WriteJobTrailer(PDEV* pdev) {
   if (pdev->DevMode.TicketAv == 0 && pdev->DevMode.NumJobs == 0) return 1;
-  // The end line closes a framed ticket; without one it would end a job the printer never saw opened.
-  if (GetTicketKind(*pdev->Definition) != 0 && (pdev->Flags & kJobTicketWritten))
+  // The end line closes a framed ticket (only tickets set the flag); without one it would end a job the
+  // printer never saw opened.
+  if (pdev->Flags & kJobTicketWritten)
     WriteSpoolText(pdev, "\n*JivJobEnd\n");
   FlushSpoolBuffer(pdev);
   return 1;
