@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "definition/ui_module_calls.h"
+#include "definition/sibling_module.h"
 
 int BuildSiblingPath(char16_t* path, const char16_t* suffix, bool device_settings_module) {
   if (!path || !suffix) return 0;
