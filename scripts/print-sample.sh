@@ -20,20 +20,21 @@ project=$(cd "$(dirname "$0")/.." && pwd)
 
 build=$project/build/release
 cmake -S "$project" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target jivfyk jivfykmui languages winplat_printui winplat_print demo_output_mode \
-  definition_fixtures >/dev/null
+cmake --build "$build" --target jivfyk jivfykmui jivfykpui jivfyksui languages winplat_printui winplat_print \
+  demo_output_mode definition_fixtures >/dev/null
 out=$build/out
 
 # A fresh machine: registry, spooler and folders live under this root.
 export WINPLAT_ROOT=$build/demo-root
 rm -rf "$WINPLAT_ROOT"
 
-# The driver as an installer sets it up: the graphics DLL, the user-interface DLL (which also plays the
-# printer interface DLL until that one exists), its language DLLs, and the definition file of a colour model.
+# The driver as an installer sets it up: the graphics DLL, the printer interface DLL as the configuration
+# file with the user-interface and device-settings DLLs behind it, the language DLLs, and the definition file
+# of a colour model.
 printer="Wide-format colour plotter"
 definition=$build/tests/definition_fixtures/colour_model.def
-"$out/winplat-printui" add-driver "$printer" "$out/jivfyk.dll" "$out/jivfykmui.dll" "$definition" \
-  "$out"/jivfykl*.dll
+"$out/winplat-printui" add-driver "$printer" "$out/jivfyk.dll" "$out/jivfykpui.dll" "$definition" \
+  "$out/jivfykmui.dll" "$out/jivfyksui.dll" "$out"/jivfykl*.dll
 "$out/winplat-printui" add-printer "$printer" "$printer"
 "$out/demo-output-mode" "$printer" "$mode"
 

@@ -61,6 +61,11 @@ DWORD copy_file(const fs::path& from, const fs::path& to, bool fail_if_exists) {
   if (fstat(source.file->fd(), &st) == 0) {
     const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
     futimens(target.file->fd(), times);
+    // Windows runs any file it is asked to: a copied program must stay one here.
+    struct stat copied {};
+    if ((st.st_mode & 0111) && fstat(target.file->fd(), &copied) == 0) {
+      fchmod(target.file->fd(), (copied.st_mode & 07777) | ((copied.st_mode & 0444) >> 2));
+    }
   }
   return 0;
 }

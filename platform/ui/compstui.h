@@ -129,7 +129,53 @@ using PSETRESULT_INFO = SETRESULT_INFO*;
 static_assert(offsetof(SETRESULT_INFO, hSetResult) == 8 && offsetof(SETRESULT_INFO, Result) == 16);
 static_assert(sizeof(SETRESULT_INFO) == 24);
 
-struct OPTTYPE;
+// OPTITEM flags, option types, public DEVMODE ids, and the common UI's standard texts and icons.
+#define OPTIF_COLLAPSE 0x00000001u
+#define OPTIF_HIDE 0x00000002u
+#define OPTIF_CALLBACK 0x00000004u
+#define TVOT_2STATES 0
+#define DMPUB_ORIENTATION 1
+#define IDS_CPSUI_ORIENTATION 64738
+#define IDS_CPSUI_PORTRAIT 64753
+#define IDS_CPSUI_LANDSCAPE 64754
+#define IDI_CPSUI_PORTRAIT 64022
+#define IDI_CPSUI_LANDSCAPE 64023
+// COMPROPSHEETUI flags and PROPSHEETUI_INFO_HEADER flags.
+#define CPSUIF_UPDATE_PERMISSION 0x0001u
+#define PSUIHDRF_NOAPPLYNOW 0x0002u
+#define PSUIHDRF_PROPTITLE 0x0004u
+
+struct OPTPARAM {
+  WORD cbSize;
+  BYTE Flags;
+  BYTE Style;
+  LPWSTR pData;
+  ULONG_PTR IconID;
+  LPARAM lParam;
+  ULONG_PTR dwReserved[2];
+};
+using POPTPARAM = OPTPARAM*;
+static_assert(offsetof(OPTPARAM, Flags) == 2 && offsetof(OPTPARAM, Style) == 3 && offsetof(OPTPARAM, pData) == 8);
+static_assert(offsetof(OPTPARAM, IconID) == 16 && offsetof(OPTPARAM, lParam) == 24);
+static_assert(offsetof(OPTPARAM, dwReserved) == 32 && sizeof(OPTPARAM) == 48);
+
+struct OPTTYPE {
+  WORD cbSize;
+  BYTE Type;
+  BYTE Flags;
+  WORD Count;
+  WORD BegCtrlID;
+  POPTPARAM pOptParam;
+  WORD Style;
+  WORD wReserved[3];
+  ULONG_PTR dwReserved[3];
+};
+using POPTTYPE = OPTTYPE*;
+static_assert(offsetof(OPTTYPE, Type) == 2 && offsetof(OPTTYPE, Flags) == 3 && offsetof(OPTTYPE, Count) == 4);
+static_assert(offsetof(OPTTYPE, BegCtrlID) == 6 && offsetof(OPTTYPE, pOptParam) == 8);
+static_assert(offsetof(OPTTYPE, Style) == 16 && offsetof(OPTTYPE, wReserved) == 18);
+static_assert(offsetof(OPTTYPE, dwReserved) == 24 && sizeof(OPTTYPE) == 48);
+
 struct EXTCHKBOX;
 struct OIEXT;
 

@@ -6,39 +6,33 @@
 //
 // Exit codes: 0 done, 1 the printer, its driver or the spooler refused, 2 bad arguments.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "base/modules.h"
 #include "base/winerror.h"
 #include "base/winplat.h"
 #include "driver_devmode.h"
-#include "spooler/spooler.h"
 #include "spooler/winspool.h"
+#include "ui/compstui.h"
+#include "ui/winuser.h"
 
 namespace {
-
-using GetDefaultDevModeFunction = int (*)(HANDLE, DEVMODEW*);
 
 int fail(const char* what) {
   std::fprintf(stderr, "demo-output-mode: %s (last error %u)\n", what, static_cast<unsigned>(GetLastError()));
   return 1;
 }
 
-// The driver's own defaults for the printer, from its user-interface module.
-bool driver_defaults(HANDLE printer, DriverDevMode* devmode) {
-  const auto info = winplat::spooler::fetch_sized([&](LPBYTE buffer, DWORD size, LPDWORD needed) {
-    return GetPrinterDriverW(printer, nullptr, 2, buffer, size, needed);
-  });
-  if (info.empty()) return false;
-  HMODULE module = LoadLibraryW(reinterpret_cast<const DRIVER_INFO_2W*>(info.data())->pConfigFile);
-  if (!module) return false;
-  const auto defaults = reinterpret_cast<GetDefaultDevModeFunction>(GetProcAddress(module, "GetDefaultDevMode"));
-  const bool done = defaults && defaults(printer, &devmode->dmPublic);
-  FreeLibrary(module);
-  return done;
+// The driver's settings for the printer, asked for as an application asks its printer interface DLL.
+bool driver_defaults(HANDLE printer, std::u16string& name, std::vector<BYTE>& storage) {
+  const LONG size = DocumentPropertiesW(nullptr, printer, name.data(), nullptr, nullptr, 0);
+  if (size <= 0) return false;
+  storage.resize(std::max(storage.size(), static_cast<std::size_t>(size)));
+  auto* devmode = reinterpret_cast<DEVMODEW*>(storage.data());
+  return DocumentPropertiesW(nullptr, printer, name.data(), devmode, nullptr, DM_OUT_BUFFER) == IDOK;
 }
 
 }  // namespace
@@ -53,11 +47,11 @@ int main(int argc, char** argv) {
   HANDLE printer = nullptr;
   if (!OpenPrinterW(name.data(), &printer, &access)) return fail("cannot open the printer");
   std::vector<BYTE> storage(sizeof(DriverDevMode));
-  auto* devmode = reinterpret_cast<DriverDevMode*>(storage.data());
   int result = 0;
-  if (!driver_defaults(printer, devmode)) {
+  if (!driver_defaults(printer, name, storage)) {
     result = fail("the driver gave no default settings");
   } else {
+    auto* devmode = reinterpret_cast<DriverDevMode*>(storage.data());
     devmode->OutputMode = std::strcmp(argv[2], "raster") == 0 ? 1 : 0;
     PRINTER_INFO_8W info{&devmode->dmPublic};
     if (!SetPrinterW(printer, 8, reinterpret_cast<LPBYTE>(&info), 0)) result = fail("the spooler refused the settings");

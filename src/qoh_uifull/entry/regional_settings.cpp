@@ -12,6 +12,7 @@
 #include "entry/language_table.h"
 #include "entry/printer_helpers.h"
 #include "settings/driver_devmode.h"
+#include "settings/language_bits.h"
 #include "settings/registry_operations.h"
 #include "settings/ui_def_record.h"
 
@@ -21,12 +22,6 @@ constexpr int kMillimetres = 0;
 constexpr int kInches = 1;
 constexpr DWORD kLanguageBytes = 12;
 
-// Printer data "Language": {language bit, metric flag, 0}.
-struct LanguageSetting {
-  std::uint32_t bit;
-  std::int32_t metric;
-  std::int32_t reserved;
-};
 static_assert(sizeof(LanguageSetting) == kLanguageBytes);
 
 // Where one series lives in the DEVMODE, in "Filter" and in the definition record.

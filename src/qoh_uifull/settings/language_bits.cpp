@@ -1,16 +1,21 @@
 #include "settings/language_bits.h"
 
-namespace {
-
-bool KnownIndex(std::int32_t index) { return (index >= 1 && index <= 17) || index == 19 || index == 20; }
-
-}  // namespace
+#include "entry/language_table.h"
 
 std::int32_t LanguageBitToIndex(std::uint32_t bit) {
-  for (std::int32_t index = 1; index <= 20; ++index) {
-    if (KnownIndex(index) && bit == (1u << index)) return index;
+  for (std::int32_t index = 0; index < kLanguageCount; ++index) {
+    if (bit == LanguageTable[static_cast<std::size_t>(index)].bit) return index;
   }
-  return 0;
+  return kFallbackLanguage;
 }
 
-std::uint32_t LanguageIndexToBit(std::int32_t index) { return KnownIndex(index) ? 1u << index : 0; }
+std::uint32_t LanguageIndexToBit(std::int32_t index) {
+  return LanguageTable[static_cast<std::size_t>(LanguageIndexOrFallback(index))].bit;
+}
+
+bool IsLanguageBit(std::uint32_t value) {
+  for (const LanguageRow& row : LanguageTable) {
+    if (value == row.bit) return true;
+  }
+  return false;
+}
