@@ -6,6 +6,7 @@
 
 #include "base/sync.h"
 #include "base/trace.h"
+#include "entry/tests/outside_program_limit.h"
 #include "registry/registry.h"
 #include "pui_test_support.h"
 #include "testing/peer_process.h"
@@ -70,15 +71,7 @@ TEST_F(DocumentMutexTest, TwoProcessesStartingDocumentsEnterTheUiModuleOneAfterT
 }
 
 TEST_F(DocumentMutexTest, AHolderThatNeverReleasesIsGivenUpOnAfterTheLimit) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Nimbel\\Jiv Fyk", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &key, nullptr),
-            ERROR_SUCCESS);
-  const DWORD limit = 1000;
-  ASSERT_EQ(RegSetValueExW(key, u"OutsideProgramTimeout", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&limit),
-                           sizeof limit),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
+  entry_test::SetOutsideProgramTimeout(1000);
 
   HANDLE held = CreateEventW(nullptr, TRUE, FALSE, u"PuiMutexHeld");
   HANDLE release = CreateEventW(nullptr, TRUE, FALSE, u"PuiMutexRelease");

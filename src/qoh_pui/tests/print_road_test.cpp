@@ -17,6 +17,7 @@
 
 #include "base/modules.h"
 #include "base/winplat.h"
+#include "entry/tests/outside_program_limit.h"
 #include "gdi/wingdi.h"
 #include "registry/registry.h"
 #include "settings/driver_devmode.h"
@@ -60,7 +61,7 @@ class PrintRoadTest : public winplat::testing::MachineRootTest {
     ASSERT_TRUE(store.WritePrinterValue(u"DF5A4", host.c_str(), REG_SZ,
                                         static_cast<DWORD>((host.size() + 1) * sizeof(char16_t))));
     ASSERT_EQ(store.WriteAdvancedAccountingEnabled(1), 0);
-    SetOutsideProgramTimeout(60000);
+    entry_test::SetOutsideProgramTimeout(60000);
   }
   void TearDown() override {
     if (printer_) ClosePrinter(printer_);
@@ -78,16 +79,6 @@ class PrintRoadTest : public winplat::testing::MachineRootTest {
     return text;
   }
 
-  static void SetOutsideProgramTimeout(DWORD milliseconds) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Nimbel\\Jiv Fyk", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                              &key, nullptr),
-              ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExW(key, u"OutsideProgramTimeout", 0, REG_DWORD,
-                             reinterpret_cast<const BYTE*>(&milliseconds), sizeof milliseconds),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
-  }
 
   // The hand-off program's answer, in front of the block's own lines.
   void HandoffAnswer(const std::vector<std::string>& lines) const {

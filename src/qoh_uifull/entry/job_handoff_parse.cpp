@@ -47,15 +47,6 @@ bool HasLineKey(std::u16string_view block, std::u16string_view key) {
   return FindLineKey(block, key) != std::u16string_view::npos;
 }
 
-std::u16string UnsignedDecimalText(std::uint64_t value) {
-  std::u16string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
-    value /= 10;
-  } while (value != 0);
-  return digits;
-}
-
 std::uint32_t ParseUnsignedValue(std::u16string_view value) {
   constexpr std::uint64_t kMax = std::numeric_limits<std::uint32_t>::max();
   std::uint64_t number = 0;

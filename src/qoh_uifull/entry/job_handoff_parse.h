@@ -9,15 +9,13 @@
 #include <string_view>
 
 #include "entry/job_handoff_answer.h"
+#include "settings/number_text.h"
 
 // The value of the first line that starts with the key; nothing when no line does or that line has no
 // "\n" after the key.
 std::optional<std::u16string_view> FindLineValue(std::u16string_view block, std::u16string_view key);
 // True when a line starts with the key, whether or not it is ended.
 bool HasLineKey(std::u16string_view block, std::u16string_view key);
-
-// A number as the block and the program's options carry it: unsigned decimal ("%lu").
-std::u16string UnsignedDecimalText(std::uint64_t value);
 
 // The leading decimal digits of a value as an unsigned number (0 without any; too large a number stays
 // at 4294967295).

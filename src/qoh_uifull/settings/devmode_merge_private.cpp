@@ -13,15 +13,6 @@ namespace {
 constexpr std::int32_t kNoDeliveryRequest = 0xFFFF;
 constexpr std::int32_t kShortEdgeRotation = 8;
 
-std::u16string UnsignedText(std::uint32_t value) {
-  std::u16string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
-    value /= 10;
-  } while (value != 0);
-  return digits;
-}
-
 bool InRange(std::int32_t value, std::int32_t low, std::int32_t high) { return value >= low && value <= high; }
 
 void MergeQualityFields(const DriverDevMode& s, DriverDevMode& o) {
@@ -200,7 +191,7 @@ void MergeFoldingAndSeries(const DriverDevMode& input, DriverDevMode& s, DriverD
 template <std::size_t N>
 void MergeIdText(const char16_t (&text)[N], std::uint32_t number, char16_t (&outText)[N], std::uint32_t& outNumber) {
   if (number != 0 && FieldText(text).empty()) {
-    SetTextField(outText, UnsignedText(number));
+    SetTextField(outText, UnsignedDecimalText(number));
     outNumber = 0;
   } else {
     SetTextField(outText, FieldText(text));

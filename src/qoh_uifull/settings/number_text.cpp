@@ -35,6 +35,12 @@ std::u16string IntToDecimalText(std::int32_t value) {
   return Widened(std::string_view(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())));
 }
 
+std::u16string UnsignedDecimalText(std::uint64_t value) {
+  std::array<char, 21> buffer;
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  return Widened(std::string_view(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())));
+}
+
 std::u16string DoubleToTrimmedText(double value) {
   std::array<char, kMaxFixedChars> buffer;
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 6);

@@ -8,6 +8,8 @@
 
 // "%d".
 std::u16string IntToDecimalText(std::int32_t value);
+// "%lu" of any unsigned width.
+std::u16string UnsignedDecimalText(std::uint64_t value);
 // "%f" (six decimals, "." as the point) without the run of zeros at its end: 1.5 -> "1.5", 2 -> "2.".
 // Never truncated, however many digits the value needs.
 std::u16string DoubleToTrimmedText(double value);

@@ -20,6 +20,7 @@
 #include "entry/document_events.h"
 #include "entry/tests/entry_test_support.h"
 #include "entry/tests/job_parameter_reader.h"
+#include "entry/tests/outside_program_limit.h"
 #include "gdi/wingdi.h"
 #include "registry/registry.h"
 #include "settings/plot_devmode.h"
@@ -90,19 +91,9 @@ class DocumentEventTest : public entry_test::DriverPrinterTest {
     CPlotDevMode().FillDefaults(printer_, devMode.get(), FALSE, nullptr, 0);
     PRINTER_INFO_8W info{&devMode->dmPublic};
     ASSERT_TRUE(SetPrinterW(printer_, 8, reinterpret_cast<LPBYTE>(&info), 0)) << GetLastError();
-    SetOutsideProgramTimeout(60000);
+    entry_test::SetOutsideProgramTimeout(60000);
   }
 
-  static void SetOutsideProgramTimeout(DWORD milliseconds) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Nimbel\\Jiv Fyk", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                              &key, nullptr),
-              ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExW(key, u"OutsideProgramTimeout", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&milliseconds),
-                             sizeof milliseconds),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
-  }
 
   std::u16string MappingName() {
     WCHAR keyName[100] = {};

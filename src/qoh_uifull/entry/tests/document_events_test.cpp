@@ -117,7 +117,7 @@ TEST_F(DocumentEventsTest, TheBlockAsTheProgramFindsIt) {
 
 TEST_F(DocumentEventsTest, AHangingProgramIsEndedAndGivesNoAnswer) {
   // Long enough for the peer to start and write its answer (its start takes about a second here).
-  SetOutsideProgramTimeout(4000);
+  entry_test::SetOutsideProgramTimeout(4000);
   PeerScript({"prepend UserID=u7", "prepend NumJob=1", "append Cancel=", "hang"});
   const DWORD job = PrintDocument(u"Drawing 5");
   const auto record = PeerRecord();

@@ -16,6 +16,7 @@
 #include "base/modules.h"
 #include "entry/device_capabilities.h"
 #include "entry/plot_driver_install.h"
+#include "entry/tests/outside_program_limit.h"
 #include "entry/version_string.h"
 #include "entry_test_support.h"
 #include "registry/registry.h"
@@ -59,7 +60,7 @@ class PlotDriverInstallTest : public devmode_test::FixturePrinterTest {
     if (GetModuleHandleW(u"jivfykmui.dll")) GTEST_SKIP() << "an earlier test of this process left jivfykmui.dll mapped";
     printer_ = PrinterFor("colour_model.def");
     CRegistryOperations(printer_).InitializePrinterStore(0, nullptr);
-    SetOutsideProgramTimeout(30000);
+    entry_test::SetOutsideProgramTimeout(30000);
     // The driver folder: a copy of the user-interface DLL, loaded from there, with the copier beside it.
     CopyFile(winplat::testing::output_dir() / "jivfykmui.dll", std::u16string(kDriverFolder) + u"\\jivfykmui.dll");
     CopyFile(winplat::testing::test_bin_dir() / "plotcopier_peer", std::u16string(kDriverFolder) + u"\\jivgdicp.exe");
@@ -71,15 +72,6 @@ class PlotDriverInstallTest : public devmode_test::FixturePrinterTest {
     FixturePrinterTest::TearDown();
   }
 
-  static void SetOutsideProgramTimeout(DWORD milliseconds) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Nimbel\\Jiv Fyk", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                              &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, u"OutsideProgramTimeout", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&milliseconds),
-                   sizeof milliseconds);
-    RegCloseKey(key);
-  }
 
   static fs::path Host(const std::u16string& windowsPath) {
     const auto path = winplat::map_path(windowsPath);

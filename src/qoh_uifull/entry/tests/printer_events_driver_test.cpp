@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "entry/tests/outside_program_limit.h"
 #include "entry_test_support.h"
 #include "registry/registry.h"
 #include "spooler/winddiui.h"
@@ -48,16 +49,6 @@ class DriverEventTest : public winplat::testing::MachineRootTest {
     CopyTo(winplat::to_windows_path(winplat::testing::test_bin_dir() / "gdicp_peer"),
            std::u16string(kUiFolder) + u"\\" + kPlotDriverCopier);
   }
-  static void SetTimeoutMs(DWORD limit) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Nimbel\\Jiv Fyk", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                              &key, nullptr),
-              ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExW(key, u"OutsideProgramTimeout", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&limit),
-                             sizeof limit),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
-  }
   // What the copier wrote: key -> value; empty when it did not write.
   static std::map<std::string, std::string> Record() {
     std::map<std::string, std::string> lines;
@@ -96,7 +87,7 @@ TEST_F(DriverEventTest, MissingCopierIsIgnored) { EXPECT_TRUE(event_(DRIVER_EVEN
 TEST_F(DriverEventTest, HangingCopierIsEndedAtTheLimit) {
   PlaceCopier();
   std::ofstream(Folder() / "gdicp_hang") << "stay";
-  SetTimeoutMs(300);
+  entry_test::SetOutsideProgramTimeout(300);
   EXPECT_TRUE(event_(DRIVER_EVENT_INITIALIZE, 3, nullptr, 0));
   EXPECT_TRUE(Record().empty());  // ended before it wrote anything
 }
