@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "base/memory.h"
+#include "raster_bench_content.h"
 #include "raster/colour_conversion.h"
 #include "raster/raster_output.h"
 #include "raster/row_encoder.h"
@@ -21,37 +21,14 @@ constexpr std::int32_t kRowPixels = 19866;  // 841 mm at 600 dpi
 constexpr std::size_t kRowBytes = 3 * kRowPixels;
 constexpr std::int32_t kBandRows = 256;  // a band larger than the caches, as a real band is
 
-enum Kind { kWhite, kLineArt, kNoise, kGradient };
+using raster_bench::Kind;
+using raster_bench::kGradient;
+using raster_bench::kWhite;
 
-// A band of engine rows (blue, green, red) of one kind.
+// A band of engine rows of one kind.
 std::vector<std::uint8_t> MakeBand(Kind kind) {
-  std::vector<std::uint8_t> band(kRowBytes * kBandRows, 0xFF);
-  std::mt19937 random(7);
-  for (std::int32_t y = 0; y < kBandRows; ++y) {
-    std::uint8_t* row = &band[kRowBytes * static_cast<std::size_t>(y)];
-    switch (kind) {
-      case kWhite:
-        break;
-      case kLineArt:
-        // Thin vertical lines every 400 pixels, a horizontal one every 64 rows, a dark text-like patch.
-        for (std::int32_t x = y % 7; x < kRowPixels; x += 400) std::memset(row + 3 * x, 0, 9);
-        if (y % 64 == 0) std::memset(row, 0, kRowBytes / 2);
-        if (y % 32 < 12) {
-          for (std::int32_t x = 2000; x < 2600; ++x) row[3 * x + (x % 3)] = static_cast<std::uint8_t>(x * y);
-        }
-        break;
-      case kNoise:
-        for (std::size_t i = 0; i < kRowBytes; ++i) row[i] = static_cast<std::uint8_t>(random());
-        break;
-      case kGradient:
-        for (std::int32_t x = 0; x < kRowPixels; ++x) {
-          row[3 * x] = static_cast<std::uint8_t>(x * 255 / kRowPixels);
-          row[3 * x + 1] = static_cast<std::uint8_t>(y);
-          row[3 * x + 2] = static_cast<std::uint8_t>(255 - x * 255 / kRowPixels);
-        }
-        break;
-    }
-  }
+  std::vector<std::uint8_t> band(kRowBytes * kBandRows);
+  raster_bench::FillRows(kind, band.data(), kRowPixels, 0, kBandRows, kRowBytes);
   return band;
 }
 
@@ -70,10 +47,9 @@ void CopyBand(benchmark::State& state) {
 void ConvertAndEncodeBand(benchmark::State& state) {
   std::vector<std::uint8_t> band = MakeBand(static_cast<Kind>(state.range(0)));
   auto pdev = std::make_unique<PDEV>();
-  std::vector<std::uint8_t> work(3 * kRowBytes);
+  std::vector<std::uint8_t> work(2 * kRowBytes);
   std::uint8_t* output = work.data();
   std::uint8_t* seed = output + kRowBytes;
-  std::uint8_t* delta = seed + kRowBytes;
   std::int64_t encoded = 0;
   for (auto _ : state) {
     std::uint8_t method = 0, seed_is_zero = 1;
@@ -82,7 +58,7 @@ void ConvertAndEncodeBand(benchmark::State& state) {
       std::uint8_t* row = &band[kRowBytes * static_cast<std::size_t>(y)];
       if (IsWhiteRow(row, kRowPixels, 24, 0, false)) continue;
       ConvertRasterRow(pdev.get(), row, kRowPixels, row, 0xFE, kConvertSwap);
-      const std::int32_t length = ChooseRowEncoding(row, seed, output, kRowBytes, &method, &seed_is_zero, delta);
+      const std::int32_t length = ChooseRowEncoding(row, seed, output, kRowBytes, &method, &seed_is_zero);
       encoded += length < 0 ? -length : length;
     }
     benchmark::ClobberMemory();

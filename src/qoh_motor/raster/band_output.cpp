@@ -53,6 +53,11 @@ void ClearBandSurface(PDEV* pdev, SURFOBJ* surface) {
   // Near-white background with colour adjustment: conversion tells it from drawn white and keeps it white.
   const int value = pdev->HasColourAdjustment ? kBandBackground : 0xFF;
   const std::size_t row_bytes = (surface->cjBits / static_cast<ULONG>(surface->sizlBitmap.cy)) / 4 * 4;
+  if (surface->lDelta == static_cast<LONG>(row_bytes)) {
+    // Rows back to back: one fill, which the C library streams past the caches for a band this large.
+    std::memset(surface->pvScan0, value, row_bytes * static_cast<std::size_t>(surface->sizlBitmap.cy));
+    return;
+  }
   for (std::int64_t row = 0; row < surface->sizlBitmap.cy; ++row) std::memset(RowAt(surface, row), value, row_bytes);
 }
 

@@ -16,13 +16,13 @@ void StartRasterPage(PDEV* pdev, SURFOBJ* surface);
 void FlushBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface);
 void EndRasterPage(PDEV* pdev);
 
-// One band: converted in place, white rows skipped with relative moves, runs of other rows sent as raster
-// blocks. 0 without a surface.
+// One band: converted (in place, or row by row as it is sent), white rows skipped with relative moves, runs
+// of other rows sent as raster blocks; the band's contents are spent afterwards. 0 without a surface.
 int WriteBandRaster(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turned);
 // A run of non-white printer rows as one raster block. On a turned page first_row is the first pixel of the
 // first column and row_step the step between its pixels; each printer row is turned into turn_row first.
-// Rows of a page that is not turned may be converted here, just before encoding (late_conversion: the
-// options of ConvertRasterRow, 0 when the rows are converted already).
+// Rows of a page that is not turned may be converted here, just before encoding, into a row of their own
+// (late_conversion: the options of ConvertRasterRow, 0 when the rows are converted already).
 void WriteRasterRows(PDEV* pdev, std::int32_t rows, std::int32_t pixels, std::int32_t bits_per_pixel,
                      std::uint8_t* first_row, std::int32_t row_step, bool page_turned, std::uint8_t* turn_row,
                      std::uint32_t late_conversion = 0);

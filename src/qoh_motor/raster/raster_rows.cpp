@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/memory.h"
 #include "output/output_stream.h"
 #include "raster/colour_conversion.h"
 #include "raster/raster_output.h"
@@ -24,11 +25,22 @@ void WriteRasterRows(PDEV* pdev, std::int32_t rows, std::int32_t pixels, std::in
       WriteCompressedRow(pdev, turn_row, &encoder);
     }
   } else {
-    for (std::uint8_t* row = first_row; encoder.StateBits & kEncoderAcceptsRows; row += row_step) {
-      // Converted while the row is in the cache for its encoding.
-      if (late_conversion) ConvertRasterRow(pdev, row, pixels, row, kBandBackground, late_conversion);
-      WriteCompressedRow(pdev, row, &encoder);
+    // Rows converted late go into a row of their own, which stays in the cache for the encoding, instead of
+    // back into the band, which is cleared after sending anyway; in place only when memory is short.
+    std::uint8_t* converted = nullptr;
+    if (late_conversion) {
+      converted = static_cast<std::uint8_t*>(LocalAlloc(LMEM_FIXED, 3 * static_cast<SIZE_T>(pixels)));
     }
+    for (std::uint8_t* row = first_row; encoder.StateBits & kEncoderAcceptsRows; row += row_step) {
+      const std::uint8_t* encoded = row;
+      if (late_conversion) {
+        std::uint8_t* target = converted ? converted : row;
+        ConvertRasterRow(pdev, row, pixels, target, kBandBackground, late_conversion);
+        encoded = target;
+      }
+      WriteCompressedRow(pdev, encoded, &encoder);
+    }
+    if (converted) LocalFree(converted);
   }
   EndRowCompression(pdev, &encoder);
   EndRasterGraphics(pdev);

@@ -32,7 +32,7 @@ EncodedRow EncodeAdaptiveRow(const std::uint8_t* row, std::uint8_t* seed, std::u
                              std::uint32_t row_bytes, RowEncoder* encoder) {
   std::uint8_t method = kRowUnencoded;
   const std::int32_t length =
-      ChooseRowEncoding(row, seed, output, row_bytes, &method, &encoder->SeedIsZero, encoder->DeltaArea);
+      ChooseRowEncoding(row, seed, output, row_bytes, &method, &encoder->SeedIsZero);
   if (length < 0) return {kRowUnencoded, row, row_bytes};
   if (length == 0) return {method == kRowDelta ? kRowDuplicate : kRowEmpty, nullptr, 0};
   return {method, output, static_cast<std::uint32_t>(length)};
@@ -41,7 +41,7 @@ EncodedRow EncodeAdaptiveRow(const std::uint8_t* row, std::uint8_t* seed, std::u
 void WritePerRowCommand(PDEV* pdev, const std::uint8_t* row, RowEncoder* encoder) {
   const std::uint8_t previous = encoder->Method;
   const std::int32_t length = ChooseRowEncoding(row, encoder->SeedRow, encoder->WorkBuffer, encoder->RowBytes,
-                                                &encoder->Method, &encoder->SeedIsZero, encoder->DeltaArea);
+                                                &encoder->Method, &encoder->SeedIsZero);
   const std::uint8_t* data = length < 0 ? row : encoder->WorkBuffer;
   const std::int32_t count = length < 0 ? -length : length;
   if (encoder->Method != previous) {
@@ -66,12 +66,11 @@ void BeginRowCompression(PDEV* pdev, RowEncoder* encoder, std::uint32_t pixels, 
   const bool adaptive = HasModelFlag(*pdev->Definition, kModelAdaptiveOnePlane);
   const std::uint32_t short_row = adaptive ? 4 : 8;
   if (encoder->RowBytes > short_row) {
-    // Output area, seed row and the delta encoding kept while PackBits is tried: one zero-filled block.
-    encoder->WorkBuffer = static_cast<std::uint8_t*>(LocalAlloc(LPTR, 3 * static_cast<SIZE_T>(encoder->RowBytes)));
+    // Output area and seed row: one zero-filled block.
+    encoder->WorkBuffer = static_cast<std::uint8_t*>(LocalAlloc(LPTR, 2 * static_cast<SIZE_T>(encoder->RowBytes)));
   }
   if (encoder->WorkBuffer) {
     encoder->SeedRow = encoder->WorkBuffer + encoder->RowBytes;
-    encoder->DeltaArea = encoder->SeedRow + encoder->RowBytes;
     if (adaptive) {
       encoder->Method = kRowDuplicate;
       // Each block is gathered from the start of the spool buffer.

@@ -20,7 +20,7 @@ inline constexpr std::uint8_t kEncoderAcceptsRows = 0x1;
 inline constexpr std::uint32_t kAdaptiveBlockLimit = 32751;
 
 struct RowEncoder {
-  std::uint8_t* WorkBuffer;  // owned: output area, seed row, delta area; none for method 4
+  std::uint8_t* WorkBuffer;  // owned: output area, then the seed row; none for method 4
   std::uint8_t* SeedRow;
   std::uint16_t PendingCount;      // adaptive: empty or duplicate rows not yet written
   std::uint8_t PendingKind;        // adaptive: their row method; 0xFF before the first row
@@ -30,7 +30,6 @@ struct RowEncoder {
   std::uint8_t StateBits;  // kEncoderAcceptsRows
   std::uint8_t Method;     // 5 adaptive, 4 one block, else the method of the last row sent
   std::uint8_t SeedIsZero;
-  std::uint8_t* DeltaArea;  // inside WorkBuffer: the delta encoding while PackBits is tried
 };
 
 void BeginRowCompression(PDEV* pdev, RowEncoder* encoder, std::uint32_t pixels, std::uint32_t rows,
@@ -39,10 +38,8 @@ int WriteCompressedRow(PDEV* pdev, const std::uint8_t* row, RowEncoder* encoder)
 void EndRowCompression(PDEV* pdev, RowEncoder* encoder);
 
 // The encoded length, 0 for an empty row, or -row_bytes when the row is to be sent unencoded.
-// delta_area (row_bytes) holds the delta encoding while PackBits is tried.
 std::int32_t ChooseRowEncoding(const std::uint8_t* row, std::uint8_t* seed, std::uint8_t* output,
-                               std::uint32_t row_bytes, std::uint8_t* method, std::uint8_t* seed_is_zero,
-                               std::uint8_t* delta_area);
+                               std::uint32_t row_bytes, std::uint8_t* method, std::uint8_t* seed_is_zero);
 // Encoded length, 0 when the row equals the seed, -row_bytes when it does not fit in row_bytes.
 std::int32_t EncodeDeltaRow(const std::uint8_t* row, const std::uint8_t* seed, std::uint8_t* output,
                             std::uint32_t row_bytes);

@@ -1,5 +1,7 @@
 // The per-row compression methods (delta row, PackBits) and the choice between them.
-// Rows are long (60 KB for an A0 colour row at 600 dpi), so every scan goes sixteen or eight bytes at a time.
+// Rows are long (60 KB for an A0 colour row at 600 dpi), so every scan goes sixteen or eight bytes at a time,
+// the delta row walks a bitmap of the differing bytes, and the choice measures PackBits before writing it:
+// only the method that wins is written.
 
 #include <algorithm>
 #include <bit>
@@ -35,21 +37,96 @@ inline std::uint32_t EqualBytes(__m128i a, __m128i b) {
 }
 #endif
 
-// First index at or after i where row and seed differ, or n.
-std::uint32_t FindDifference(const std::uint8_t* row, const std::uint8_t* seed, std::uint32_t i, std::uint32_t n) {
+// Bit k set where the 64 bytes at a and b differ in byte k.
+inline std::uint64_t UnequalBits64(const std::uint8_t* a, const std::uint8_t* b) {
 #if defined(__SSE2__)
-  for (; i + 16 <= n; i += 16) {
-    const std::uint32_t unequal = ~EqualBytes(Load128(row + i), Load128(seed + i)) & 0xFFFF;
-    if (unequal) return i + static_cast<std::uint32_t>(std::countr_zero(unequal));
+  const std::uint64_t equal = std::uint64_t{EqualBytes(Load128(a), Load128(b))} |
+                              std::uint64_t{EqualBytes(Load128(a + 16), Load128(b + 16))} << 16 |
+                              std::uint64_t{EqualBytes(Load128(a + 32), Load128(b + 32))} << 32 |
+                              std::uint64_t{EqualBytes(Load128(a + 48), Load128(b + 48))} << 48;
+  return ~equal;
+#else
+  std::uint64_t bits = 0;
+  for (int k = 0; k < 64; k += 8) {
+    // The high bit of every non-zero byte of the difference, gathered into the top byte by the multiply.
+    const std::uint64_t x = Load64(a + k) ^ Load64(b + k);
+    const std::uint64_t nonzero = (((x & ~kHighBits) + ~kHighBits) | x) & kHighBits;
+    bits |= ((nonzero >> 7) * 0x0102040810204080ull >> 56) << k;
   }
+  return bits;
 #endif
-  for (; i + 8 <= n; i += 8) {
-    const std::uint64_t diff = Load64(row + i) ^ Load64(seed + i);
-    if (diff) return i + static_cast<std::uint32_t>(std::countr_zero(diff)) / 8;
-  }
-  while (i < n && row[i] == seed[i]) ++i;
-  return i;
 }
+
+// The bytes where a row differs from its seed, one bit each, 64 at a time. The word under the walk is kept,
+// so the many short runs of a busy row cost a few bit operations each.
+class DifferenceBits {
+ public:
+  DifferenceBits(const std::uint8_t* row, const std::uint8_t* seed, std::uint32_t n)
+      : row_(row), seed_(seed), n_(n), words_((n + 63) / 64) {}
+
+  // The bits of the word holding i, from i on.
+  std::uint64_t BitsFrom(std::uint32_t i) { return Word(i / 64) & (~std::uint64_t{0} << (i % 64)); }
+
+  // First index at or after i whose byte differs from the seed, or n.
+  std::uint32_t NextDifference(std::uint32_t i) {
+    std::uint32_t w = i / 64;
+    std::uint64_t bits = BitsFrom(i);
+    while (bits == 0) {
+      if (++w >= words_) return n_;
+      bits = Word(w);
+    }
+    return 64 * w + static_cast<std::uint32_t>(std::countr_zero(bits));
+  }
+
+  // How many bytes from i on differ: a row of noise is known to be too long for delta commands without
+  // writing them.
+  std::uint32_t CountFrom(std::uint32_t i) {
+    std::uint32_t count = 0;
+    std::uint32_t w = i / 64;
+    if (w < words_) count = static_cast<std::uint32_t>(std::popcount(BitsFrom(i)));
+    for (++w; 64 * w + 64 <= n_; ++w) {
+      count += static_cast<std::uint32_t>(std::popcount(UnequalBits64(row_ + 64 * w, seed_ + 64 * w)));
+    }
+    if (w < words_) count += static_cast<std::uint32_t>(std::popcount(Word(w)));
+    return count;
+  }
+
+  // First index at or after i whose byte equals the seed's, or n.
+  std::uint32_t NextEqual(std::uint32_t i) {
+    std::uint32_t w = i / 64;
+    std::uint64_t bits = ~Word(w) & (~std::uint64_t{0} << (i % 64));
+    while (bits == 0) {
+      if (++w >= words_) return n_;
+      bits = ~Word(w);
+    }
+    return std::min(n_, 64 * w + static_cast<std::uint32_t>(std::countr_zero(bits)));
+  }
+
+ private:
+  // Bits past the row's end are clear: they count as equal.
+  std::uint64_t Word(std::uint32_t w) {
+    if (w != cached_word_) {
+      cached_word_ = w;
+      const std::uint32_t base = 64 * w;
+      if (base + 64 <= n_) {
+        cached_bits_ = UnequalBits64(row_ + base, seed_ + base);
+      } else {
+        cached_bits_ = 0;
+        for (std::uint32_t k = 0; base + k < n_; ++k) {
+          cached_bits_ |= std::uint64_t{row_[base + k] != seed_[base + k]} << k;
+        }
+      }
+    }
+    return cached_bits_;
+  }
+
+  const std::uint8_t* row_;
+  const std::uint8_t* seed_;
+  std::uint32_t n_;
+  std::uint32_t words_;
+  std::uint32_t cached_word_ = ~std::uint32_t{0};
+  std::uint64_t cached_bits_ = 0;
+};
 
 // End of the run of bytes equal to row[i].
 std::uint32_t RunEnd(const std::uint8_t* row, std::uint32_t i, std::uint32_t n) {
@@ -58,6 +135,13 @@ std::uint32_t RunEnd(const std::uint8_t* row, std::uint32_t i, std::uint32_t n) 
   std::uint32_t j = i + 1;
 #if defined(__SSE2__)
   const __m128i repeated = _mm_set1_epi8(static_cast<char>(value));
+  // Long runs (white between the lines of a drawing) 64 bytes a step.
+  for (; j + 64 <= n; j += 64) {
+    const __m128i equal = _mm_and_si128(
+        _mm_and_si128(_mm_cmpeq_epi8(Load128(row + j), repeated), _mm_cmpeq_epi8(Load128(row + j + 16), repeated)),
+        _mm_and_si128(_mm_cmpeq_epi8(Load128(row + j + 32), repeated), _mm_cmpeq_epi8(Load128(row + j + 48), repeated)));
+    if (_mm_movemask_epi8(equal) != 0xFFFF) break;
+  }
   for (; j + 16 <= n; j += 16) {
     const std::uint32_t unequal = ~EqualBytes(Load128(row + j), repeated) & 0xFFFF;
     if (unequal) return j + static_cast<std::uint32_t>(std::countr_zero(unequal));
@@ -75,9 +159,12 @@ std::uint32_t RunEnd(const std::uint8_t* row, std::uint32_t i, std::uint32_t n) 
 // the first such k is itself the start of a run.
 std::uint32_t FindTriple(const std::uint8_t* row, std::uint32_t i, std::uint32_t n) {
 #if defined(__SSE2__)
-  for (; i + 18 <= n; i += 16) {
-    const __m128i next = Load128(row + i + 1);
-    const std::uint32_t starts = EqualBytes(Load128(row + i), next) & EqualBytes(next, Load128(row + i + 2));
+  for (; i + 34 <= n; i += 32) {
+    const __m128i next0 = Load128(row + i + 1);
+    const __m128i next1 = Load128(row + i + 17);
+    const std::uint32_t starts =
+        (EqualBytes(Load128(row + i), next0) & EqualBytes(next0, Load128(row + i + 2))) |
+        (EqualBytes(Load128(row + i + 16), next1) & EqualBytes(next1, Load128(row + i + 18))) << 16;
     if (starts) return i + static_cast<std::uint32_t>(std::countr_zero(starts));
   }
 #endif
@@ -93,6 +180,8 @@ std::uint32_t FindTriple(const std::uint8_t* row, std::uint32_t i, std::uint32_t
   return n;
 }
 
+// PackBits codes, either written or only counted: the choice counts first and writes only the winner.
+template <bool kWrite>
 class PackBitsWriter {
  public:
   PackBitsWriter(const std::uint8_t* row, std::uint8_t* output, std::uint32_t capacity)
@@ -100,6 +189,12 @@ class PackBitsWriter {
 
   // Literal bytes from the pending start up to end, in pieces of at most 128.
   bool Literal(std::uint32_t end) {
+    if constexpr (!kWrite) {
+      const std::uint32_t bytes = end - literal_start_;
+      length_ += bytes + (bytes + 127) / 128;
+      literal_start_ = end;
+      return length_ <= capacity_;
+    }
     while (literal_start_ < end) {
       const std::uint32_t piece = std::min<std::uint32_t>(128, end - literal_start_);
       if (length_ + 1 + piece > capacity_) return false;
@@ -117,8 +212,11 @@ class PackBitsWriter {
     while (left >= 3) {
       const std::uint32_t piece = std::min<std::uint32_t>(128, left);
       if (length_ + 2 > capacity_) return false;
-      output_[length_++] = static_cast<std::uint8_t>(257 - piece);
-      output_[length_++] = row_[start];
+      if constexpr (kWrite) {
+        output_[length_] = static_cast<std::uint8_t>(257 - piece);
+        output_[length_ + 1] = row_[start];
+      }
+      length_ += 2;
       left -= piece;
     }
     literal_start_ = end - left;
@@ -135,46 +233,10 @@ class PackBitsWriter {
   std::uint32_t literal_start_ = 0;
 };
 
-}  // namespace
-
-std::int32_t EncodeDeltaRow(const std::uint8_t* row, const std::uint8_t* seed, std::uint8_t* output,
-                            std::uint32_t row_bytes) {
+template <bool kWrite>
+std::int32_t PackBits(const std::uint8_t* row, std::uint8_t* output, std::uint32_t row_bytes, std::uint32_t capacity) {
   const std::int32_t failed = -static_cast<std::int32_t>(row_bytes);
-  std::uint32_t run_end = 0;  // where the last replaced run ended
-  std::uint32_t length = 0;
-  for (std::uint32_t i = FindDifference(row, seed, 0, row_bytes); i < row_bytes;
-       i = FindDifference(row, seed, i, row_bytes)) {
-    std::uint32_t offset = i - run_end;
-    bool forced = false;
-    if (offset > 30000) {
-      // The offset bytes grow with the distance: restart closer and send seed bytes as replacements.
-      offset = 29999;
-      i = run_end + offset;
-      forced = true;
-    }
-    const std::uint32_t limit = std::min(i + 8, row_bytes);
-    std::uint32_t end = forced ? limit : i + 1;
-    while (end < limit && row[end] != seed[end]) ++end;
-    const std::uint32_t run = end - i;
-    const std::uint32_t offset_bytes = offset < 31 ? 0 : 1 + (offset - 31) / 255;
-    if (length + 1 + offset_bytes + run > row_bytes) return failed;
-    output[length++] = static_cast<std::uint8_t>((run - 1) << 5 | std::min<std::uint32_t>(offset, 31));
-    if (offset >= 31) {
-      std::uint32_t rest = offset - 31;
-      for (; rest >= 255; rest -= 255) output[length++] = 255;
-      output[length++] = static_cast<std::uint8_t>(rest);
-    }
-    std::memcpy(output + length, row + i, run);
-    length += run;
-    run_end = i = end;
-  }
-  return static_cast<std::int32_t>(length);
-}
-
-std::int32_t EncodePackBits(const std::uint8_t* row, std::uint8_t* output, std::uint32_t row_bytes,
-                            std::uint32_t capacity) {
-  const std::int32_t failed = -static_cast<std::int32_t>(row_bytes);
-  PackBitsWriter writer(row, output, capacity);
+  PackBitsWriter<kWrite> writer(row, output, capacity);
   std::uint32_t i = 0;
   while (i < row_bytes) {
     const std::uint32_t start = FindTriple(row, i, row_bytes);
@@ -198,17 +260,140 @@ std::int32_t EncodePackBits(const std::uint8_t* row, std::uint8_t* output, std::
   return writer.Literal(row_bytes) ? writer.length() : failed;
 }
 
+// Delta commands into an output of row_bytes, span by span; false once they cannot fit.
+class DeltaWriter {
+ public:
+  DeltaWriter(const std::uint8_t* row, std::uint8_t* output, std::uint32_t row_bytes, DifferenceBits* differences)
+      : row_(row), output_(output), out_(output), row_bytes_(row_bytes), differences_(differences) {}
+
+  // A span of differing bytes from start to end.
+  bool Span(std::uint32_t start, std::uint32_t end) {
+    const std::uint32_t offset = start - run_end_;
+    const std::uint32_t run = end - start;
+    if (run <= 8 && offset < 31 && start + 8 <= row_bytes_ && out_ + 9 <= output_ + row_bytes_) {
+      // The bulk of a busy row: one command byte and the bytes, copied eight at a time (the bytes past
+      // the run are overwritten next).
+      *out_ = static_cast<std::uint8_t>((run - 1) << 5 | offset);
+      std::memcpy(out_ + 1, row_ + start, 8);
+      out_ += 1 + run;
+      run_end_ = end;
+      return true;
+    }
+    return Commands(start, end, offset);
+  }
+
+  // A difference too far from the last run: the offset bytes grow with the distance, so the run restarts
+  // closer and sends seed bytes as replacements.
+  bool Restart() {
+    const std::uint32_t start = run_end_ + 29999;
+    return Commands(start, std::min(start + 8, row_bytes_), 29999);
+  }
+
+  std::uint32_t run_end() const { return run_end_; }  // where the last replaced run ended
+  std::int32_t length() const { return static_cast<std::int32_t>(out_ - output_); }
+
+ private:
+  // Commands of at most 8 bytes; only the first carries the offset.
+  bool Commands(std::uint32_t start, std::uint32_t end, std::uint32_t offset) {
+    const std::uint32_t span = end - start;
+    const std::uint32_t offset_bytes = offset < 31 ? 0 : 1 + (offset - 31) / 255;
+    const std::uint32_t length = static_cast<std::uint32_t>(out_ - output_) + (span + 7) / 8 + offset_bytes + span;
+    if (length > row_bytes_) return false;
+    if (span >= 64 && !rest_counted_) {
+      // A long span hints at noise: every differing byte left costs at least its 9/8.
+      rest_counted_ = true;
+      const std::uint32_t rest = differences_->CountFrom(end);
+      if (length + rest + (rest + 7) / 8 > row_bytes_) return false;
+    }
+    std::uint32_t chunk = std::min<std::uint32_t>(span, 8);
+    *out_++ = static_cast<std::uint8_t>((chunk - 1) << 5 | std::min<std::uint32_t>(offset, 31));
+    if (offset >= 31) {
+      const std::uint32_t rest = offset - 31;
+      std::memset(out_, 255, rest / 255);
+      out_ += rest / 255;
+      *out_++ = static_cast<std::uint8_t>(rest % 255);
+    }
+    for (std::uint32_t i = start;;) {
+      if (i + 8 <= row_bytes_ && out_ + 8 <= output_ + row_bytes_) {
+        std::memcpy(out_, row_ + i, 8);
+      } else {
+        std::memcpy(out_, row_ + i, chunk);
+      }
+      out_ += chunk;
+      i += chunk;
+      if (i == end) break;
+      chunk = std::min<std::uint32_t>(end - i, 8);
+      *out_++ = static_cast<std::uint8_t>((chunk - 1) << 5);
+    }
+    run_end_ = end;
+    return true;
+  }
+
+  const std::uint8_t* row_;
+  std::uint8_t* output_;
+  std::uint8_t* out_;
+  std::uint32_t row_bytes_;
+  DifferenceBits* differences_;
+  std::uint32_t run_end_ = 0;
+  bool rest_counted_ = false;
+};
+
+}  // namespace
+
+std::int32_t EncodeDeltaRow(const std::uint8_t* row, const std::uint8_t* seed, std::uint8_t* output,
+                            std::uint32_t row_bytes) {
+  const std::int32_t failed = -static_cast<std::int32_t>(row_bytes);
+  DifferenceBits differences(row, seed, row_bytes);
+  DeltaWriter writer(row, output, row_bytes, &differences);
+  std::uint32_t position = 0;  // everything before it is encoded
+  for (;;) {
+    const std::uint32_t i = differences.NextDifference(position);
+    if (i >= row_bytes) break;
+    if (i - writer.run_end() > 30000) {
+      if (!writer.Restart()) return failed;
+      position = writer.run_end();
+      continue;
+    }
+    // The runs of this word from i on, their first and last bytes found with bit operations; the last
+    // one may go on into the next word.
+    const std::uint32_t base = i & ~63u;
+    const std::uint64_t bits = differences.BitsFrom(i);
+    std::uint64_t starts = bits & ~(bits << 1);
+    std::uint64_t ends = bits & ~(bits >> 1);
+    if (base + 64 < row_bytes && row[base + 64] != seed[base + 64]) ends &= ~(std::uint64_t{1} << 63);
+    position = std::min(base + 64, row_bytes);
+    while (starts) {
+      const std::uint32_t start = base + static_cast<std::uint32_t>(std::countr_zero(starts));
+      starts &= starts - 1;
+      if (ends == 0) {
+        position = differences.NextEqual(start);
+        if (!writer.Span(start, position)) return failed;
+        break;
+      }
+      const std::uint32_t end = base + static_cast<std::uint32_t>(std::countr_zero(ends)) + 1;
+      ends &= ends - 1;
+      if (!writer.Span(start, end)) return failed;
+    }
+  }
+  return writer.length();
+}
+
+std::int32_t EncodePackBits(const std::uint8_t* row, std::uint8_t* output, std::uint32_t row_bytes,
+                            std::uint32_t capacity) {
+  return PackBits<true>(row, output, row_bytes, capacity);
+}
+
 std::int32_t ChooseRowEncoding(const std::uint8_t* row, std::uint8_t* seed, std::uint8_t* output,
-                               std::uint32_t row_bytes, std::uint8_t* method, std::uint8_t* seed_is_zero,
-                               std::uint8_t* delta_area) {
-  const std::int32_t delta = EncodeDeltaRow(row, seed, delta_area, row_bytes);
+                               std::uint32_t row_bytes, std::uint8_t* method, std::uint8_t* seed_is_zero) {
+  const std::int32_t delta = EncodeDeltaRow(row, seed, output, row_bytes);
   if (delta == 0) {
     // An empty unencoded row is a zero row; an empty delta row repeats the seed.
     *method = *seed_is_zero ? kRowUnencoded : kRowDelta;
     return 0;
   }
+  // PackBits is only measured here; it overwrites the delta encoding when it wins.
   const std::uint32_t capacity = delta > 0 ? static_cast<std::uint32_t>(delta) : row_bytes;
-  const std::int32_t packed = EncodePackBits(row, output, row_bytes, capacity);
+  const std::int32_t packed = PackBits<false>(row, nullptr, row_bytes, capacity);
   if (packed == 0) {
     if (*method == kRowDelta) *method = kRowUnencoded;
     std::memset(seed, 0, row_bytes);
@@ -218,10 +403,9 @@ std::int32_t ChooseRowEncoding(const std::uint8_t* row, std::uint8_t* seed, std:
   std::int32_t result;
   if (packed > 0) {
     *method = kRowPackBits;
-    result = packed;
+    result = EncodePackBits(row, output, row_bytes, capacity);
   } else if (delta > 0) {
     *method = kRowDelta;
-    std::memcpy(output, delta_area, static_cast<std::uint32_t>(delta));
     result = delta;
   } else {
     *method = kRowUnencoded;

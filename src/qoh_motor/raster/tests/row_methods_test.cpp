@@ -182,11 +182,11 @@ TEST(RowChoice, ShortestMethodWinsAndTheSeedFollows) {
     const Row& row = rows[first + 1];
     const auto bytes = static_cast<std::uint32_t>(row.size());
     if (rows[first].size() != row.size()) continue;
-    Row seed = rows[first], output(bytes), delta_area(bytes);
+    Row seed = rows[first], output(bytes);
     std::uint8_t method = kRowPackBits, seed_is_zero = 0;
     const Row seed_before = seed;
     const std::int32_t length =
-        ChooseRowEncoding(row.data(), seed.data(), output.data(), bytes, &method, &seed_is_zero, delta_area.data());
+        ChooseRowEncoding(row.data(), seed.data(), output.data(), bytes, &method, &seed_is_zero);
     const std::string packed = PackBits(row, bytes);
     const std::string delta = Delta(row, seed_before);
     if (length > 0) {
@@ -226,10 +226,9 @@ TEST(RowChoice, EmptyRowsAnswerZero) {
       {"zero row after another keeps PackBits", zero, ones, 0, kRowPackBits, kRowPackBits, 1},
   };
   for (const Case& c : cases) {
-    Row seed = c.seed, output(16), delta_area(16);
+    Row seed = c.seed, output(16);
     std::uint8_t method = c.method_before, seed_is_zero = c.seed_is_zero;
-    EXPECT_EQ(ChooseRowEncoding(c.row.data(), seed.data(), output.data(), 16, &method, &seed_is_zero,
-                                delta_area.data()),
+    EXPECT_EQ(ChooseRowEncoding(c.row.data(), seed.data(), output.data(), 16, &method, &seed_is_zero),
               0)
         << c.what;
     EXPECT_EQ(method, c.method) << c.what;
@@ -242,9 +241,9 @@ TEST(RowChoice, TieGoesToPackBits) {
   // Delta: one command and four bytes; PackBits: one count and four literal bytes.
   const Row seed = Bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   const Row row = Bytes({1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0});
-  Row copy = seed, output(12), delta_area(12);
+  Row copy = seed, output(12);
   std::uint8_t method = 0, seed_is_zero = 1;
-  EXPECT_EQ(ChooseRowEncoding(row.data(), copy.data(), output.data(), 12, &method, &seed_is_zero, delta_area.data()), 5);
+  EXPECT_EQ(ChooseRowEncoding(row.data(), copy.data(), output.data(), 12, &method, &seed_is_zero), 5);
   EXPECT_EQ(method, kRowPackBits);
   EXPECT_EQ(Text(output.data(), 5), Text(Bytes({3, 1, 2, 3, 4})));
 }

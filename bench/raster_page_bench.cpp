@@ -1,0 +1,113 @@
+// A whole A0 colour page at 600 dpi in raster mode (about 19600 x 28000 pixels, 1.65 GB), band by band as the
+// engine hands it over: each band converted in place, its white rows skipped and the others compressed into
+// a real spooler job, the band cleared for the next; beside a plain copy of the same bytes into the band
+// surface. Bytes are the page's pixel bytes. Noise pages are left out: their output is as large as their
+// pixels and would only measure the disk.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "device/pdev.h"
+#include "gdi/winddi_calls.h"
+#include "output/output_stream.h"
+#include "raster/raster_output.h"
+#include "raster_bench_content.h"
+#include "testing/device_fixture.h"
+#include "testing/machine_root_fixture.h"
+
+namespace {
+
+using raster_bench::Kind;
+
+constexpr std::uint32_t kBandMegabytes = 64;  // the plotters' band budget
+
+motor_testing::DeviceOptions RasterColourA0() {
+  motor_testing::DeviceOptions options;
+  options.raster = true;
+  options.colour = true;
+  return options;
+}
+
+// A raster device on a job with its band surface; the same band of content is drawn into every band.
+class RasterPage {
+ public:
+  explicit RasterPage(Kind kind) : device_(RasterColourA0()) {
+    pdev_ = device_.pdev();
+    pdev_->DefinitionBlock.BandMemoryMegabytes = kBandMegabytes;
+    if (!AllocateBandBuffer(pdev_)) return;
+    SIZEL size{pdev_->PageWidthPixels, pdev_->BandingOn ? pdev_->BandHeight : pdev_->PageHeightPixels};
+    bitmap_ = reinterpret_cast<HSURF>(EngCreateBitmap(size, 0, BMF_24BPP, BMF_TOPDOWN, nullptr));
+    surface_ = bitmap_ ? EngLockSurface(bitmap_) : nullptr;
+    if (!surface_) return;
+    band_.resize(static_cast<std::size_t>(surface_->lDelta) * static_cast<std::size_t>(size.cy));
+    raster_bench::FillRows(kind, band_.data(), size.cx, 0, size.cy, static_cast<std::size_t>(surface_->lDelta));
+  }
+  ~RasterPage() {
+    if (surface_) EngUnlockSurface(surface_);
+    if (bitmap_) EngDeleteSurface(bitmap_);
+  }
+
+  bool ready() const { return surface_ != nullptr; }
+  PDEV* pdev() { return pdev_; }
+  SURFOBJ* surface() { return surface_; }
+  std::int32_t band_rows() const { return surface_->sizlBitmap.cy; }
+  std::int64_t page_bytes() const { return 3 * std::int64_t{pdev_->PageWidthPixels} * pdev_->PageHeightPixels; }
+
+  // What the engine's drawing of one band leaves in the surface.
+  void DrawBand() {
+    std::memcpy(surface_->pvScan0, band_.data(), band_.size());
+    ++surface_->iUniq;
+  }
+
+ private:
+  winplat::testing::FreshMachineRoot root_;
+  motor_testing::DeviceOnJob device_;
+  PDEV* pdev_ = nullptr;
+  HSURF bitmap_ = nullptr;
+  SURFOBJ* surface_ = nullptr;
+  std::vector<std::uint8_t> band_;
+};
+
+void CopyPage(benchmark::State& state) {
+  RasterPage page(static_cast<Kind>(state.range(0)));
+  if (!page.ready()) return state.SkipWithError("no band surface");
+  for (auto _ : state) {
+    for (std::int32_t y = 0; y < page.pdev()->PageHeightPixels; y += page.band_rows()) page.DrawBand();
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * page.page_bytes());
+}
+
+void SendPage(benchmark::State& state) {
+  RasterPage page(static_cast<Kind>(state.range(0)));
+  if (!page.ready()) return state.SkipWithError("no band surface");
+  PDEV* pdev = page.pdev();
+  for (auto _ : state) {
+    StartRasterPage(pdev, page.surface());
+    for (std::int32_t y = 0; y < pdev->PageHeightPixels; y += page.band_rows()) {
+      state.PauseTiming();
+      page.DrawBand();
+      state.ResumeTiming();
+      FlushBand(pdev, POINTL{0, y}, page.surface());
+    }
+    EndRasterPage(pdev);
+    FlushSpoolBuffer(pdev);
+  }
+  if (IsJobFailed(*pdev)) state.SkipWithError("the spooler job failed");
+  state.SetBytesProcessed(state.iterations() * page.page_bytes());
+}
+
+}  // namespace
+
+BENCHMARK(CopyPage)->ArgName("kind")->Arg(raster_bench::kLineArt)->Arg(raster_bench::kGradient)->Unit(benchmark::kMillisecond);
+// A few pages only: each one goes into the job.
+BENCHMARK(SendPage)
+    ->ArgName("kind")
+    ->Arg(raster_bench::kWhite)
+    ->Arg(raster_bench::kLineArt)
+    ->Arg(raster_bench::kGradient)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
