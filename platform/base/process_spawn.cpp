@@ -121,11 +121,13 @@ void pass_standard_handles(const STARTUPINFOW& startup, FileActions& actions) {
 }
 
 // Waits for the child's end and signals its objects; until then the kernel objects it inherited stay held.
+// As on Windows, the ended process's handles are closed before anyone waiting for it wakes.
 void collect(pid_t pid, std::shared_ptr<kernel::KernelObject> process, std::shared_ptr<kernel::ThreadObject> thread,
-             std::vector<std::shared_ptr<kernel::KernelObject>> /*inherited, held until here*/) {
+             std::vector<std::shared_ptr<kernel::KernelObject>> inherited) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  inherited.clear();
   kernel::Lock lock(process->region());
   kernel::Slot& process_slot = lock.slot(process->index());
   kernel::mark_ended(lock, process_slot, exit_code_of(status));
