@@ -1,7 +1,7 @@
 // A whole A0 colour page at 600 dpi in raster mode (about 19600 x 28000 pixels, 1.65 GB), band by band as the
-// engine hands it over: each band converted in place, its white rows skipped and the others compressed into
-// a real spooler job, the band cleared for the next; beside a plain copy of the same bytes into the band
-// surface. Bytes are the page's pixel bytes. Noise pages are left out: their output is as large as their
+// engine hands it over: each band's white rows skipped, the others converted and compressed (with the row
+// helpers) into a real spooler job, the band left white for the next; beside a plain copy of the same bytes
+// into the band surface. Bytes are the page's pixel bytes. Noise pages are left out: their output is as large as their
 // pixels and would only measure the disk.
 
 #include <benchmark/benchmark.h>

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "base/memory.h"
 #include "output/output_stream.h"
 #include "raster/colour_conversion.h"
 #include "raster/raster_output.h"
+#include "raster/row_workers.h"
 
 namespace {
 
@@ -46,13 +48,26 @@ PrinterRows LocatePrinterRows(const PDEV& pdev, SURFOBJ* surface, std::int64_t c
   return {used + static_cast<std::int64_t>(height - 1) * stride, bytes_per_pixel, -stride, height};
 }
 
+// Bytes of one surface row, padding included.
+std::size_t SurfaceRowBytes(const SURFOBJ* surface) {
+  return (surface->cjBits / static_cast<ULONG>(surface->sizlBitmap.cy)) / 4 * 4;
+}
+
+// Red-first and grey conversion keep white rows white and other rows not white: unless the colour is
+// adjusted, rows of a page that is not turned are tested as they are and converted only when sent, and
+// each sent row is set white right after its conversion. White rows are white already: the band is left
+// ready for the next without a pass of its own.
+bool ConvertsLate(const PDEV& pdev, bool page_turned) { return !page_turned && !pdev.HasColourAdjustment; }
+
+int SendBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turned, bool* left_white);
+
 }  // namespace
 
 void ClearBandSurface(PDEV* pdev, SURFOBJ* surface) {
   if (!surface || surface->sizlBitmap.cy <= 0) return;
   // Near-white background with colour adjustment: conversion tells it from drawn white and keeps it white.
   const int value = pdev->HasColourAdjustment ? kBandBackground : 0xFF;
-  const std::size_t row_bytes = (surface->cjBits / static_cast<ULONG>(surface->sizlBitmap.cy)) / 4 * 4;
+  const std::size_t row_bytes = SurfaceRowBytes(surface);
   if (surface->lDelta == static_cast<LONG>(row_bytes)) {
     // Rows back to back: one fill, which the C library streams past the caches for a band this large.
     std::memset(surface->pvScan0, value, row_bytes * static_cast<std::size_t>(surface->sizlBitmap.cy));
@@ -80,9 +95,10 @@ void StartRasterPage(PDEV* pdev, SURFOBJ* surface) {
 void FlushBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface) {
   if (!surface) return;
   if (surface->iUniq != pdev->LastBandUniq) {
-    WriteBandRaster(pdev, origin, surface, IsPageTurned(*pdev));
+    bool left_white = false;
+    SendBand(pdev, origin, surface, IsPageTurned(*pdev), &left_white);
     pdev->LastBandUniq = surface->iUniq;
-    ClearBandSurface(pdev, surface);
+    if (!left_white) ClearBandSurface(pdev, surface);
   } else {
     // Nothing drawn: neither converted nor scanned.
     pdev->PendingWhiteRows += pdev->Band.BandRows;
@@ -96,6 +112,14 @@ void EndRasterPage(PDEV* pdev) {
 }
 
 int WriteBandRaster(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turned) {
+  bool left_white = false;
+  return SendBand(pdev, origin, surface, page_turned, &left_white);
+}
+
+namespace {
+
+int SendBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turned, bool* left_white) {
+  *left_white = false;
   if (!surface) return 0;
   const std::int64_t width = surface->sizlBitmap.cx;
   const std::int64_t height = surface->sizlBitmap.cy;
@@ -117,9 +141,8 @@ int WriteBandRaster(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool pag
   if (pdev->HasColourAdjustment) options |= kConvertAdjust | kConvertBackgroundToWhite;
   if (!colour) options |= kConvertGrey;
   const std::int32_t bits_per_pixel = colour ? 24 : 8;
-  // Red-first and grey conversion keep white rows white and other rows not white: unless the colour is
-  // adjusted, rows of a page that is not turned are tested as they are and converted only when sent.
-  const bool late = !page_turned && !(options & kConvertAdjust);
+  const bool late = ConvertsLate(*pdev, page_turned);
+  const std::size_t spent_row_bytes = late ? SurfaceRowBytes(surface) : 0;
   if (!late) {
     const std::int64_t first_column = page_turned ? width - count : 0;
     const std::int64_t converted_rows = page_turned ? height : count;
@@ -132,10 +155,13 @@ int WriteBandRaster(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool pag
   const std::int32_t tested_bits = late ? 24 : bits_per_pixel;
 
   const PrinterRows rows = LocatePrinterRows(*pdev, surface, count, bits_per_pixel / 8, page_turned);
+  // Started with the first long run of rows a page that is not turned sends, joined with the band.
+  std::optional<RowWorkers> workers;
   auto write_run = [&](std::int64_t start, std::int64_t end) {
     const std::int32_t step = page_turned ? rows.pixel_step : static_cast<std::int32_t>(rows.row_advance);
+    if (!page_turned && !workers && end - start >= kMinSharedRows) workers.emplace(RowWorkers::SuitableHelpers());
     WriteRasterRows(pdev, static_cast<std::int32_t>(end - start), rows.pixels, bits_per_pixel, rows.row(start), step,
-                    page_turned, turn_row, late ? options : 0);
+                    page_turned, turn_row, late ? options : 0, spent_row_bytes, workers ? &*workers : nullptr);
   };
   std::int64_t pending_white = pdev->PendingWhiteRows;
   std::int64_t run_start = -1;
@@ -160,5 +186,12 @@ int WriteBandRaster(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool pag
   if (run_start >= 0) write_run(run_start, i);
   pdev->PendingWhiteRows = static_cast<std::int32_t>(std::min<std::int64_t>(pending_white, INT32_MAX));
   if (lent_turn_row) LocalFree(lent_turn_row);
+  // A failed job stops part way: the caller clears what is left.
+  if (late && !IsJobFailed(*pdev)) {
+    for (std::int64_t row = count; row < height; ++row) std::memset(RowAt(surface, row), 0xFF, spent_row_bytes);
+    *left_white = true;
+  }
   return 1;
 }
+
+}  // namespace

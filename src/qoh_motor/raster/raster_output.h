@@ -2,9 +2,15 @@
 // Raster mode and the raster pieces other parts of the page need: band sizing and output, the stamp offset
 // of the page set-up, unsigned command formatting, and leaving PCL mode before HP-GL/2 output.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "device/pdev.h"
+
+class RowWorkers;
+
+// Runs of at least this many rows are worth sharing among row workers.
+inline constexpr std::int32_t kMinSharedRows = 16;
 
 // The band background: near white, so that conversion can tell it from white the application drew.
 inline constexpr std::uint8_t kBandBackground = 0xFE;
@@ -17,15 +23,19 @@ void FlushBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface);
 void EndRasterPage(PDEV* pdev);
 
 // One band: converted (in place, or row by row as it is sent), white rows skipped with relative moves, runs
-// of other rows sent as raster blocks; the band's contents are spent afterwards. 0 without a surface.
+// of other rows sent as raster blocks; the band's contents are spent afterwards (on a page that is not turned
+// and without colour adjustment the band is left white, ready for the next). 0 without a surface.
 int WriteBandRaster(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turned);
 // A run of non-white printer rows as one raster block. On a turned page first_row is the first pixel of the
 // first column and row_step the step between its pixels; each printer row is turned into turn_row first.
 // Rows of a page that is not turned may be converted here, just before encoding, into a row of their own
-// (late_conversion: the options of ConvertRasterRow, 0 when the rows are converted already).
+// (late_conversion: the options of ConvertRasterRow, 0 when the rows are converted already); the first
+// spent_row_bytes of each such row are then set white, while it is still in the cache (0: left as they are).
+// Long runs of such rows are shared with the workers, when given, without changing a byte of the output.
 void WriteRasterRows(PDEV* pdev, std::int32_t rows, std::int32_t pixels, std::int32_t bits_per_pixel,
                      std::uint8_t* first_row, std::int32_t row_step, bool page_turned, std::uint8_t* turn_row,
-                     std::uint32_t late_conversion = 0);
+                     std::uint32_t late_conversion = 0, std::size_t spent_row_bytes = 0,
+                     RowWorkers* workers = nullptr);
 // Every byte of the row's pixels is 0xFF; a turned row's pixels lie step bytes apart.
 bool IsWhiteRow(const std::uint8_t* row, std::int32_t pixels, std::int32_t bits_per_pixel, std::int32_t step,
                 bool page_turned);

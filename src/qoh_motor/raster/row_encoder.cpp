@@ -14,6 +14,28 @@ constexpr std::uint16_t kMaxPendingCount = 65535;
 void ClearSeed(RowEncoder* encoder) {
   std::memset(encoder->SeedRow, 0, encoder->RowBytes);
   encoder->SeedIsZero = 1;
+  encoder->SeedIsLastRow = 0;
+  encoder->SeedSource = nullptr;
+}
+
+// The choice for a row against the seed, taken from its candidate when that was measured against the same
+// bytes (the seed, or SeedSource, holds the row sent before); then this row is the seed. *data: where the
+// encoding is.
+std::int32_t ChooseEncoding(const std::uint8_t* row, std::uint8_t* seed, std::uint8_t* output,
+                            std::uint32_t row_bytes, std::uint8_t* method, RowEncoder* encoder,
+                            const RowCandidate* candidate, const std::uint8_t** data) {
+  if (candidate && encoder->SeedIsLastRow) {
+    *data = candidate->Output;
+    encoder->SeedSource = row;
+    return ChooseMeasuredEncoding(*candidate, row_bytes, method, &encoder->SeedIsZero);
+  }
+  if (encoder->SeedSource) {
+    std::memcpy(seed, encoder->SeedSource, row_bytes);
+    encoder->SeedSource = nullptr;
+  }
+  encoder->SeedIsLastRow = 1;
+  *data = output;
+  return ChooseRowEncoding(row, seed, output, row_bytes, method, &encoder->SeedIsZero);
 }
 
 // An adaptive entry: the row method and a big-endian count (bytes of data, or rows).
@@ -29,20 +51,24 @@ struct EncodedRow {
 };
 
 EncodedRow EncodeAdaptiveRow(const std::uint8_t* row, std::uint8_t* seed, std::uint8_t* output,
-                             std::uint32_t row_bytes, RowEncoder* encoder) {
+                             std::uint32_t row_bytes, RowEncoder* encoder, const RowCandidate* candidate) {
   std::uint8_t method = kRowUnencoded;
-  const std::int32_t length =
-      ChooseRowEncoding(row, seed, output, row_bytes, &method, &encoder->SeedIsZero);
+  const std::uint8_t* data = nullptr;
+  const std::int32_t length = ChooseEncoding(row, seed, output, row_bytes, &method, encoder, candidate, &data);
   if (length < 0) return {kRowUnencoded, row, row_bytes};
   if (length == 0) return {method == kRowDelta ? kRowDuplicate : kRowEmpty, nullptr, 0};
-  return {method, output, static_cast<std::uint32_t>(length)};
+  return {method, data, static_cast<std::uint32_t>(length)};
 }
 
-void WritePerRowCommand(PDEV* pdev, const std::uint8_t* row, RowEncoder* encoder) {
+int AddRow(PDEV* pdev, RowEncoder* encoder, const std::uint8_t* row, std::uint8_t* seed, std::uint8_t* output,
+           std::uint32_t row_bytes, const RowCandidate* candidate);
+
+void WritePerRowCommand(PDEV* pdev, const std::uint8_t* row, RowEncoder* encoder, const RowCandidate* candidate) {
   const std::uint8_t previous = encoder->Method;
-  const std::int32_t length = ChooseRowEncoding(row, encoder->SeedRow, encoder->WorkBuffer, encoder->RowBytes,
-                                                &encoder->Method, &encoder->SeedIsZero);
-  const std::uint8_t* data = length < 0 ? row : encoder->WorkBuffer;
+  const std::uint8_t* encoded = nullptr;
+  const std::int32_t length = ChooseEncoding(row, encoder->SeedRow, encoder->WorkBuffer, encoder->RowBytes,
+                                             &encoder->Method, encoder, candidate, &encoded);
+  const std::uint8_t* data = length < 0 ? row : encoded;
   const std::int32_t count = length < 0 ? -length : length;
   if (encoder->Method != previous) {
     FormatCommand(pdev, "\033*b#dm#dW", static_cast<std::int32_t>(encoder->Method), count);
@@ -87,6 +113,10 @@ void BeginRowCompression(PDEV* pdev, RowEncoder* encoder, std::uint32_t pixels, 
 }
 
 int WriteCompressedRow(PDEV* pdev, const std::uint8_t* row, RowEncoder* encoder) {
+  return WriteCompressedRow(pdev, row, encoder, nullptr);
+}
+
+int WriteCompressedRow(PDEV* pdev, const std::uint8_t* row, RowEncoder* encoder, const RowCandidate* candidate) {
   if (IsJobFailed(*pdev)) {
     encoder->StateBits &= static_cast<std::uint8_t>(~kEncoderAcceptsRows);
     return 1;
@@ -98,13 +128,13 @@ int WriteCompressedRow(PDEV* pdev, const std::uint8_t* row, RowEncoder* encoder)
     return 1;
   }
   if (encoder->Method == kRowDuplicate) {
-    if (AddAdaptiveRow(pdev, encoder, row, encoder->SeedRow, encoder->WorkBuffer, encoder->RowBytes) != -1) {
+    if (AddRow(pdev, encoder, row, encoder->SeedRow, encoder->WorkBuffer, encoder->RowBytes, candidate) != -1) {
       return 1;
     }
     // Too long for any block: this and every later row goes out in its own command.
     ClearSeed(encoder);
   }
-  WritePerRowCommand(pdev, row, encoder);
+  WritePerRowCommand(pdev, row, encoder, candidate);
   return 1;
 }
 
@@ -116,7 +146,14 @@ void EndRowCompression(PDEV* pdev, RowEncoder* encoder) {
 
 int AddAdaptiveRow(PDEV* pdev, RowEncoder* encoder, const std::uint8_t* row, std::uint8_t* seed,
                    std::uint8_t* output, std::uint32_t row_bytes) {
-  EncodedRow encoded = EncodeAdaptiveRow(row, seed, output, row_bytes, encoder);
+  return AddRow(pdev, encoder, row, seed, output, row_bytes, nullptr);
+}
+
+namespace {
+
+int AddRow(PDEV* pdev, RowEncoder* encoder, const std::uint8_t* row, std::uint8_t* seed, std::uint8_t* output,
+           std::uint32_t row_bytes, const RowCandidate* candidate) {
+  EncodedRow encoded = EncodeAdaptiveRow(row, seed, output, row_bytes, encoder, candidate);
   if (encoded.length > kAdaptiveBlockLimit) {
     FlushAdaptiveBlock(pdev, encoder, true);
     return -1;
@@ -124,7 +161,7 @@ int AddAdaptiveRow(PDEV* pdev, RowEncoder* encoder, const std::uint8_t* row, std
   if (pdev->SpoolCount + encoded.length > kAdaptiveBlockLimit) {
     if (!FlushAdaptiveBlock(pdev, encoder, true)) return 0;
     // The closed block left a zero seed: the row is encoded against it.
-    encoded = EncodeAdaptiveRow(row, seed, output, row_bytes, encoder);
+    encoded = EncodeAdaptiveRow(row, seed, output, row_bytes, encoder, nullptr);
   }
   if (encoder->PendingCount == kMaxPendingCount || encoded.kind != encoder->PendingKind) {
     if (encoder->PendingCount != 0) {
@@ -141,6 +178,8 @@ int AddAdaptiveRow(PDEV* pdev, RowEncoder* encoder, const std::uint8_t* row, std
   }
   return 1;
 }
+
+}  // namespace
 
 int FlushAdaptiveBlock(PDEV* pdev, RowEncoder* encoder, bool with_pending) {
   const bool pending = with_pending && encoder->PendingCount != 0;

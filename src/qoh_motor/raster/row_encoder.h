@@ -30,16 +30,36 @@ struct RowEncoder {
   std::uint8_t StateBits;  // kEncoderAcceptsRows
   std::uint8_t Method;     // 5 adaptive, 4 one block, else the method of the last row sent
   std::uint8_t SeedIsZero;
+  std::uint8_t SeedIsLastRow;  // the seed holds the row sent before: a row measured against that one fits
+  const std::uint8_t* SeedSource;  // the row sent before, not yet copied into the seed
+};
+
+// A row measured against the row before it, away from the encoder (on another thread): the delta length,
+// the PackBits length and the bytes of the one that may win, in Output (row_bytes, the caller's).
+struct RowCandidate {
+  std::uint8_t* Output;
+  std::int32_t Delta;
+  std::int32_t Packed;         // measured only
+  std::int32_t PackedWritten;  // as written into Output, when Packed > 0
 };
 
 void BeginRowCompression(PDEV* pdev, RowEncoder* encoder, std::uint32_t pixels, std::uint32_t rows,
                          std::uint32_t bits_per_pixel);
 int WriteCompressedRow(PDEV* pdev, const std::uint8_t* row, RowEncoder* encoder);  // 1
+// The same; candidate, when not null, is the row measured against the row given before it. A row given
+// with a candidate stays as it is until the next row is given: it is copied into the seed only when needed.
+int WriteCompressedRow(PDEV* pdev, const std::uint8_t* row, RowEncoder* encoder, const RowCandidate* candidate);
 void EndRowCompression(PDEV* pdev, RowEncoder* encoder);
 
 // The encoded length, 0 for an empty row, or -row_bytes when the row is to be sent unencoded.
 std::int32_t ChooseRowEncoding(const std::uint8_t* row, std::uint8_t* seed, std::uint8_t* output,
                                std::uint32_t row_bytes, std::uint8_t* method, std::uint8_t* seed_is_zero);
+void MeasureRowCandidate(const std::uint8_t* row, const std::uint8_t* previous, std::uint32_t row_bytes,
+                         RowCandidate* candidate);
+// ChooseRowEncoding of a row measured against the seed, apart from updating the seed (which is to hold the
+// row afterwards): the encoding is in the candidate's Output.
+std::int32_t ChooseMeasuredEncoding(const RowCandidate& candidate, std::uint32_t row_bytes, std::uint8_t* method,
+                                    std::uint8_t* seed_is_zero);
 // Encoded length, 0 when the row equals the seed, -row_bytes when it does not fit in row_bytes.
 std::int32_t EncodeDeltaRow(const std::uint8_t* row, const std::uint8_t* seed, std::uint8_t* output,
                             std::uint32_t row_bytes);

@@ -383,27 +383,46 @@ std::int32_t EncodePackBits(const std::uint8_t* row, std::uint8_t* output, std::
   return PackBits<true>(row, output, row_bytes, capacity);
 }
 
+void MeasureRowCandidate(const std::uint8_t* row, const std::uint8_t* previous, std::uint32_t row_bytes,
+                         RowCandidate* candidate) {
+  candidate->Delta = EncodeDeltaRow(row, previous, candidate->Output, row_bytes);
+  candidate->Packed = 0;
+  candidate->PackedWritten = 0;
+  if (candidate->Delta == 0) return;
+  // PackBits is only measured first; it overwrites the delta encoding when it wins.
+  const std::uint32_t capacity = candidate->Delta > 0 ? static_cast<std::uint32_t>(candidate->Delta) : row_bytes;
+  candidate->Packed = PackBits<false>(row, nullptr, row_bytes, capacity);
+  if (candidate->Packed > 0) candidate->PackedWritten = EncodePackBits(row, candidate->Output, row_bytes, capacity);
+}
+
 std::int32_t ChooseRowEncoding(const std::uint8_t* row, std::uint8_t* seed, std::uint8_t* output,
                                std::uint32_t row_bytes, std::uint8_t* method, std::uint8_t* seed_is_zero) {
-  const std::int32_t delta = EncodeDeltaRow(row, seed, output, row_bytes);
+  RowCandidate candidate{output, 0, 0, 0};
+  MeasureRowCandidate(row, seed, row_bytes, &candidate);
+  const std::int32_t result = ChooseMeasuredEncoding(candidate, row_bytes, method, seed_is_zero);
+  // The seed becomes the row: unchanged when equal, zero when PackBits found only zeros.
+  if (candidate.Delta != 0) std::memcpy(seed, row, row_bytes);
+  return result;
+}
+
+std::int32_t ChooseMeasuredEncoding(const RowCandidate& candidate, std::uint32_t row_bytes, std::uint8_t* method,
+                                    std::uint8_t* seed_is_zero) {
+  const std::int32_t delta = candidate.Delta;
   if (delta == 0) {
     // An empty unencoded row is a zero row; an empty delta row repeats the seed.
     *method = *seed_is_zero ? kRowUnencoded : kRowDelta;
     return 0;
   }
-  // PackBits is only measured here; it overwrites the delta encoding when it wins.
-  const std::uint32_t capacity = delta > 0 ? static_cast<std::uint32_t>(delta) : row_bytes;
-  const std::int32_t packed = PackBits<false>(row, nullptr, row_bytes, capacity);
+  const std::int32_t packed = candidate.Packed;
   if (packed == 0) {
     if (*method == kRowDelta) *method = kRowUnencoded;
-    std::memset(seed, 0, row_bytes);
     *seed_is_zero = 1;
     return 0;
   }
   std::int32_t result;
   if (packed > 0) {
     *method = kRowPackBits;
-    result = EncodePackBits(row, output, row_bytes, capacity);
+    result = candidate.PackedWritten;
   } else if (delta > 0) {
     *method = kRowDelta;
     result = delta;
@@ -411,7 +430,6 @@ std::int32_t ChooseRowEncoding(const std::uint8_t* row, std::uint8_t* seed, std:
     *method = kRowUnencoded;
     result = -static_cast<std::int32_t>(row_bytes);
   }
-  std::memcpy(seed, row, row_bytes);
   *seed_is_zero = 0;
   return result;
 }

@@ -1,0 +1,146 @@
+// Runs of rows shared with row workers give the same bytes as the rows encoded one after another, on every
+// path of the encoder: adaptive blocks that fill up and restart, rows too long for a block, per-row commands,
+// rows converted as they are sent (the band's rows then white) and rows converted before.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "raster/colour_conversion.h"
+#include "raster/raster_output.h"
+#include "raster/row_encoder.h"
+#include "raster/row_workers.h"
+#include "raster_device.h"
+
+namespace {
+
+using Band = std::vector<std::uint8_t>;
+
+// Rows of every kind the methods tell apart, in a repeating order: zero, repeated, noise, a ramp, a few
+// bytes changed, long runs, white.
+Band MakeBand(std::int32_t rows, std::size_t row_bytes, std::size_t stride, std::uint32_t seed) {
+  Band band(stride * static_cast<std::size_t>(rows), 0xA5);
+  std::mt19937 random(seed);
+  for (std::int32_t r = 0; r < rows; ++r) {
+    std::uint8_t* row = band.data() + stride * static_cast<std::size_t>(r);
+    const std::uint8_t* previous = r > 0 ? row - stride : nullptr;
+    switch ((r * 5 + static_cast<std::int32_t>(seed)) % 7) {
+      case 0:
+        std::fill(row, row + row_bytes, 0);
+        break;
+      case 1:
+        if (previous) std::copy(previous, previous + row_bytes, row);
+        break;
+      case 2:
+        for (std::size_t i = 0; i < row_bytes; ++i) row[i] = static_cast<std::uint8_t>(random());
+        break;
+      case 3:
+        for (std::size_t i = 0; i < row_bytes; ++i) row[i] = static_cast<std::uint8_t>(i / 3 + r);
+        break;
+      case 4:
+        if (previous) std::copy(previous, previous + row_bytes, row);
+        for (int k = 0; k < 20; ++k) row[random() % row_bytes] = static_cast<std::uint8_t>(random());
+        break;
+      case 5:
+        for (std::size_t i = 0; i < row_bytes; ++i) row[i] = static_cast<std::uint8_t>((i / 200) * 40);
+        break;
+      default:
+        std::fill(row, row + row_bytes, 0xFF);
+        break;
+    }
+  }
+  return band;
+}
+
+struct Case {
+  std::int32_t pixels;
+  bool adaptive;
+  bool late;  // converted as sent, the band's rows set white
+};
+
+class SharedRowsTest : public raster_testing::RasterDeviceTest {
+ protected:
+  void SetUp() override {
+    motor_testing::DeviceOptions options;
+    options.raster = true;
+    options.colour = true;
+    StartDevice(options);
+  }
+
+  std::string Send(const Case& c, Band* band, std::size_t stride, std::int32_t rows, RowWorkers* workers) {
+    if (c.adaptive) {
+      pdev()->Definition->MFlags |= kModelAdaptiveOnePlane;
+    } else {
+      pdev()->Definition->MFlags &= ~kModelAdaptiveOnePlane;
+    }
+    TakeOutput();
+    WriteRasterRows(pdev(), rows, c.pixels, 24, band->data(), static_cast<std::int32_t>(stride), false, nullptr,
+                    c.late ? kConvertSwap : 0, c.late ? stride : 0, workers);
+    return TakeOutput();
+  }
+};
+
+TEST_F(SharedRowsTest, WorkersGiveTheBytesOfRowsEncodedInOrder) {
+  const Case cases[] = {
+      {1000, true, true},   {1000, true, false},  {1000, false, true},
+      {4000, true, true},   {4000, false, false},  // noise rows fill adaptive blocks in two or three
+      {12000, true, true},  {12000, true, false},  // noise rows too long for any block
+      {2, false, true},                             // short rows: one unencoded block
+  };
+  RowWorkers workers(3);
+  ASSERT_GT(workers.helpers(), 0u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.pixels << " pixels adaptive " << c.adaptive << " late " << c.late);
+    const std::int32_t rows = 101;  // chunks of rows, the last one short
+    const std::size_t row_bytes = 3 * static_cast<std::size_t>(c.pixels);
+    const std::size_t stride = (row_bytes + 3) / 4 * 4;
+    Band in_order = MakeBand(rows, row_bytes, stride, static_cast<std::uint32_t>(c.pixels));
+    Band shared = in_order;
+    const std::string expected = Send(c, &in_order, stride, rows, nullptr);
+    const std::string sent = Send(c, &shared, stride, rows, &workers);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(sent == expected);
+    EXPECT_EQ(shared, in_order);
+    if (c.late) {
+      EXPECT_EQ(shared, Band(shared.size(), 0xFF));
+    }
+  }
+}
+
+TEST_F(SharedRowsTest, RowsWithAndWithoutCandidatesMixFreely) {
+  // Every third row comes without its measure: the encoder takes the seed from the row given before.
+  const std::uint32_t pixels = 500, row_bytes = 3 * pixels;
+  const std::int32_t rows = 40;
+  const Band band = MakeBand(rows, row_bytes, row_bytes, 3);
+  std::string outputs[2];
+  for (int measured = 0; measured < 2; ++measured) {
+    TakeOutput();
+    RowEncoder encoder;
+    BeginRowCompression(pdev(), &encoder, pixels, rows, 24);
+    std::vector<std::uint8_t> output(row_bytes);
+    for (std::int32_t r = 0; r < rows; ++r) {
+      const std::uint8_t* row = band.data() + static_cast<std::size_t>(r) * row_bytes;
+      RowCandidate candidate{output.data(), 0, 0, 0};
+      const bool with_candidate = measured && r > 0 && r % 3 != 0;
+      if (with_candidate) MeasureRowCandidate(row, row - row_bytes, row_bytes, &candidate);
+      WriteCompressedRow(pdev(), row, &encoder, with_candidate ? &candidate : nullptr);
+    }
+    EndRowCompression(pdev(), &encoder);
+    outputs[measured] = TakeOutput();
+  }
+  EXPECT_TRUE(outputs[1] == outputs[0]);
+}
+
+TEST_F(SharedRowsTest, WorkersShareEveryItemOnce) {
+  RowWorkers workers(RowWorkers::SuitableHelpers());
+  for (std::uint32_t count : {0u, 1u, 5u, 1000u}) {
+    std::vector<int> seen(count, 0);
+    for (int round = 0; round < 3; ++round) workers.ForEach(count, [&](std::uint32_t i) { ++seen[i]; });
+    EXPECT_EQ(seen, std::vector<int>(count, 3)) << count;
+  }
+}
+
+}  // namespace
