@@ -13,13 +13,8 @@
 
 namespace {
 
+using sui_test::Pointer;
 using sui_test::UiDll;
-
-std::string Pointer(const void* pointer) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%p", pointer);
-  return text;
-}
 
 class DeviceExportsTest : public sui_test::SettingsDllTest {
  protected:

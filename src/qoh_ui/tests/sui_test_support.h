@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +20,13 @@
 #include "ui_test_support.h"
 
 namespace sui_test {
+
+// A pointer as the recording stand-ins write it.
+inline std::string Pointer(const void* pointer) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%p", pointer);
+  return text;
+}
 
 namespace fs = std::filesystem;
 

@@ -69,15 +69,6 @@ class DeviceCapabilitiesTest : public page_size_test::DefinitionTextPrinterTest 
                                    devMode ? &devMode->dmPublic : nullptr);
   }
 
-  // The driver folder of the printer, with its closing backslash.
-  std::u16string DriverFolder() const {
-    DWORD needed = 0;
-    GetPrinterDriverW(printer_, nullptr, 2, nullptr, 0, &needed);
-    std::vector<BYTE> block(needed);
-    EXPECT_TRUE(GetPrinterDriverW(printer_, nullptr, 2, block.data(), needed, &needed));
-    const std::u16string path = reinterpret_cast<const DRIVER_INFO_2W*>(block.data())->pDriverPath;
-    return path.substr(0, path.rfind(u'\\') + 1);
-  }
 
   // Copies a file to a Windows path in the machine root.
   static void CopyTo(const std::u16string& source, const std::u16string& target) {
@@ -321,7 +312,7 @@ TEST_F(DeviceCapabilitiesTest, PaperUnitsBySeries) {
 
 TEST_F(DeviceCapabilitiesTest, BinsWithTheirNamesCutTo23Characters) {
   FixturePrinter("colour_model.def");
-  const std::u16string folder = DriverFolder();
+  const std::u16string folder = entry_test::DriverFolderOf(printer_);
   CopyTo(entry_test::Built("jivfyklen.dll"), folder + u"jivfyklen.dll");
   std::vector<WORD> bins(4, 0xABCD);
   ASSERT_EQ(Ask(DC_BINS, bins.data()), 3u);

@@ -37,6 +37,16 @@ inline std::u16string TestModule(const std::string& name) {
 
 inline std::u16string LanguageDllName(std::u16string_view code) { return u"jivfykl" + std::u16string(code) + u".dll"; }
 
+// The driver folder of the printer, as the spooler reports it, ending in a backslash.
+inline std::u16string DriverFolderOf(HANDLE printer) {
+  DWORD needed = 0;
+  GetPrinterDriverW(printer, nullptr, 2, nullptr, 0, &needed);
+  std::vector<BYTE> block(needed);
+  EXPECT_TRUE(GetPrinterDriverW(printer, nullptr, 2, block.data(), needed, &needed));
+  const std::u16string path = reinterpret_cast<const DRIVER_INFO_2W*>(block.data())->pDriverPath;
+  return path.substr(0, path.rfind(u'\\') + 1);
+}
+
 // Records every request and answers as the test says.
 class RecordingDialogs : public DialogRequests {
  public:
@@ -93,15 +103,7 @@ class DriverPrinterTest : public winplat::testing::MachineRootTest {
     fs::copy_file(*from, *to, fs::copy_options::overwrite_existing);
   }
 
-  // The driver folder of the printer, as the spooler reports it, ending in a backslash.
-  std::u16string DriverFolder() const {
-    DWORD needed = 0;
-    GetPrinterDriverW(printer_, nullptr, 2, nullptr, 0, &needed);
-    std::vector<BYTE> block(needed);
-    EXPECT_TRUE(GetPrinterDriverW(printer_, nullptr, 2, block.data(), needed, &needed));
-    const std::u16string path = reinterpret_cast<const DRIVER_INFO_2W*>(block.data())->pDriverPath;
-    return path.substr(0, path.rfind(u'\\') + 1);
-  }
+  std::u16string DriverFolder() const { return DriverFolderOf(printer_); }
 
   HANDLE printer_ = nullptr;
 };
