@@ -2,11 +2,13 @@
 // engine hands it over: each band's white rows skipped, the others converted and compressed (with the row
 // helpers) into a real spooler job, the band left white for the next; beside a plain copy of the same bytes
 // into the band surface. Bytes are the page's pixel bytes. Noise pages are left out: their output is as large as their
-// pixels and would only measure the disk.
+// pixels and would only measure the disk. For pages with a large output, SpoolPageOutput shows the spooler's share:
+// the same number of bytes handed to the job in full spool buffers, as the page's output reaches it.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "output/output_stream.h"
 #include "raster/raster_output.h"
 #include "raster_bench_content.h"
+#include "spooler/winspool.h"
 #include "testing/device_fixture.h"
 #include "testing/machine_root_fixture.h"
 
@@ -52,6 +55,7 @@ class RasterPage {
 
   bool ready() const { return surface_ != nullptr; }
   PDEV* pdev() { return pdev_; }
+  DWORD job_id() const { return device_.job_id(); }
   SURFOBJ* surface() { return surface_; }
   std::int32_t band_rows() const { return surface_->sizlBitmap.cy; }
   std::int64_t page_bytes() const { return 3 * std::int64_t{pdev_->PageWidthPixels} * pdev_->PageHeightPixels; }
@@ -100,6 +104,45 @@ void SendPage(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * page.page_bytes());
 }
 
+// Bytes the job holds so far, 0 when they cannot be read.
+std::uint64_t JobBytes(PDEV* pdev, DWORD job_id) {
+  DWORD needed = 0;
+  GetJobW(pdev->PrinterHandle, job_id, 2, nullptr, 0, &needed);
+  std::vector<BYTE> info(needed);
+  if (needed == 0 || !GetJobW(pdev->PrinterHandle, job_id, 2, info.data(), needed, &needed)) return 0;
+  return reinterpret_cast<const JOB_INFO_2W*>(info.data())->Size;
+}
+
+void SpoolPageOutput(benchmark::State& state) {
+  RasterPage page(static_cast<Kind>(state.range(0)));
+  if (!page.ready()) return state.SkipWithError("no band surface");
+  PDEV* pdev = page.pdev();
+  // One page sent beforehand tells how many bytes its output has.
+  const std::uint64_t before = JobBytes(pdev, page.job_id());
+  StartRasterPage(pdev, page.surface());
+  for (std::int32_t y = 0; y < pdev->PageHeightPixels; y += page.band_rows()) {
+    page.DrawBand();
+    FlushBand(pdev, POINTL{0, y}, page.surface());
+  }
+  EndRasterPage(pdev);
+  FlushSpoolBuffer(pdev);
+  const std::uint64_t output = JobBytes(pdev, page.job_id()) - before;
+  if (output == 0) return state.SkipWithError("the job's size cannot be read");
+  std::vector<std::uint8_t> buffer(kSpoolBufferUsed, 0x5A);
+  for (auto _ : state) {
+    for (std::uint64_t left = output; left > 0;) {
+      const auto piece = static_cast<DWORD>(std::min<std::uint64_t>(left, buffer.size()));
+      DWORD written = 0;
+      if (!WritePrinter(pdev->PrinterHandle, buffer.data(), piece, &written) || written != piece) {
+        return state.SkipWithError("the spooler job failed");
+      }
+      left -= piece;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * page.page_bytes());
+  state.counters["output_bytes"] = static_cast<double>(output);
+}
+
 }  // namespace
 
 BENCHMARK(CopyPage)->ArgName("kind")->Arg(raster_bench::kLineArt)->Arg(raster_bench::kGradient)->Unit(benchmark::kMillisecond);
@@ -111,3 +154,4 @@ BENCHMARK(SendPage)
     ->Arg(raster_bench::kGradient)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(SpoolPageOutput)->ArgName("kind")->Arg(raster_bench::kGradient)->Iterations(2)->Unit(benchmark::kMillisecond);

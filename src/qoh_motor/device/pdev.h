@@ -91,6 +91,8 @@ struct RasterStateRecord {
   std::uint32_t TextForeColour;
 };
 
+class RowWorkers;
+
 // Raster band state of raster mode.
 struct BandState {
   std::uint32_t BandFormat;  // always BMF_24BPP
@@ -100,6 +102,7 @@ struct BandState {
   std::int32_t BandStride;
   std::int32_t BandBytes;
   std::int32_t TurnBufferSize;
+  RowWorkers* Workers;  // owned; started with the first long run of rows, kept for the bands after it
 };
 
 // One palette slot of bitmap output: 256 entries of R, G, B, spare.

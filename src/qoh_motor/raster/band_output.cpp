@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
+#include <new>
 
 #include "base/memory.h"
 #include "output/output_stream.h"
@@ -60,6 +60,12 @@ std::size_t SurfaceRowBytes(const SURFOBJ* surface) {
 bool ConvertsLate(const PDEV& pdev, bool page_turned) { return !page_turned && !pdev.HasColourAdjustment; }
 
 int SendBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turned, bool* left_white);
+
+// The row helpers, started once for the device and kept with its band buffer.
+void StartRowWorkers(PDEV* pdev) {
+  if (pdev->Band.Workers) return;
+  pdev->Band.Workers = new (std::nothrow) RowWorkers(RowWorkers::SuitableHelpers());
+}
 
 }  // namespace
 
@@ -155,13 +161,11 @@ int SendBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turne
   const std::int32_t tested_bits = late ? 24 : bits_per_pixel;
 
   const PrinterRows rows = LocatePrinterRows(*pdev, surface, count, bits_per_pixel / 8, page_turned);
-  // Started with the first long run of rows a page that is not turned sends, joined with the band.
-  std::optional<RowWorkers> workers;
   auto write_run = [&](std::int64_t start, std::int64_t end) {
     const std::int32_t step = page_turned ? rows.pixel_step : static_cast<std::int32_t>(rows.row_advance);
-    if (!page_turned && !workers && end - start >= kMinSharedRows) workers.emplace(RowWorkers::SuitableHelpers());
+    if (!page_turned && end - start >= kMinSharedRows) StartRowWorkers(pdev);
     WriteRasterRows(pdev, static_cast<std::int32_t>(end - start), rows.pixels, bits_per_pixel, rows.row(start), step,
-                    page_turned, turn_row, late ? options : 0, spent_row_bytes, workers ? &*workers : nullptr);
+                    page_turned, turn_row, late ? options : 0, spent_row_bytes, pdev->Band.Workers);
   };
   std::int64_t pending_white = pdev->PendingWhiteRows;
   std::int64_t run_start = -1;

@@ -5,6 +5,7 @@
 
 #include "base/memory.h"
 #include "raster/raster_output.h"
+#include "raster/row_workers.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ bool AllocateBandBuffer(PDEV* pdev) {
 void FreeBandBuffer(PDEV* pdev) {
   BandState& band = pdev->Band;
   if (band.TurnBuffer) LocalFree(band.TurnBuffer);
+  delete band.Workers;
   band = BandState{};
   band.BandFormat = kBandFormat24;
   pdev->LastBandUniq = 0;

@@ -1,8 +1,6 @@
 // A run of non-white printer rows as one raster block, and the white-row test that delimits the runs.
 
-#include <algorithm>
 #include <cstring>
-#include <functional>
 
 #include "base/memory.h"
 #include "output/output_stream.h"
@@ -10,28 +8,9 @@
 #include "raster/raster_output.h"
 #include "raster/row_encoder.h"
 #include "raster/row_workers.h"
+#include "raster/shared_rows.h"
 
 namespace {
-
-// Rows of a shared chunk: enough for every helper to take a few, few enough to stay near the cache.
-constexpr std::int32_t kChunkRows = 48;
-
-// The rows of a page that is not turned as they are sent (see WriteRasterRows).
-struct SentRows {
-  std::uint8_t* first;
-  std::int32_t step;
-  std::int32_t count;
-  std::int32_t pixels;
-  std::uint32_t late_conversion;
-  std::size_t spent_row_bytes;
-
-  std::uint8_t* at(std::int32_t i) const { return first + static_cast<std::int64_t>(i) * step; }
-  // Converted into target, the band's row then set white.
-  void Convert(const PDEV* pdev, std::int32_t i, std::uint8_t* target) const {
-    ConvertRasterRow(pdev, at(i), pixels, target, kBandBackground, late_conversion);
-    if (spent_row_bytes && target != at(i)) std::memset(at(i), 0xFF, spent_row_bytes);
-  }
-};
 
 void EncodeRowsInOrder(PDEV* pdev, RowEncoder* encoder, const SentRows& rows) {
   // Rows converted late go into a row of their own, which stays in the cache for the encoding, instead of
@@ -47,59 +26,6 @@ void EncodeRowsInOrder(PDEV* pdev, RowEncoder* encoder, const SentRows& rows) {
     if (rows.late_conversion && !converted && rows.spent_row_bytes) std::memset(row, 0xFF, rows.spent_row_bytes);
   }
   if (converted) LocalFree(converted);
-}
-
-// The helpers measure each row of a chunk against the one before and convert the rows of the next chunk
-// while the encoder takes the rows of the chunk before, in order, so that every choice that depends on
-// earlier rows is made as without helpers. False when there is no memory for the chunks: nothing was sent.
-bool EncodeRowsShared(PDEV* pdev, RowEncoder* encoder, const SentRows& rows, RowWorkers* workers) {
-  const std::size_t row_bytes = encoder->RowBytes;
-  const std::int32_t chunk_rows = std::min(kChunkRows, rows.count);
-  const std::int32_t chunks = (rows.count + chunk_rows - 1) / chunk_rows;
-  // Outputs for two chunks (one measured, one sent); converted rows for four: the one converted, the one
-  // measured, the one sent and the one before, whose last row is the seed.
-  const std::size_t output_slots = 2 * static_cast<std::size_t>(chunk_rows);
-  const std::size_t converted_slots = rows.late_conversion ? 4 * static_cast<std::size_t>(chunk_rows) : 0;
-  auto* area = static_cast<std::uint8_t*>(LocalAlloc(LMEM_FIXED, (output_slots + converted_slots) * row_bytes));
-  if (!area) return false;
-  std::uint8_t* const converted = area + output_slots * row_bytes;
-  auto row = [&](std::int32_t i) -> std::uint8_t* {
-    if (!rows.late_conversion) return rows.at(i);
-    return converted + (static_cast<std::size_t>(i / chunk_rows % 4) * chunk_rows + i % chunk_rows) * row_bytes;
-  };
-  auto chunk_size = [&](std::int32_t chunk) { return std::min(chunk_rows, rows.count - chunk * chunk_rows); };
-  auto convert = [&](std::int32_t i) { rows.Convert(pdev, i, row(i)); };
-  RowCandidate candidates[2][kChunkRows];
-  if (rows.late_conversion) {
-    workers->ForEach(static_cast<std::uint32_t>(chunk_size(0)),
-                     [&](std::uint32_t j) { convert(static_cast<std::int32_t>(j)); });
-  }
-  for (std::int32_t chunk = 0; chunk <= chunks; ++chunk) {
-    const std::int32_t measured = chunk < chunks ? chunk_size(chunk) : 0;
-    const std::int32_t converting = rows.late_conversion && chunk + 1 < chunks ? chunk_size(chunk + 1) : 0;
-    const std::function<void(std::uint32_t)> task = [&](std::uint32_t item) {
-      const auto j = static_cast<std::int32_t>(item);
-      const std::int32_t i = chunk * chunk_rows + j;
-      if (j >= measured) {
-        convert(i + chunk_rows - measured);
-        return;
-      }
-      if (i == 0) return;  // the first row has no row before it: the encoder measures it
-      RowCandidate& candidate = candidates[chunk % 2][j];
-      candidate.Output = area + (static_cast<std::size_t>(chunk % 2) * chunk_rows + j) * row_bytes;
-      MeasureRowCandidate(row(i), row(i - 1), static_cast<std::uint32_t>(row_bytes), &candidate);
-    };
-    workers->Start(static_cast<std::uint32_t>(measured + converting), task);
-    const std::int32_t sent = chunk > 0 ? chunk_size(chunk - 1) : 0;
-    for (std::int32_t j = 0; j < sent && (encoder->StateBits & kEncoderAcceptsRows); ++j) {
-      const std::int32_t i = (chunk - 1) * chunk_rows + j;
-      WriteCompressedRow(pdev, row(i), encoder, i > 0 ? &candidates[(chunk - 1) % 2][j] : nullptr);
-    }
-    workers->Finish();
-    if (!(encoder->StateBits & kEncoderAcceptsRows)) break;
-  }
-  LocalFree(area);
-  return true;
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
-// The row helpers: items handed out one at a time under a lock (an item is a whole row, so the lock is rare).
+// The row helpers: one wake-up per run; the job itself shares out the rows.
 
 #include "raster/row_workers.h"
 
 #include <algorithm>
 #include <exception>
+
+#include "base/memory.h"
 
 RowWorkers::RowWorkers(unsigned helpers) {
   try {
@@ -14,11 +16,14 @@ RowWorkers::RowWorkers(unsigned helpers) {
   }
 }
 
-RowWorkers::~RowWorkers() { Stop(); }
+RowWorkers::~RowWorkers() {
+  Stop();
+  if (area_) LocalFree(area_);
+}
 
 unsigned RowWorkers::SuitableHelpers() {
   const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 1 ? std::min(cores, 4u) - 1 : 0;
+  return cores > 1 ? std::min(cores, 8u) - 1 : 0;
 }
 
 void RowWorkers::Stop() {
@@ -31,47 +36,41 @@ void RowWorkers::Stop() {
   threads_.clear();
 }
 
-void RowWorkers::ForEach(std::uint32_t count, const std::function<void(std::uint32_t)>& task) {
-  Start(count, task);
-  Finish();
-}
-
-void RowWorkers::Start(std::uint32_t count, const std::function<void(std::uint32_t)>& task) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    task_ = &task;
-    count_ = count;
-    next_ = 0;
-    finished_ = 0;
+void RowWorkers::Run(const std::function<void()>& job, const std::function<void()>& own) {
+  if (!threads_.empty()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      job_ = &job;
+      ++runs_;
+      running_ = threads_.size();
+    }
+    wake_.notify_all();
   }
-  if (count != 0 && !threads_.empty()) wake_.notify_all();
-}
-
-void RowWorkers::Finish() {
+  own();
   std::unique_lock<std::mutex> lock(mutex_);
-  RunItems(lock);
-  done_.wait(lock, [this] { return finished_ == count_; });
-  task_ = nullptr;
-  count_ = 0;
-  next_ = 0;
+  done_.wait(lock, [this] { return running_ == 0; });
+  job_ = nullptr;
 }
 
-void RowWorkers::RunItems(std::unique_lock<std::mutex>& lock) {
-  const auto* task = task_;
-  while (next_ < count_) {
-    const std::uint32_t item = next_++;
-    lock.unlock();
-    (*task)(item);
-    lock.lock();
-    if (++finished_ == count_) done_.notify_all();
-  }
+std::uint8_t* RowWorkers::WorkArea(std::size_t bytes) {
+  if (bytes <= area_bytes_) return area_;
+  if (area_) LocalFree(area_);
+  area_ = static_cast<std::uint8_t*>(LocalAlloc(LMEM_FIXED, bytes));
+  area_bytes_ = area_ ? bytes : 0;
+  return area_;
 }
 
 void RowWorkers::Work() {
+  std::uint64_t runs_done = 0;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stopping_ || next_ < count_; });
+    wake_.wait(lock, [&] { return stopping_ || runs_ != runs_done; });
     if (stopping_) return;
-    RunItems(lock);
+    runs_done = runs_;
+    const auto* job = job_;
+    lock.unlock();
+    (*job)();
+    lock.lock();
+    if (--running_ == 0) done_.notify_one();
   }
 }

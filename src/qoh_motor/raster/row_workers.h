@@ -1,9 +1,11 @@
 #pragma once
-// A small pool of threads sharing the per-row work of a band that does not depend on earlier rows
-// (conversion, measuring each row against the row before it); the caller keeps every decision that does.
-// The threads are joined when the pool goes.
+// A small pool of threads for the per-row work of raster bands that does not depend on earlier rows
+// (conversion, measuring each row against the row before it). A run hands every helper the same job, which
+// takes its own share of the work; between runs the threads sleep, and they are joined when the pool goes.
+// The pool also keeps the runs' work area, so that band after band reuses the same memory.
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -18,31 +20,28 @@ class RowWorkers {
   RowWorkers(const RowWorkers&) = delete;
   RowWorkers& operator=(const RowWorkers&) = delete;
 
-  // One fewer than the machine's cores, at most three: the calling thread is the last. More helpers gain
-  // little once the encoder's own thread is the bottleneck, and lose much when the machine is busy.
+  // One fewer than the machine's cores, at most seven: the calling thread is the last.
   static unsigned SuitableHelpers();
 
   std::size_t helpers() const { return threads_.size(); }
-  // task(i) for every i below count, shared by the helpers and the calling thread; back when all are done.
-  // The task must not throw.
-  void ForEach(std::uint32_t count, const std::function<void(std::uint32_t)>& task);
-  // The same in two halves: the helpers start on the items while the calling thread does other work, then
-  // it joins them. The task lives until Finish.
-  void Start(std::uint32_t count, const std::function<void(std::uint32_t)>& task);
-  void Finish();
+  // job() once on every helper while the calling thread does own(); back when all of them have returned.
+  // Neither may throw.
+  void Run(const std::function<void()>& job, const std::function<void()>& own);
+  // At least `bytes` of memory, kept for later runs; null when there is none.
+  std::uint8_t* WorkArea(std::size_t bytes);
 
  private:
   void Work();
-  void RunItems(std::unique_lock<std::mutex>& lock);
   void Stop();
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
   std::vector<std::thread> threads_;
-  const std::function<void(std::uint32_t)>* task_ = nullptr;
-  std::uint32_t count_ = 0;
-  std::uint32_t next_ = 0;      // the next item handed out
-  std::uint32_t finished_ = 0;  // items done
+  const std::function<void()>* job_ = nullptr;
+  std::uint64_t runs_ = 0;    // runs started
+  std::size_t running_ = 0;   // helpers not yet back from the current run
   bool stopping_ = false;
+  std::uint8_t* area_ = nullptr;
+  std::size_t area_bytes_ = 0;
 };

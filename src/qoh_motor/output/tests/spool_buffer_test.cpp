@@ -9,8 +9,8 @@
 
 #include "output/output_stream.h"
 #include "output_device.h"
-#include "spooler/spooler.h"
 #include "spooler/winspool.h"
+#include "testing/failing_job.h"
 
 namespace {
 
@@ -85,49 +85,8 @@ TEST_F(SpoolBuffer, FreeFlushesWhatIsWaiting) {
   EXPECT_EQ(WriteSpoolText(pdev(), "x"), -1) << "no buffer, no output";
 }
 
-// A second job on the fixture's printer whose data fails after `limit` bytes; the device writes into it
-// for the object's lifetime.
-class FailingJob {
- public:
-  FailingJob(PDEV* pdev, std::uint64_t limit) : pdev_(pdev), previous_(pdev->PrinterHandle) {
-    const std::vector<BYTE> info = winplat::spooler::fetch_sized(
-        [&](LPBYTE buffer, DWORD size, LPDWORD needed) { return GetPrinterW(previous_, 2, buffer, size, needed); });
-    name_ = reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pPrinterName;
-    winplat::spooler::testing::fail_writes_after(name_, limit);
-    std::u16string name = name_;
-    EXPECT_TRUE(OpenPrinterW(name.data(), &printer_, nullptr));
-    std::u16string document = u"failing";
-    DOC_INFO_1W doc{};
-    doc.pDocName = document.data();
-    job_ = StartDocPrinterW(printer_, 1, reinterpret_cast<LPBYTE>(&doc));
-    EXPECT_NE(job_, 0u);
-    pdev_->PrinterHandle = printer_;
-  }
-  ~FailingJob() {
-    pdev_->PrinterHandle = previous_;
-    EndDocPrinter(printer_);
-    ClosePrinter(printer_);
-    winplat::spooler::testing::fail_writes_after(name_, std::nullopt);
-  }
-  FailingJob(const FailingJob&) = delete;
-  FailingJob& operator=(const FailingJob&) = delete;
-
-  std::uintmax_t received() const {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(winplat::spooler::spool_file_path(job_), error);
-    return error ? 0 : size;
-  }
-
- private:
-  PDEV* pdev_;
-  HANDLE previous_;
-  HANDLE printer_ = nullptr;
-  DWORD job_ = 0;
-  std::u16string name_;
-};
-
 TEST_F(SpoolBuffer, AShortSpoolerWriteFailsTheJobForGood) {
-  FailingJob job(pdev(), 100);
+  motor_testing::FailingJob job(pdev(), 100);
   const std::string data = Pattern(kSpoolBufferUsed + 1);
   EXPECT_EQ(WriteSpoolBytes(pdev(), data.data(), static_cast<int>(data.size())), -1);
   EXPECT_TRUE(IsJobFailed(*pdev()));
@@ -147,7 +106,7 @@ TEST_F(SpoolBuffer, AShortSpoolerWriteFailsTheJobForGood) {
 }
 
 TEST_F(SpoolBuffer, AFailedFlushLeavesTheCountAndRefusesLaterOutput) {
-  FailingJob job(pdev(), 0);
+  motor_testing::FailingJob job(pdev(), 0);
   WriteSpoolText(pdev(), "IN;");
   EXPECT_EQ(FlushSpoolBuffer(pdev()), 0);
   EXPECT_TRUE(IsJobFailed(*pdev()));

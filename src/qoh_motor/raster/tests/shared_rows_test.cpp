@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -14,6 +15,7 @@
 #include "raster/row_encoder.h"
 #include "raster/row_workers.h"
 #include "raster_device.h"
+#include "testing/failing_job.h"
 
 namespace {
 
@@ -134,13 +136,43 @@ TEST_F(SharedRowsTest, RowsWithAndWithoutCandidatesMixFreely) {
   EXPECT_TRUE(outputs[1] == outputs[0]);
 }
 
-TEST_F(SharedRowsTest, WorkersShareEveryItemOnce) {
-  RowWorkers workers(RowWorkers::SuitableHelpers());
-  for (std::uint32_t count : {0u, 1u, 5u, 1000u}) {
-    std::vector<int> seen(count, 0);
-    for (int round = 0; round < 3; ++round) workers.ForEach(count, [&](std::uint32_t i) { ++seen[i]; });
-    EXPECT_EQ(seen, std::vector<int>(count, 3)) << count;
+TEST_F(SharedRowsTest, AJobThatFailsPartWayEndsTheRunAfterTheSameBytes) {
+  // Noise among the rows: the job's limit is reached within the first few blocks.
+  const Case c{4000, true, true};
+  const std::int32_t rows = 300;
+  const std::size_t row_bytes = 3 * static_cast<std::size_t>(c.pixels);
+  constexpr std::uint64_t kLimit = 50000;
+  RowWorkers workers(3);
+  for (RowWorkers* shared : {static_cast<RowWorkers*>(nullptr), &workers}) {
+    SCOPED_TRACE(shared ? "shared" : "in order");
+    Band band = MakeBand(rows, row_bytes, row_bytes, 11);
+    motor_testing::FailingJob job(pdev(), kLimit);
+    WriteRasterRows(pdev(), rows, c.pixels, 24, band.data(), static_cast<std::int32_t>(row_bytes), false, nullptr,
+                    kConvertSwap, row_bytes, shared);
+    EXPECT_TRUE(IsJobFailed(*pdev()));
+    EXPECT_EQ(job.received(), kLimit);
+    pdev()->Flags &= ~kJobFailed;
+    pdev()->SpoolCount = 0;
   }
+}
+
+TEST(RowWorkersTest, EveryHelperRunsTheJobOnceBesideTheCaller) {
+  RowWorkers workers(3);
+  for (int round = 1; round <= 3; ++round) {
+    std::atomic<int> jobs{0};
+    bool own = false;
+    workers.Run([&] { ++jobs; }, [&] { own = true; });
+    EXPECT_EQ(jobs.load(), static_cast<int>(workers.helpers())) << round;
+    EXPECT_TRUE(own);
+  }
+}
+
+TEST(RowWorkersTest, TheWorkAreaIsKeptWhileItIsLargeEnough) {
+  RowWorkers workers(0);
+  std::uint8_t* area = workers.WorkArea(1000);
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(workers.WorkArea(500), area);
+  EXPECT_NE(workers.WorkArea(1 << 20), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,173 @@
+// Long runs of rows shared with the row helpers. The rows go in blocks round a ring of slots: a thread takes
+// the next block once its slot is free, converts the block's rows into the slot (setting the band's rows
+// white), then measures each row against the row before it (the first one against the last row of the block
+// before, once that is converted). The calling thread sends the blocks in order from their measures, so
+// every choice that depends on earlier rows is made as without helpers; while its next block is not ready
+// it takes blocks itself. Nobody waits for a whole step of the others: only for the one block it needs.
+
+#include "raster/shared_rows.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "raster/colour_conversion.h"
+#include "raster/raster_output.h"
+#include "raster/row_workers.h"
+
+void SentRows::Convert(const PDEV* pdev, std::int32_t i, std::uint8_t* target) const {
+  ConvertRasterRow(pdev, at(i), pixels, target, kBandBackground, late_conversion);
+  if (spent_row_bytes && target != at(i)) std::memset(at(i), 0xFF, spent_row_bytes);
+}
+
+namespace {
+
+// Rows of a block: few, so that the sender never waits long for the block a helper is still on.
+constexpr std::int32_t kBlockRows = 8;
+
+// Until value is at least wanted; each of these values only grows.
+void AwaitAtLeast(const std::atomic<std::int32_t>& value, std::int32_t wanted) {
+  for (std::int32_t seen = value.load(std::memory_order_acquire); seen < wanted;
+       seen = value.load(std::memory_order_acquire)) {
+    value.wait(seen, std::memory_order_acquire);
+  }
+}
+
+void Publish(std::atomic<std::int32_t>& value, std::int32_t reached) {
+  value.store(reached, std::memory_order_release);
+  value.notify_all();
+}
+
+struct Slot {
+  std::atomic<std::int32_t> converted{-1};  // the last block whose rows were converted here
+  std::atomic<std::int32_t> measured{-1};   // the last block whose rows were measured here
+  RowCandidate candidates[kBlockRows];
+};
+
+class SharedRun {
+ public:
+  // area: a converted row (when converting late) and an output row for every row of every slot.
+  SharedRun(PDEV* pdev, RowEncoder* encoder, const SentRows& rows, std::uint8_t* area, Slot* slots,
+            std::int32_t slot_count)
+      : pdev_(pdev),
+        encoder_(encoder),
+        rows_(rows),
+        row_bytes_(encoder->RowBytes),
+        blocks_((rows.count + kBlockRows - 1) / kBlockRows),
+        slots_(slots),
+        slot_count_(slot_count),
+        outputs_(area),
+        converted_(rows.late_conversion ? area + RowsInFlight() * row_bytes_ : nullptr) {}
+
+  // A helper's part: blocks in turn until none is left.
+  void Help() {
+    for (;;) {
+      const std::int32_t block = next_.fetch_add(1, std::memory_order_relaxed);
+      if (block >= blocks_) return;
+      AwaitAtLeast(sent_, SendsFreeingSlot(block));
+      Prepare(block);
+    }
+  }
+
+  // The calling thread's part: every block in order.
+  void Send() {
+    for (std::int32_t block = 0; block < blocks_; ++block) {
+      Slot& slot = SlotOf(block);
+      while (slot.measured.load(std::memory_order_acquire) < block) {
+        if (!TakeFreeBlock()) AwaitAtLeast(slot.measured, block);
+      }
+      if (!stopped_.load(std::memory_order_relaxed)) SendBlock(block);
+      Publish(sent_, block + 1);
+    }
+  }
+
+  static std::size_t AreaRows(std::int32_t slot_count, bool late_conversion) {
+    return static_cast<std::size_t>(slot_count) * kBlockRows * (late_conversion ? 2 : 1);
+  }
+
+ private:
+  std::size_t RowsInFlight() const { return static_cast<std::size_t>(slot_count_) * kBlockRows; }
+  Slot& SlotOf(std::int32_t block) const { return slots_[block % slot_count_]; }
+  // Place of row i in the ring.
+  std::size_t RingIndex(std::int32_t i) const { return static_cast<std::size_t>(i) % RowsInFlight(); }
+  std::uint8_t* Row(std::int32_t i) const {
+    return converted_ ? converted_ + RingIndex(i) * row_bytes_ : rows_.at(i);
+  }
+  std::uint8_t* Output(std::int32_t i) const { return outputs_ + RingIndex(i) * row_bytes_; }
+
+  // Sends after which the block's slot is free: the block that held it before is sent, and so is the one
+  // after that, whose first row was measured against it and may still stand for the encoder's seed.
+  std::int32_t SendsFreeingSlot(std::int32_t block) const { return block - slot_count_ + 2; }
+
+  // Takes the next block when its slot is free; false when there is none to take.
+  bool TakeFreeBlock() {
+    std::int32_t block = next_.load(std::memory_order_relaxed);
+    if (block >= blocks_ || SendsFreeingSlot(block) > sent_.load(std::memory_order_relaxed)) return false;
+    if (next_.compare_exchange_strong(block, block + 1, std::memory_order_relaxed)) Prepare(block);
+    return true;
+  }
+
+  void Prepare(std::int32_t block) {
+    Slot& slot = SlotOf(block);
+    const std::int32_t first = block * kBlockRows;
+    const std::int32_t count = std::min(kBlockRows, rows_.count - first);
+    // Once sending stopped, blocks are only passed on, so that nobody waits for them.
+    const bool stopped = stopped_.load(std::memory_order_relaxed);
+    if (!stopped && rows_.late_conversion) {
+      for (std::int32_t j = 0; j < count; ++j) rows_.Convert(pdev_, first + j, Row(first + j));
+    }
+    Publish(slot.converted, block);
+    if (!stopped) {
+      for (std::int32_t j = 0; j < count; ++j) {
+        const std::int32_t i = first + j;
+        if (i == 0) continue;  // no row before it: the encoder measures it
+        if (j == 0) AwaitAtLeast(SlotOf(block - 1).converted, block - 1);
+        RowCandidate& candidate = slot.candidates[j];
+        candidate.Output = Output(i);
+        MeasureRowCandidate(Row(i), Row(i - 1), row_bytes_, &candidate);
+      }
+    }
+    Publish(slot.measured, block);
+  }
+
+  void SendBlock(std::int32_t block) {
+    const Slot& slot = SlotOf(block);
+    const std::int32_t first = block * kBlockRows;
+    const std::int32_t count = std::min(kBlockRows, rows_.count - first);
+    for (std::int32_t j = 0; j < count; ++j) {
+      if (!(encoder_->StateBits & kEncoderAcceptsRows)) break;
+      const std::int32_t i = first + j;
+      WriteCompressedRow(pdev_, Row(i), encoder_, i > 0 ? &slot.candidates[j] : nullptr);
+    }
+    if (!(encoder_->StateBits & kEncoderAcceptsRows)) stopped_.store(true, std::memory_order_relaxed);
+  }
+
+  PDEV* pdev_;
+  RowEncoder* encoder_;
+  const SentRows& rows_;
+  const std::uint32_t row_bytes_;
+  const std::int32_t blocks_;
+  Slot* slots_;
+  const std::int32_t slot_count_;
+  std::uint8_t* outputs_;
+  std::uint8_t* converted_;
+  std::atomic<std::int32_t> next_{0};  // the next block to take
+  std::atomic<std::int32_t> sent_{0};  // blocks sent
+  std::atomic<bool> stopped_{false};   // the encoder takes no more rows
+};
+
+}  // namespace
+
+bool EncodeRowsShared(PDEV* pdev, RowEncoder* encoder, const SentRows& rows, RowWorkers* workers) {
+  // Enough slots that every thread can hold one while the sender works through as many again.
+  const auto slot_count = static_cast<std::int32_t>(2 * (workers->helpers() + 1) + 2);
+  const std::size_t area_bytes = SharedRun::AreaRows(slot_count, rows.late_conversion != 0) * encoder->RowBytes;
+  std::uint8_t* area = workers->WorkArea(area_bytes);
+  std::unique_ptr<Slot[]> slots(new (std::nothrow) Slot[static_cast<std::size_t>(slot_count)]);
+  if (!area || !slots) return false;
+  SharedRun run(pdev, encoder, rows, area, slots.get(), slot_count);
+  workers->Run([&run] { run.Help(); }, [&run] { run.Send(); });
+  return true;
+}
