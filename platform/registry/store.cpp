@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "base/winerror.h"
 #include "base/winplat.h"
@@ -60,16 +61,32 @@ CurrentStore& current_store() {
 
 }  // namespace
 
+// Opening and setting up a database happens outside the store mutex: a thread inside a write
+// transaction calls current() too, so holding the mutex while waiting for any database lock would order
+// the two locks both ways. Two threads that open the same root at once both set it up (the schema is
+// idempotent); the first to publish wins and the other adopts its store.
 LONG Store::current(std::shared_ptr<Store>* out) {
   const std::filesystem::path root = machine_root();
   CurrentStore& current = current_store();
+  const auto is_open = [&] { return current.store && current.root == root; };
+  {
+    std::lock_guard lock(current.mutex);
+    if (is_open()) {
+      *out = current.store;
+      return ERROR_SUCCESS;
+    }
+  }
+  std::unique_ptr<Database> database;
+  LONG result = Database::open(state_folder("registry") / "registry.db", &database);
+  if (result == ERROR_SUCCESS) result = database->write([&]() -> LONG { return database->exec(kSchema); });
+  if (result != ERROR_SUCCESS) return result;
+  auto opened = std::make_shared<Store>(std::move(database));
+  std::shared_ptr<Store> unused;  // declared before the lock: closed only once the mutex is released
   std::lock_guard lock(current.mutex);
-  if (!current.store || current.root != root) {
-    std::unique_ptr<Database> database;
-    LONG result = Database::open(state_folder("registry") / "registry.db", &database);
-    if (result == ERROR_SUCCESS) result = database->write([&]() -> LONG { return database->exec(kSchema); });
-    if (result != ERROR_SUCCESS) return result;
-    current.store = std::make_shared<Store>(std::move(database));
+  if (is_open()) {
+    unused = std::move(opened);
+  } else {
+    unused = std::exchange(current.store, std::move(opened));
     current.root = root;
   }
   *out = current.store;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "registry/registry.h"
 #include "registry/store.h"
 #include "registry_test_support.h"
+#include "testing/peer_process.h"
 
 using registry_test::dword_bytes;
 using registry_test::Key;
@@ -89,6 +92,21 @@ TEST_F(RegistryStore, OneStorePerMachineRoot) {
   KeyId found = 0;
   EXPECT_EQ(again->open_key(Store::hive_key(Hive::current_user), u"SOFTWARE\\firstroot", &found), ERROR_SUCCESS);
   EXPECT_EQ(found, key);
+}
+
+// One thread opens a machine root's store while another, inside a write transaction, asks for the
+// current store, many times over. The rounds run in a peer process, so that a deadlock ends in a kill
+// rather than a hung test.
+TEST_F(RegistryStore, OpeningAStoreWhileAnotherThreadWritesAndAsksForItNeverDeadlocks) {
+  const auto errors = root() / "store-race.err";
+  const pid_t peer = winplat::testing::start_program(winplat::testing::test_bin_dir() / "registry_peer_store_race",
+                                                     {"40"}, errors);
+  const int exit_code = winplat::testing::finish_peer(peer);
+  std::ifstream in(errors);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(exit_code, 0) << (exit_code == -1 ? "did not start, or did not end in time (a deadlock?)\n" : "")
+                          << text.str();
 }
 
 TEST_F(RegistryStore, ATransactionOfSeveralChangesIsAllOrNothing) {
