@@ -18,7 +18,8 @@ namespace winplat {
 HMODULE load_module(const std::filesystem::path& file, DWORD& error);
 // Loads only the resources of a module file (LOAD_LIBRARY_AS_DATAFILE, LOAD_LIBRARY_AS_IMAGE_RESOURCE).
 HMODULE load_module_as_data(const std::filesystem::path& file, DWORD& error);
-// Drops a reference; at zero calls DllMain with DLL_PROCESS_DETACH and unloads. False: not a module.
+// Drops a reference; at zero calls DllMain with DLL_PROCESS_DETACH and unloads: a library the dynamic
+// linker keeps mapped is no module any more all the same. False: not a module.
 bool free_module(HMODULE module);
 // Adds a reference, or pins the module for the life of the process. False: not a module.
 bool reference_module(HMODULE module, bool pin);

@@ -47,6 +47,8 @@ TEST_F(ModuleLoad, BareNamesAreLookedForInSearchOrder) {
   copy_fixture("fixtureb.dll", system, "fixturea.dll");
   copy_fixture("fixturea.dll", system, "order.dll");
   copy_fixture("fixtureb.dll", current, "order.dll");
+  // The current folder is the process's: it goes back to what it was, for the tests after this one.
+  const std::u16string previous_folder = winplat::current_folder();
   ASSERT_TRUE(winplat::set_current_folder(u"C:\\Work"));
   const std::string module_path = "C:\\extra;" + host_extra.string();
   setenv("WINPLAT_MODULE_PATH", module_path.c_str(), 1);
@@ -69,6 +71,7 @@ TEST_F(ModuleLoad, BareNamesAreLookedForInSearchOrder) {
     EXPECT_EQ(std::u16string(path, length), winplat::to_windows_path(c.file)) << winplat::to_utf8(c.name);
   }
   unsetenv("WINPLAT_MODULE_PATH");
+  winplat::set_current_folder(previous_folder);
 }
 
 TEST_F(ModuleLoad, SameNamedExportsOfTwoModulesStayApart) {
@@ -114,6 +117,52 @@ TEST_F(ModuleLoad, LoadsAreCountedAndTheLastFreeUnloads) {
   // Loaded again, it is attached again.
   Loaded again(LoadLibraryW(u"fixturea.dll"));
   EXPECT_EQ(events().size(), 3u);
+}
+
+// fixturec.dll is linked so that the dynamic linker never unmaps it, as happens to every library with a
+// unique symbol. Its last FreeLibrary unloads it for Windows' calls all the same.
+TEST_F(ModuleLoad, TheLastFreeUnloadsAModuleThatStaysMapped) {
+  const fs::path first = copy_fixture("fixturec.dll", root() / "c/first", "fixturec.dll");
+  const fs::path second = copy_fixture("fixturec.dll", root() / "c/second", "fixturec.dll");
+  const std::u16string first_path = winplat::to_windows_path(first);
+  HMODULE freed = LoadLibraryW(first_path.c_str());
+  ASSERT_TRUE(freed);
+  const FARPROC freed_export = GetProcAddress(freed, "FixtureValue");
+  ASSERT_TRUE(freed_export);
+  EXPECT_TRUE(FreeLibrary(freed));
+  void* mapped = dlopen(first.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_TRUE(mapped) << "the fixture was unmapped, so it no longer shows the case";
+  dlclose(mapped);
+
+  for (const std::u16string& name : {std::u16string(u"fixturec.dll"), first_path}) {
+    SetLastError(0);
+    EXPECT_EQ(GetModuleHandleW(name.c_str()), nullptr) << winplat::to_utf8(name);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND)) << winplat::to_utf8(name);
+  }
+  HMODULE found = nullptr;
+  EXPECT_FALSE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                  reinterpret_cast<LPCWSTR>(freed_export), &found));
+  EXPECT_EQ(GetProcAddress(freed, "FixtureValue"), nullptr);
+  EXPECT_FALSE(FreeLibrary(freed));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+
+  // A module of the same file name from another folder is the one a bare name finds.
+  Loaded other(LoadLibraryW(winplat::to_windows_path(second).c_str()));
+  ASSERT_TRUE(other.get());
+  EXPECT_NE(other.get(), freed);
+  EXPECT_EQ(GetModuleHandleW(u"fixturec.dll"), other.get());
+
+  // Loaded again, the first module is attached again and counted afresh.
+  {
+    Loaded again(LoadLibraryW(first_path.c_str()));
+    ASSERT_TRUE(again.get());
+    EXPECT_EQ(fixture_value(again.get()), 3);
+    EXPECT_EQ(GetModuleHandleW(first_path.c_str()), again.get());
+  }
+  EXPECT_EQ(GetModuleHandleW(first_path.c_str()), nullptr);
+  EXPECT_EQ(GetModuleHandleW(u"fixturec.dll"), other.get());
+  EXPECT_EQ(events(), (std::vector<std::string>{"attach fixturec", "detach fixturec", "attach fixturec",
+                                                "attach fixturec", "detach fixturec"}));
 }
 
 TEST_F(ModuleLoad, AFalseAttachFailsTheLoad) {

@@ -7,7 +7,7 @@
 #include "spooler/winddiui.h"
 #include "ui/afxwin.h"
 
-DLLEXPORT BOOL DrvDriverEvent(DWORD event, DWORD, void*, LPARAM) {
+DLLEXPORT BOOL DrvDriverEvent(DWORD event, DWORD, LPBYTE, LPARAM) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   DebugTrace("----->DrvDriverEvent MFC call");
   if (event != DRIVER_EVENT_INITIALIZE) return TRUE;

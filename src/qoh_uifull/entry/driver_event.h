@@ -8,4 +8,4 @@ inline constexpr char16_t kPlotDriverCopier[] = u"jivgdicp.exe";
 
 // Event 1 (DRIVER_EVENT_INITIALIZE) runs the copier from its own folder without arguments and waits for
 // its end (bounded by the outside-program limit); a copier that does not start is ignored. Always TRUE.
-DLLEXPORT BOOL DrvDriverEvent(DWORD event, DWORD level, void* driverInfo, LPARAM lParam);
+DLLEXPORT BOOL DrvDriverEvent(DWORD event, DWORD level, LPBYTE driverInfo, LPARAM lParam);

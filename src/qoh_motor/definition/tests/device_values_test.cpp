@@ -110,6 +110,32 @@ TEST_F(DeviceValuesTest, NoSiblingPathWithoutTheDriverLoaded) {
   EXPECT_FALSE(WithSiblingExport<int (*)()>(u"mui.dll", "GetStampPPText", [](int (*)()) { FAIL(); }));
 }
 
+// Devices one after the other in one process, each with its driver in a machine root of its own: a released
+// driver is gone even where the dynamic linker keeps its image mapped, so every device reaches the
+// user-interface module beside its own driver.
+TEST_F(DeviceValuesTest, EachDeviceReachesTheUiModuleBesideItsOwnDriver) {
+  struct Case {
+    UiModule module;
+    bool stamp_text;  // the stand-in answers the text set up; the real module has none configured
+  };
+  for (const Case c : {Case{UiModule::kReal, false}, Case{UiModule::kStandIn, true}, Case{UiModule::kReal, false}}) {
+    const char* what = c.module == UiModule::kReal ? "real" : "stand-in";
+    winplat::testing::FreshMachineRoot root;
+    {
+      DeviceOnJob device(WithUiModule(c.module));
+      char16_t path[kSiblingPathChars];
+      ASSERT_EQ(BuildSiblingPath(path, u"mui.dll", false), 1) << what;
+      EXPECT_EQ(std::u16string(path), motor_testing::DriverFolder() + u"\\jivfykmui.dll") << what;
+      standins::SetAnswer("GetStampPPText", "Plotted by %User%");
+      char16_t text[2048];
+      EXPECT_EQ(GetStampText(device.printer(), text) != 0, c.stamp_text) << what;
+      EXPECT_EQ(std::u16string(text), c.stamp_text ? u"Plotted by %User%" : u"") << what;
+    }
+    char16_t path[kSiblingPathChars];
+    EXPECT_EQ(BuildSiblingPath(path, u"mui.dll", false), 0) << "the released driver is still found after " << what;
+  }
+}
+
 TEST_F(DeviceValuesTest, StampTextFromTheUiModule) {
   DeviceOnJob device(WithUiModule(UiModule::kStandIn));
   char16_t text[2048];
