@@ -85,21 +85,30 @@ void CopyPage(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * page.page_bytes());
 }
 
+// The page's bands drawn and flushed as the engine does, the page's end sent.
+void SendWholePage(RasterPage& page, benchmark::State* timed) {
+  PDEV* pdev = page.pdev();
+  StartRasterPage(pdev, page.surface());
+  for (std::int32_t y = 0; y < pdev->PageHeightPixels; y += page.band_rows()) {
+    if (timed) timed->PauseTiming();
+    page.DrawBand();
+    if (timed) timed->ResumeTiming();
+    FlushBand(pdev, POINTL{0, y}, page.surface());
+  }
+  EndRasterPage(pdev);
+  FlushSpoolBuffer(pdev);
+}
+
+// Argument 1: with the job's colour adjustment, which converts each band in place before sending it.
 void SendPage(benchmark::State& state) {
   RasterPage page(static_cast<Kind>(state.range(0)));
   if (!page.ready()) return state.SkipWithError("no band surface");
   PDEV* pdev = page.pdev();
-  for (auto _ : state) {
-    StartRasterPage(pdev, page.surface());
-    for (std::int32_t y = 0; y < pdev->PageHeightPixels; y += page.band_rows()) {
-      state.PauseTiming();
-      page.DrawBand();
-      state.ResumeTiming();
-      FlushBand(pdev, POINTL{0, y}, page.surface());
-    }
-    EndRasterPage(pdev);
-    FlushSpoolBuffer(pdev);
+  if (state.range(1)) {
+    pdev->DevMode.ColorAdjustment.caBrightness = -20;
+    pdev->HasColourAdjustment = 1;
   }
+  for (auto _ : state) SendWholePage(page, &state);
   if (IsJobFailed(*pdev)) state.SkipWithError("the spooler job failed");
   state.SetBytesProcessed(state.iterations() * page.page_bytes());
 }
@@ -119,13 +128,7 @@ void SpoolPageOutput(benchmark::State& state) {
   PDEV* pdev = page.pdev();
   // One page sent beforehand tells how many bytes its output has.
   const std::uint64_t before = JobBytes(pdev, page.job_id());
-  StartRasterPage(pdev, page.surface());
-  for (std::int32_t y = 0; y < pdev->PageHeightPixels; y += page.band_rows()) {
-    page.DrawBand();
-    FlushBand(pdev, POINTL{0, y}, page.surface());
-  }
-  EndRasterPage(pdev);
-  FlushSpoolBuffer(pdev);
+  SendWholePage(page, nullptr);
   const std::uint64_t output = JobBytes(pdev, page.job_id()) - before;
   if (output == 0) return state.SkipWithError("the job's size cannot be read");
   std::vector<std::uint8_t> buffer(kSpoolBufferUsed, 0x5A);
@@ -148,10 +151,11 @@ void SpoolPageOutput(benchmark::State& state) {
 BENCHMARK(CopyPage)->ArgName("kind")->Arg(raster_bench::kLineArt)->Arg(raster_bench::kGradient)->Unit(benchmark::kMillisecond);
 // A few pages only: each one goes into the job.
 BENCHMARK(SendPage)
-    ->ArgName("kind")
-    ->Arg(raster_bench::kWhite)
-    ->Arg(raster_bench::kLineArt)
-    ->Arg(raster_bench::kGradient)
+    ->ArgNames({"kind", "adjusted"})
+    ->Args({raster_bench::kWhite, 0})
+    ->Args({raster_bench::kLineArt, 0})
+    ->Args({raster_bench::kGradient, 0})
+    ->Args({raster_bench::kLineArt, 1})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(SpoolPageOutput)->ArgName("kind")->Arg(raster_bench::kGradient)->Iterations(2)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,9 @@
 // The raster page: its start in PCL, each finished band converted and sent with white rows skipped, its end.
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "base/memory.h"
@@ -65,6 +67,25 @@ int SendBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turne
 void StartRowWorkers(PDEV* pdev) {
   if (pdev->Band.Workers) return;
   pdev->Band.Workers = new (std::nothrow) RowWorkers(RowWorkers::SuitableHelpers());
+}
+
+// task(row) for every row below rows, in pieces shared with the row helpers when there are enough rows.
+template <typename Task>
+void ForEachRowShared(PDEV* pdev, std::int64_t rows, const Task& task) {
+  constexpr std::int64_t kPieceRows = 16;
+  if (rows >= kMinSharedRows) StartRowWorkers(pdev);
+  RowWorkers* workers = pdev->Band.Workers;
+  if (rows < kMinSharedRows || !workers || workers->helpers() == 0) {
+    for (std::int64_t row = 0; row < rows; ++row) task(row);
+    return;
+  }
+  std::atomic<std::int64_t> next{0};
+  const std::function<void()> share = [&] {
+    for (std::int64_t first; (first = next.fetch_add(kPieceRows, std::memory_order_relaxed)) < rows;) {
+      for (std::int64_t row = first; row < std::min(first + kPieceRows, rows); ++row) task(row);
+    }
+  };
+  workers->Run(share, share);
 }
 
 }  // namespace
@@ -153,17 +174,17 @@ int SendBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turne
     const std::int64_t first_column = page_turned ? width - count : 0;
     const std::int64_t converted_rows = page_turned ? height : count;
     const auto converted_pixels = static_cast<std::int32_t>(page_turned ? count : width);
-    for (std::int64_t row = 0; row < converted_rows; ++row) {
+    ForEachRowShared(pdev, converted_rows, [&](std::int64_t row) {
       std::uint8_t* pixels = RowAt(surface, row) + 3 * first_column;
       ConvertRasterRow(pdev, pixels, converted_pixels, pixels, kBandBackground, options);
-    }
+    });
   }
   const std::int32_t tested_bits = late ? 24 : bits_per_pixel;
 
   const PrinterRows rows = LocatePrinterRows(*pdev, surface, count, bits_per_pixel / 8, page_turned);
   auto write_run = [&](std::int64_t start, std::int64_t end) {
     const std::int32_t step = page_turned ? rows.pixel_step : static_cast<std::int32_t>(rows.row_advance);
-    if (!page_turned && end - start >= kMinSharedRows) StartRowWorkers(pdev);
+    if (end - start >= kMinSharedRows) StartRowWorkers(pdev);
     WriteRasterRows(pdev, static_cast<std::int32_t>(end - start), rows.pixels, bits_per_pixel, rows.row(start), step,
                     page_turned, turn_row, late ? options : 0, spent_row_bytes, pdev->Band.Workers);
   };

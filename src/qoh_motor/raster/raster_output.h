@@ -27,11 +27,12 @@ void EndRasterPage(PDEV* pdev);
 // and without colour adjustment the band is left white, ready for the next). 0 without a surface.
 int WriteBandRaster(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turned);
 // A run of non-white printer rows as one raster block. On a turned page first_row is the first pixel of the
-// first column and row_step the step between its pixels; each printer row is turned into turn_row first.
+// first column and row_step the step between its pixels; each printer row is turned into a row of its own
+// (turn_row, when the rows are not shared) first.
 // Rows of a page that is not turned may be converted here, just before encoding, into a row of their own
 // (late_conversion: the options of ConvertRasterRow, 0 when the rows are converted already); the first
 // spent_row_bytes of each such row are then set white, while it is still in the cache (0: left as they are).
-// Long runs of such rows are shared with the workers, when given, without changing a byte of the output.
+// Long runs of rows are shared with the workers, when given, without changing a byte of the output.
 void WriteRasterRows(PDEV* pdev, std::int32_t rows, std::int32_t pixels, std::int32_t bits_per_pixel,
                      std::uint8_t* first_row, std::int32_t row_step, bool page_turned, std::uint8_t* turn_row,
                      std::uint32_t late_conversion = 0, std::size_t spent_row_bytes = 0,

@@ -12,20 +12,22 @@
 
 namespace {
 
-void EncodeRowsInOrder(PDEV* pdev, RowEncoder* encoder, const SentRows& rows) {
-  // Rows converted late go into a row of their own, which stays in the cache for the encoding, instead of
-  // back into the band, which is cleared after sending anyway; in place only when memory is short.
-  std::uint8_t* converted = nullptr;
-  if (rows.late_conversion) {
-    converted = static_cast<std::uint8_t*>(LocalAlloc(LMEM_FIXED, 3 * static_cast<SIZE_T>(rows.pixels)));
+// Rows made apart go into a row of their own: turn_row for a turned page; for late conversion a row that stays
+// in the cache for the encoding, instead of back into the band, which is cleared after sending anyway, and the
+// band's row itself only when memory is short.
+void EncodeRowsInOrder(PDEV* pdev, RowEncoder* encoder, const SentRows& rows, std::uint8_t* turn_row) {
+  std::uint8_t* own = rows.pixel_step ? turn_row : nullptr;
+  std::uint8_t* allocated = nullptr;
+  if (!own && rows.late_conversion) {
+    own = allocated = static_cast<std::uint8_t*>(LocalAlloc(LMEM_FIXED, 3 * static_cast<SIZE_T>(rows.pixels)));
   }
   for (std::int32_t i = 0; encoder->StateBits & kEncoderAcceptsRows; ++i) {
     std::uint8_t* row = rows.at(i);
-    if (rows.late_conversion) rows.Convert(pdev, i, converted ? converted : row);
-    WriteCompressedRow(pdev, converted ? converted : row, encoder);
-    if (rows.late_conversion && !converted && rows.spent_row_bytes) std::memset(row, 0xFF, rows.spent_row_bytes);
+    if (rows.MadeApart()) rows.Make(pdev, i, own ? own : row);
+    WriteCompressedRow(pdev, own ? own : row, encoder);
+    if (rows.late_conversion && !own && rows.spent_row_bytes) std::memset(row, 0xFF, rows.spent_row_bytes);
   }
-  if (converted) LocalFree(converted);
+  if (allocated) LocalFree(allocated);
 }
 
 }  // namespace
@@ -38,20 +40,20 @@ void WriteRasterRows(PDEV* pdev, std::int32_t rows, std::int32_t pixels, std::in
   RowEncoder encoder;
   BeginRowCompression(pdev, &encoder, static_cast<std::uint32_t>(pixels), static_cast<std::uint32_t>(rows),
                       static_cast<std::uint32_t>(bits_per_pixel));
-  if (page_turned) {
-    // Turn mode 2 takes the columns leftwards, turn mode 1 rightwards.
-    ColumnTurner turner{pdev, first_row, turn_row, row_step, pdev->Layout.TurnMode == 2 ? 1 : -1, pixels, 0};
-    const auto turn = bits_per_pixel == 24 ? RotateRow24 : RotateRow8;
-    while (encoder.StateBits & kEncoderAcceptsRows) {
-      turn(&turner);
-      WriteCompressedRow(pdev, turn_row, &encoder);
-    }
-  } else {
-    const SentRows sent{first_row, row_step, rows, pixels, late_conversion, spent_row_bytes};
-    // Rows are measured against the row before only by the row encoders that keep a seed.
-    const bool shared = workers && workers->helpers() > 0 && encoder.WorkBuffer && rows >= kMinSharedRows;
-    if (!shared || !EncodeRowsShared(pdev, &encoder, sent, workers)) EncodeRowsInOrder(pdev, &encoder, sent);
-  }
+  // A turned page's rows are columns of the band: turn mode 2 takes them leftwards, turn mode 1 rightwards.
+  const std::int32_t bytes_per_pixel = bits_per_pixel / 8;
+  const std::int32_t column_advance = pdev->Layout.TurnMode == 2 ? -bytes_per_pixel : bytes_per_pixel;
+  const SentRows sent{first_row,
+                      page_turned ? column_advance : row_step,
+                      rows,
+                      pixels,
+                      late_conversion,
+                      spent_row_bytes,
+                      page_turned ? row_step : 0,
+                      bytes_per_pixel};
+  // Rows are measured against the row before only by the row encoders that keep a seed.
+  const bool shared = workers && workers->helpers() > 0 && encoder.WorkBuffer && rows >= kMinSharedRows;
+  if (!shared || !EncodeRowsShared(pdev, &encoder, sent, workers)) EncodeRowsInOrder(pdev, &encoder, sent, turn_row);
   EndRowCompression(pdev, &encoder);
   EndRasterGraphics(pdev);
 }

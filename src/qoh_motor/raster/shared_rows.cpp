@@ -1,6 +1,6 @@
 // Long runs of rows shared with the row helpers. The rows go in blocks round a ring of slots: a thread takes
-// the next block once its slot is free, converts the block's rows into the slot (setting the band's rows
-// white), then measures each row against the row before it (the first one against the last row of the block
+// the next block once its slot is free, turns or converts the block's rows into the slot (setting the band's
+// rows white after a conversion), then measures each row against the row before it (the first one against the last row of the block
 // before, once that is converted). The calling thread sends the blocks in order from their measures, so
 // every choice that depends on earlier rows is made as without helpers; while its next block is not ready
 // it takes blocks itself. Nobody waits for a whole step of the others: only for the one block it needs.
@@ -17,7 +17,16 @@
 #include "raster/raster_output.h"
 #include "raster/row_workers.h"
 
-void SentRows::Convert(const PDEV* pdev, std::int32_t i, std::uint8_t* target) const {
+void SentRows::Make(PDEV* pdev, std::int32_t i, std::uint8_t* target) const {
+  if (pixel_step) {
+    ColumnTurner turner{pdev, at(i), target, pixel_step, 1, pixels, 0};
+    if (bytes_per_pixel == 3) {
+      RotateRow24(&turner);
+    } else {
+      RotateRow8(&turner);
+    }
+    return;
+  }
   ConvertRasterRow(pdev, at(i), pixels, target, kBandBackground, late_conversion);
   if (spent_row_bytes && target != at(i)) std::memset(at(i), 0xFF, spent_row_bytes);
 }
@@ -48,7 +57,7 @@ struct Slot {
 
 class SharedRun {
  public:
-  // area: a converted row (when converting late) and an output row for every row of every slot.
+  // area: an output row, and a row made apart when the rows are, for every row of every slot.
   SharedRun(PDEV* pdev, RowEncoder* encoder, const SentRows& rows, std::uint8_t* area, Slot* slots,
             std::int32_t slot_count)
       : pdev_(pdev),
@@ -59,7 +68,7 @@ class SharedRun {
         slots_(slots),
         slot_count_(slot_count),
         outputs_(area),
-        converted_(rows.late_conversion ? area + RowsInFlight() * row_bytes_ : nullptr) {}
+        made_(rows.MadeApart() ? area + RowsInFlight() * row_bytes_ : nullptr) {}
 
   // A helper's part: blocks in turn until none is left.
   void Help() {
@@ -83,8 +92,8 @@ class SharedRun {
     }
   }
 
-  static std::size_t AreaRows(std::int32_t slot_count, bool late_conversion) {
-    return static_cast<std::size_t>(slot_count) * kBlockRows * (late_conversion ? 2 : 1);
+  static std::size_t AreaRows(std::int32_t slot_count, bool made_apart) {
+    return static_cast<std::size_t>(slot_count) * kBlockRows * (made_apart ? 2 : 1);
   }
 
  private:
@@ -93,7 +102,7 @@ class SharedRun {
   // Place of row i in the ring.
   std::size_t RingIndex(std::int32_t i) const { return static_cast<std::size_t>(i) % RowsInFlight(); }
   std::uint8_t* Row(std::int32_t i) const {
-    return converted_ ? converted_ + RingIndex(i) * row_bytes_ : rows_.at(i);
+    return made_ ? made_ + RingIndex(i) * row_bytes_ : rows_.at(i);
   }
   std::uint8_t* Output(std::int32_t i) const { return outputs_ + RingIndex(i) * row_bytes_; }
 
@@ -115,8 +124,8 @@ class SharedRun {
     const std::int32_t count = std::min(kBlockRows, rows_.count - first);
     // Once sending stopped, blocks are only passed on, so that nobody waits for them.
     const bool stopped = stopped_.load(std::memory_order_relaxed);
-    if (!stopped && rows_.late_conversion) {
-      for (std::int32_t j = 0; j < count; ++j) rows_.Convert(pdev_, first + j, Row(first + j));
+    if (!stopped && made_) {
+      for (std::int32_t j = 0; j < count; ++j) rows_.Make(pdev_, first + j, Row(first + j));
     }
     Publish(slot.converted, block);
     if (!stopped) {
@@ -152,7 +161,7 @@ class SharedRun {
   Slot* slots_;
   const std::int32_t slot_count_;
   std::uint8_t* outputs_;
-  std::uint8_t* converted_;
+  std::uint8_t* made_;  // rows turned or converted apart from the band, or null
   std::atomic<std::int32_t> next_{0};  // the next block to take
   std::atomic<std::int32_t> sent_{0};  // blocks sent
   std::atomic<bool> stopped_{false};   // the encoder takes no more rows
@@ -163,7 +172,7 @@ class SharedRun {
 bool EncodeRowsShared(PDEV* pdev, RowEncoder* encoder, const SentRows& rows, RowWorkers* workers) {
   // Enough slots that every thread can hold one while the sender works through as many again.
   const auto slot_count = static_cast<std::int32_t>(2 * (workers->helpers() + 1) + 2);
-  const std::size_t area_bytes = SharedRun::AreaRows(slot_count, rows.late_conversion != 0) * encoder->RowBytes;
+  const std::size_t area_bytes = SharedRun::AreaRows(slot_count, rows.MadeApart()) * encoder->RowBytes;
   std::uint8_t* area = workers->WorkArea(area_bytes);
   std::unique_ptr<Slot[]> slots(new (std::nothrow) Slot[static_cast<std::size_t>(slot_count)]);
   if (!area || !slots) return false;

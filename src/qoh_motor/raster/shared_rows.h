@@ -12,15 +12,19 @@ class RowWorkers;
 
 struct SentRows {
   std::uint8_t* first;
-  std::int32_t step;
+  std::int32_t step;  // from the first pixel of one row to the next
   std::int32_t count;
   std::int32_t pixels;
   std::uint32_t late_conversion;  // options of ConvertRasterRow; 0 when the rows are converted already
   std::size_t spent_row_bytes;    // set white in the band after a row's late conversion
+  std::int32_t pixel_step;        // a turned page: between the pixels of a row, a column of the band; else 0
+  std::int32_t bytes_per_pixel;   // of a turned page's rows
 
   std::uint8_t* at(std::int32_t i) const { return first + static_cast<std::int64_t>(i) * step; }
-  // Converted into target, the band's row then set white.
-  void Convert(const PDEV* pdev, std::int32_t i, std::uint8_t* target) const;
+  // Rows that are turned or converted late are made in a row of their own before they are sent.
+  bool MadeApart() const { return pixel_step != 0 || late_conversion != 0; }
+  // Row i turned, or converted (the band's row then set white), into target.
+  void Make(PDEV* pdev, std::int32_t i, std::uint8_t* target) const;
 };
 
 // Sends the rows as one encoder would alone, byte for byte, while the helpers convert and measure rows ahead

@@ -112,6 +112,29 @@ TEST_F(SharedRowsTest, WorkersGiveTheBytesOfRowsEncodedInOrder) {
   }
 }
 
+TEST_F(SharedRowsTest, TurnedRowsGiveTheBytesOfColumnsTurnedInOrder) {
+  // The printer rows are the band's columns, taken leftwards (turn mode 2) or rightwards (turn mode 1).
+  const std::int32_t columns = 75, height = 900;
+  const std::size_t stride = 3 * static_cast<std::size_t>(columns) + 3;
+  const Band band = MakeBand(height, 3 * static_cast<std::size_t>(columns), stride, 5);
+  RowWorkers workers(3);
+  for (const std::uint8_t turn_mode : {1, 2}) {
+    SCOPED_TRACE(::testing::Message() << "turn mode " << int{turn_mode});
+    pdev()->Layout.TurnMode = turn_mode;
+    std::uint8_t* first = const_cast<std::uint8_t*>(band.data()) + (turn_mode == 2 ? 3 * (columns - 1) : 0);
+    std::vector<std::uint8_t> turn_row(3 * static_cast<std::size_t>(height));
+    std::string outputs[2];
+    for (int shared = 0; shared < 2; ++shared) {
+      TakeOutput();
+      WriteRasterRows(pdev(), columns, height, 24, first, static_cast<std::int32_t>(stride), true, turn_row.data(), 0,
+                      0, shared ? &workers : nullptr);
+      outputs[shared] = TakeOutput();
+    }
+    ASSERT_FALSE(outputs[0].empty());
+    EXPECT_TRUE(outputs[1] == outputs[0]);
+  }
+}
+
 TEST_F(SharedRowsTest, RowsWithAndWithoutCandidatesMixFreely) {
   // Every third row comes without its measure: the encoder takes the seed from the row given before.
   const std::uint32_t pixels = 500, row_bytes = 3 * pixels;
