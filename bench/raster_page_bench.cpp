@@ -34,14 +34,18 @@ motor_testing::DeviceOptions RasterColourA0() {
   return options;
 }
 
-// A raster device on a job with its band surface; the same band of content is drawn into every band.
+// A raster device on a job with its band surface; the same band of content is drawn into every band. A turned
+// page is printed across: its bands are columns of the page, each column a printer row.
 class RasterPage {
  public:
-  explicit RasterPage(Kind kind) : device_(RasterColourA0()) {
+  RasterPage(Kind kind, bool turned) : device_(RasterColourA0()), turned_(turned) {
     pdev_ = device_.pdev();
     pdev_->DefinitionBlock.BandMemoryMegabytes = kBandMegabytes;
+    pdev_->Layout.Turned = turned ? 1 : 0;
+    pdev_->Layout.TurnMode = turned ? 1 : 0;
     if (!AllocateBandBuffer(pdev_)) return;
-    SIZEL size{pdev_->PageWidthPixels, pdev_->BandingOn ? pdev_->BandHeight : pdev_->PageHeightPixels};
+    const std::int32_t band = pdev_->BandingOn ? pdev_->BandHeight : 0;
+    SIZEL size{turned && band ? band : pdev_->PageWidthPixels, !turned && band ? band : pdev_->PageHeightPixels};
     bitmap_ = reinterpret_cast<HSURF>(EngCreateBitmap(size, 0, BMF_24BPP, BMF_TOPDOWN, nullptr));
     surface_ = bitmap_ ? EngLockSurface(bitmap_) : nullptr;
     if (!surface_) return;
@@ -57,7 +61,14 @@ class RasterPage {
   PDEV* pdev() { return pdev_; }
   DWORD job_id() const { return device_.job_id(); }
   SURFOBJ* surface() { return surface_; }
-  std::int32_t band_rows() const { return surface_->sizlBitmap.cy; }
+  // Where each band of the page starts: down the page, or across it when turned.
+  std::vector<POINTL> band_origins() const {
+    std::vector<POINTL> origins;
+    const std::int32_t extent = turned_ ? pdev_->PageWidthPixels : pdev_->PageHeightPixels;
+    const std::int32_t band = turned_ ? surface_->sizlBitmap.cx : surface_->sizlBitmap.cy;
+    for (std::int32_t at = 0; at < extent; at += band) origins.push_back(turned_ ? POINTL{at, 0} : POINTL{0, at});
+    return origins;
+  }
   std::int64_t page_bytes() const { return 3 * std::int64_t{pdev_->PageWidthPixels} * pdev_->PageHeightPixels; }
 
   // What the engine's drawing of one band leaves in the surface.
@@ -69,6 +80,7 @@ class RasterPage {
  private:
   winplat::testing::FreshMachineRoot root_;
   motor_testing::DeviceOnJob device_;
+  bool turned_;
   PDEV* pdev_ = nullptr;
   HSURF bitmap_ = nullptr;
   SURFOBJ* surface_ = nullptr;
@@ -76,10 +88,11 @@ class RasterPage {
 };
 
 void CopyPage(benchmark::State& state) {
-  RasterPage page(static_cast<Kind>(state.range(0)));
+  RasterPage page(static_cast<Kind>(state.range(0)), false);
   if (!page.ready()) return state.SkipWithError("no band surface");
+  const std::size_t bands = page.band_origins().size();
   for (auto _ : state) {
-    for (std::int32_t y = 0; y < page.pdev()->PageHeightPixels; y += page.band_rows()) page.DrawBand();
+    for (std::size_t band = 0; band < bands; ++band) page.DrawBand();
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * page.page_bytes());
@@ -89,19 +102,20 @@ void CopyPage(benchmark::State& state) {
 void SendWholePage(RasterPage& page, benchmark::State* timed) {
   PDEV* pdev = page.pdev();
   StartRasterPage(pdev, page.surface());
-  for (std::int32_t y = 0; y < pdev->PageHeightPixels; y += page.band_rows()) {
+  for (const POINTL& origin : page.band_origins()) {
     if (timed) timed->PauseTiming();
     page.DrawBand();
     if (timed) timed->ResumeTiming();
-    FlushBand(pdev, POINTL{0, y}, page.surface());
+    FlushBand(pdev, origin, page.surface());
   }
   EndRasterPage(pdev);
   FlushSpoolBuffer(pdev);
 }
 
-// Argument 1: with the job's colour adjustment, which converts each band in place before sending it.
+// Argument 1: with the job's colour adjustment, which converts each band in place before sending it;
+// argument 2: turned, printed across.
 void SendPage(benchmark::State& state) {
-  RasterPage page(static_cast<Kind>(state.range(0)));
+  RasterPage page(static_cast<Kind>(state.range(0)), state.range(2) != 0);
   if (!page.ready()) return state.SkipWithError("no band surface");
   PDEV* pdev = page.pdev();
   if (state.range(1)) {
@@ -123,7 +137,7 @@ std::uint64_t JobBytes(PDEV* pdev, DWORD job_id) {
 }
 
 void SpoolPageOutput(benchmark::State& state) {
-  RasterPage page(static_cast<Kind>(state.range(0)));
+  RasterPage page(static_cast<Kind>(state.range(0)), false);
   if (!page.ready()) return state.SkipWithError("no band surface");
   PDEV* pdev = page.pdev();
   // One page sent beforehand tells how many bytes its output has.
@@ -151,11 +165,12 @@ void SpoolPageOutput(benchmark::State& state) {
 BENCHMARK(CopyPage)->ArgName("kind")->Arg(raster_bench::kLineArt)->Arg(raster_bench::kGradient)->Unit(benchmark::kMillisecond);
 // A few pages only: each one goes into the job.
 BENCHMARK(SendPage)
-    ->ArgNames({"kind", "adjusted"})
-    ->Args({raster_bench::kWhite, 0})
-    ->Args({raster_bench::kLineArt, 0})
-    ->Args({raster_bench::kGradient, 0})
-    ->Args({raster_bench::kLineArt, 1})
+    ->ArgNames({"kind", "adjusted", "turned"})
+    ->Args({raster_bench::kWhite, 0, 0})
+    ->Args({raster_bench::kLineArt, 0, 0})
+    ->Args({raster_bench::kGradient, 0, 0})
+    ->Args({raster_bench::kLineArt, 1, 0})
+    ->Args({raster_bench::kLineArt, 0, 1})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(SpoolPageOutput)->ArgName("kind")->Arg(raster_bench::kGradient)->Iterations(2)->Unit(benchmark::kMillisecond);

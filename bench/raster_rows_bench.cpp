@@ -56,7 +56,7 @@ void ConvertAndEncodeBand(benchmark::State& state) {
     std::memset(seed, 0, kRowBytes);
     for (std::int32_t y = 0; y < kBandRows; ++y) {
       std::uint8_t* row = &band[kRowBytes * static_cast<std::size_t>(y)];
-      if (IsWhiteRow(row, kRowPixels, 24, 0, false)) continue;
+      if (IsWhiteRow(row, kRowPixels, 24)) continue;
       ConvertRasterRow(pdev.get(), row, kRowPixels, row, 0xFE, kConvertSwap);
       const std::int32_t length = ChooseRowEncoding(row, seed, output, kRowBytes, &method, &seed_is_zero);
       encoded += length < 0 ? -length : length;

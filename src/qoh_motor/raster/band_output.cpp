@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <vector>
 
 #include "base/memory.h"
 #include "output/output_stream.h"
@@ -62,6 +63,30 @@ std::size_t SurfaceRowBytes(const SURFOBJ* surface) {
 bool ConvertsLate(const PDEV& pdev, bool page_turned) { return !page_turned && !pdev.HasColourAdjustment; }
 
 int SendBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turned, bool* left_white);
+
+// Which of a turned band's used columns hold anything but white, from one pass over the band's rows: a column
+// tested on its own would be read one pixel per cache line. Converted columns start where the used pixels did.
+std::vector<bool> InkedColumns(SURFOBJ* surface, std::int64_t first_column, std::int64_t count,
+                               std::int32_t bytes_per_pixel) {
+  std::vector<bool> inked(static_cast<std::size_t>(count), false);
+  const auto used_bytes = static_cast<std::size_t>(count * bytes_per_pixel);
+  for (std::int64_t row = 0; row < surface->sizlBitmap.cy; ++row) {
+    const std::uint8_t* pixels = RowAt(surface, row) + 3 * first_column;
+    for (std::size_t i = 0; i < used_bytes;) {
+      if (i + 8 <= used_bytes) {
+        std::uint64_t word;
+        std::memcpy(&word, pixels + i, 8);
+        if (word == ~std::uint64_t{0}) {
+          i += 8;
+          continue;
+        }
+      }
+      if (pixels[i] != 0xFF) inked[i / static_cast<std::size_t>(bytes_per_pixel)] = true;
+      ++i;
+    }
+  }
+  return inked;
+}
 
 // The row helpers, started once for the device and kept with its band buffer.
 void StartRowWorkers(PDEV* pdev) {
@@ -188,6 +213,10 @@ int SendBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turne
     WriteRasterRows(pdev, static_cast<std::int32_t>(end - start), rows.pixels, bits_per_pixel, rows.row(start), step,
                     page_turned, turn_row, late ? options : 0, spent_row_bytes, pdev->Band.Workers);
   };
+  // A turned band's printer rows are its used columns: turn mode 2 takes them from the right.
+  const std::uint8_t turn_mode = pdev->Layout.TurnMode;
+  const std::vector<bool> inked_columns =
+      page_turned ? InkedColumns(surface, width - count, count, bits_per_pixel / 8) : std::vector<bool>{};
   std::int64_t pending_white = pdev->PendingWhiteRows;
   std::int64_t run_start = -1;
   std::int64_t i = 0;
@@ -196,7 +225,9 @@ int SendBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turne
       run_start = -1;
       break;
     }
-    if (IsWhiteRow(rows.row(i), rows.pixels, tested_bits, rows.pixel_step, page_turned)) {
+    const bool white = page_turned ? !inked_columns[static_cast<std::size_t>(turn_mode == 2 ? count - 1 - i : i)]
+                                   : IsWhiteRow(rows.row(i), rows.pixels, tested_bits);
+    if (white) {
       if (run_start >= 0) write_run(run_start, i);
       run_start = -1;
       ++pending_white;

@@ -37,9 +37,8 @@ void WriteRasterRows(PDEV* pdev, std::int32_t rows, std::int32_t pixels, std::in
                      std::uint8_t* first_row, std::int32_t row_step, bool page_turned, std::uint8_t* turn_row,
                      std::uint32_t late_conversion = 0, std::size_t spent_row_bytes = 0,
                      RowWorkers* workers = nullptr);
-// Every byte of the row's pixels is 0xFF; a turned row's pixels lie step bytes apart.
-bool IsWhiteRow(const std::uint8_t* row, std::int32_t pixels, std::int32_t bits_per_pixel, std::int32_t step,
-                bool page_turned);
+// Every byte of the row's pixels is 0xFF.
+bool IsWhiteRow(const std::uint8_t* row, std::int32_t pixels, std::int32_t bits_per_pixel);
 
 void GetStampOffset(PDEV* pdev, std::int32_t* extra_length, std::int32_t* leading_edge);
 int FormatCommandUnsigned(PDEV* pdev, const char* format, ...);

@@ -58,19 +58,9 @@ void WriteRasterRows(PDEV* pdev, std::int32_t rows, std::int32_t pixels, std::in
   EndRasterGraphics(pdev);
 }
 
-bool IsWhiteRow(const std::uint8_t* row, std::int32_t pixels, std::int32_t bits_per_pixel, std::int32_t step,
-                bool page_turned) {
+bool IsWhiteRow(const std::uint8_t* row, std::int32_t pixels, std::int32_t bits_per_pixel) {
   if (pixels <= 0) return true;
-  const std::int32_t bytes_per_pixel = bits_per_pixel == 24 ? 3 : 1;
-  if (page_turned) {
-    for (std::int32_t i = 0; i < pixels; ++i, row += step) {
-      for (std::int32_t k = 0; k < bytes_per_pixel; ++k) {
-        if (row[k] != 0xFF) return false;
-      }
-    }
-    return true;
-  }
-  const std::size_t bytes = static_cast<std::size_t>(pixels) * bytes_per_pixel;
+  const std::size_t bytes = static_cast<std::size_t>(pixels) * (bits_per_pixel == 24 ? 3 : 1);
   std::size_t i = 0;
   for (; i + 8 <= bytes; i += 8) {
     std::uint64_t word;

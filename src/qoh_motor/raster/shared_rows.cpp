@@ -124,7 +124,13 @@ class SharedRun {
     const std::int32_t count = std::min(kBlockRows, rows_.count - first);
     // Once sending stopped, blocks are only passed on, so that nobody waits for them.
     const bool stopped = stopped_.load(std::memory_order_relaxed);
-    if (!stopped && made_) {
+    if (!stopped && rows_.pixel_step) {
+      if (rows_.bytes_per_pixel == 3) {
+        TurnColumns<3>(first, count);
+      } else {
+        TurnColumns<1>(first, count);
+      }
+    } else if (!stopped && made_) {
       for (std::int32_t j = 0; j < count; ++j) rows_.Make(pdev_, first + j, Row(first + j));
     }
     Publish(slot.converted, block);
@@ -139,6 +145,20 @@ class SharedRun {
       }
     }
     Publish(slot.measured, block);
+  }
+
+  // The block's columns of a turned page side by side: each band row is read once for all of them, instead
+  // of once per column.
+  template <std::int32_t kBytesPerPixel>
+  void TurnColumns(std::int32_t first, std::int32_t count) const {
+    std::uint8_t* targets[kBlockRows];
+    for (std::int32_t j = 0; j < count; ++j) targets[j] = Row(first + j);
+    const std::uint8_t* pixel = rows_.at(first);
+    for (std::int32_t p = 0; p < rows_.pixels; ++p, pixel += rows_.pixel_step) {
+      for (std::int32_t j = 0; j < count; ++j) {
+        std::memcpy(targets[j] + p * kBytesPerPixel, pixel + j * rows_.step, kBytesPerPixel);
+      }
+    }
   }
 
   void SendBlock(std::int32_t block) {
