@@ -5,62 +5,59 @@
 #include "pui_exports.h"
 #include "sibling_modules.h"
 
-DWORD DrvDeviceCapabilities(HANDLE hPrinter, PWSTR pDeviceName, WORD iDevCap, PVOID pvOutput, PDEVMODEW pDevMode) {
-  DWORD result = 0;
-  WithUiExport<PFN_DrvDeviceCapabilitiesEx>("DrvDeviceCapabilitiesEx", [&](PFN_DrvDeviceCapabilitiesEx function) {
-    result = function(hPrinter, pDeviceName, iDevCap, pvOutput, pDevMode);
-  });
+namespace {
+
+// The sibling export's answer to the same arguments, or `missing` when its module or the export is not there.
+template <class Function, class Result, class... Args>
+Result ForwardToUi(const char* export_name, Result missing, Args... args) {
+  Result result = missing;
+  WithUiExport<Function>(export_name, [&](Function function) { result = function(args...); });
   return result;
+}
+
+template <class Function, class Result, class... Args>
+Result ForwardToSettings(const char* export_name, Result missing, Args... args) {
+  Result result = missing;
+  WithSettingsExport<Function>(export_name, [&](Function function) { result = function(args...); });
+  return result;
+}
+
+}  // namespace
+
+DWORD DrvDeviceCapabilities(HANDLE hPrinter, PWSTR pDeviceName, WORD iDevCap, PVOID pvOutput, PDEVMODEW pDevMode) {
+  return ForwardToUi<PFN_DrvDeviceCapabilitiesEx>("DrvDeviceCapabilitiesEx", DWORD{0}, hPrinter, pDeviceName, iDevCap,
+                                                  pvOutput, pDevMode);
 }
 
 BOOL DrvConvertDevMode(LPWSTR pPrinterName, PDEVMODEW pdmIn, PDEVMODEW pdmOut, PLONG pcbNeeded, DWORD fMode) {
   if (!ConversionArgumentsValid(pdmIn, pdmOut, pcbNeeded, fMode)) return FALSE;
-  BOOL result = FALSE;
-  WithUiExport<PFN_QohConvertDevMode>("QohConvertDevMode", [&](PFN_QohConvertDevMode function) {
-    result = function(pPrinterName, pdmIn, pdmOut, pcbNeeded, fMode);
-  });
-  return result;
+  return ForwardToUi<PFN_QohConvertDevMode>("QohConvertDevMode", BOOL{FALSE}, pPrinterName, pdmIn, pdmOut, pcbNeeded,
+                                            fMode);
 }
 
 DWORD DrvSplDeviceCaps(HANDLE hPrinter, PWSTR pszDeviceName, WORD Capability, PVOID pOutput, DWORD cchBufSize,
                        PDEVMODEW pDevmode) {
-  DWORD result = 0;
-  WithSettingsExport<PFN_DrvSplDeviceCaps>("DrvSplDeviceCaps", [&](PFN_DrvSplDeviceCaps function) {
-    result = function(hPrinter, pszDeviceName, Capability, pOutput, cchBufSize, pDevmode);
-  });
-  return result;
+  return ForwardToSettings<PFN_DrvSplDeviceCaps>("DrvSplDeviceCaps", DWORD{0}, hPrinter, pszDeviceName, Capability,
+                                                 pOutput, cchBufSize, pDevmode);
 }
 
 BOOL DrvQueryJobAttributes(HANDLE hPrinter, PDEVMODEW pDevMode, DWORD dwLevel, LPBYTE lpAttributeInfo) {
-  BOOL result = FALSE;
-  WithSettingsExport<PFN_DrvQueryJobAttributes>("DrvQueryJobAttributes", [&](PFN_DrvQueryJobAttributes function) {
-    result = function(hPrinter, pDevMode, dwLevel, lpAttributeInfo);
-  });
-  return result;
+  return ForwardToSettings<PFN_DrvQueryJobAttributes>("DrvQueryJobAttributes", BOOL{FALSE}, hPrinter, pDevMode, dwLevel,
+                                                      lpAttributeInfo);
 }
 
 BOOL DrvDriverEvent(DWORD dwDriverEvent, DWORD dwLevel, LPBYTE pDriverInfo, LPARAM lParam) {
-  BOOL result = FALSE;
-  WithSettingsExport<PFN_DrvDriverEvent>("DrvDriverEvent", [&](PFN_DrvDriverEvent function) {
-    result = function(dwDriverEvent, dwLevel, pDriverInfo, lParam);
-  });
-  return result;
+  return ForwardToSettings<PFN_DrvDriverEvent>("DrvDriverEvent", BOOL{FALSE}, dwDriverEvent, dwLevel, pDriverInfo,
+                                               lParam);
 }
 
 BOOL DrvPrinterEvent(LPWSTR pPrinterName, INT DriverEvent, DWORD Flags, LPARAM lParam) {
-  BOOL result = FALSE;
-  WithSettingsExport<PFN_DrvPrinterEvent>("DrvPrinterEvent", [&](PFN_DrvPrinterEvent function) {
-    result = function(pPrinterName, DriverEvent, Flags, lParam);
-  });
-  return result;
+  return ForwardToSettings<PFN_DrvPrinterEvent>("DrvPrinterEvent", BOOL{FALSE}, pPrinterName, DriverEvent, Flags,
+                                                lParam);
 }
 
 BOOL DrvUpgradePrinter(DWORD Level, LPBYTE pDriverUpgradeInfo) {
-  BOOL result = FALSE;
-  WithSettingsExport<PFN_DrvUpgradePrinter>("DrvUpgradePrinter", [&](PFN_DrvUpgradePrinter function) {
-    result = function(Level, pDriverUpgradeInfo);
-  });
-  return result;
+  return ForwardToSettings<PFN_DrvUpgradePrinter>("DrvUpgradePrinter", BOOL{FALSE}, Level, pDriverUpgradeInfo);
 }
 
 // Every job may print: the record is not looked at.

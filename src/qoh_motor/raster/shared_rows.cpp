@@ -1,9 +1,9 @@
 // Long runs of rows shared with the row helpers. The rows go in blocks round a ring of slots: a thread takes
 // the next block once its slot is free, turns or converts the block's rows into the slot (setting the band's
-// rows white after a conversion), then measures each row against the row before it (the first one against the last row of the block
-// before, once that is converted). The calling thread sends the blocks in order from their measures, so
-// every choice that depends on earlier rows is made as without helpers; while its next block is not ready
-// it takes blocks itself. Nobody waits for a whole step of the others: only for the one block it needs.
+// rows white after a conversion), then measures each row against the row before it (the first one against the
+// last row of the block before, once that is made). The calling thread sends the blocks in order from their
+// measures, so every choice that depends on earlier rows is made as without helpers; while its next block is
+// not ready it takes blocks itself. Nobody waits for a whole step of the others: only for the one block it needs.
 
 #include "raster/shared_rows.h"
 

@@ -20,6 +20,7 @@
 namespace {
 
 using devmode_test::ZeroedDevMode;
+using entry_test::CopyTo;
 
 constexpr DWORD kNotAnswered = 0xFFFFFFFFu;
 
@@ -69,15 +70,6 @@ class DeviceCapabilitiesTest : public page_size_test::DefinitionTextPrinterTest 
                                    devMode ? &devMode->dmPublic : nullptr);
   }
 
-
-  // Copies a file to a Windows path in the machine root.
-  static void CopyTo(const std::u16string& source, const std::u16string& target) {
-    const auto from = winplat::map_path(source);
-    const auto to = winplat::map_path(target);
-    ASSERT_TRUE(from && to);
-    std::filesystem::create_directories(to->parent_path());
-    std::filesystem::copy_file(*from, *to, std::filesystem::copy_options::overwrite_existing);
-  }
 
   void WriteUserSettings(std::int32_t language, std::int32_t units) {
     const std::int32_t record[3] = {language, units, 0};

@@ -33,6 +33,8 @@
 
 namespace document_events_test {
 
+using entry_test::CopyTo;
+
 namespace fs = std::filesystem;
 
 inline constexpr char16_t kDriverName[] = u"Nimbel Hand-off Plotter";

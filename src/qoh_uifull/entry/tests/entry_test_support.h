@@ -70,6 +70,15 @@ class RecordingDialogs : public DialogRequests {
   DialogRequests* previous_ = nullptr;
 };
 
+// Copies a file to a Windows path in the machine root (folders created).
+inline void CopyTo(const std::u16string& source, const std::u16string& target) {
+  const auto from = winplat::map_path(source);
+  const auto to = winplat::map_path(target);
+  ASSERT_TRUE(from && to);
+  fs::create_directories(to->parent_path());
+  fs::copy_file(*from, *to, fs::copy_options::overwrite_existing);
+}
+
 class DriverPrinterTest : public winplat::testing::MachineRootTest {
  protected:
   void TearDown() override {
@@ -92,15 +101,6 @@ class DriverPrinterTest : public winplat::testing::MachineRootTest {
     fs::create_directories(folder);
     std::ofstream(folder / name, std::ios::binary) << content;
     return u"C:\\staging\\" + winplat::from_utf8(name);
-  }
-
-  // Copies a file to a Windows path in the machine root (folders created).
-  static void CopyTo(const std::u16string& source, const std::u16string& target) {
-    const auto from = winplat::map_path(source);
-    const auto to = winplat::map_path(target);
-    ASSERT_TRUE(from && to);
-    fs::create_directories(to->parent_path());
-    fs::copy_file(*from, *to, fs::copy_options::overwrite_existing);
   }
 
   std::u16string DriverFolder() const { return DriverFolderOf(printer_); }

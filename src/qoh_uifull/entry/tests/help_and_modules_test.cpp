@@ -10,6 +10,8 @@
 
 namespace {
 
+using entry_test::CopyTo;
+
 using entry_test::Built;
 using entry_test::TestModule;
 

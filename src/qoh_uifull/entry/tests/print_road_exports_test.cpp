@@ -17,6 +17,8 @@
 
 namespace {
 
+using entry_test::CopyTo;
+
 bool UiDllAlreadyMapped() { return GetModuleHandleW(u"jivfykmui.dll") != nullptr; }
 
 class PrintRoadExportsTest : public entry_test::DriverPrinterTest {

@@ -324,7 +324,7 @@ TEST_F(AcquireTest, MissingComponentReportsTheModuleAndStillRemembersTheHost) {
 TEST_F(AcquireTest, ComponentWithoutTheExportFailsSilently) {
   ASSERT_NO_FATAL_FAILURE(Prepare(Definition{}, false));
   // A module of that name that exports no query.
-  CopyTo(FixtureModule("jivfykxml.dll"), std::u16string(connection_test::kUiFolder) + u"jivfykcom.dll");
+  entry_test::CopyTo(FixtureModule("jivfykxml.dll"), std::u16string(connection_test::kUiFolder) + u"jivfykcom.dll");
   CString host = u"plotter1%eth0";
   EXPECT_EQ(Acquire(host, 0x3BF, 1, 1), StatusFailure);
   EXPECT_TRUE(dialogs_.errors.empty());

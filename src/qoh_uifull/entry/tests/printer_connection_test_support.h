@@ -20,6 +20,8 @@
 
 namespace connection_test {
 
+using entry_test::CopyTo;
+
 namespace fs = std::filesystem;
 
 inline constexpr char16_t kUiFolder[] = u"C:\\drv\\3\\";

@@ -18,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using entry_test::Built;
+using entry_test::CopyTo;
 
 constexpr char16_t kUiFolder[] = u"C:\\drv\\3";
 
@@ -37,13 +38,6 @@ class DriverEventTest : public winplat::testing::MachineRootTest {
     if (ui_) FreeLibrary(ui_);
   }
 
-  static void CopyTo(const std::u16string& source, const std::u16string& target) {
-    const auto from = winplat::map_path(source);
-    const auto to = winplat::map_path(target);
-    ASSERT_TRUE(from && to);
-    fs::create_directories(to->parent_path());
-    fs::copy_file(*from, *to, fs::copy_options::overwrite_existing);
-  }
   static fs::path Folder() { return *winplat::map_path(kUiFolder); }
   static void PlaceCopier() {
     CopyTo(winplat::to_windows_path(winplat::testing::test_bin_dir() / "gdicp_peer"),

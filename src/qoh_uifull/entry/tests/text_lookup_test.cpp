@@ -13,6 +13,8 @@
 
 namespace {
 
+using entry_test::CopyTo;
+
 using entry_test::Built;
 using entry_test::LanguageDllName;
 using entry_test::RecordingDialogs;

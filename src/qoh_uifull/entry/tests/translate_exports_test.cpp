@@ -84,7 +84,7 @@ TEST_F(TranslateExportsTest, TranslateWin32StrAnswersTheLanguageItUsed) {
 }
 
 TEST_F(TranslateExportsTest, LongTextIsCutTo299Characters) {
-  entry_test::DriverPrinterTest::CopyTo(entry_test::TestModule("language_fixture.dll"),
+  entry_test::CopyTo(entry_test::TestModule("language_fixture.dll"),
                                         DriverFolder() + entry_test::LanguageDllName(u"en"));
   std::array<WCHAR, 301> text;
   text.fill(u'#');
