@@ -132,6 +132,12 @@ WINBASEAPI BOOL WINAPI CloseHandle(HANDLE handle) {
   return TRUE;
 }
 
+WINBASEAPI BOOL WINAPI CompareObjectHandles(HANDLE first, HANDLE second) {
+  const auto one = winplat::lookup_handle(first);
+  const auto other = winplat::lookup_handle(second);
+  return one && other && one->same_object(*other);
+}
+
 WINBASEAPI BOOL WINAPI GetHandleInformation(HANDLE handle, LPDWORD flags) {
   if (!flags || !winplat::lookup_handle(handle)) {
     SetLastError(ERROR_INVALID_HANDLE);

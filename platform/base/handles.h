@@ -15,6 +15,8 @@ class WINPLAT_VISIBLE HandleObject {
   virtual ~HandleObject();
   // The host file descriptor behind the object, for handles a child process inherits; -1 when none.
   virtual int inheritable_fd() const { return -1; }
+  // Whether both are the one underlying object (two handles of one kernel object are two HandleObjects).
+  virtual bool same_object(const HandleObject& other) const { return this == &other; }
 };
 
 // Enters an object into the table; the handle keeps it alive until CloseHandle.
@@ -42,5 +44,7 @@ std::shared_ptr<T> lookup_handle_as(HANDLE handle) {
 #define HANDLE_FLAG_PROTECT_FROM_CLOSE 0x00000002u
 
 WINBASEAPI BOOL WINAPI CloseHandle(HANDLE handle);
+// TRUE when both handles of this process refer to the same underlying object.
+WINBASEAPI BOOL WINAPI CompareObjectHandles(HANDLE first, HANDLE second);
 WINBASEAPI BOOL WINAPI GetHandleInformation(HANDLE handle, LPDWORD flags);
 WINBASEAPI BOOL WINAPI SetHandleInformation(HANDLE handle, DWORD mask, DWORD flags);

@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <vector>
 
 #include "base/module_elf.h"
@@ -37,10 +36,6 @@ struct Module {
 struct Table {
   std::recursive_mutex lock;
   std::map<std::uintptr_t, std::unique_ptr<Module>> modules;
-  // Libraries freed to no reference that the dynamic linker keeps mapped all the same (an object with a
-  // unique symbol, or marked not to be deleted): by mapping address, with the linker's name for the object.
-  // They count as unloaded, as on Windows.
-  std::map<std::uintptr_t, std::string> unloaded_but_mapped;
   std::uint64_t next_serial = 1;
 };
 
@@ -66,14 +61,6 @@ std::uintptr_t library_base(void* library) {
   return object_base(map->l_ld);
 }
 
-// Whether the object mapped at `base` under the linker's name `file_name` is a library freed to no reference.
-// Caller holds the lock.
-bool is_unloaded(std::uintptr_t base, const char* file_name) {
-  const auto& unloaded = table().unloaded_but_mapped;
-  const auto it = unloaded.find(base);
-  return it != unloaded.end() && file_name && it->second == file_name;
-}
-
 struct LoadedObject {
   std::uintptr_t base;
   fs::path file;
@@ -94,7 +81,6 @@ std::vector<LoadedObject> loaded_objects() {
         if (lowest == std::numeric_limits<ElfW(Addr)>::max()) return 0;
         const auto page = static_cast<ElfW(Addr)>(sysconf(_SC_PAGESIZE));
         const std::uintptr_t base = info->dlpi_addr + (lowest & ~(page - 1));
-        if (is_unloaded(base, info->dlpi_name)) return 0;
         static_cast<std::vector<LoadedObject>*>(out)->push_back({base, info->dlpi_name ? info->dlpi_name : ""});
         return 0;
       },
@@ -109,7 +95,7 @@ Module* find_entry(HMODULE handle) {
   const std::uintptr_t key = key_of(handle);
   if (auto it = t.modules.find(key); it != t.modules.end()) return it->second.get();
   const char* file_name = nullptr;
-  if (key == 0 || object_base(handle, &file_name) != key || is_unloaded(key, file_name)) return nullptr;
+  if (key == 0 || object_base(handle, &file_name) != key) return nullptr;
   auto module = std::make_unique<Module>();
   module->pinned = true;
   module->serial = t.next_serial++;
@@ -124,14 +110,6 @@ Module* find_entry(HMODULE handle) {
 }
 
 PDLL_MAIN entry_point(HMODULE handle) { return reinterpret_cast<PDLL_MAIN>(module_export(handle, "DllMain")); }
-
-// After the last dlclose of a library: when the dynamic linker still keeps it mapped, the table remembers
-// it as unloaded, so that no lookup answers it. Caller holds the lock.
-void forget_library(std::uintptr_t key, void* library) {
-  dlclose(library);
-  const char* file_name = nullptr;
-  if (object_base(handle_of(key), &file_name) == key && file_name) table().unloaded_but_mapped[key] = file_name;
-}
 
 }  // namespace
 
@@ -165,8 +143,6 @@ HMODULE load_module(const fs::path& file, DWORD& error) {
     return nullptr;
   }
   const std::uintptr_t key = library_base(library);
-  // A library freed earlier but still mapped is loaded again; it keeps the data it had.
-  t.unloaded_but_mapped.erase(key);
   if (t.modules.count(key)) {  // the same object under another name
     dlclose(library);
     reference_module(handle_of(key), false);
@@ -183,7 +159,7 @@ HMODULE load_module(const fs::path& file, DWORD& error) {
   if (PDLL_MAIN entry = entry_point(handle); entry && !entry(handle, DLL_PROCESS_ATTACH, nullptr)) {
     entry(handle, DLL_PROCESS_DETACH, nullptr);
     t.modules.erase(key);
-    forget_library(key, library);
+    dlclose(library);
     error = ERROR_DLL_INIT_FAILED;
     return nullptr;
   }
@@ -218,7 +194,7 @@ bool free_module(HMODULE handle) {
   }
   void* library = module->library;
   t.modules.erase(key_of(handle));
-  if (library) forget_library(key_of(handle), library);
+  if (library) dlclose(library);
   return true;
 }
 
@@ -238,9 +214,8 @@ bool is_module(HMODULE handle) {
 
 HMODULE module_at_address(const void* address) {
   std::lock_guard lock(table().lock);
-  const char* file_name = nullptr;
-  const std::uintptr_t base = object_base(address, &file_name);
-  return base && !is_unloaded(base, file_name) ? handle_of(base) : nullptr;
+  const std::uintptr_t base = object_base(address);
+  return base ? handle_of(base) : nullptr;
 }
 
 HMODULE find_module_by_name(std::u16string_view file_name) {

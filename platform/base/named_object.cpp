@@ -25,6 +25,11 @@ KernelObject::~KernelObject() {
   if (lock.slot(index_).serial == serial_) lock.release(index_);
 }
 
+bool KernelObject::same_object(const HandleObject& other) const {
+  const auto* kernel = dynamic_cast<const KernelObject*>(&other);
+  return kernel && kernel->region_ == region_ && kernel->index_ == index_ && kernel->serial_ == serial_;
+}
+
 std::shared_ptr<KernelObject> lookup(HANDLE handle, std::initializer_list<Kind> kinds) {
   auto object = lookup_handle_as<KernelObject>(handle);
   if (object && std::find(kinds.begin(), kinds.end(), object->kind()) != kinds.end()) return object;

@@ -26,6 +26,7 @@ class KernelObject : public HandleObject {
   std::uint32_t index() const { return index_; }
   std::uint32_t serial() const { return serial_; }
   Kind kind() const { return kind_; }
+  bool same_object(const HandleObject& other) const override;
 
  private:
   std::shared_ptr<Region> region_;

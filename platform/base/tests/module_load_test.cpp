@@ -119,50 +119,20 @@ TEST_F(ModuleLoad, LoadsAreCountedAndTheLastFreeUnloads) {
   EXPECT_EQ(events().size(), 3u);
 }
 
-// fixturec.dll is linked so that the dynamic linker never unmaps it, as happens to every library with a
-// unique symbol. Its last FreeLibrary unloads it for Windows' calls all the same.
-TEST_F(ModuleLoad, TheLastFreeUnloadsAModuleThatStaysMapped) {
-  const fs::path first = copy_fixture("fixturec.dll", root() / "c/first", "fixturec.dll");
-  const fs::path second = copy_fixture("fixturec.dll", root() / "c/second", "fixturec.dll");
-  const std::u16string first_path = winplat::to_windows_path(first);
-  HMODULE freed = LoadLibraryW(first_path.c_str());
-  ASSERT_TRUE(freed);
-  const FARPROC freed_export = GetProcAddress(freed, "FixtureValue");
-  ASSERT_TRUE(freed_export);
-  EXPECT_TRUE(FreeLibrary(freed));
-  void* mapped = dlopen(first.c_str(), RTLD_NOW | RTLD_NOLOAD);
-  ASSERT_TRUE(mapped) << "the fixture was unmapped, so it no longer shows the case";
-  dlclose(mapped);
-
-  for (const std::u16string& name : {std::u16string(u"fixturec.dll"), first_path}) {
-    SetLastError(0);
-    EXPECT_EQ(GetModuleHandleW(name.c_str()), nullptr) << winplat::to_utf8(name);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND)) << winplat::to_utf8(name);
+// A module's static data lives and dies with it: freed to no reference, the library is unmapped, and loaded
+// again it starts afresh, as on Windows.
+TEST_F(ModuleLoad, AModuleLoadedAgainStartsWithFreshStatics) {
+  using Count = int (*)();
+  const std::string file = fixture_file("fixtureb.dll").string();
+  for (int round = 0; round < 2; ++round) {
+    Loaded module(LoadLibraryW(u"fixtureb.dll"));
+    ASSERT_TRUE(module.get());
+    const auto next = module_test::export_of<Count>(module.get(), "FixtureNextCount");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next(), 1) << "round " << round;
+    EXPECT_EQ(next(), 2) << "round " << round;
   }
-  HMODULE found = nullptr;
-  EXPECT_FALSE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                                  reinterpret_cast<LPCWSTR>(freed_export), &found));
-  EXPECT_EQ(GetProcAddress(freed, "FixtureValue"), nullptr);
-  EXPECT_FALSE(FreeLibrary(freed));
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
-
-  // A module of the same file name from another folder is the one a bare name finds.
-  Loaded other(LoadLibraryW(winplat::to_windows_path(second).c_str()));
-  ASSERT_TRUE(other.get());
-  EXPECT_NE(other.get(), freed);
-  EXPECT_EQ(GetModuleHandleW(u"fixturec.dll"), other.get());
-
-  // Loaded again, the first module is attached again and counted afresh.
-  {
-    Loaded again(LoadLibraryW(first_path.c_str()));
-    ASSERT_TRUE(again.get());
-    EXPECT_EQ(fixture_value(again.get()), 3);
-    EXPECT_EQ(GetModuleHandleW(first_path.c_str()), again.get());
-  }
-  EXPECT_EQ(GetModuleHandleW(first_path.c_str()), nullptr);
-  EXPECT_EQ(GetModuleHandleW(u"fixturec.dll"), other.get());
-  EXPECT_EQ(events(), (std::vector<std::string>{"attach fixturec", "detach fixturec", "attach fixturec",
-                                                "attach fixturec", "detach fixturec"}));
+  EXPECT_EQ(dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "still mapped";
 }
 
 TEST_F(ModuleLoad, AFalseAttachFailsTheLoad) {

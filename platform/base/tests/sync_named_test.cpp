@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/mapping.h"
+#include "base/process.h"
 #include "base/sync.h"
 #include "base/winplat.h"
 #include "testing/machine_root_fixture.h"
@@ -89,6 +90,33 @@ TEST_F(SyncNamed, ANameLivesWhileAHandleIsOpen) {
   const std::u16string too_long(MAX_PATH + 1, u'x');
   EXPECT_EQ(CreateEventW(nullptr, TRUE, FALSE, too_long.c_str()), nullptr);
   EXPECT_EQ(last_error(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+}
+
+TEST_F(SyncNamed, HandlesCompareEqualOnlyForTheSameObject) {
+  HANDLE event = CreateEventW(nullptr, TRUE, FALSE, u"Local\\compared");
+  HANDLE opened = OpenEventW(EVENT_ALL_ACCESS, FALSE, u"Local\\compared");
+  HANDLE anonymous = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, u"Local\\block");
+  HANDLE mapping_opened = OpenFileMappingW(FILE_MAP_READ, FALSE, u"Local\\block");
+  HANDLE duplicate = nullptr;
+  ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), event, GetCurrentProcess(), &duplicate, 0, FALSE,
+                              DUPLICATE_SAME_ACCESS));
+  struct Case {
+    HANDLE first;
+    HANDLE second;
+    BOOL same;
+  } cases[] = {
+      {event, event, TRUE},      {event, opened, TRUE},           {event, duplicate, TRUE},
+      {event, anonymous, FALSE}, {mapping, mapping_opened, TRUE}, {event, mapping, FALSE},
+      {event, nullptr, FALSE},   {nullptr, nullptr, FALSE},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CompareObjectHandles(c.first, c.second), c.same) << c.first << " " << c.second;
+
+  // A closed handle value, even once given to another object, no longer names the block.
+  CloseHandle(mapping);
+  HANDLE reused = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  EXPECT_FALSE(CompareObjectHandles(mapping_opened, mapping));
+  for (HANDLE h : {event, opened, anonymous, mapping_opened, duplicate, reused}) CloseHandle(h);
 }
 
 TEST_F(SyncNamed, TwoMachineRootsNeverShareNames) {

@@ -141,6 +141,34 @@ std::u16string TicketOf(const std::string& data) {
   return ticket;
 }
 
+// The user-interface DLL is loaded for each document event and unloaded after it, so the hand-off must
+// reach the post-start event whatever the module's load count; and each document of one process gets a
+// hand-off of its own.
+TEST_F(PrintRoadTest, EachDocumentInARowGetsItsOwnHandOff) {
+  const auto devmode = AccountingDevMode();
+  for (const char* user : {"u-first", "u-second", "u-third"}) {
+    HandoffAnswer({"NumJob=1", std::string("UserID=") + user});
+    const std::u16string ticket = TicketOf(PrintOneJob(*devmode));
+    EXPECT_NE(ticket.find(u"\nUserId \"" + winplat::from_utf8(user) + u"\""), std::u16string::npos)
+        << user << ": " << winplat::to_utf8(ticket);
+  }
+}
+
+TEST_F(PrintRoadTest, TheHandOffProgramCancelsTheJob) {
+  HandoffAnswer({"Cancel="});
+  const auto devmode = AccountingDevMode();
+  HDC dc = CreateDCW(u"WINSPOOL", kPrinter, nullptr, &devmode->dmPublic);
+  ASSERT_NE(dc, nullptr) << GetLastError();
+  DOCINFOW info{sizeof(DOCINFOW), u"Cancelled drawing", nullptr, nullptr, 0};
+  const int job = StartDocW(dc, &info);
+  ASSERT_GT(job, 0) << GetLastError();
+  DWORD needed = 0;
+  EXPECT_FALSE(GetJobW(printer_, static_cast<DWORD>(job), 1, nullptr, 0, &needed)) << "the job is gone";
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  AbortDoc(dc);
+  DeleteDC(dc);
+}
+
 TEST_F(PrintRoadTest, TheHandedOffUserAndAccountReachTheTicket) {
   HandoffAnswer({"NumJob=1", "UserID=u-road-7", "AccountID=acct-road-9"});
   const std::string data = PrintOneJob(*AccountingDevMode());

@@ -22,22 +22,19 @@
 
 namespace {
 
-// The creator's handle of the document's block, taken out of the process's keeping and closed at the end
-// of the event, whatever path it takes.
+// This process's creator handle of the document's block, closed at the end of the event, whatever path it
+// takes.
 class HeldCreatorHandle {
  public:
-  explicit HeldCreatorHandle(const std::u16string& name) : handle_(TakeCreatorHandle(name)) {}
+  explicit HeldCreatorHandle(const OpenedJobMapping& mapping) : handle_(FindCreatorHandle(mapping)) {}
   ~HeldCreatorHandle() {
     if (handle_) CloseHandle(*handle_);
   }
   HeldCreatorHandle(const HeldCreatorHandle&) = delete;
   HeldCreatorHandle& operator=(const HeldCreatorHandle&) = delete;
 
-  // True when the block names this handle as its creator's: the block is the one this process made.
-  bool Created(std::u16string_view block) const {
-    const auto named = ReadMappingHandle(block);
-    return handle_ && named && *named == reinterpret_cast<std::uintptr_t>(*handle_);
-  }
+  // True when this process made the block: only then does it hold the program's answer to our document.
+  bool Created() const { return handle_.has_value(); }
 
  private:
   std::optional<HANDLE> handle_;
@@ -75,15 +72,13 @@ int OnStartDoc(HANDLE printer, const DOCINFOW* const* docInfo) {
 
   SECURITY_ATTRIBUTES attributes = InheritableAttributes();
   if (serverModel) {
-    const HANDLE mapping = CreateJobMapping(name->c_str(), &attributes, nullptr, 1);
-    if (mapping != INVALID_HANDLE_VALUE) KeepCreatorHandle(*name, mapping);
+    // The creator's handle stays open in the process until the post-start or abort event closes it.
+    CreateJobMapping(name->c_str(), &attributes, nullptr, 1);
     return 1;
   }
   const std::u16string documentName = GetDocumentName(docInfo);
-  const HANDLE mapping = CreateJobMapping(name->c_str(), &attributes, documentName.c_str(), 0);
   // Without a block of its own the program could only answer into another document's.
-  if (mapping == INVALID_HANDLE_VALUE) return 1;
-  KeepCreatorHandle(*name, mapping);
+  if (CreateJobMapping(name->c_str(), &attributes, documentName.c_str(), 0) == INVALID_HANDLE_VALUE) return 1;
   StartJobHelper(printer, 0, *name);
   return 1;
 }
@@ -96,7 +91,10 @@ void OnStartDocPost(HANDLE printer, DWORD jobId, std::u16string& jobParameters) 
   const bool serverModel = modelCode == kServerModelCode;
   const auto name = JobMappingName(printer);
   if (!name) return;
-  const HeldCreatorHandle creator(*name);
+  DebugTrace("----->in DOCUMENTEVENT_STARTDOCPOST call - OpenFileMapping");
+  const OpenedJobMapping mapping(*name);
+  const HeldCreatorHandle creator(mapping);
+  DebugTrace("----->in DOCUMENTEVENT_STARTDOCPOST call - After OpenFileMapping");
 
   auto copy = std::make_unique<DriverDevMode>();
   if (!GetJobDevMode(printer, jobId, copy.get())) return;
@@ -104,12 +102,10 @@ void OnStartDocPost(HANDLE printer, DWORD jobId, std::u16string& jobParameters) 
   AddBackchannelJobTags(printer, *copy, jobParameters);
   if (UpdateDevModeUserName(copy.get())) AppendTaggedItem(jobParameters, u'A', FieldText(copy->UserName));
 
-  DebugTrace("----->in DOCUMENTEVENT_STARTDOCPOST call - OpenFileMapping");
-  const OpenedJobMapping mapping(*name);
-  const std::u16string_view block = mapping.view() ? JobMappingText(mapping.view()) : std::u16string_view();
-  const bool answerPresent = mapping.view() && creator.Created(block);
-  DebugTrace("----->in DOCUMENTEVENT_STARTDOCPOST call - After OpenFileMapping");
   if (serverModel) return;
+
+  const bool answerPresent = creator.Created();
+  const std::u16string_view block = answerPresent ? JobMappingText(mapping.view()) : std::u16string_view();
 
   JobHandoffAnswer answer;
   InitJobHandoffAnswer(&answer);

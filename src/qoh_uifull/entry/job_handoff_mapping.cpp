@@ -2,8 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <map>
-#include <mutex>
 
 #include "base/mapping.h"
 #include "base/time.h"
@@ -18,16 +16,6 @@ constexpr std::u16string_view kLocalPrefix = u"Local\\";
 // The longest text of JobMappingLines: a name of the longest kept length and a 20-digit handle value.
 constexpr std::size_t kLongestLines = 13 + kJobDocumentNameMax + 1 + 18 + 20 + 1 + 17 + 9;
 static_assert(kLongestLines < kJobMappingUnits, "the creator's lines leave room for the answer");
-
-struct CreatorHandles {
-  std::mutex lock;
-  std::map<std::u16string, HANDLE> byName;
-};
-
-CreatorHandles& Creators() {
-  static CreatorHandles handles;
-  return handles;
-}
 
 }  // namespace
 
@@ -82,26 +70,6 @@ HANDLE CreateJobMapping(const char16_t* name, SECURITY_ATTRIBUTES* attributes, c
   return mapping;
 }
 
-void KeepCreatorHandle(const std::u16string& name, HANDLE handle) {
-  CreatorHandles& creators = Creators();
-  std::lock_guard guard(creators.lock);
-  creators.byName[name] = handle;
-}
-
-std::optional<HANDLE> TakeCreatorHandle(const std::u16string& name) {
-  CreatorHandles& creators = Creators();
-  std::lock_guard guard(creators.lock);
-  const auto found = creators.byName.find(name);
-  if (found == creators.byName.end()) return std::nullopt;
-  const HANDLE handle = found->second;
-  creators.byName.erase(found);
-  return handle;
-}
-
-void ReleaseCreatorHandle(const std::u16string& name) {
-  if (const auto handle = TakeCreatorHandle(name)) CloseHandle(*handle);
-}
-
 std::u16string_view JobMappingText(const void* view) {
   const auto* units = static_cast<const char16_t*>(view);
   std::size_t length = 0;
@@ -117,4 +85,19 @@ OpenedJobMapping::OpenedJobMapping(const std::u16string& name) {
 OpenedJobMapping::~OpenedJobMapping() {
   if (view_) UnmapViewOfFile(view_);
   if (mapping_) CloseHandle(mapping_);
+}
+
+std::optional<HANDLE> FindCreatorHandle(const OpenedJobMapping& mapping) {
+  if (!mapping.view()) return std::nullopt;
+  const auto named = ReadMappingHandle(JobMappingText(mapping.view()));
+  if (!named) return std::nullopt;
+  const auto creator = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(*named));
+  // The handle that opened the block is no creator's.
+  if (creator == mapping.handle() || !CompareObjectHandles(creator, mapping.handle())) return std::nullopt;
+  return creator;
+}
+
+void ReleaseCreatorHandle(const std::u16string& name) {
+  const OpenedJobMapping mapping(name);
+  if (const auto creator = FindCreatorHandle(mapping)) CloseHandle(*creator);
 }

@@ -3,9 +3,10 @@
 // name) that the start-document event fills with UTF-16 "key=value\n" lines for the outside hand-off
 // program, which adds its answer lines to it; the post-start-document event reads it back.
 //
-// The creating process keeps the mapping's handle here, by name, from the start-document event to the
-// post-start-document or abort event of the same document. Only a block created and still held by this
-// process counts as a hand-off; its handle is never taken from the block's text.
+// The creating process holds the mapping's handle from the start-document event to the post-start-document
+// or abort event of the same document. The process's handle table keeps it, not this module's data, since
+// the module is unloaded between the events. Only a block created and still held by this process counts as
+// a hand-off.
 
 #include <cstddef>
 #include <optional>
@@ -36,13 +37,6 @@ std::u16string JobMappingLines(const char16_t* documentName, HANDLE handle, int 
 HANDLE CreateJobMapping(const char16_t* name, SECURITY_ATTRIBUTES* attributes, const char16_t* documentName,
                         int printToFile);
 
-// The creator's handle of a block, held by name in this process.
-void KeepCreatorHandle(const std::u16string& name, HANDLE handle);
-// Takes the held handle out of the process's keeping (the caller closes it); nothing when none is held.
-std::optional<HANDLE> TakeCreatorHandle(const std::u16string& name);
-// Closes the held handle of the name, if any: the block then no longer hands anything off.
-void ReleaseCreatorHandle(const std::u16string& name);
-
 // The block's text: its code units up to the first zero, never past its 4096 bytes.
 std::u16string_view JobMappingText(const void* view);
 
@@ -56,8 +50,17 @@ class OpenedJobMapping {
 
   // Null when the block could not be opened or mapped.
   const void* view() const { return view_; }
+  HANDLE handle() const { return mapping_; }
 
  private:
   HANDLE mapping_ = nullptr;
   void* view_ = nullptr;
 };
+
+// The creator's handle of the opened block when this process created the block and still holds it: the
+// handle its "FileMappingHandle=" line names refers, in this process, to this very block. A handle value
+// written by another process, or closed since, names nothing here or another object.
+std::optional<HANDLE> FindCreatorHandle(const OpenedJobMapping& mapping);
+// Closes this process's creator handle of the named block, if it holds one: the block then no longer hands
+// anything off.
+void ReleaseCreatorHandle(const std::u16string& name);

@@ -11,6 +11,8 @@
 #include "base/mapping.h"
 #include "entry/job_handoff_mapping.h"
 #include "entry/job_handoff_parse.h"
+#include "base/sync.h"
+#include "base/winplat.h"
 #include "testing/machine_root_fixture.h"
 
 namespace {
@@ -81,22 +83,41 @@ TEST_F(JobMappingTest, ABlockInUseIsNotTakenOver) {
   CloseHandle(mapping);
 }
 
-TEST_F(JobMappingTest, TheCreatorsHandleIsKeptByName) {
+TEST_F(JobMappingTest, TheCreatorsHandleIsFoundThroughItsBlock) {
   SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   const HANDLE mapping = CreateJobMapping(kName, &attributes, u"Plan", 0);
   ASSERT_NE(mapping, INVALID_HANDLE_VALUE);
   DWORD flags = 0;
   ASSERT_TRUE(GetHandleInformation(mapping, &flags));
   EXPECT_EQ(flags & HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-  KeepCreatorHandle(kName, mapping);
-  EXPECT_FALSE(TakeCreatorHandle(u"Local\\another"));
-  EXPECT_EQ(TakeCreatorHandle(kName), mapping);
-  EXPECT_FALSE(TakeCreatorHandle(kName));
+  {
+    const OpenedJobMapping opened(kName);
+    EXPECT_EQ(FindCreatorHandle(opened), mapping);
+  }
+  EXPECT_FALSE(FindCreatorHandle(OpenedJobMapping(u"Local\\another")));
 
-  KeepCreatorHandle(kName, mapping);
   ReleaseCreatorHandle(kName);
   EXPECT_FALSE(GetHandleInformation(mapping, &flags));
   EXPECT_EQ(OpenFileMappingW(FILE_MAP_READ, FALSE, kName), nullptr);
+  ReleaseCreatorHandle(kName);  // nothing left to release
+}
+
+// A block that names a handle this process does not hold on it is no block of ours: the line may come from
+// another process, or name a handle since closed or given to another object, or the reader's own handle.
+TEST_F(JobMappingTest, ABlockNamingAnotherHandleHasNoCreatorHere) {
+  const HANDLE other = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  const HANDLE block = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kJobMappingBytes, kName);
+  ASSERT_NE(block, nullptr);
+  const OpenedJobMapping opened(kName);
+  ASSERT_NE(opened.view(), nullptr);
+  for (const HANDLE named : {other, opened.handle(), reinterpret_cast<HANDLE>(std::uintptr_t{4000}), HANDLE{}}) {
+    const std::u16string lines = u"FileMappingHandle=" + HandleText(named) + u"\nNumJob=1\n";
+    std::memset(const_cast<void*>(opened.view()), 0, kJobMappingBytes);
+    std::memcpy(const_cast<void*>(opened.view()), lines.data(), lines.size() * sizeof(char16_t));
+    EXPECT_FALSE(FindCreatorHandle(opened)) << winplat::to_utf8(lines);
+  }
+  CloseHandle(other);
+  CloseHandle(block);
 }
 
 TEST_F(JobMappingTest, OpenedBlockReadsWhatWasWritten) {
