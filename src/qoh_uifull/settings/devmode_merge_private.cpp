@@ -235,8 +235,10 @@ void MergeStampAvailability(HANDLE printer, const DriverDevMode& s, DriverDevMod
   CRegistryOperations store(printer);
   std::int32_t stamps = store.ReadStampValue(0);
   if (p.DynStampSup) {
+    // The user's availability value decides; one that cannot be read stays 0.
     std::int32_t available = 0;
-    if (!store.ReadStampAvailability(&available, 0) || available == 0) stamps = 0;
+    store.ReadStampAvailability(&available, 0);
+    if (available == 0) stamps = 0;
   }
   o.StampExist = stamps == 1 ? 1 : stamps == 2 ? s.StampExist : 0;
   if (o.StampExist) o.InkedArea = 1;

@@ -3,10 +3,12 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "settings/devmode_merge.h"
 #include "settings/plot_devmode.h"
+#include "settings/registry_operations.h"
 #include "settings/tests/plot_devmode_test_support.h"
 
 namespace {
@@ -21,7 +23,35 @@ struct MergeCase {
   std::function<void(DriverDevMode&)> breakInput;
   DWORD rejected;
   std::function<void(const DriverDevMode& output, const PageGeometry& geometry)> check;
+  // The printer's stored values and the description the case needs; the description is restored after it.
+  std::function<void(CRegistryOperations& store, PrinterDescription& description)> prepare = nullptr;
 };
+
+// A stamp rule: the description's dynamic-stamp flag, the printer's stamp setting, the user's stored
+// availability (none: never stored) and the caller's choice give the merged StampExist.
+MergeCase StampCase(const char* name, std::int32_t dynamic, std::int32_t setting, std::optional<std::int32_t> available,
+                    std::int32_t chosen, std::int32_t expected) {
+  return {name,
+          [chosen](DriverDevMode& d) {
+            d.StampExist = chosen;
+            d.Mirror = 1;  // a private part unlike the output's, so that the merge runs
+          },
+          0,
+          [expected](const DriverDevMode& o, const PageGeometry&) {
+            EXPECT_EQ(o.StampExist, expected);
+            if (expected) {
+              EXPECT_EQ(o.InkedArea, 1);
+            }
+          },
+          [=](CRegistryOperations& store, PrinterDescription& description) {
+            description.DynStampSup = dynamic;
+            EXPECT_TRUE(store.DefinePrinterInReg());  // names the user's key of acquired values
+            EXPECT_TRUE(store.WriteStampValue(0, setting));
+            if (available) {
+              EXPECT_EQ(store.StoreStampAvailability(&*available, 0), 0);
+            }
+          }};
+}
 
 class PlotDevModeMergeTest : public devmode_test::FixturePrinterTest {
  protected:
@@ -46,9 +76,15 @@ class PlotDevModeMergeTest : public devmode_test::FixturePrinterTest {
       auto output = Defaults();
       auto input = Defaults();
       c.breakInput(*input);
+      const auto saved = std::make_unique<PrinterDescription>(**description_);
+      if (c.prepare) {
+        CRegistryOperations store(printer_);
+        c.prepare(store, **description_);
+      }
       PageGeometry geometry{};
       const DWORD rejected =
           CPlotDevMode().MergePLOTDM(printer_, input.get(), output.get(), &geometry, description_->get(), FALSE);
+      std::memcpy(static_cast<void*>(description_->get()), saved.get(), sizeof(PrinterDescription));
       EXPECT_EQ(rejected, c.rejected) << c.name;
       SCOPED_TRACE(c.name);
       c.check(*output, geometry);
@@ -256,6 +292,14 @@ TEST_F(PlotDevModeMergeTest, PrivatePartRules) {
        [](DriverDevMode& d) { d.ThickLines = -1; },
        0,
        [](const DriverDevMode& o, const PageGeometry&) { EXPECT_EQ(o.ThickLines, 0); }},
+      // Stamps: the printer's stamp setting, and with dynamic stamps the user's availability value.
+      StampCase("dynamic stamps without a stored availability", 1, 1, std::nullopt, 0, 0),
+      StampCase("dynamic stamps available to the user", 1, 1, 1, 0, 1),
+      StampCase("dynamic stamps not available to the user", 1, 1, 0, 1, 0),
+      StampCase("setting 2 keeps the caller's choice when available", 1, 2, 7, 1, 1),
+      StampCase("setting 2 keeps the caller's choice off", 1, 2, 1, 0, 0),
+      StampCase("fixed stamps ignore the availability", 0, 1, 0, 0, 1),
+      StampCase("any other setting has no stamps", 0, 3, 1, 1, 0),
       {"texts without their NUL are cut to the field",
        [](DriverDevMode& d) {
          for (char16_t& c : d.ParkName) c = u'p';
