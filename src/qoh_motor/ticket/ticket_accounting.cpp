@@ -34,5 +34,7 @@ std::optional<std::u16string> BuildAccountingValue(const PDEV& pdev) {
         prepare(pdev.PrinterHandle, pdev.DevMode.JobValue4, values.data(), ticket_text.data());
       });
   ticket_text.back() = u'\0';
-  return std::u16string(ticket_text.data());
+  // The block's own continuation lines stay; any other line break of the sibling modules' text would let
+  // a value start a ticket line.
+  return WithContinuationBreaksOnly(ticket_text.data());
 }

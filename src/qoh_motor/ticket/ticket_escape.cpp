@@ -1,11 +1,14 @@
 // The one escaper of raw values inside quoted ticket values, so that no name a user or an application
-// chose can end a value or start a line of its own.
+// chose can end a value or start a line of its own; and the line-break guards of the texts that arrive
+// escaped already.
 
 #include <algorithm>
 
 #include "ticket/ticket_texts.h"
 
 namespace {
+
+bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
 // Names with a backslash are paths: their URL-style blanks become real ones and every other "%" is marked,
 // as the controller expects of paths.
@@ -50,7 +53,7 @@ std::u16string EscapeTicketPath(std::u16string_view text) {
   std::u16string escaped;
   escaped.reserve(source.size() + 8);
   for (char16_t c : source) {
-    if (c == u'\r' || c == u'\n') continue;
+    if (IsLineBreak(c)) continue;
     if (c == u'\\' || c == u'"') escaped += u'\\';
     escaped += c;
   }
@@ -59,4 +62,32 @@ std::u16string EscapeTicketPath(std::u16string_view text) {
   }
   escaped.resize(WholeEscapeBoundary(escaped, kTicketTextChars));
   return escaped;
+}
+
+std::u16string WithoutLineBreaks(std::u16string_view text) {
+  std::u16string kept;
+  kept.reserve(text.size());
+  for (char16_t c : text) {
+    if (!IsLineBreak(c)) kept += c;
+  }
+  return kept;
+}
+
+std::u16string WithContinuationBreaksOnly(std::u16string_view text) {
+  std::u16string kept;
+  kept.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (!IsLineBreak(text[at])) {
+      kept += text[at++];
+      continue;
+    }
+    std::size_t end = at;
+    while (end < text.size() && IsLineBreak(text[end])) ++end;
+    const std::u16string_view breaks = text.substr(at, end - at);
+    const std::u16string_view next = text.substr(end);
+    if ((breaks == u"\n" || breaks == u"\r\n") && (next.empty() || next.starts_with(u"+ "))) kept += breaks;
+    at = end;
+  }
+  return kept;
 }

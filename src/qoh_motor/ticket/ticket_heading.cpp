@@ -68,7 +68,10 @@ bool AddTicketHeading(TicketBuilder& ticket, TicketContext& context, const char1
     ticket.Add(u"JobCopies", DecimalText(context.dm.dmPublic.dmCopies));
   }
   AddJobName(ticket, context, document_name);
-  if (context.dm.NumJobs != 2 && parameter_text && *parameter_text) ticket.Add(parameter_text);
+  // The rest of the job parameters is the accounting text, in continuation lines of its own.
+  if (context.dm.NumJobs != 2 && parameter_text && *parameter_text) {
+    ticket.Add(WithContinuationBreaksOnly(parameter_text));
+  }
   return true;
 }
 

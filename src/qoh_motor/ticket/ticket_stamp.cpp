@@ -72,17 +72,20 @@ StampMacroMatch FindStampMacro(std::u16string_view text) {
 
 std::u16string ExpandStampMacros(std::u16string_view text, std::u16string_view file_name,
                                  std::u16string_view full_path, std::u16string_view user_name) {
+  // The user-interface DLL quotes the stamp text; a line break that still arrives would end the stamp's line.
+  const std::u16string single_line = WithoutLineBreaks(text);
+  std::u16string_view unexpanded = single_line;
   std::u16string expanded;
-  for (StampMacroMatch match = FindStampMacro(text); match.length != 0; match = FindStampMacro(text)) {
-    expanded += text.substr(0, match.offset);
+  for (StampMacroMatch match = FindStampMacro(unexpanded); match.length != 0; match = FindStampMacro(unexpanded)) {
+    expanded += unexpanded.substr(0, match.offset);
     switch (match.kind) {
       case StampMacro::User: expanded += user_name; break;
       case StampMacro::DocFile: expanded += file_name; break;
       case StampMacro::DocPath: expanded += full_path; break;
     }
-    text.remove_prefix(match.offset + match.length);
+    unexpanded.remove_prefix(match.offset + match.length);
   }
-  expanded += text;
+  expanded += unexpanded;
 
   std::u16string cut;
   std::u16string_view rest = expanded;

@@ -62,6 +62,13 @@ std::u16string EscapeTicketPath(std::u16string_view text);
 std::size_t WholeEscapeBoundary(std::u16string_view text, std::size_t position);
 // The document name as the ticket takes it: up to 299 characters; empty without a name.
 std::u16string_view DocumentNameText(const char16_t* document_name);
+// Texts that arrive already escaped from the sibling modules are not escaped again, but a line break that
+// still comes along must not start a ticket line of its own:
+// the text without any carriage return or line feed (a text between double quotes, such as the stamp's);
+std::u16string WithoutLineBreaks(std::u16string_view text);
+// the text with a line break ("\n" or "\r\n") kept only where a continuation line ("+ ") or the text's end
+// follows it, every other carriage return and line feed dropped (a text in continuation lines of its own).
+std::u16string WithContinuationBreaksOnly(std::u16string_view text);
 
 // ---- Numbers and lengths -------------------------------------------------------------------------------
 
@@ -97,8 +104,8 @@ void SplitDocumentPath(const char16_t* document_name, std::u16string& file_name,
 std::u16string GetJobUserName(const PDEV& pdev);
 // The first of "%User", "%DocFile", "%DocPath" at a "%" of the text.
 StampMacroMatch FindStampMacro(std::u16string_view text);
-// The text with its macros replaced, cut into pieces of at most 200 characters joined by the quoted
-// continuation marker (never inside an escape), and a closing double quote.
+// The text without line breaks and with its macros replaced, cut into pieces of at most 200 characters
+// joined by the quoted continuation marker (never inside an escape), and a closing double quote.
 std::u16string ExpandStampMacros(std::u16string_view text, std::u16string_view file_name,
                                  std::u16string_view full_path, std::u16string_view user_name);
 // The value of the ticket's "stamp " line, or none when any element of the stamp is missing.
@@ -106,5 +113,6 @@ std::optional<std::u16string> BuildStampValue(const PDEV& pdev);
 
 // ---- Accounting ----------------------------------------------------------------------------------------
 
-// The value of the ticket's "Custom" line, or none when the accounting DLL has no stored values.
+// The value of the ticket's "Custom" line, with line breaks only in its continuation markers, or none when
+// the accounting DLL has no stored values.
 std::optional<std::u16string> BuildAccountingValue(const PDEV& pdev);

@@ -10,9 +10,10 @@ constexpr std::size_t kPieceChars = 254;
 constexpr std::u16string_view kPieceBreak = u"\"\n+ \"";
 constexpr std::u16string_view kElementSeparator = u"\n+ ";
 
+// Key and value come from the accounting DLL: both are quoted, so that neither can end its quotes or its line.
 std::u16string AccountingElement(std::u16string_view key, std::u16string_view value) {
   std::u16string element = u" accountKey \"";
-  element += key;
+  element += QuoteForTicket(key);
   element += u"\" accountValue \"";
   element += QuoteForTicket(value);
   element += u'"';

@@ -1,7 +1,8 @@
 #pragma once
 // The accounting text that takes the place of the hand-off answer in the job parameter string when the
 // printer carries job information in the DEVMODE: "AccountInformation " and one element per stored
-// accounting value, " accountKey \"key\" accountValue \"value\"", joined by "\n+ " and ended by "\n".
+// accounting value, " accountKey \"key\" accountValue \"value\"" with key and value quoted for the ticket,
+// joined by "\n+ " and ended by "\n".
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,11 @@
 // The printer's stamp text for the ticket: the controller fills in the placeholders itself, and knows them
-// without their closing percent sign.
+// without their closing percent sign. The text is quoted like every other ticket value, so that a stamp
+// typed on several lines stays on the stamp's own ticket line.
 
 #include <algorithm>
 #include <array>
 
+#include "entry/job_parameter_items.h"
 #include "entry/print_services.h"
 #include "settings/debug_trace.h"
 #include "settings/registry_operations.h"
@@ -26,8 +28,9 @@ void DropPlaceholderPercent(std::u16string& text, std::u16string_view placeholde
 }
 
 std::u16string StampTextForPrinter(std::u16string text) {
+  // Quoted first: a placeholder that a dropped line break closes up is still found.
+  text = QuoteForTicket(text);
   for (const std::u16string_view placeholder : kPlaceholders) DropPlaceholderPercent(text, placeholder);
-  CXMLString::EscapeQuotes(text);
   return text;
 }
 

@@ -9,6 +9,7 @@
 #include "entry/translated_string.h"
 #include "settings/debug_trace.h"
 #include "settings/registry_operations.h"
+#include "settings/xml_string.h"
 #include "ui/afxwin.h"
 
 namespace {
@@ -34,6 +35,26 @@ std::u16string UserItemLine(HANDLE printer) {
   CRegistryOperations store(printer);
   if (!store.GetUserName(name) || name[0] == u'\0') return {};
   return std::u16string(kItemLineStart) + u"\"<_USR>" + QuoteForTicket(name) + u"</_USR>\"";
+}
+
+// The accounting DLL's items rebuilt in the item form, each tag quoted for the ticket and each value escaped
+// as an item value, so that nothing the DLL wrote can end a quoted item or start a ticket line. Items in that
+// form already come out as they went in; text outside any item is left out.
+std::u16string TicketSafeItems(std::u16string_view accountingText) {
+  CXMLString given;
+  given.SetText(accountingText);
+  std::u16string items;
+  const std::int32_t count = given.CountItems();
+  for (std::int32_t index = 0; index < count; ++index) {
+    std::u16string tag;
+    std::u16string value;
+    given.GetItem(tag, value, index);
+    // A store of its own per item, as the DLL's text may hold a tag more than once.
+    CXMLString item;
+    item.SetItem(QuoteForTicket(tag), value);
+    items += item.GetText();
+  }
+  return items;
 }
 
 // The front of the accounting items that fits `room` characters and ends at an item line's end.
@@ -91,7 +112,8 @@ DLLEXPORT void GetAccInfoReadyForTicket(HANDLE printer, int withUser, LPCWSTR ac
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   DebugTrace("----->GetAccInfoReadyForTicket call");
   if (out) {
-    const std::u16string items = RemovePasswordItems(accountingText ? std::u16string_view(accountingText) : u"");
+    const std::u16string items =
+        RemovePasswordItems(TicketSafeItems(accountingText ? std::u16string_view(accountingText) : u""));
     const std::u16string user = withUser ? UserItemLine(printer) : std::u16string();
     const std::size_t fixed = kBlockOpening.size() + user.size() + kBlockClosing.size();
     const std::size_t room = kTicketBlockChars - 1 > fixed ? kTicketBlockChars - 1 - fixed : 0;

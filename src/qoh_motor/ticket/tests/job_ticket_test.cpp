@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "testing/device_fixture.h"
 #include "testing/machine_root_fixture.h"
@@ -419,6 +423,102 @@ TEST_F(JobTicket, NoStoredAccountingValuesGiveNoCustomLine) {
   for (const std::string& call : standins::RecordedCalls()) {
     EXPECT_EQ(call.find("GetAccInfoReadyForTicket"), std::string::npos);
   }
+}
+
+// A job with a stamp and accounting values, whose texts come from the sibling modules; the plain texts' and
+// the hostile texts' tickets.
+class HostileTexts : public JobTicket {
+ protected:
+  struct Texts {
+    std::u16string parameters;  // the rest of the job parameters: the accounting text
+    std::string stamp;          // the printer's stamp text (UTF-8)
+    std::string values;         // the accounting DLL's stored values (UTF-8)
+    std::string block;          // the stand-in user-interface DLL's accounting block (UTF-8)
+  };
+
+  void SetUpJob(motor_testing::UiModule ui_module) {
+    motor_testing::DeviceOptions options;
+    options.ui_module = ui_module;
+    options.accounting_module = true;
+    Job(options);
+    dm().StampExist = 1;
+    dm().AccountingChoice = 1;
+    SetTextField(dm().UserName, u"Ann");
+    SetPrinterDword(pdev(), u"STPOS", 0);
+    SetPrinterDword(pdev(), u"STFS", 12);
+    SetPrinterDword(pdev(), u"STFN", 0);
+  }
+
+  // The ticket of kind 2 as text and the job's bytes with the ticket of kind 1 (8-bit text, in which a
+  // framing line of a value would be the controller's).
+  std::pair<std::u16string, std::string> Print(const Texts& texts) {
+    // The printer data for the real user-interface DLL, the answers for the stand-ins.
+    const std::u16string stamp = winplat::from_utf8(texts.stamp);
+    EXPECT_EQ(motor_testing::SetPrinterText(pdev().PrinterHandle, u"STTEXT", stamp),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    standins::SetAnswer("GetStampPPText", texts.stamp);
+    standins::SetAnswer("GetAcctgValuesFromRegistry", texts.values);
+    standins::SetAnswer("GetAccInfoReadyForTicket", texts.block);
+    const std::u16string ticket = Ticket(u"plan.dwg", texts.parameters.c_str());
+    EXPECT_EQ(WriteJobTicket(&pdev(), u"plan.dwg", 1, texts.parameters.c_str()), 1);
+    return {ticket, NewOutput()};
+  }
+
+  // The hostile texts give the plain texts' lines (the hostile ticket holding each of `hostile_lines`
+  // exactly), and the job's only framing lines are its own.
+  void ExpectPlainLines(const Texts& plain, const Texts& hostile,
+                        std::initializer_list<std::u16string_view> hostile_lines) {
+    const auto [plain_ticket, plain_bytes] = Print(plain);
+    const auto [ticket, bytes] = Print(hostile);
+    const std::vector<std::u16string> keys = LineKeys(plain_ticket);
+    ASSERT_NE(std::find(keys.begin(), keys.end(), u"Custom"), keys.end()) << winplat::to_utf8(plain_ticket);
+    ASSERT_NE(std::find(keys.begin(), keys.end(), u"stamp"), keys.end()) << winplat::to_utf8(plain_ticket);
+    EXPECT_EQ(LineKeys(ticket), keys) << winplat::to_utf8(ticket);
+    for (const std::u16string_view line : hostile_lines) {
+      EXPECT_NE(ticket.find(line), std::u16string::npos) << winplat::to_utf8(line) << "\n" << winplat::to_utf8(ticket);
+    }
+    const std::vector<std::string> framing = {"*JivJobBegin", "*JivJobData"};
+    EXPECT_EQ(FramingLines(plain_bytes), framing);
+    EXPECT_EQ(FramingLines(bytes), framing) << bytes;
+  }
+};
+
+TEST_F(HostileTexts, TheUserInterfaceDllKeepsStampAndAccountingTextsOnTheirLines) {
+  SetUpJob(motor_testing::UiModule::kReal);
+  Texts plain;
+  plain.stamp = "Plan by %User%";
+  plain.values = "\r\n+ \"<Project>P-1</Project>\"\r\n+ \"<Note>plain</Note>\"";
+  Texts hostile;
+  hostile.stamp = "Plan by %User%\r\n*JivJobData\r\nEndTicket\r\nCopies 99";
+  hostile.values =
+      "*JivJobData\r\nCopies 99\r\n+ \"<Pro\"ject\r\nEndTicket>P-1</Pro\"ject\r\nEndTicket>\""
+      "\r\n+ \"<Note>a\"\r\n*JivJobData\r\nCopies 99\r\n\"b</Note>\"";
+  ExpectPlainLines(plain, hostile,
+                   {u"\n+ \"Plan by Ann*JivJobDataEndTicketCopies 99\" \n",
+                    u"\nCustom \r\n+ \"<info><ledvin>\"\r\n+ \"<Pro\\\"jectEndTicket>P-1</Pro\\\"jectEndTicket>\""
+                    u"\r\n+ \"<Note>a&quot;&#xD;&#xA;*JivJobData&#xD;&#xA;Copies 99&#xD;&#xA;&quot;b</Note>\""
+                    u"\r\n+ \"</ledvin></info>\"\n"});
+}
+
+TEST_F(HostileTexts, LineBreaksThatStillArriveFromTheSiblingModulesStartNoLine) {
+  SetUpJob(motor_testing::UiModule::kStandIn);
+  Texts plain;
+  plain.parameters = u"AccountInformation  accountKey \"K\" accountValue \"v\"\n";
+  plain.stamp = "Plan by %User";
+  plain.values = "\r\n+ \"<K>v</K>\"";
+  plain.block = "\r\n+ \"<info><ledvin>\"\r\n+ \"<K>v</K>\"\r\n+ \"</ledvin></info>\"";
+  // As the sibling modules would hand them over without quoting what they were given.
+  Texts hostile = plain;
+  hostile.parameters =
+      u"AccountInformation  accountKey \"K\nEndTicket\r\nCopies 99\" accountValue \"v\n*JivJobData\n\"\n";
+  hostile.stamp = "Plan by %User\r\n*JivJobData\r\nEndTicket\r\nCopies 99";
+  hostile.block = "\r\n+ \"<info><ledvin>\"\r\n+ \"<K\r\n*JivJobData\nCopies 99>v</K>\"\r\nEndTicket\r\n+ "
+                  "\"</ledvin></info>\"";
+  ExpectPlainLines(plain, hostile,
+                   {u"\n+ \"Plan by Ann*JivJobDataEndTicketCopies 99\" \n",
+                    u"\nCustom \r\n+ \"<info><ledvin>\"\r\n+ \"<K*JivJobDataCopies 99>v</K>\"EndTicket"
+                    u"\r\n+ \"</ledvin></info>\"\n",
+                    u"\nAccountInformation  accountKey \"KEndTicketCopies 99\" accountValue \"v*JivJobData\"\n\n"});
 }
 
 TEST_F(JobTicket, StampLineEndsWithoutLineFeed) {

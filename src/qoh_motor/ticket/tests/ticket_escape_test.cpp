@@ -1,4 +1,4 @@
-// The one escaper of raw ticket values.
+// The one escaper of raw ticket values, and the line-break guards of texts that arrive escaped already.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +43,42 @@ TEST(TicketEscape, LongResultsAreCutBetweenEscapes) {
 
 TEST(TicketEscape, InputIsTakenUpTo299Characters) {
   EXPECT_EQ(EscapeTicketPath(std::u16string(350, u'n')), std::u16string(299, u'n'));
+}
+
+TEST(TicketEscape, EscapedTextsLoseEveryLineBreak) {
+  const EscapeCase cases[] = {
+      {u"Plan by %User", u"Plan by %User"},
+      {u"Plan\r\n*JivJobData\nEndTicket\rCopies 99", u"Plan*JivJobDataEndTicketCopies 99"},
+      {u"a \\\" b\r\n+ c", u"a \\\" b+ c"},
+      {u"\r\n", u""},
+  };
+  for (const EscapeCase& c : cases) {
+    EXPECT_EQ(WithoutLineBreaks(c.raw), c.escaped) << std::string(c.raw.begin(), c.raw.end());
+  }
+}
+
+TEST(TicketEscape, TextsInContinuationLinesKeepOnlyTheirContinuationBreaks) {
+  const EscapeCase cases[] = {
+      // Continuation lines and the text's own end stay exactly as they are.
+      {u"\r\n+ \"<info><ledvin>\"\r\n+ \"<A>1</A>\"\r\n+ \"</ledvin></info>\"",
+       u"\r\n+ \"<info><ledvin>\"\r\n+ \"<A>1</A>\"\r\n+ \"</ledvin></info>\""},
+      {u"AccountInformation  accountKey \"K\" accountValue \"v\"\n+  accountKey \"L\" accountValue \"w\"\n",
+       u"AccountInformation  accountKey \"K\" accountValue \"v\"\n+  accountKey \"L\" accountValue \"w\"\n"},
+      {u"end\r\n", u"end\r\n"},
+      // Any other break would start a line: it goes, and what follows joins the line before.
+      {u"\r\n+ \"<A>1\r\nCopies 99\"\n*JivJobData\nEndTicket", u"\r\n+ \"<A>1Copies 99\"*JivJobDataEndTicket"},
+      {u"a\n\n+ b", u"a+ b"},
+      {u"a\r\r\n+ b", u"a+ b"},
+      {u"a\n\r+ b", u"a+ b"},
+      {u"a\r+ b", u"a+ b"},
+      {u"a\n+b", u"a+b"},
+      {u"end\n\n", u"end"},
+      {u"\n", u"\n"},
+      {u"", u""},
+  };
+  for (const EscapeCase& c : cases) {
+    EXPECT_EQ(WithContinuationBreaksOnly(c.raw), c.escaped) << std::string(c.raw.begin(), c.raw.end());
+  }
 }
 
 TEST(TicketEscape, WholeEscapeBoundary) {

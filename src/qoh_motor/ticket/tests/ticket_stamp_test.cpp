@@ -57,6 +57,15 @@ TEST(StampMacros, PiecesNeverSplitAnEscape) {
   EXPECT_EQ(ExpandStampMacros(text, u"", u"", u""), std::u16string(199, u'a') + u"\"\n+ \"\\\"b\"");
 }
 
+TEST(StampMacros, LineBreaksThatStillArriveAreDropped) {
+  EXPECT_EQ(ExpandStampMacros(u"Plan by %User\r\n*JivJobData\nEndTicket\rCopies 99", u"", u"", u"ann"),
+            u"Plan by ann*JivJobDataEndTicketCopies 99\"");
+  EXPECT_EQ(ExpandStampMacros(u"%Us\r\ner", u"", u"", u"ann"), u"ann\"");
+  // Pieces are cut from the text without its breaks.
+  const std::u16string text = std::u16string(100, u's') + u"\r\n" + std::u16string(101, u's');
+  EXPECT_EQ(ExpandStampMacros(text, u"", u"", u""), std::u16string(200, u's') + u"\"\n+ \"s\"");
+}
+
 TEST(StampDocument, SplitsTheRawNameAndEscapesEachPart) {
   struct Case {
     const char16_t* name;

@@ -1,13 +1,16 @@
 #pragma once
-// What the ticket tests share: a job whose settings write no optional ticket line, and the ticket text read
-// back from the job's bytes. Header-only, because every *_test.cpp is a test source of its own.
+// What the ticket tests share: a job whose settings write no optional ticket line, the ticket text read
+// back from the job's bytes, its lines' keys and the job's framing lines. Header-only, because every
+// *_test.cpp is a test source of its own.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "device/pdev.h"
 #include "registry/registry.h"
@@ -83,6 +86,34 @@ inline std::u16string TicketText(const std::string& output) {
 inline bool HasLine(const std::u16string& ticket, std::u16string_view line) {
   const std::u16string framed = u"\n" + ticket;
   return framed.find(u"\n" + std::u16string(line) + u"\n") != std::u16string::npos;
+}
+
+// The key (first word) of every line of a ticket text, in order; blank lines and continuation lines ("+ ")
+// have none.
+inline std::vector<std::u16string> LineKeys(std::u16string_view ticket) {
+  std::vector<std::u16string> keys;
+  for (std::size_t start = 0; start < ticket.size();) {
+    const std::size_t end = std::min(ticket.find(u'\n', start), ticket.size());
+    std::u16string_view line = ticket.substr(start, end - start);
+    if (line.ends_with(u'\r')) line.remove_suffix(1);
+    if (!line.empty() && !line.starts_with(u"+ ")) keys.emplace_back(line.substr(0, line.find(u' ')));
+    start = end + 1;
+  }
+  return keys;
+}
+
+// The lines of a job's bytes (read as 8-bit text) that begin with "*Jiv", without their carriage returns:
+// the framing lines that the controller reads as the job's structure.
+inline std::vector<std::string> FramingLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+    std::string_view line = bytes.substr(start, end - start);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.starts_with("*Jiv")) lines.emplace_back(line);
+    start = end + 1;
+  }
+  return lines;
 }
 
 // Printer data of the device's printer, written or (without a value) deleted through a handle with the

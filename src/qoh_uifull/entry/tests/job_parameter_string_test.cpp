@@ -77,11 +77,17 @@ TEST(AccountingText, ElementsFromTheStoredValues) {
   EXPECT_EQ(AccountingTextFromValues(u""), u"");
 }
 
-TEST(AccountingText, ValuesGetTheTicketQuoting) {
+TEST(AccountingText, KeysAndValuesGetTheTicketQuoting) {
   CXMLString values;
   values.SetItem(u"Note", u"a\r\nb \"q\" c\\d & <e>");
-  EXPECT_EQ(AccountingTextFromValues(values.GetText()),
-            u"AccountInformation  accountKey \"Note\" accountValue \"ab \\\"q\\\" c\\\\d & <e>\"\n");
+  values.SetItem(u"K\"ey\\\r\nCopies 99", u"v\n*JivJobData\nEndTicket");
+  const std::u16string text = AccountingTextFromValues(values.GetText());
+  EXPECT_EQ(text, u"AccountInformation  accountKey \"Note\" accountValue \"ab \\\"q\\\" c\\\\d & <e>\"\n+ "
+                  u" accountKey \"K\\\"ey\\\\Copies 99\" accountValue \"v*JivJobDataEndTicket\"\n");
+  // The separators are the text's only line breaks.
+  EXPECT_EQ(text.find(u'\r'), std::u16string::npos);
+  EXPECT_EQ(text.find(u'\n'), text.find(u"\n+ "));
+  EXPECT_EQ(text.find(u'\n', text.find(u"\n+ ") + 1), text.size() - 1);
 }
 
 TEST(AccountingText, LongElementsAreSplitIntoPieces) {

@@ -8,6 +8,7 @@
 #include "entry/print_services.h"
 #include "settings/registry_operations.h"
 #include "settings/tests/plot_devmode_test_support.h"
+#include "settings/xml_string.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(PrepareKavoString, TakesAStringIdInPlaceOfTheText) {
   EXPECT_EQ(std::u16string(out.data()), u"mm");
 }
 
-TEST(StampText, PlaceholdersLoseTheirClosingPercentAndEscapesAreAdded) {
+TEST(StampText, PlaceholdersLoseTheirClosingPercentAndTheTicketQuotingIsApplied) {
   const struct {
     std::u16string in;
     std::u16string out;
@@ -56,6 +57,10 @@ TEST(StampText, PlaceholdersLoseTheirClosingPercentAndEscapesAreAdded) {
       {u"%date% stays", u"%date% stays"},
       {u"a\\\"b", u"a\\\\\\\"b"},
       {u"100%", u"100%"},
+      // A stamp typed on several lines stays on the stamp's line.
+      {u"Plan by %User%\r\n*JivJobData\r\nEndTicket\r\nCopies 99", u"Plan by %User*JivJobDataEndTicketCopies 99"},
+      {u"\"x\"\n\\", u"\\\"x\\\"\\\\"},
+      {u"%Us\r\ner% on %Da\nte%", u"%User on %Date"},
   };
   for (const auto& c : cases) EXPECT_EQ(StampTextForPrinter(c.in), c.out) << winplat::to_utf8(c.in);
 }
@@ -104,6 +109,50 @@ TEST_F(PrinterServicesTest, AccountingBlockWithTheQuotedUserName) {
   EXPECT_EQ(Block(1, u"\r\n+ \"<_PWD>x</_PWD>\"\r\n+ \"<A>1</A>\""),
             u"\r\n+ \"<info><ledvin>\"\r\n+ \"<A>1</A>\"\r\n+ \"<_USR>Jo \\\"JJ\\\" \\\\ Doe</_USR>\"\r\n+ "
             u"\"</ledvin></info>\"");
+}
+
+// Whether every line break of the block starts one of its continuation lines.
+bool OnlyContinuationLines(std::u16string_view block) {
+  for (std::size_t at = block.find_first_of(u"\r\n"); at != std::u16string_view::npos;
+       at = block.find_first_of(u"\r\n", at + 4)) {
+    if (block.substr(at, 4) != u"\r\n+ ") return false;
+  }
+  return true;
+}
+
+TEST_F(PrinterServicesTest, AccountingBlockKeepsTheDllsTextsInsideTheirQuotedItems) {
+  constexpr std::u16string_view kOpening = u"\r\n+ \"<info><ledvin>\"";
+  constexpr std::u16string_view kClosing = u"\r\n+ \"</ledvin></info>\"";
+  const struct {
+    const char* name;
+    std::u16string in;
+    std::u16string items;
+  } cases[] = {
+      {"a key that ends its quotes and starts lines",
+       u"\r\n+ \"<Pro\"ject\r\nCopies 99\\>P-1</Pro\"ject\r\nCopies 99\\>\"",
+       u"\r\n+ \"<Pro\\\"jectCopies 99\\\\>P-1</Pro\\\"jectCopies 99\\\\>\""},
+      {"a value that ends its quotes and starts lines", u"\r\n+ \"<Note>a\"\r\nEndTicket\n\"b</Note>\"",
+       u"\r\n+ \"<Note>a&quot;&#xD;&#xA;EndTicket&#xA;&quot;b</Note>\""},
+      {"lines in front of and between the items", u"*JivJobData\r\nCopies 99\r\n+ \"<A>1</A>\"\r\nEndTicket",
+       u"\r\n+ \"<A>1</A>\""},
+      {"a value that escapes its closing quotation mark", u"\r\n+ \"<A>x\\\"\r\n+ \"y</A>\"",
+       u"\r\n+ \"<A>x\\\\&quot;&#xD;&#xA;+ &quot;y</A>\""},
+      {"a password tag made of two lines", u"\r\n+ \"<_PW\r\nD>secret</_PW\r\nD>\"\r\n+ \"<A>1</A>\"",
+       u"\r\n+ \"<A>1</A>\""},
+  };
+  for (const auto& c : cases) {
+    const std::u16string block = Block(0, c.in.c_str());
+    EXPECT_EQ(block, std::u16string(kOpening) + c.items + std::u16string(kClosing)) << c.name;
+    EXPECT_TRUE(OnlyContinuationLines(block)) << c.name;
+  }
+}
+
+TEST_F(PrinterServicesTest, AccountingBlockTakesItemsInTheItemFormAsTheyCame) {
+  CXMLString values;
+  values.SetItem(u"Project", u"P&Q <1> \"a\\b\" 100% it's\r\n");
+  values.SetItem(u"Note", std::u16string(300, u'n'));
+  EXPECT_EQ(Block(0, values.GetText().c_str()),
+            u"\r\n+ \"<info><ledvin>\"" + values.GetText() + u"\r\n+ \"</ledvin></info>\"");
 }
 
 TEST_F(PrinterServicesTest, AccountingBlockKeepsWholeItemsWithinItsBuffer) {
