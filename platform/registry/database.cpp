@@ -1,8 +1,14 @@
 #include "registry/database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <new>
 #include <thread>
 
@@ -41,6 +47,35 @@ int wait_for_lock(void* context, int attempt) {
   std::this_thread::sleep_for(kLockPoll);
   return 1;
 }
+
+// The folder of a database file, held open; creators of the file lock it to take turns.
+class CreationLock {
+ public:
+  explicit CreationLock(const std::filesystem::path& folder)
+      : descriptor_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+  ~CreationLock() {
+    if (descriptor_ >= 0) close(descriptor_);  // releases the lock
+  }
+  CreationLock(const CreationLock&) = delete;
+  CreationLock& operator=(const CreationLock&) = delete;
+
+  // Waits for the other creators within the bound.
+  LONG acquire() {
+    if (descriptor_ < 0) return ERROR_CANTWRITE;
+    const auto deadline = std::chrono::steady_clock::now() + kBusyBound;
+    while (flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) return ERROR_CANTWRITE;
+      if (std::chrono::steady_clock::now() >= deadline) return ERROR_BUSY;
+      std::this_thread::sleep_for(kRetryPause);
+    }
+    return ERROR_SUCCESS;
+  }
+  // A new name in the folder is durable only once the folder itself is synced.
+  LONG sync() { return fsync(descriptor_) == 0 ? ERROR_SUCCESS : ERROR_CANTWRITE; }
+
+ private:
+  int descriptor_;
+};
 
 }  // namespace
 
@@ -141,24 +176,75 @@ std::vector<BYTE> Database::Statement::blob(int column) const {
 
 // ---- Database ------------------------------------------------------------------------------------
 
-LONG Database::open(const std::filesystem::path& file, std::unique_ptr<Database>* out) {
+LONG Database::connect(const std::filesystem::path& file, std::unique_ptr<Database>* out) {
   sqlite3* connection = nullptr;
-  const int rc = sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // Never SQLITE_OPEN_CREATE: a file that is not there is made by create() alone.
+  const int rc = sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr);
   std::unique_ptr<Database> database(connection ? new Database(connection) : nullptr);
   if (rc != SQLITE_OK) return win32_from_sqlite(rc);
   sqlite3_busy_handler(connection, wait_for_lock, &database->lock_wait_started_);
-  // WAL lets readers go on while one process writes; with synchronous=FULL every commit is on disk
-  // when the call returns, so a write survives a crash or power loss right after it.
-  for (const char* setting : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
-    const auto deadline = std::chrono::steady_clock::now() + kBusyBound;
-    LONG result;
-    while ((result = database->exec(setting)) == ERROR_BUSY && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(kRetryPause);
-    }
-    if (result != ERROR_SUCCESS) return result;
+  // With synchronous=FULL every commit is on disk when the call returns, so a write survives a crash or
+  // power loss right after it. Both settings belong to the connection and write nothing.
+  for (const char* setting : {"PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
+    if (const LONG result = database->exec(setting); result != ERROR_SUCCESS) return result;
   }
   *out = std::move(database);
   return ERROR_SUCCESS;
+}
+
+LONG Database::journal_mode(const std::string& pragma, std::string* mode) {
+  auto query = statement(pragma);
+  if (!query.next()) return query.result() != ERROR_SUCCESS ? query.result() : ERROR_BADDB;
+  *mode = query.text(0);
+  return ERROR_SUCCESS;
+}
+
+LONG Database::open(const std::filesystem::path& file, std::unique_ptr<Database>* out) {
+  std::unique_ptr<Database> database;
+  LONG result = connect(file, &database);
+  // Asking for the mode reads the file's header and schema, so a file that is no database fails here.
+  std::string mode;
+  if (result == ERROR_SUCCESS) result = database->journal_mode("PRAGMA journal_mode", &mode);
+  if (result != ERROR_SUCCESS) return result;
+  // WAL lets readers go on while one process writes, and every process must use it. A file in another
+  // mode was not made by create(); switching its mode would write to it.
+  if (mode != "wal") return ERROR_REGISTRY_CORRUPT;
+  *out = std::move(database);
+  return ERROR_SUCCESS;
+}
+
+LONG Database::build(const std::filesystem::path& file, const std::function<LONG(Database&)>& set_up) {
+  std::unique_ptr<Database> database;
+  LONG result = connect(file, &database);
+  if (result == ERROR_SUCCESS) result = database->write([&]() -> LONG { return set_up(*database); });
+  // The content went into the file itself (the mode was still the rollback journal); WAL mode is the
+  // last change, so closing leaves no log behind that the file would need.
+  std::string mode;
+  if (result == ERROR_SUCCESS) result = database->journal_mode("PRAGMA journal_mode=WAL", &mode);
+  if (result == ERROR_SUCCESS && mode != "wal") result = ERROR_CANTWRITE;
+  return result;
+}
+
+LONG Database::create(const std::filesystem::path& file, const std::function<LONG(Database&)>& set_up) {
+  CreationLock folder(file.parent_path());
+  if (const LONG result = folder.acquire(); result != ERROR_SUCCESS) return result;
+  std::error_code error;
+  if (std::filesystem::exists(file, error) || error) return ERROR_SUCCESS;  // open() tells what the file is
+  // SQLite would replay a deleted database's log into the new one: the log names no database file.
+  for (const char* log : {"-wal", "-shm"}) {
+    if (std::filesystem::remove(file.string() + log, error); error) return ERROR_CANTWRITE;
+  }
+  std::string building = file.string() + ".new-XXXXXX";
+  const int descriptor = mkstemp(building.data());
+  if (descriptor < 0) return ERROR_CANTWRITE;
+  // The permissions SQLite gives the files it makes; mkstemp's are private to the user.
+  const bool shared = fchmod(descriptor, 0644) == 0;
+  close(descriptor);
+  LONG result = shared ? build(building, set_up) : ERROR_CANTWRITE;
+  if (result == ERROR_SUCCESS && link(building.c_str(), file.c_str()) != 0) result = ERROR_CANTWRITE;
+  if (result == ERROR_SUCCESS) result = folder.sync();
+  unlink(building.c_str());
+  return result;
 }
 
 Database::~Database() {

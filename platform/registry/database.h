@@ -59,9 +59,17 @@ class WINPLAT_VISIBLE Database {
     LONG result_;
   };
 
-  // Opens (creating when missing) the database file with WAL, synchronous=FULL, foreign keys and a
-  // bounded busy wait.
+  // Opens an existing database file with synchronous=FULL, foreign keys and a bounded busy wait, and never
+  // writes to it. The file must be in WAL mode, as create() leaves it: a missing file answers ERROR_BADDB,
+  // a file of other bytes ERROR_BADDB or ERROR_REGISTRY_CORRUPT (an empty one or one cut short to a byte
+  // reads as a new database, which is in no mode yet).
   static LONG open(const std::filesystem::path& file, std::unique_ptr<Database>* out);
+  // Makes the database file when it is missing: a new database in WAL mode with what `set_up` writes in
+  // one transaction, built under a name of its own and linked to `file` only when complete, so that
+  // other processes find either no file or a whole one. Creators take turns; one that finds the file
+  // there leaves it as it is and answers ERROR_SUCCESS. The log of a deleted database is removed first,
+  // so that none of it is replayed into the new one.
+  static LONG create(const std::filesystem::path& file, const std::function<LONG(Database&)>& set_up);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -86,6 +94,12 @@ class WINPLAT_VISIBLE Database {
 
  private:
   explicit Database(sqlite3* connection) : connection_(connection) {}
+  // Connects to an existing file with the settings of every connection.
+  static LONG connect(const std::filesystem::path& file, std::unique_ptr<Database>* out);
+  // Builds the database create() links into place; closed when this returns.
+  static LONG build(const std::filesystem::path& file, const std::function<LONG(Database&)>& set_up);
+  // Runs a journal_mode pragma and gives the mode it answers.
+  LONG journal_mode(const std::string& pragma, std::string* mode);
   LONG run_retrying(const char* begin_sql, bool writing, const std::function<LONG()>& body);
 
   sqlite3* connection_;

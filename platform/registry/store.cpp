@@ -13,8 +13,9 @@ namespace {
 
 // Key ids are never reused (AUTOINCREMENT), so a handle to a deleted key never finds a newer one.
 // The hive keys have fixed ids; the hives under HKEY_LOCAL_MACHINE and HKEY_USERS exist from the start.
+// A key's depth is its parent's plus one; the hive keys are at 0.
 constexpr const char* kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS keys(
+CREATE TABLE keys(
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   parent INTEGER REFERENCES keys(id) ON DELETE CASCADE,
   folded TEXT NOT NULL,
@@ -22,23 +23,29 @@ CREATE TABLE IF NOT EXISTS keys(
   depth INTEGER NOT NULL,
   last_write INTEGER NOT NULL,
   UNIQUE(parent, folded));
-CREATE TABLE IF NOT EXISTS key_values(
+CREATE TABLE key_values(
   key INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,
   folded TEXT NOT NULL,
   name TEXT NOT NULL,
   type INTEGER NOT NULL,
   data BLOB NOT NULL,
   UNIQUE(key, folded));
-CREATE INDEX IF NOT EXISTS key_values_in_order ON key_values(key);
-INSERT OR IGNORE INTO keys(id, parent, folded, name, depth, last_write) VALUES
+CREATE INDEX key_values_in_order ON key_values(key);
+INSERT INTO keys(id, parent, folded, name, depth, last_write) VALUES
   (1, NULL, 'HKEY_CLASSES_ROOT', 'HKEY_CLASSES_ROOT', 0, 0),
   (2, NULL, 'HKEY_CURRENT_USER', 'HKEY_CURRENT_USER', 0, 0),
   (3, NULL, 'HKEY_LOCAL_MACHINE', 'HKEY_LOCAL_MACHINE', 0, 0),
   (4, NULL, 'HKEY_USERS', 'HKEY_USERS', 0, 0);
-INSERT OR IGNORE INTO keys(parent, folded, name, depth, last_write) VALUES
+INSERT INTO keys(parent, folded, name, depth, last_write) VALUES
   (3, 'HARDWARE', 'HARDWARE', 1, 0), (3, 'SAM', 'SAM', 1, 0), (3, 'SECURITY', 'SECURITY', 1, 0),
   (3, 'SOFTWARE', 'SOFTWARE', 1, 0), (3, 'SYSTEM', 'SYSTEM', 1, 0), (4, '.DEFAULT', '.DEFAULT', 1, 0);
 )sql";
+
+// A database is a registry store when it holds the four hive keys. Another program's database has no
+// such table (its statement fails to prepare: ERROR_BADDB) or not those rows.
+constexpr const char* kStoreCheck =
+    "SELECT count(*) FROM keys WHERE id BETWEEN 1 AND 4 AND parent IS NULL AND depth = 0";
+constexpr std::int64_t kHiveCount = 4;
 
 constexpr KeyId kLocalMachine = Store::hive_key(Hive::local_machine);
 constexpr KeyId kUsers = Store::hive_key(Hive::users);
@@ -59,12 +66,34 @@ CurrentStore& current_store() {
   return *instance;
 }
 
+LONG check_store(Database& database) {
+  auto query = database.statement(kStoreCheck);
+  if (!query.next()) return query.result() != ERROR_SUCCESS ? query.result() : ERROR_REGISTRY_CORRUPT;
+  return query.integer(0) == kHiveCount ? ERROR_SUCCESS : ERROR_REGISTRY_CORRUPT;
+}
+
+// Only a missing file starts a fresh registry. A file that is there is used as it is; when it is not a
+// whole store, the calls answer that the registry is damaged, and the file stays as it was.
+LONG open_store_database(std::unique_ptr<Database>* out) {
+  const std::filesystem::path file = state_folder("registry") / "registry.db";
+  std::error_code unknown;
+  if (!std::filesystem::exists(file, unknown) && !unknown) {
+    const LONG result = Database::create(file, [](Database& database) { return database.exec(kSchema); });
+    if (result != ERROR_SUCCESS) return result;
+  }
+  std::unique_ptr<Database> database;
+  LONG result = Database::open(file, &database);
+  if (result == ERROR_SUCCESS) result = database->read([&]() -> LONG { return check_store(*database); });
+  if (result == ERROR_SUCCESS) *out = std::move(database);
+  return result;
+}
+
 }  // namespace
 
-// Opening and setting up a database happens outside the store mutex: a thread inside a write
-// transaction calls current() too, so holding the mutex while waiting for any database lock would order
-// the two locks both ways. Two threads that open the same root at once both set it up (the schema is
-// idempotent); the first to publish wins and the other adopts its store.
+// Opening a database happens outside the store mutex: a thread inside a write transaction calls
+// current() too, so holding the mutex while waiting for any database lock would order the two locks
+// both ways. Two threads that open the same root at once both open it; the first to publish wins and
+// the other adopts its store.
 LONG Store::current(std::shared_ptr<Store>* out) {
   const std::filesystem::path root = machine_root();
   CurrentStore& current = current_store();
@@ -77,9 +106,7 @@ LONG Store::current(std::shared_ptr<Store>* out) {
     }
   }
   std::unique_ptr<Database> database;
-  LONG result = Database::open(state_folder("registry") / "registry.db", &database);
-  if (result == ERROR_SUCCESS) result = database->write([&]() -> LONG { return database->exec(kSchema); });
-  if (result != ERROR_SUCCESS) return result;
+  if (const LONG result = open_store_database(&database); result != ERROR_SUCCESS) return result;
   auto opened = std::make_shared<Store>(std::move(database));
   std::shared_ptr<Store> unused;  // declared before the lock: closed only once the mutex is released
   std::lock_guard lock(current.mutex);
@@ -99,7 +126,11 @@ LONG Store::check_key(KeyId key, std::int64_t* depth) {
   auto query = database_->statement("SELECT depth FROM keys WHERE id = ?1");
   query.bind(1, key);
   if (!query.next()) return query.result() != ERROR_SUCCESS ? query.result() : ERROR_KEY_DELETED;
-  if (depth) *depth = query.integer(0);
+  // No key is ever made deeper than the limit, so a depth outside it is damage (and counting on from
+  // it could overflow).
+  const std::int64_t stored = query.integer(0);
+  if (stored < 0 || stored > kMaxKeyDepth) return ERROR_REGISTRY_CORRUPT;
+  if (depth) *depth = stored;
   return ERROR_SUCCESS;
 }
 
@@ -111,10 +142,11 @@ LONG Store::parent_of(KeyId key, KeyId* parent) {
   return ERROR_SUCCESS;
 }
 
-LONG Store::find_child(KeyId parent, const std::string& folded, KeyId* child) {
-  auto query = database_->statement("SELECT id FROM keys WHERE parent = ?1 AND folded = ?2");
+LONG Store::find_child(KeyId parent, std::int64_t parent_depth, const std::string& folded, KeyId* child) {
+  auto query = database_->statement("SELECT id, depth FROM keys WHERE parent = ?1 AND folded = ?2");
   query.bind(1, parent).bind(2, folded);
   if (!query.next()) return query.result() != ERROR_SUCCESS ? query.result() : ERROR_FILE_NOT_FOUND;
+  if (query.integer(1) != parent_depth + 1) return ERROR_REGISTRY_CORRUPT;
   *child = query.integer(0);
   return ERROR_SUCCESS;
 }
@@ -141,10 +173,11 @@ LONG Store::open_key(KeyId from, std::u16string_view path, KeyId* key) {
   std::vector<StoredName> names;
   if (const LONG result = split_key_path(path, &names); result != ERROR_SUCCESS) return result;
   return database_->read([&]() -> LONG {
-    LONG result = check_key(from);
+    std::int64_t depth = 0;
+    LONG result = check_key(from, &depth);
     KeyId current = from;
-    for (auto name = names.begin(); result == ERROR_SUCCESS && name != names.end(); ++name) {
-      result = find_child(current, name->folded, &current);
+    for (auto name = names.begin(); result == ERROR_SUCCESS && name != names.end(); ++name, ++depth) {
+      result = find_child(current, depth, name->folded, &current);
     }
     if (result == ERROR_SUCCESS) *key = current;
     return result;
@@ -161,7 +194,7 @@ LONG Store::create_key(KeyId from, std::u16string_view path, KeyId* key, bool* c
     bool made = false;
     for (auto name = names.begin(); result == ERROR_SUCCESS && name != names.end(); ++name) {
       KeyId child = 0;
-      result = find_child(current, name->folded, &child);
+      result = find_child(current, depth, name->folded, &child);
       if (result == ERROR_FILE_NOT_FOUND) {
         result = add_child(current, depth + 1, *name, &child);
         made = true;

@@ -55,7 +55,8 @@ inline constexpr int kMaxKeyDepth = 512;
 class WINPLAT_VISIBLE Store {
  public:
   // The store of the current machine root, opened on first use and again when WINPLAT_ROOT names
-  // another root. Fails with ERROR_BADDB or ERROR_REGISTRY_CORRUPT when the database is damaged.
+  // another root; a root without a database file gets a new one. Fails with ERROR_BADDB or
+  // ERROR_REGISTRY_CORRUPT when the file is damaged or is no registry store, and leaves that file alone.
   static LONG current(std::shared_ptr<Store>* out);
   static constexpr KeyId hive_key(Hive hive) { return static_cast<KeyId>(hive) + 1; }
 
@@ -85,9 +86,11 @@ class WINPLAT_VISIBLE Store {
   LONG info(KeyId key, KeyInfo* info);
 
  private:
+  // A key whose stored depth is outside 0..kMaxKeyDepth answers ERROR_REGISTRY_CORRUPT.
   LONG check_key(KeyId key, std::int64_t* depth = nullptr);
   LONG parent_of(KeyId key, KeyId* parent);
-  LONG find_child(KeyId parent, const std::string& folded, KeyId* child);
+  // A child whose stored depth is not its parent's plus one answers ERROR_REGISTRY_CORRUPT.
+  LONG find_child(KeyId parent, std::int64_t parent_depth, const std::string& folded, KeyId* child);
   LONG add_child(KeyId parent, std::int64_t depth, const StoredName& name, KeyId* child);
   LONG touch(KeyId key);
 

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string_view>
 
+#include "script_limits.h"
+
 namespace rc {
 namespace {
 
@@ -40,6 +42,7 @@ class Evaluator {
     const Token& peeked = tokens_.peek();
     for (std::string_view op : {"-", "+", "~", "!"}) {
       if (!peeked.is_punct(op)) continue;
+      const NestingLevel level(depth_, peeked.where, "expression");
       tokens_.next();
       Value operand = unary();
       const auto bits = static_cast<std::uint64_t>(operand.number);
@@ -55,6 +58,7 @@ class Evaluator {
     Token token = tokens_.next();
     if (token.kind == Token::Kind::number) return {token.number, token.is_long};
     if (token.is_punct("(")) {
+      const NestingLevel level(depth_, token.where, "expression");
       const Value inner = binary(0);
       if (!tokens_.next().is_punct(")")) throw CompileError(token.where, "missing ')' in expression");
       return inner;
@@ -93,6 +97,7 @@ class Evaluator {
 
   TokenSource& tokens_;
   UnknownNames unknown_;
+  std::size_t depth_ = 0;  // open parentheses and unary operators
 };
 
 }  // namespace

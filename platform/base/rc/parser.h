@@ -57,6 +57,7 @@ class Parser {
   SourceFiles& files_;
   Script script_;
   std::uint16_t language_ = 0;  // LANG_NEUTRAL until a LANGUAGE statement: such resources serve any language
+  std::size_t block_depth_ = 0;  // open BLOCKs of version information
 };
 
 }  // namespace rc

@@ -4,6 +4,7 @@
 
 #include "builtin_symbols.h"
 #include "expression.h"
+#include "script_limits.h"
 
 namespace fs = std::filesystem;
 
@@ -88,8 +89,8 @@ void Preprocessor::fill() {
       pending_.push_back(std::move(token));
       return;
     }
-    std::vector<std::string> expanding;
-    expand(token, pending_, expanding);
+    Expansion expansion;
+    expand(token, pending_, expansion);
   }
 }
 
@@ -147,6 +148,7 @@ void Preprocessor::directive(const Token& hash) {
 
 void Preprocessor::conditional_directive(const std::string& name, Lexer& line, const Location& where) {
   if (name == "if" || name == "ifdef" || name == "ifndef") {
+    check_nesting(conditionals_.size(), where, "#if");
     bool value = false;
     if (active()) {
       if (name == "if") {
@@ -196,10 +198,8 @@ bool Preprocessor::condition(Lexer& line, const Location& where) {
     resolved.push_back(number_token(macros_.count(symbol.text) || builtin_symbol(symbol.text), where));
   }
   std::deque<Token> expanded;
-  for (const Token& token : resolved) {
-    std::vector<std::string> expanding;
-    expand(token, expanded, expanding);
-  }
+  Expansion expansion;  // the whole line is held at once, so it shares one bound
+  for (const Token& token : resolved) expand(token, expanded, expansion);
   TokenList tokens(std::move(expanded), where);
   const Value value = evaluate(tokens, UnknownNames::zero);
   if (tokens.peek().kind != Token::Kind::end) {
@@ -257,7 +257,8 @@ void Preprocessor::pragma(Lexer& line, const Location& where) {
   }
 }
 
-void Preprocessor::expand(const Token& token, std::deque<Token>& out, std::vector<std::string>& expanding) {
+void Preprocessor::expand(const Token& token, std::deque<Token>& out, Expansion& expansion) {
+  std::vector<std::string>& expanding = expansion.macros;
   if (token.kind != Token::Kind::identifier ||
       std::find(expanding.begin(), expanding.end(), token.text) != expanding.end()) {
     out.push_back(token);
@@ -267,10 +268,14 @@ void Preprocessor::expand(const Token& token, std::deque<Token>& out, std::vecto
     if (!it->second.problem.empty()) {
       throw CompileError(token.where, "cannot use macro '" + token.text + "': " + it->second.problem);
     }
+    check_nesting(expanding.size(), token.where, "macros");
     expanding.push_back(token.text);
     for (Token part : it->second.body) {
+      if (++expansion.tokens > kMaxExpansionTokens) {
+        throw CompileError(token.where, "macro expansion exceeds " + std::to_string(kMaxExpansionTokens) + " tokens");
+      }
       part.where = token.where;  // errors point at the use
-      expand(part, out, expanding);
+      expand(part, out, expansion);
     }
     expanding.pop_back();
     return;

@@ -36,6 +36,12 @@ class Preprocessor : public TokenSource {
     bool in_else;
     Location where;
   };
+  // One use of a macro (or one #if line) being expanded: the macros open inside one another, and the
+  // tokens of their bodies passed through so far.
+  struct Expansion {
+    std::vector<std::string> macros;
+    std::size_t tokens = 0;
+  };
   struct Frame {
     std::unique_ptr<Lexer> lexer;
     std::filesystem::path file;
@@ -50,7 +56,7 @@ class Preprocessor : public TokenSource {
   void define(Lexer& line, const Location& where);
   void pragma(Lexer& line, const Location& where);
   bool condition(Lexer& line, const Location& where);
-  void expand(const Token& token, std::deque<Token>& out, std::vector<std::string>& expanding);
+  void expand(const Token& token, std::deque<Token>& out, Expansion& expansion);
   bool active() const { return conditionals_.empty() || conditionals_.back().active; }
   void push_file(const std::filesystem::path& file, const Location& where);
 

@@ -2,6 +2,7 @@
 
 #include "expression.h"
 #include "parser.h"
+#include "script_limits.h"
 
 namespace rc {
 
@@ -38,6 +39,7 @@ void Parser::version_numbers(std::uint16_t (&parts)[4]) {
 }
 
 std::vector<VersionNode> Parser::version_block() {
+  const NestingLevel level(block_depth_, tokens_.peek().where, "BLOCK");
   expect("{", "to open the block");
   std::vector<VersionNode> nodes;
   while (!accept("}")) {

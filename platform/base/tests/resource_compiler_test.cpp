@@ -74,3 +74,81 @@ TEST_F(ResourceCompiler, ReportsBadScriptsWithFileAndLine) {
     EXPECT_FALSE(fs::exists(root() / "out.cpp")) << "no output for a bad script";
   }
 }
+
+namespace {
+
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// Macros <prefix>0 defined as `first` and <prefix>i (i = 1..levels) as `body` with every '@' read as
+// <prefix>(i - 1).
+std::string macro_chain(const std::string& prefix, const std::string& first, const std::string& body, int levels) {
+  std::string out = "#define " + prefix + "0 " + first + "\n";
+  for (int i = 1; i <= levels; ++i) {
+    std::string expansion = body;
+    for (std::size_t at; (at = expansion.find('@')) != std::string::npos;) {
+      expansion.replace(at, 1, prefix + std::to_string(i - 1));
+    }
+    out += "#define " + prefix + std::to_string(i) + " " + expansion + "\n";
+  }
+  return out;
+}
+
+std::string nested_blocks(int levels) {
+  return "1 VERSIONINFO\nBEGIN\n" + repeated("BLOCK \"b\"\nBEGIN\n", levels) + repeated("END\n", levels + 1);
+}
+
+}  // namespace
+
+// Scripts far deeper or larger than any real one stop at the bound with an error, never with the
+// compiler's stack overflowing or its memory running out.
+TEST_F(ResourceCompiler, BoundsNestingAndMacroExpansion) {
+  constexpr int kHuge = 100000;
+  const std::string parentheses = repeated("(", kHuge) + "1" + repeated(")", kHuge);
+  struct Case {
+    std::string label;
+    std::string script;
+    std::string message;
+  } cases[] = {
+      {"parentheses in data", "1 RCDATA { " + parentheses + " }\n",
+       "bad.rc:1: error: expression nested more than 256 levels deep"},
+      {"parentheses in #if", "\n#if " + parentheses + "\n#endif\n",
+       "bad.rc:2: error: expression nested more than 256 levels deep"},
+      {"unary operators", "1 RCDATA { " + repeated("~", kHuge) + "1 }\n",
+       "bad.rc:1: error: expression nested more than 256 levels deep"},
+      // Level k + 1 opens at line 2k + 2.
+      {"version blocks", nested_blocks(kHuge), "bad.rc:514: error: BLOCK nested more than 256 levels deep"},
+      {"#if sections", repeated("#if 1\n", kHuge) + repeated("#endif\n", kHuge),
+       "bad.rc:257: error: #if nested more than 256 levels deep"},
+      {"a macro chain", macro_chain("C", "1", "@", kHuge) + "1 RCDATA { C100000 }\n",
+       "bad.rc:100002: error: macros nested more than 256 levels deep"},
+      {"doubling macros", macro_chain("D", "1", "@ @", 64) + "1 RCDATA { D64 }\n",
+       "bad.rc:66: error: macro expansion exceeds 32768 tokens"},
+      {"doubling macros that come to nothing", macro_chain("E", "", "@ @", 64) + "1 RCDATA { E64 }\n",
+       "bad.rc:66: error: macro expansion exceeds 32768 tokens"},
+      {"doubling macros in #if", macro_chain("D", "1", "@ + @", 64) + "#if D64\n#endif\n",
+       "bad.rc:66: error: macro expansion exceeds 32768 tokens"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    write("bad.rc", c.script);
+    const module_test::ProcessResult result = compile("bad.rc");
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << "got: " << result.output.substr(0, 2000);
+    EXPECT_FALSE(fs::exists(root() / "out.cpp"));
+  }
+}
+
+// Up to the bounds, scripts compile.
+TEST_F(ResourceCompiler, CompilesUpToTheBounds) {
+  constexpr int kDepth = 256;
+  write("deep.rc", macro_chain("D", "1", "@ @", 13) + "#if " + repeated("(", kDepth) + "1" + repeated(")", kDepth) +
+                       "\n#endif\n1 RCDATA { " + repeated("-", kDepth - 1) + "(1) D13 }\n" +
+                       nested_blocks(kDepth - 1));
+  const module_test::ProcessResult result = compile("deep.rc");
+  EXPECT_EQ(result.exit_code, 0) << result.output.substr(0, 2000);
+  EXPECT_TRUE(fs::exists(root() / "out.cpp"));
+}

@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/winplat.h"
+#include "registry/database.h"
 #include "registry/registry.h"
 #include "registry_test_support.h"
 
@@ -17,6 +22,9 @@ using registry_test::Peer;
 using registry_test::run_peer;
 using testing::AnyOf;
 using testing::Eq;
+using testing::HasSubstr;
+using testing::Not;
+using winplat::registry::Database;
 using winplat::testing::MachineRootTest;
 
 namespace fs = std::filesystem;
@@ -37,6 +45,18 @@ DWORD read_dword(HKEY root, const char16_t* path, const char16_t* name, LONG* re
     *result = RegQueryValueExW(key.get(), name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
   }
   return value;
+}
+
+std::string file_bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs one statement on a database file outside the registry, as another tool would.
+void run_sql(const fs::path& file, const char* sql) {
+  std::unique_ptr<Database> database;
+  ASSERT_EQ(Database::open(file, &database), ERROR_SUCCESS);
+  EXPECT_EQ(database->write([&]() -> LONG { return database->exec(sql); }), ERROR_SUCCESS);
 }
 
 TEST_F(RegistryPersistence, AWriteIsVisibleToAFreshProcess) {
@@ -143,6 +163,88 @@ TEST_F(RegistryPersistence, DamagedPagesGiveACleanError) {
   EXPECT_THAT(RegQueryValueExW(HKEY_CURRENT_USER, u"V1", nullptr, nullptr, nullptr, &size_needed), damaged);
   const auto reader = run_peer({"get", "HKCU", "Software\\Filled", "V1"});
   EXPECT_EQ(reader.exit_code, 1) << reader.output;
+}
+
+// What became of a whole registry file, and the error every call on it answers.
+struct Damage {
+  const char* label;
+  std::function<void(const fs::path&)> apply;
+  LONG error;
+};
+
+TEST_F(RegistryPersistence, ADamagedOrForeignFileAnswersItsErrorAndStaysAsItWas) {
+  const Damage damages[] = {
+      {"cut to nothing", [](const fs::path& file) { fs::resize_file(file, 0); }, ERROR_REGISTRY_CORRUPT},
+      {"cut to one byte", [](const fs::path& file) { fs::resize_file(file, 1); }, ERROR_REGISTRY_CORRUPT},
+      {"cut to half", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); },
+       ERROR_REGISTRY_CORRUPT},
+      {"garbage header",
+       [](const fs::path& file) {
+         std::fstream damage(file, std::ios::binary | std::ios::in | std::ios::out);
+         damage << std::string(100, 'x');
+       },
+       ERROR_BADDB},
+      {"another program's database",
+       [](const fs::path& file) {
+         fs::remove(file);
+         ASSERT_EQ(Database::create(file, [](Database& database) { return database.exec("CREATE TABLE jobs(id)"); }),
+                   ERROR_SUCCESS);
+       },
+       ERROR_BADDB},
+      {"a key deeper than any can be",
+       [](const fs::path& file) { run_sql(file, "UPDATE keys SET depth = 9223372036854775807 WHERE name = 'Filled'"); },
+       ERROR_REGISTRY_CORRUPT},
+      {"a key at a negative depth",
+       [](const fs::path& file) { run_sql(file, "UPDATE keys SET depth = -1 WHERE name = 'Filled'"); },
+       ERROR_REGISTRY_CORRUPT},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.label);
+    winplat::testing::FreshMachineRoot case_root;
+    const auto filled = run_peer({"fill", "HKCU", "Software\\Filled\\Deeper", "V", "50"});
+    ASSERT_EQ(filled.exit_code, 0) << filled.output;
+    // The flush moved everything into the database file; the log must not mend what we damage.
+    const fs::path file = database_file();
+    fs::remove(file.string() + "-wal");
+    fs::remove(file.string() + "-shm");
+    damage.apply(file);
+    const std::string before = file_bytes(file);
+
+    Key key;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Filled", 0, KEY_READ, key.out()), damage.error);
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Filled\\Deeper\\New", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, key.out(), nullptr),
+              damage.error);
+    EXPECT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, u"Software\\Filled"), damage.error);
+    const auto reader = run_peer({"get", "HKCU", "Software\\Filled\\Deeper", "V1"});
+    EXPECT_EQ(reader.output, "RegOpenKeyExW failed: " + std::to_string(damage.error) + "\n");
+    EXPECT_TRUE(file_bytes(file) == before) << "the file must stay as it was";
+  }
+}
+
+// Until one of them has made the database file, every process that starts finds none and makes one;
+// one file wins and all of them use it.
+TEST_F(RegistryPersistence, ProcessesStartingAFreshRegistryAtOnceAllUseOneStore) {
+  constexpr int kProcesses = 8;
+  std::deque<Peer> peers;
+  for (int i = 0; i < kProcesses; ++i) {
+    peers.emplace_back(std::vector<std::string>{"set", "HKCU", "Software\\Started", "P" + std::to_string(i),
+                                                std::to_string(i)});
+  }
+  for (Peer& peer : peers) {
+    const auto run = peer.wait();
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+  }
+  for (DWORD i = 0; i < kProcesses; ++i) {
+    LONG result = 0;
+    const std::u16string name = u"P" + winplat::from_utf8(std::to_string(i));
+    EXPECT_EQ(read_dword(HKEY_CURRENT_USER, u"Software\\Started", name.c_str(), &result), i);
+    EXPECT_EQ(result, ERROR_SUCCESS);
+  }
+  // The files the losers made are gone.
+  for (const auto& entry : fs::directory_iterator(database_file().parent_path())) {
+    EXPECT_THAT(entry.path().filename().string(), Not(HasSubstr(".new-")));
+  }
 }
 
 }  // namespace

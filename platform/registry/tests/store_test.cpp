@@ -167,4 +167,26 @@ TEST_F(RegistryStore, KeysAndValuesByIndex) {
   EXPECT_EQ(store().value_at(key, 0, &value), ERROR_KEY_DELETED);
 }
 
+// A stored depth no key can have is damage, on whichever path it is reached; counting on from it would
+// overflow.
+TEST_F(RegistryStore, AKeyAtAnImpossibleDepthIsCorrupt) {
+  const KeyId damaged = make_key(Hive::current_user, u"Software\\Damaged");
+  for (const char* depth : {"9223372036854775807", "-1", "513"}) {
+    SCOPED_TRACE(depth);
+    const std::string update = std::string("UPDATE keys SET depth = ") + depth + " WHERE id = ?1";
+    auto& database = store().database();
+    ASSERT_EQ(database.write([&]() -> LONG { return database.statement(update).bind(1, damaged).run(); }),
+              ERROR_SUCCESS);
+
+    KeyId key = 0;
+    bool created = false;
+    EXPECT_EQ(store().create_key(damaged, u"Sub", &key, &created), ERROR_REGISTRY_CORRUPT);
+    EXPECT_EQ(store().set_value(damaged, u"V", REG_DWORD, dword_bytes(1)), ERROR_REGISTRY_CORRUPT);
+    Value value;
+    EXPECT_EQ(store().get_value(damaged, u"V", &value), ERROR_REGISTRY_CORRUPT);
+    EXPECT_EQ(store().open_key(Store::hive_key(Hive::current_user), u"Software\\Damaged", &key),
+              ERROR_REGISTRY_CORRUPT);
+  }
+}
+
 }  // namespace

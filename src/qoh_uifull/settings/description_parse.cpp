@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/memory.h"
+#include "settings/devmode_numbers.h"
 #include "settings/number_text.h"
 #include "settings/xml_managment.h"
 
@@ -139,7 +140,7 @@ void ReadLayoutOptions(DescriptionReader& r, PrinterDescription& d) {
   r.Real(u"ScalDef", d.ScalDef);
   r.Real(u"ScalMin", d.ScalMin);
   r.Real(u"ScalMax", d.ScalMax);
-  if (double mode = 0.0; r.Real(u"ScalMode", mode)) d.ScalMode = static_cast<std::int32_t>(mode);
+  if (double mode = 0.0; r.Real(u"ScalMode", mode)) d.ScalMode = TruncateToInt32(mode);
   if (r.Keep(u"AligAv", d.AligAv)) {
     r.Zero({{u"AligDef", &d.AligDef}, {u"AligNum", &d.AligNum}});
     r.List(u"AligVal", d.AligNum, d.AligVal);

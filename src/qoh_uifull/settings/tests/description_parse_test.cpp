@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -230,6 +231,11 @@ TEST_F(DescriptionParseTest, RulesAndClampsOfSingleKeys) {
       {"finisher count feeds both counts",
        u"<FinisherAv>1</FinisherAv><FinisherListSize>9</FinisherListSize><FinisherVal4>12</FinisherVal4>",
        {DESC_FIELD(FinisherListSize, 5), DESC_FIELD(FinisherValCount, 5), DESC_FIELD(FinisherVal[4], 12)}},
+      {"ScalMode keeps the whole part", u"<ScalMode>-2.9</ScalMode>", {DESC_FIELD(ScalMode, -2)}},
+      {"ScalMode above the 32-bit range is its limit", u"<ScalMode>3e9</ScalMode>", {DESC_FIELD(ScalMode, INT32_MAX)}},
+      {"ScalMode below it too", u"<ScalMode>-1e300</ScalMode>", {DESC_FIELD(ScalMode, INT32_MIN)}},
+      {"ScalMode infinite", u"<ScalMode>inf</ScalMode>", {DESC_FIELD(ScalMode, INT32_MAX)}},
+      {"ScalMode nan is 0", u"<ScalMode>nan</ScalMode>", {DESC_FIELD(ScalMode, 0)}},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.label);
