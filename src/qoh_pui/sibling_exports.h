@@ -1,7 +1,9 @@
 #pragma once
-// The exports of the two sibling modules that the printer interface DLL calls, by their signatures.
+// The exports of the two sibling modules that the printer interface DLL calls, by their signatures (the
+// stand-in siblings of the tests check them against the user-interface DLL's declarations).
 
 #include "base/sync.h"
+#include "settings/page_geometry.h"
 #include "spooler/winddiui.h"
 #include "ui/compstui.h"
 
@@ -13,7 +15,8 @@ using PFN_QohConvertDevMode = BOOL (*)(LPCWSTR printerName, const DEVMODEW* in, 
                                        DWORD mode);
 using PFN_QohConvertDevModeOut = BOOL (*)(const DEVMODEW* source, const DEVMODEW* in, DEVMODEW* out,
                                           int forceCopy);
-using PFN_ValidDevModeWithoutConnect = int (*)(HANDLE printer, const DEVMODEW* in, DEVMODEW* out, void* geometry);
+using PFN_ValidDevModeWithoutConnect = int (*)(HANDLE printer, const DEVMODEW* in, DEVMODEW* out,
+                                               PageGeometry* geometry);
 using PFN_ShowRealPreferencies = int (*)(HANDLE printer, DEVMODEW* devmode, LPCWSTR title, CRITICAL_SECTION* lock,
                                          DWORD mode);
 using PFN_DrvDeviceCapabilitiesEx = DWORD (*)(HANDLE printer, LPCWSTR deviceName, WORD capability, void* output,

@@ -17,8 +17,10 @@ DLLEXPORT DWORD DrvDeviceCapabilities(HANDLE hPrinter, PWSTR pDeviceName, WORD i
 DLLEXPORT DWORD DrvSplDeviceCaps(HANDLE hPrinter, PWSTR pszDeviceName, WORD Capability, PVOID pOutput,
                                  DWORD cchBufSize, PDEVMODEW pDevmode) {
   DWORD answer = 0;
+  // The user-interface DLL answers -1 for an unknown capability, which the spooler sees as GDI_ERROR.
   ui_dll::Call<ui_dll::SplDeviceCapsFn>("DrvSplDeviceCapsEx", [&](auto call) {
-    answer = call(hPrinter, pszDeviceName, Capability, pOutput, cchBufSize, pDevmode);
+    answer = static_cast<DWORD>(call(hPrinter, pszDeviceName, Capability, static_cast<WCHAR*>(pOutput),
+                                     static_cast<LONG>(cchBufSize), pDevmode));
   });
   return answer;
 }
@@ -42,10 +44,11 @@ DLLEXPORT BOOL DrvPrinterEvent(LPWSTR pPrinterName, INT DriverEvent, DWORD Flags
   return answer;
 }
 
+// The record is the spooler's DRIVER_UPGRADE_INFO_1W at level 1; the user-interface DLL checks the level.
 DLLEXPORT BOOL DrvUpgradePrinter(DWORD Level, LPBYTE pDriverUpgradeInfo) {
   BOOL answer = FALSE;
   const bool called = ui_dll::Call<ui_dll::UpgradePrinterFn>("DrvUpgradePrinter", [&](auto call) {
-    answer = call(Level, pDriverUpgradeInfo);
+    answer = call(Level, reinterpret_cast<DRIVER_UPGRADE_INFO_1W*>(pDriverUpgradeInfo));
   });
   if (!called && GetLastError() == ERROR_PROC_NOT_FOUND) SetLastError(ERROR_INVALID_DATA);
   return answer;

@@ -1,12 +1,14 @@
 #pragma once
-// The exports of the user-interface DLL (jivfykmui.dll) that this module calls, as it calls them. The DLL is
-// bound by file name for each call, beside this module, and released right after.
+// The exports of the user-interface DLL (jivfykmui.dll) that this module calls, each with the export's own
+// signature (the recording stand-in checks them against the DLL's declarations). The DLL is bound by file
+// name for each call, beside this module, and released right after.
 
 #include <utility>
 
 #include "base/devmode.h"
 #include "base/wintypes.h"
 #include "definition/sibling_module.h"
+#include "spooler/winddiui.h"
 #include "ui/winuser.h"
 
 namespace ui_dll {
@@ -17,12 +19,12 @@ inline constexpr int kDescriptionChars = 500;  // the configuration description
 
 using DeviceCapabilitiesFn = DWORD (*)(HANDLE printer, LPCWSTR deviceName, WORD capability, void* output,
                                        const DEVMODEW* devMode);
-using SplDeviceCapsFn = DWORD (*)(HANDLE printer, LPWSTR deviceName, WORD capability, void* output, DWORD outputChars,
-                                  DEVMODEW* devMode);
+using SplDeviceCapsFn = int (*)(HANDLE printer, LPCWSTR deviceName, WORD capability, WCHAR* output, LONG outputSize,
+                                const DEVMODEW* devMode);
 using ConvertDevModeFn = BOOL (*)(LPCWSTR printerName, const DEVMODEW* in, DEVMODEW* out, LONG* size, DWORD mode);
-using PrinterEventFn = BOOL (*)(LPWSTR printerName, INT event, DWORD flags, LPARAM lParam);
+using PrinterEventFn = BOOL (*)(LPCWSTR printerName, int event, DWORD flags, LPARAM lParam);
 using DriverEventFn = BOOL (*)(DWORD event, DWORD level, LPBYTE driverInfo, LPARAM lParam);
-using UpgradePrinterFn = BOOL (*)(DWORD level, LPBYTE upgradeInfo);
+using UpgradePrinterFn = BOOL (*)(DWORD level, DRIVER_UPGRADE_INFO_1W* info);
 using TranslateFn = int (*)(HANDLE printer, UINT textId, WCHAR text[kTextChars]);
 using VersionAndProductFn = void (*)(HANDLE printer, WCHAR product[kTextChars], WCHAR host[kHostChars]);
 using HelpPathFn = void (*)(HANDLE printer, WCHAR helpFile[kTextChars]);

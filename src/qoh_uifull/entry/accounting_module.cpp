@@ -9,9 +9,6 @@ namespace {
 
 constexpr int kAccountingValuesChars = 10000;
 
-using GetAcctgValuesFromRegistryFunction = int(WINAPI*)(HANDLE printer, LPWSTR buffer, int capacity);
-using CleanClearValuesFromRegistryFunction = int(WINAPI*)(HANDLE printer);
-
 // Calls `use` with the export when the accounting DLL and the export are there.
 template <class Function, class Use>
 void WithAccountingExport(const char* exportName, Use&& use) {
@@ -27,14 +24,14 @@ void WithAccountingExport(const char* exportName, Use&& use) {
 
 std::u16string ReadAccountingValues(HANDLE printer) {
   std::vector<char16_t> buffer(kAccountingValuesChars, u'\0');
-  WithAccountingExport<GetAcctgValuesFromRegistryFunction>(
+  WithAccountingExport<PFN_GetAcctgValuesFromRegistry>(
       "GetAcctgValuesFromRegistry",
-      [&](GetAcctgValuesFromRegistryFunction read) { read(printer, buffer.data(), kAccountingValuesChars); });
+      [&](PFN_GetAcctgValuesFromRegistry read) { read(printer, buffer.data(), kAccountingValuesChars); });
   buffer.back() = u'\0';
   return std::u16string(buffer.data());
 }
 
 void CleanClearAccountingValues(HANDLE printer) {
-  WithAccountingExport<CleanClearValuesFromRegistryFunction>(
-      "CleanClearValuesFromRegistry", [&](CleanClearValuesFromRegistryFunction clean) { clean(printer); });
+  WithAccountingExport<PFN_CleanClearValuesFromRegistry>(
+      "CleanClearValuesFromRegistry", [&](PFN_CleanClearValuesFromRegistry clean) { clean(printer); });
 }

@@ -4,6 +4,7 @@
 
 #include "base/memory.h"
 #include "base/modules.h"
+#include "entry/accounting_module.h"
 #include "entry/driver_info3.h"
 #include "entry/job_answer_items.h"
 #include "entry/job_handoff_mapping.h"
@@ -41,7 +42,6 @@ bool LooksLikeFilePath(std::u16string_view output) {
 }
 
 int AskAccountingModule(HANDLE printer, int languageIndex) {
-  using IsAccountingEnabledCall = int (*)(HANDLE, const WCHAR*, std::int32_t*);
   CString path;
   GetDriverModulePath(path, kAccountingModule);
   HMODULE module = LoadLibraryW(path.GetString());
@@ -50,7 +50,7 @@ int AskAccountingModule(HANDLE printer, int languageIndex) {
     return kJobInfoNone;
   }
   std::int32_t enabled = 0;
-  if (const auto call = reinterpret_cast<IsAccountingEnabledCall>(GetProcAddress(module, "IsAccountingEnabled"))) {
+  if (const auto call = reinterpret_cast<PFN_IsAccountingEnabled>(GetProcAddress(module, "IsAccountingEnabled"))) {
     WCHAR server[kServerNameChars + 1] = {};
     CRegistryOperations(printer).GetServerName(server, sizeof server);
     call(printer, server, &enabled);

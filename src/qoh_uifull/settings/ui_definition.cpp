@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/modules.h"
+#include "entry/accounting_module.h"
 #include "entry/module_paths.h"
 #include "entry/printer_helpers.h"
 #include "settings/acquired_merge.h"
@@ -182,13 +183,12 @@ void CUiDefinition::Reload() {
 }
 
 int CUiDefinition::QueryAccountingModule(HANDLE printer, const WCHAR* host, std::int32_t* enabled) {
-  using IsAccountingEnabledCall = int (*)(HANDLE, const WCHAR*, std::int32_t*);
   CString path;
   if (!GetDriverModulePath(path, kAccountingModule)) return 1;
   HMODULE module = LoadLibraryW(path.GetString());
   if (!module) return 1;
   int result = 1;
-  if (const auto call = reinterpret_cast<IsAccountingEnabledCall>(GetProcAddress(module, "IsAccountingEnabled"))) {
+  if (const auto call = reinterpret_cast<PFN_IsAccountingEnabled>(GetProcAddress(module, "IsAccountingEnabled"))) {
     result = call(printer, host, enabled);
   }
   FreeLibrary(module);

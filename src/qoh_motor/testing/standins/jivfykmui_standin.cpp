@@ -40,7 +40,7 @@ int ForwardToBuiltModule(const char* export_name, Call&& call) {
 
 DLLEXPORT int ValidDevModeWithoutConnect(HANDLE printer, const DEVMODEW* in, DEVMODEW* out, PageGeometry* geometry) {
   RecordCall(kModule, "ValidDevModeWithoutConnect");
-  using Function = int (*)(HANDLE, const DEVMODEW*, DEVMODEW*, PageGeometry*);
+  using Function = decltype(&ValidDevModeWithoutConnect);  // a stand-in has the real export's signature
   const int answer = ForwardToBuiltModule<Function>(
       "ValidDevModeWithoutConnect", [&](Function validate) { return validate(printer, in, out, geometry); });
   const auto forced = ReadAnswer("ValidDevModeWithoutConnect");
@@ -49,7 +49,7 @@ DLLEXPORT int ValidDevModeWithoutConnect(HANDLE printer, const DEVMODEW* in, DEV
 
 DLLEXPORT int GetDefaultDevMode(HANDLE printer, DEVMODEW* out) {
   RecordCall(kModule, "GetDefaultDevMode");
-  using Function = int (*)(HANDLE, DEVMODEW*);
+  using Function = decltype(&GetDefaultDevMode);
   return ForwardToBuiltModule<Function>("GetDefaultDevMode", [&](Function fill) { return fill(printer, out); });
 }
 
