@@ -26,7 +26,8 @@ function(add_deliverable_program target file_name)
 endfunction()
 
 # add_unit_tests(<target> <folder>)
-# One GoogleTest program from every *_test.cpp in <folder>; each test runs as its own ctest case.
+# One GoogleTest program from every *_test.cpp in <folder>. ctest runs each program whole: its tests share
+# one process (each still makes its own machine root), which spares a process start per test case.
 function(add_unit_tests target folder)
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*_test.cpp)
   if(NOT sources)
@@ -37,7 +38,9 @@ function(add_unit_tests target folder)
   target_link_libraries(${target} PRIVATE winplat winplat_testing GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE WINPLAT_OUTPUT_DIR="${WINPLAT_OUTPUT_DIR}"
                                                WINPLAT_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/tests")
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  # Only failures are printed, so a failing program's output is what went wrong.
+  add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+  set_tests_properties(${target} PROPERTIES TIMEOUT 1800)
 endfunction()
 
 # add_test_peers(<folder>)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need; quiet and quick when they are there.
+# Installs the Debian packages the build and the tests need, and any further packages named as arguments;
+# quiet and quick when they are there.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libsqlite3-dev libssl-dev libfreetype-dev libfontconfig1-dev fonts-dejavu-core)
+          libsqlite3-dev libssl-dev libfreetype-dev libfontconfig1-dev fonts-dejavu-core "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -40,5 +40,9 @@ definition=$build/tests/definition_fixtures/colour_model.def
 
 "$out/winplat-print" "$printer" --document "Sample page" --output 'C:\sample-page.plt'
 data=$WINPLAT_ROOT/c/sample-page.plt
+if [ ! -s "$data" ]; then
+  echo "No print data reached $data." >&2
+  exit 1
+fi
 echo "Printed the sample page in $mode mode on \"$printer\"."
 echo "Print data: $data ($(stat -c %s "$data") bytes)"

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test.
+# Installs what is needed, builds everything with clang under AddressSanitizer and UndefinedBehaviorSanitizer
+# (whose checks include calls through a function pointer of the wrong type) and runs every test; then builds
+# with g++ in Release, as users run it, and runs there the end-to-end prints: the print road, the printing
+# program and the README's main job in both modes.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${BUILD_DIR:-$here/build/asan}"
-"$here/scripts/install-deps.sh"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWINPLAT_SANITIZE=ON
+build="${BUILD_DIR:-$here/build/sanitize}"
+"$here/scripts/install-deps.sh" clang libclang-rt-14-dev
+
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWINPLAT_SANITIZE=ON -DWINPLAT_BENCH=OFF \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 cmake --build "$build"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+(cd "$build" && ctest --output-on-failure -j "$(nproc)")
+
+"$here/scripts/test-release.sh"

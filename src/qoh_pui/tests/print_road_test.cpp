@@ -73,7 +73,7 @@ class PrintRoadTest : public winplat::testing::MachineRootTest {
     std::string text = winplat::to_utf8(definition_test::FixtureText("colour_model.def"));
     const std::string open = "<JobInfInDM>";
     const std::size_t at = text.find(open);
-    const std::size_t end = text.find("</JobInfInDM>", at);
+    const std::size_t end = at == std::string::npos ? at : text.find("</JobInfInDM>", at);
     EXPECT_NE(end, std::string::npos);
     if (end != std::string::npos) text.replace(at + open.size(), end - at - open.size(), "0");
     return text;
