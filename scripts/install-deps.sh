@@ -3,10 +3,13 @@
 # quiet and quick when they are there.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libsqlite3-dev libssl-dev libfreetype-dev libfontconfig1-dev fonts-dejavu-core "$@")
+          libsqlite3-dev libssl-dev libfreetype-dev libfontconfig1-dev fonts-dejavu-core libcurl4-openssl-dev
+          libpugixml-dev libxml2-utils iproute2 python3 "$@")
+# One query for all of them: each installed package prints its name.
+installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null | awk '$1 == "ii" {print $2}' || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  grep -qx -- "${p%%:*}" <<<"$installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
   sudo_cmd=""

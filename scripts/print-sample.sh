@@ -19,7 +19,8 @@ project=$(cd "$(dirname "$0")/.." && pwd)
 "$project/scripts/install-deps.sh"
 
 build=$project/build/release
-cmake -S "$project" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Once configured, the build re-configures itself when a build file changes.
+[ -f "$build/build.ninja" ] || cmake -S "$project" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target jivfyk jivfykmui jivfykpui jivfyksui languages winplat_printui winplat_print \
   demo_output_mode definition_fixtures >/dev/null
 out=$build/out
