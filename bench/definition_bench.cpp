@@ -1,7 +1,10 @@
 // The definition file as the driver reads it for every parse: read, descramble and parse a 60 KB
-// definition, beside a plain copy of the same bytes as the baseline, and each step on its own.
+// definition, beside a plain read of the same file into memory and a copy of its bytes as the baselines,
+// and each step on its own. The goal: the whole within ten times the plain read.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -62,6 +65,7 @@ class DefinitionFixture {
     fs::remove_all(root_, ignored);
   }
   const std::string& scrambled() const { return scrambled_; }
+  fs::path file() const { return root_ / "c" / "bench" / "plotter.def"; }
 
  private:
   fs::path root_;
@@ -92,6 +96,23 @@ void BM_CopySameBytes(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_CopySameBytes);
+
+// Open, size, read and close the same file with the system's own calls.
+void BM_PlainReadSameFile(benchmark::State& state) {
+  const std::string path = Fixture().file().string();
+  std::vector<char> bytes;
+  for (auto _ : state) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    ::fstat(descriptor, &info);
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    benchmark::DoNotOptimize(::read(descriptor, bytes.data(), bytes.size()));
+    ::close(descriptor);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kDefinitionBytes));
+}
+BENCHMARK(BM_PlainReadSameFile);
 
 void BM_Descramble(benchmark::State& state) {
   std::string bytes = Fixture().scrambled();

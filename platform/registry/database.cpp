@@ -283,16 +283,30 @@ LONG Database::checkpoint() {
   return rc == SQLITE_BUSY ? ERROR_SUCCESS : win32_from_sqlite(rc);
 }
 
+LONG Database::run_cached(const char* sql) { return statement(sql).run(); }
+
+LONG Database::change_count(std::uint64_t* count) {
+  std::lock_guard lock(mutex_);
+  auto query = statement("PRAGMA data_version");
+  if (!query.next()) return query.result() != ERROR_SUCCESS ? query.result() : ERROR_BADDB;
+  // Other connections' commits raise data_version; this connection's own raise own_commits_.
+  *count = static_cast<std::uint64_t>(query.integer(0)) + own_commits_;
+  return ERROR_SUCCESS;
+}
+
 LONG Database::run_retrying(const char* begin_sql, bool writing, const std::function<LONG()>& body) {
   const auto deadline = std::chrono::steady_clock::now() + kBusyBound;
   for (;;) {
-    LONG result = exec(begin_sql);
+    LONG result = run_cached(begin_sql);
     if (result == ERROR_SUCCESS) {
       depth_ = 1;
       writing_ = writing;
       result = run_body(body);
-      if (result == ERROR_SUCCESS) result = exec("COMMIT");
-      if (!sqlite3_get_autocommit(connection_)) exec("ROLLBACK");
+      if (result == ERROR_SUCCESS) {
+        result = run_cached("COMMIT");
+        if (result == ERROR_SUCCESS && writing) ++own_commits_;
+      }
+      if (!sqlite3_get_autocommit(connection_)) run_cached("ROLLBACK");
       depth_ = 0;
       writing_ = false;
     }
@@ -306,13 +320,13 @@ LONG Database::write(const std::function<LONG()>& body) {
   if (depth_ == 0) return run_retrying("BEGIN IMMEDIATE", true, body);
   if (!writing_) return ERROR_INVALID_FUNCTION;
   // A nested write is a savepoint, so its own failure undoes only its own changes.
-  LONG result = exec("SAVEPOINT nested_write");
+  LONG result = run_cached("SAVEPOINT nested_write");
   if (result != ERROR_SUCCESS) return result;
   ++depth_;
   result = run_body(body);
   --depth_;
-  if (result != ERROR_SUCCESS) exec("ROLLBACK TO nested_write");
-  const LONG released = exec("RELEASE nested_write");
+  if (result != ERROR_SUCCESS) run_cached("ROLLBACK TO nested_write");
+  const LONG released = run_cached("RELEASE nested_write");
   return result != ERROR_SUCCESS ? result : released;
 }
 

@@ -92,6 +92,11 @@ class WINPLAT_VISIBLE Database {
   // transaction only; inside one it has nothing to do yet.
   LONG checkpoint();
 
+  // A count that differs whenever the database changed since the last answer: commits of other
+  // connections (SQLite's data_version, as of the current transaction's snapshot or, outside one, now)
+  // and this connection's own commits. Readers keep derived data while it stays the same.
+  LONG change_count(std::uint64_t* count);
+
  private:
   explicit Database(sqlite3* connection) : connection_(connection) {}
   // Connects to an existing file with the settings of every connection.
@@ -101,6 +106,8 @@ class WINPLAT_VISIBLE Database {
   // Runs a journal_mode pragma and gives the mode it answers.
   LONG journal_mode(const std::string& pragma, std::string* mode);
   LONG run_retrying(const char* begin_sql, bool writing, const std::function<LONG()>& body);
+  // Runs a statement that yields no rows from the statement cache (prepared once).
+  LONG run_cached(const char* sql);
 
   sqlite3* connection_;
   std::recursive_mutex mutex_;
@@ -108,6 +115,7 @@ class WINPLAT_VISIBLE Database {
   bool writing_ = false;  // the outermost transaction is a write
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
   std::chrono::steady_clock::time_point lock_wait_started_;
+  std::uint64_t own_commits_ = 0;
 };
 
 }  // namespace winplat::registry

@@ -148,9 +148,15 @@ BOOL WINAPI GetPrinterDriverW(HANDLE hPrinter, LPWSTR pEnvironment, DWORD Level,
   if (!driver_info_level_supported(Level)) return fail(ERROR_INVALID_LEVEL);
   const auto environment = find_environment(pEnvironment);
   if (!environment) return fail(ERROR_INVALID_ENVIRONMENT);
-  const auto printer = load_printer(handle->printer);
+  // The printer's record and its driver's in one read.
+  std::optional<PrinterRecord> printer;
+  std::optional<DriverRecord> driver;
+  read_transaction([&] {
+    printer = load_printer(handle->printer);
+    if (printer) driver = load_driver(*environment, printer->driver);
+    return ERROR_SUCCESS;
+  });
   if (!printer) return fail(ERROR_INVALID_PRINTER_NAME);
-  const auto driver = load_driver(*environment, printer->driver);
   if (!driver) return fail(ERROR_UNKNOWN_PRINTER_DRIVER);
   InfoPacker packer(pDriverInfo, cbBuf, driver_info_size(Level), 1);
   pack_driver_info(Level, *driver, packer, 0);

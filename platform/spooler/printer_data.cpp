@@ -38,6 +38,19 @@ DWORD check_write_access(const PrinterHandle& handle) {
   return ERROR_SUCCESS;
 }
 
+// The reserved value of the printer's own data: the store's change identifier (a REG_DWORD) that tells a
+// client whether what it read of the printer may be stale.
+constexpr std::u16string_view kChangeId = u"ChangeID";
+
+LONG read_change_id(registry::Value* value) {
+  DWORD id = 0;
+  if (const LONG result = store_change_id(&id); result != ERROR_SUCCESS) return result;
+  value->type = REG_DWORD;
+  value->data.resize(sizeof id);
+  std::memcpy(value->data.data(), &id, sizeof id);
+  return ERROR_SUCCESS;
+}
+
 DWORD get_data(HANDLE hPrinter, LPCWSTR key_name, LPCWSTR value_name, LPDWORD type, LPBYTE data, DWORD size,
                LPDWORD needed) {
   std::shared_ptr<PrinterHandle> handle;
@@ -46,10 +59,18 @@ DWORD get_data(HANDLE hPrinter, LPCWSTR key_name, LPCWSTR value_name, LPDWORD ty
   if (!needed) return ERROR_INVALID_PARAMETER;
   if (const DWORD error = data_key_path(*handle, key_name, &path)) return error;
   if (printer_data_reads_denied(handle->printer)) return ERROR_ACCESS_DENIED;
-  RegistryKey key;
   registry::Value value;
-  LONG result = RegistryKey::open(Hive::local_machine, path, &key);
-  if (result == ERROR_SUCCESS) result = key.query(value_name ? value_name : u"", &value);
+  LONG result = ERROR_SUCCESS;
+  if (equal_ignoring_case(key_name, kPrinterDriverData) && value_name && equal_ignoring_case(value_name, kChangeId)) {
+    result = read_change_id(&value);
+  } else {
+    // The key and its value in one read.
+    result = read_transaction([&]() -> LONG {
+      RegistryKey key;
+      const LONG opened = RegistryKey::open(Hive::local_machine, path, &key);
+      return opened == ERROR_SUCCESS ? key.query(value_name ? value_name : u"", &value) : opened;
+    });
+  }
   if (result != ERROR_SUCCESS) return result == ERROR_KEY_DELETED ? ERROR_FILE_NOT_FOUND : result;
   *needed = static_cast<DWORD>(value.data.size());
   if (type) *type = value.type;

@@ -1,5 +1,7 @@
 #include "spooler/registry_key.h"
 
+#include <mutex>
+
 #include <cstring>
 
 #include "base/winerror.h"
@@ -156,6 +158,28 @@ LONG read_transaction(const std::function<LONG()>& body) {
   std::shared_ptr<registry::Store> store;
   const LONG result = open_store(&store);
   return result == ERROR_SUCCESS ? store->database().read(body) : result;
+}
+
+LONG store_change_id(DWORD* id) {
+  std::shared_ptr<registry::Store> store;
+  if (const LONG result = open_store(&store); result != ERROR_SUCCESS) return result;
+  std::uint64_t count = 0;
+  if (const LONG result = store->database().change_count(&count); result != ERROR_SUCCESS) return result;
+  // The last store and count seen, and the identifier given for them; a store is told apart from a later
+  // one at the same address by its control block, which the weak reference keeps.
+  static std::mutex mutex;
+  static std::weak_ptr<registry::Store> last_store;
+  static std::uint64_t last_count = 0;
+  static DWORD last_id = 0;
+  std::lock_guard lock(mutex);
+  const bool same_store = !last_store.owner_before(store) && !store.owner_before(last_store) && !last_store.expired();
+  if (!same_store || count != last_count) {
+    last_store = store;
+    last_count = count;
+    ++last_id;
+  }
+  *id = last_id;
+  return ERROR_SUCCESS;
 }
 
 LONG first_failure(std::initializer_list<LONG> results) {

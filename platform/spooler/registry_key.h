@@ -64,6 +64,11 @@ LONG delete_key_tree(Hive hive, std::u16string_view path);
 LONG write_transaction(const std::function<LONG()>& body);
 LONG read_transaction(const std::function<LONG()>& body);
 
+// The change identifier of the machine's store for this process: a new value whenever the store changed
+// (any process's commit) or another machine root's store is in use, so that a client can tell that what
+// it read before may be stale. Printer data answers it as the reserved value "ChangeID".
+LONG store_change_id(DWORD* id);
+
 // The first result of a series of writes that failed, else ERROR_SUCCESS.
 LONG first_failure(std::initializer_list<LONG> results);
 

@@ -160,6 +160,36 @@ TEST_F(PrinterDataTest, DeniedPrinterRefusesWritesInEveryProcessButStillReads) {
   EXPECT_EQ(run_peer("spooler_peer_set_data", {winplat::to_utf8(kPrinter), "Other", "x"}), ERROR_SUCCESS);
 }
 
+TEST_F(PrinterDataTest, ChangeIdIsRenewedByEveryWriteOfAnyProcessAndKeptByReads) {
+  const auto change_id = [this] {
+    std::u16string name = u"ChangeID";
+    DWORD id = 0;
+    DWORD type = 0;
+    DWORD needed = 0;
+    EXPECT_EQ(GetPrinterDataW(printer_, name.data(), &type, reinterpret_cast<LPBYTE>(&id), 4, &needed),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(type, REG_DWORD);
+    EXPECT_EQ(needed, 4u);
+    return id;
+  };
+  const DWORD first = change_id();
+  std::u16string name = u"Test";
+  DWORD read = 0;
+  DWORD needed = 0;
+  GetPrinterDataW(printer_, name.data(), nullptr, reinterpret_cast<LPBYTE>(&read), 4, &needed);
+  EXPECT_EQ(change_id(), first);
+
+  ASSERT_EQ(run_peer("spooler_peer_set_data", {winplat::to_utf8(kPrinter), "Other", "x"}), ERROR_SUCCESS);
+  const DWORD afterPeer = change_id();
+  EXPECT_NE(afterPeer, first);
+  EXPECT_EQ(change_id(), afterPeer);
+
+  const DWORD number = 3;
+  ASSERT_EQ(SetPrinterDataW(printer_, name.data(), REG_DWORD, reinterpret_cast<LPBYTE>(const_cast<DWORD*>(&number)), 4),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_NE(change_id(), afterPeer);
+}
+
 TEST_F(PrinterDataTest, WritesNeedAnAdministeringHandleAndAnAdministrator) {
   HANDLE user = open_printer(kPrinter, PRINTER_ACCESS_USE);
   std::u16string name = u"Test";

@@ -14,9 +14,14 @@ namespace {
 constexpr int kProductKindDriver = 1;
 thread_local bool reporting = false;
 
-std::u16string LanguageDllPath(const std::u16string& prefix, int languageIndex) {
-  return prefix + std::u16string(LanguageCode(languageIndex)) + u".dll";
+std::u16string LanguageDllPath(std::u16string_view prefix, int languageIndex) {
+  const std::u16string_view code = LanguageCode(languageIndex);
+  std::u16string path;
+  path.reserve(prefix.size() + code.size() + 4);
+  return path.append(prefix).append(code).append(u".dll");
 }
+
+std::u16string LanguageDllPrefix(HANDLE printer) { return GetLanguageDllDirectory(printer) + u"jivfykl"; }
 
 }  // namespace
 
@@ -40,8 +45,12 @@ void ReportModuleError(HWND parent, HANDLE printer, int languageIndex, const CSt
   reporting = false;
 }
 
+std::u16string LanguageDllPathOf(int languageIndex, HANDLE printer) {
+  return LanguageDllPath(LanguageDllPrefix(printer), LanguageIndexOrFallback(languageIndex));
+}
+
 DLLEXPORT HMODULE LoadLanguageDll(int languageIndex, HANDLE printer, HWND parent) {
-  const std::u16string prefix = GetLanguageDllDirectory(printer) + u"jivfykl";
+  const std::u16string prefix = LanguageDllPrefix(printer);
   const std::u16string path = LanguageDllPath(prefix, LanguageIndexOrFallback(languageIndex));
   if (HMODULE module = LoadLibraryW(path.c_str())) return module;
   ReportModuleError(parent, printer, kFallbackLanguage, path.c_str());

@@ -5,6 +5,7 @@
 #include "base/modules.h"
 #include "base/resources.h"
 #include "base/winerror.h"
+#include "entry/held_language_dlls.h"
 #include "entry/language_dll.h"
 #include "entry/own_module.h"
 
@@ -43,6 +44,14 @@ void LoadTranslatedString(CString& text, UINT stringId, int languageIndex, HANDL
 }
 
 void LoadTranslatedStringOnce(CString& text, UINT stringId, int languageIndex, HANDLE printer) {
+  if (HMODULE held = HeldLanguageDll(languageIndex, printer)) {
+    HMODULE cache = held;
+    LoadTranslatedString(text, stringId, languageIndex, printer, &cache);
+    // A held DLL that someone freed is loaded again for this lookup; that load is this lookup's own.
+    if (cache != held && cache != nullptr) FreeLibrary(cache);
+    return;
+  }
+  // The language's DLL cannot be loaded: the usual load reports it and falls back to English, once per lookup.
   HMODULE cache = nullptr;
   LoadTranslatedString(text, stringId, languageIndex, printer, &cache);
   if (cache != nullptr) FreeLibrary(cache);

@@ -11,7 +11,8 @@ inline constexpr int kLanguageTextCapacity = 500;  // characters asked of a lang
 // FreeLibrary once it needs no more texts. The text is empty when neither table holds the id.
 void LoadTranslatedString(CString& text, UINT stringId, int languageIndex, HANDLE printer, HMODULE* cache);
 
-// The same with a cache of its own, freed before it returns.
+// The same through the module's held language DLL (see held_language_dlls.h); when the language's DLL cannot
+// be loaded, through a load of the fallback for this lookup alone, reported as by LoadLanguageDll.
 void LoadTranslatedStringOnce(CString& text, UINT stringId, int languageIndex, HANDLE printer);
 
 // The text of the id in the user-interface DLL's own (English) table; empty when it has none.

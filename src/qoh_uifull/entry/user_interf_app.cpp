@@ -1,7 +1,9 @@
 #include "entry/user_interf_app.h"
 
 #include "base/modules.h"
+#include "entry/held_language_dlls.h"
 #include "entry/own_module.h"
+#include "settings/validation_description_cache.h"
 
 namespace {
 
@@ -16,6 +18,12 @@ CUserInterfApp::CUserInterfApp() : CWinApp(u"jivfykmui") {}
 BOOL CUserInterfApp::InitInstance() {
   g_moduleInstance = m_hInstance;
   return TRUE;
+}
+
+int CUserInterfApp::ExitInstance() {
+  ReleaseHeldLanguageDlls();
+  ClearStoredDescriptionCache();
+  return CWinApp::ExitInstance();
 }
 
 HINSTANCE ModuleInstance() { return g_moduleInstance ? g_moduleInstance : OwnModule(); }

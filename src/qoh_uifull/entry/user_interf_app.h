@@ -9,6 +9,8 @@ class CUserInterfApp : public CWinApp {
   CUserInterfApp();
   // Keeps the module instance module-wide (the pages load their icons and templates from it).
   BOOL InitInstance() override;
+  // Releases the language DLLs the module's lookups kept loaded and the cached printer descriptions.
+  int ExitInstance() override;
 };
 
 // The module instance the application object kept when it started; before that (or where this code is

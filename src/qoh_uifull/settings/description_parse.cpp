@@ -8,7 +8,7 @@
 #include "base/memory.h"
 #include "settings/devmode_numbers.h"
 #include "settings/number_text.h"
-#include "settings/xml_managment.h"
+#include "settings/indexed_values.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ std::u16string Numbered(std::u16string_view key, std::int32_t number) {
   return std::u16string(key) + IntToDecimalText(number);
 }
 
-// One pass over the keys, with the three reading rules and the list reader.
+// One pass over the keys, with the three reading rules and the list readers (element 0 under the bare
+// key, element k under the key followed by k).
 class DescriptionReader {
  public:
   explicit DescriptionReader(std::u16string_view text) : reader_(text) {}
@@ -60,8 +61,8 @@ class DescriptionReader {
   template <std::size_t N>
   void List(std::u16string_view key, std::int32_t& count, std::int32_t (&values)[N]) {
     count = std::clamp(count, 0, Capacity(values));
-    values[0] = reader_.GetFirstIndexedInt(key);
-    for (std::int32_t i = 1; i < count; ++i) values[i] = reader_.GetNextIndexedInt(key);
+    values[0] = Value(key);
+    for (std::int32_t i = 1; i < count; ++i) values[i] = Value(Numbered(key, i));
   }
 
   // Two parallel lists with one running number per element.
@@ -69,14 +70,19 @@ class DescriptionReader {
   void PairList(std::u16string_view firstKey, std::u16string_view secondKey, std::int32_t& count,
                 std::int32_t (&first)[N], std::int32_t (&second)[N]) {
     count = std::clamp(count, 0, Capacity(first));
-    first[0] = reader_.ReadIntPair(firstKey, secondKey, second[0]);
-    for (std::int32_t i = 1; i < count; ++i) first[i] = reader_.GetNextIndexedIntPair(firstKey, secondKey, second[i]);
+    second[0] = Value(secondKey);
+    first[0] = Value(firstKey);
+    for (std::int32_t i = 1; i < count; ++i) {
+      second[i] = Value(Numbered(secondKey, i));
+      first[i] = Value(Numbered(firstKey, i));
+    }
   }
 
   std::int32_t Value(std::u16string_view key) { return reader_.GetIntValue(key); }
 
  private:
-  CXMLManagment reader_;
+  // Hundreds of keys are read from one text: its tags are indexed once.
+  IndexedValues reader_;
 };
 
 void ReadGeneralKeys(DescriptionReader& r, PrinterDescription& d) {

@@ -12,31 +12,12 @@
 #include "settings/devmode_bounded_copy.h"
 #include "settings/plot_devmode.h"
 #include "settings/ui_definition.h"
+#include "settings/validation_description_cache.h"
 #include "spooler/winspool.h"
 
 namespace {
 
 constexpr std::int32_t kLanguageWithoutInput = 1;
-
-// The description loaded for one validation; its lists are released with it.
-struct ValidationDescription {
-  ValidationDescription() : record(std::make_unique<PrinterDescription>()) {
-    std::memset(static_cast<void*>(record.get()), 0, sizeof *record);
-  }
-  ~ValidationDescription() { FreeDescriptionLists(*record); }
-  ValidationDescription(const ValidationDescription&) = delete;
-  ValidationDescription& operator=(const ValidationDescription&) = delete;
-  std::unique_ptr<PrinterDescription> record;
-};
-
-void LoadDescription(HANDLE printer, const DriverDevMode* input, BOOL queryPrinter, PrinterDescription* d) {
-  if (queryPrinter) {
-    const std::int32_t language = input ? input->LanguageIndex : kLanguageWithoutInput;
-    CUiDefinition(printer, d, language, nullptr, nullptr, ReadModelCode(printer), 0);
-  } else {
-    CUiDefinition(printer, d).LoadChecked(TRUE, TRUE);
-  }
-}
 
 // The printer's PRINTER_INFO_2 with its DEVMODE; the size query's failure other than a short buffer
 // leaves it empty. A failing read answers its error code.
@@ -61,14 +42,34 @@ PrinterInfo ReadPrinterInfo(HANDLE printer) {
   return info;
 }
 
+const PRINTER_INFO_2W* InfoRecord(const PrinterInfo& info) {
+  if (!info.complete || info.buffer.size() < sizeof(PRINTER_INFO_2W)) return nullptr;
+  return reinterpret_cast<const PRINTER_INFO_2W*>(info.buffer.data());
+}
+
 // The printer's DEVMODE as a whole record, read only within the information buffer.
 std::unique_ptr<DriverDevMode> PrinterDevMode(const PrinterInfo& info) {
-  if (!info.complete || info.buffer.size() < sizeof(PRINTER_INFO_2W)) return nullptr;
-  const auto* p2 = reinterpret_cast<const PRINTER_INFO_2W*>(info.buffer.data());
+  const PRINTER_INFO_2W* p2 = InfoRecord(info);
+  if (p2 == nullptr) return nullptr;
   const auto* begin = reinterpret_cast<const BYTE*>(p2->pDevMode);
   const BYTE* end = info.buffer.data() + info.buffer.size();
   if (!begin || begin < info.buffer.data() || begin >= end) return nullptr;
   return BoundedDevModeCopy(p2->pDevMode, static_cast<std::size_t>(end - begin));
+}
+
+// The description loaded for this validation: through a printer query for the caller's language, which
+// is loaded afresh, or from what is stored, which the cache keeps between calls.
+SharedDescription ValidationDescription(HANDLE printer, const DriverDevMode* input, BOOL queryPrinter,
+                                        const PrinterInfo& info) {
+  if (queryPrinter) {
+    const std::int32_t language = input ? input->LanguageIndex : kLanguageWithoutInput;
+    return LoadSharedDescription(
+        [&](PrinterDescription* d) { CUiDefinition(printer, d, language, nullptr, nullptr, ReadModelCode(printer), 0); });
+  }
+  const PRINTER_INFO_2W* record = InfoRecord(info);
+  const std::u16string name = record != nullptr && record->pPrinterName != nullptr ? record->pPrinterName : u"";
+  return CachedStoredDescription(printer, name,
+                                 [&](PrinterDescription* d) { CUiDefinition(printer, d).LoadChecked(TRUE, TRUE); });
 }
 
 }  // namespace
@@ -78,13 +79,14 @@ DWORD CPlotDevMode::ValidateSetPLOTDM(HANDLE printer, const DEVMODEW* input, Dri
   DebugTrace("----->ValidateSetPLOTDM call");
   if (!printer || !output) return 0;
   const std::unique_ptr<DriverDevMode> caller = BoundedDevModeCopy(input, std::numeric_limits<std::size_t>::max());
-  const ValidationDescription description;
-  LoadDescription(printer, caller.get(), queryPrinter, description.record.get());
-  const PrinterDescription& d = *description.record;
+  // The printer's information first: its name tells the cached descriptions apart.
+  const PrinterInfo info = ReadPrinterInfo(printer);
+  const SharedDescription description = ValidationDescription(printer, caller.get(), queryPrinter, info);
+  if (!description) return 0;
+  const PrinterDescription& d = *description;
   FillDefaultsWithGeometry(printer, output, geometry, &d);
 
   DWORD result = 0;
-  const PrinterInfo info = ReadPrinterInfo(printer);
   if (info.error != ERROR_SUCCESS) return info.error;
   if (const std::unique_ptr<DriverDevMode> printerDevMode = PrinterDevMode(info)) {
     if (d.CalRes) ApplyResolutionTable(printer, printerDevMode.get(), &d);

@@ -13,6 +13,7 @@
 #include "base/modules.h"
 #include "base/winplat.h"
 #include "entry/dialog_requests.h"
+#include "entry/held_language_dlls.h"
 #include "spooler/spooler.h"
 #include "spooler/winspool.h"
 #include "testing/machine_root_fixture.h"
@@ -82,6 +83,8 @@ inline void CopyTo(const std::u16string& source, const std::u16string& target) {
 class DriverPrinterTest : public winplat::testing::MachineRootTest {
  protected:
   void TearDown() override {
+    // The language DLLs held for this test's lookups belong to its machine root.
+    ReleaseHeldLanguageDlls();
     if (printer_) ClosePrinter(printer_);
   }
 

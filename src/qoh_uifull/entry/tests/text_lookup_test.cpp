@@ -5,10 +5,12 @@
 #include "base/files.h"
 #include "base/strings.h"
 #include "base/trace.h"
+#include "entry/held_language_dlls.h"
 #include "entry/language_dll.h"
 #include "entry/language_dll_directory.h"
 #include "entry/language_table.h"
 #include "entry/translated_string.h"
+#include "entry/user_interf_app.h"
 #include "entry_test_support.h"
 
 namespace {
@@ -168,6 +170,37 @@ TEST_F(TextLookupTest, CachedDllThatWentAwayIsLoadedAgain) {
   EXPECT_EQ(Lookup(7067, 3), u"");  // this lookup falls back, and reloads the cache
   EXPECT_EQ(Lookup(7067, 3), u"Draft Paper");
   EXPECT_TRUE(dialogs_.errors.empty());
+}
+
+TEST_F(TextLookupTest, LookupsKeepTheLanguageDllLoadedUntilTheModuleReleasesIt) {
+  const std::u16string german = DriverFolder() + u"jivfyklde.dll";
+  ASSERT_EQ(GetModuleHandleW(german.c_str()), nullptr);
+  CString text;
+  LoadTranslatedStringOnce(text, 6151, 3, printer_);
+  EXPECT_EQ(text, u"Español");
+  const HMODULE held = GetModuleHandleW(german.c_str());
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(HeldLanguageDll(3, printer_), held);
+  LoadTranslatedStringOnce(text, 7067, 3, printer_);
+  EXPECT_EQ(text, u"Draft Paper");
+  // The module's exit (its application object's, at the detach) releases it.
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  auto* app = dynamic_cast<CUserInterfApp*>(AfxGetApp());
+  ASSERT_NE(app, nullptr);
+  app->ExitInstance();
+  EXPECT_EQ(GetModuleHandleW(german.c_str()), nullptr);
+  EXPECT_TRUE(dialogs_.errors.empty());
+}
+
+TEST_F(TextLookupTest, MissingLanguageDllIsNotHeldAndReportedAtEveryLookup) {
+  CString text;
+  for (int lookup = 1; lookup <= 2; ++lookup) {
+    LoadTranslatedStringOnce(text, 7067, 1, printer_);  // French is not installed
+    EXPECT_EQ(text, u"Draft Paper");
+    EXPECT_EQ(dialogs_.errors.size(), static_cast<std::size_t>(lookup));
+  }
+  EXPECT_EQ(HeldLanguageDll(1, printer_), nullptr);
+  EXPECT_EQ(GetModuleHandleW((DriverFolder() + u"jivfyklen.dll").c_str()), nullptr);
 }
 
 TEST_F(TextLookupTest, ReportsOpenedFromAReportAreOnlyTraced) {

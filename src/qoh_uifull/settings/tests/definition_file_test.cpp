@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/strings.h"
 #include "settings/definition_keys.h"
 #include "settings/tests/definition_fixture_support.h"
 #include "spooler/winspool.h"
@@ -39,6 +40,20 @@ TEST_F(DefinitionFileTest, ANSITextBecomesUtf16) {
   std::u16string text;
   EXPECT_NE(ReadDefinitionFile(printer, text), 0u);
   EXPECT_EQ(text, u"<Name>caf\u00E9</Name>");
+}
+
+TEST_F(DefinitionFileTest, EveryByteWidensAsTheCodePageConversion) {
+  std::string clear;
+  for (int byte = 1; byte < 256; ++byte) clear += static_cast<char>(byte);
+  clear += clear;  // longer than one scrambler block, so that the widening runs over more than one
+  HANDLE printer = PrinterWithDataFile("codepage.def", Scrambled(clear));
+  std::u16string text;
+  EXPECT_EQ(ReadDefinitionFile(printer, text), clear.size());
+  std::u16string expected(clear.size(), u'\0');
+  ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, clear.data(), static_cast<int>(clear.size()), expected.data(),
+                                static_cast<int>(expected.size())),
+            static_cast<int>(clear.size()));
+  EXPECT_EQ(text, expected);
 }
 
 struct RefusedFile {
