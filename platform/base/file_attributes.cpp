@@ -5,6 +5,7 @@
 #include "base/file_info.h"
 #include "base/file_paths.h"
 #include "base/files.h"
+#include "base/seams.h"
 
 namespace files = winplat::files;
 
@@ -44,6 +45,10 @@ WINBASEAPI BOOL WINAPI GetFileAttributesExW(LPCWSTR name, GET_FILEEX_INFO_LEVELS
 WINBASEAPI BOOL WINAPI SetFileAttributesW(LPCWSTR name, DWORD attributes) {
   const auto host = files::host_path(name);
   if (!host) return FALSE;
+  if (winplat::seams::refuses_writes(*host)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
   if (!files::store_attributes(*host, attributes)) {
     SetLastError(files::error_from_errno(errno, *host));
     return FALSE;

@@ -7,6 +7,7 @@
 
 #include "base/file_info.h"
 #include "base/file_paths.h"
+#include "base/seams.h"
 #include "base/share_modes.h"
 
 namespace fs = std::filesystem;
@@ -97,6 +98,8 @@ Opened open_file(const fs::path& host, const OpenRequest& request) {
   } else if (disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING) {
     return failed(error_from_errno(errno, host));
   }
+  if ((!existing || access.write || access.remove || truncates) && seams::refuses_writes(host))
+    return failed(ERROR_ACCESS_DENIED);
 
   // Created exclusively, opened without truncation: nothing changes before the share check passes.
   const int mode = (access.write || truncates ? O_RDWR : O_RDONLY) | O_CLOEXEC;

@@ -11,6 +11,7 @@
 #include "base/file_object.h"
 #include "base/file_paths.h"
 #include "base/files.h"
+#include "base/seams.h"
 #include "base/share_modes.h"
 #include "base/winplat.h"
 
@@ -78,7 +79,8 @@ WINBASEAPI BOOL WINAPI DeleteFileW(LPCWSTR name) {
   files::ShareGuard guard;
   const auto info = files::file_info(*host);
   if (!info) return fail(files::error_from_errno(errno, *host));
-  if (info->directory() || info->read_only()) return fail(ERROR_ACCESS_DENIED);
+  if (info->directory() || info->read_only() || winplat::seams::refuses_writes(*host))
+    return fail(ERROR_ACCESS_DENIED);
   if (refused_by_opens(*host, {.remove = true})) return fail(ERROR_SHARING_VIOLATION);
   if (unlink(host->c_str()) != 0) return fail(files::error_from_errno(errno, *host));
   return TRUE;
@@ -104,6 +106,7 @@ WINBASEAPI BOOL WINAPI MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags
   if (!from) return FALSE;
   const auto to = files::host_path(target);
   if (!to) return FALSE;
+  if (winplat::seams::refuses_writes(*from) || winplat::seams::refuses_writes(*to)) return fail(ERROR_ACCESS_DENIED);
 
   files::ShareGuard guard;
   const auto source = files::file_info(*from);
@@ -139,6 +142,7 @@ WINBASEAPI BOOL WINAPI MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags
 WINBASEAPI BOOL WINAPI CreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES) {
   const auto host = files::host_path(name);
   if (!host) return FALSE;
+  if (winplat::seams::refuses_writes(*host)) return fail(ERROR_ACCESS_DENIED);
   if (mkdir(host->c_str(), 0777) == 0) return TRUE;
   return fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : files::error_from_errno(errno, *host));
 }
@@ -150,7 +154,7 @@ WINBASEAPI BOOL WINAPI RemoveDirectoryW(LPCWSTR name) {
   if (!info) return fail(files::error_from_errno(errno, *host));
   if (!info->directory()) return fail(ERROR_DIRECTORY);
   const bool drive_top = winplat::to_windows_path(*host).size() <= 3;
-  if (drive_top || info->read_only()) return fail(ERROR_ACCESS_DENIED);
+  if (drive_top || info->read_only() || winplat::seams::refuses_writes(*host)) return fail(ERROR_ACCESS_DENIED);
   if (rmdir(host->c_str()) == 0) return TRUE;
   return fail(errno == EEXIST ? ERROR_DIR_NOT_EMPTY : files::error_from_errno(errno, *host));
 }

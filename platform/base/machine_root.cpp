@@ -99,7 +99,7 @@ std::u16string current;  // empty until first asked
 }  // namespace
 
 fs::path machine_root() {
-  const char* env = std::getenv("WINPLAT_ROOT");
+  const char* env = std::getenv(std::string(kMachineRootVariable).c_str());
   const fs::path root = env && *env ? fs::path(env) : default_root();
   std::lock_guard lock(root_mutex);
   if (prepared_root != root.string()) {

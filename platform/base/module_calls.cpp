@@ -76,6 +76,10 @@ WINBASEAPI HMODULE WINAPI LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DW
       return loaded;
     }
   }
+  // The system modules the platform provides have no file.
+  if (const winplat::SystemModule* system = winplat::system_module_for(name)) {
+    return winplat::load_system_module(*system);
+  }
   const auto file = winplat::find_module_file(name);
   if (!file) {
     SetLastError(ERROR_MOD_NOT_FOUND);

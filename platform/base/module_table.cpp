@@ -26,6 +26,7 @@ struct Module {
   int references = 0;
   bool pinned = false;  // never unloaded: the program, objects of the dynamic linker, or pinned on request
   bool data_only = false;
+  const SystemModule* system = nullptr;  // a system module the platform provides: its entries are the exports
   ResourceSection data;  // the resources of a data-file module
   std::optional<ResourceDirectory> resources;
   bool resources_read = false;
@@ -183,6 +184,23 @@ HMODULE load_module_as_data(const fs::path& file, DWORD& error) {
   return handle_of(key);
 }
 
+HMODULE load_system_module(const SystemModule& system) {
+  Table& t = table();
+  std::lock_guard lock(t.lock);
+  const auto key = reinterpret_cast<std::uintptr_t>(&system);
+  if (Module* loaded = find_entry(handle_of(key))) {
+    ++loaded->references;
+    return handle_of(key);
+  }
+  auto module = std::make_unique<Module>();
+  module->file = map_path(system_folder() + u"\\" + system.file_name).value_or(fs::path());
+  module->references = 1;
+  module->system = &system;
+  module->serial = t.next_serial++;
+  t.modules.emplace(key, std::move(module));
+  return handle_of(key);
+}
+
 bool free_module(HMODULE handle) {
   Table& t = table();
   std::lock_guard lock(t.lock);
@@ -252,6 +270,7 @@ void* module_export(HMODULE handle, const char* name) {
   {
     std::lock_guard lock(table().lock);
     const Module* module = find_entry(handle);
+    if (module && module->system) return system_module_entry(*module->system, name);
     if (!module || !module->library) return nullptr;
     library = module->library;
   }

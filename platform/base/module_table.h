@@ -1,14 +1,16 @@
 #pragma once
 // The process's table of modules: libraries loaded through LoadLibraryW (reference counted, with their
 // DllMain), objects the dynamic linker loaded (taken in on first use and never unloaded), the program,
-// and resource-only images loaded as data files. A module's handle is its mapping address; a data-file
-// module's handle has its lowest bit set, as on Windows.
+// resource-only images loaded as data files, and the system modules the platform provides itself. A
+// module's handle is its mapping address; a data-file module's handle has its lowest bit set, as on
+// Windows; a system module's is the address of its record.
 
 #include <filesystem>
 #include <optional>
 #include <string_view>
 
 #include "base/resource_directory.h"
+#include "base/system_modules.h"
 #include "base/wintypes.h"
 
 namespace winplat {
@@ -18,6 +20,8 @@ namespace winplat {
 HMODULE load_module(const std::filesystem::path& file, DWORD& error);
 // Loads only the resources of a module file (LOAD_LIBRARY_AS_DATAFILE, LOAD_LIBRARY_AS_IMAGE_RESOURCE).
 HMODULE load_module_as_data(const std::filesystem::path& file, DWORD& error);
+// Loads a system module the platform provides (reference counted; its file is in the system folder).
+HMODULE load_system_module(const SystemModule& module);
 // Drops a reference; at zero calls DllMain with DLL_PROCESS_DETACH and unloads: a library the dynamic
 // linker keeps mapped is no module any more all the same. False: not a module.
 bool free_module(HMODULE module);

@@ -65,22 +65,25 @@ WINBASEAPI BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {
   return fill_version<OSVERSIONINFOA, OSVERSIONINFOEXA>(info);
 }
 
+// The processor of the machine profile: an x64 machine, or a 32-bit x86 one with its smaller address space.
 WINBASEAPI void WINAPI GetSystemInfo(LPSYSTEM_INFO info) {
   if (!info) return;
-  const long processors = std::clamp(sysconf(_SC_NPROCESSORS_ONLN), 1L, 64L);
+  const WORD architecture = winplat::seams::os_profile().processor_architecture;
+  const bool x86 = architecture == PROCESSOR_ARCHITECTURE_INTEL;
+  const long processors = std::clamp(sysconf(_SC_NPROCESSORS_ONLN), 1L, x86 ? 32L : 64L);
   *info = SYSTEM_INFO{};
-  info->wProcessorArchitecture = PROCESSOR_ARCHITECTURE_AMD64;
+  info->wProcessorArchitecture = architecture;
   info->dwPageSize = static_cast<DWORD>(sysconf(_SC_PAGESIZE));
   info->lpMinimumApplicationAddress = reinterpret_cast<LPVOID>(0x10000);
-  info->lpMaximumApplicationAddress = reinterpret_cast<LPVOID>(0x7FFFFFFEFFFF);
+  info->lpMaximumApplicationAddress = reinterpret_cast<LPVOID>(x86 ? 0x7FFEFFFF : 0x7FFFFFFEFFFF);
   info->dwActiveProcessorMask = processors == 64 ? ~DWORD_PTR{0} : (DWORD_PTR{1} << processors) - 1;
   info->dwNumberOfProcessors = static_cast<DWORD>(processors);
-  info->dwProcessorType = PROCESSOR_AMD_X8664;
+  info->dwProcessorType = x86 ? PROCESSOR_INTEL_PENTIUM : PROCESSOR_AMD_X8664;
   info->dwAllocationGranularity = 0x10000;
   info->wProcessorLevel = 6;
 }
 
-// A native 64-bit process: never running under WOW64.
+// A native process of the machine's own word size: never running under WOW64.
 WINBASEAPI BOOL WINAPI IsWow64Process(HANDLE, PBOOL wow64) {
   if (!wow64) {
     SetLastError(ERROR_INVALID_PARAMETER);

@@ -95,6 +95,17 @@ void record_own_exit(DWORD exit_code) {
   }
 }
 
+std::optional<ProcessSubject> process_subject(HANDLE process) {
+  if (is_current_process(process)) return ProcessSubject{identity::own_pid(), identity::own_start_time()};
+  ProcessSubject subject{};
+  const BOOL found = change_object(process, Kind::process, [&](Lock&, Slot& slot) {
+    subject = {slot.subject_pid, slot.subject_start};
+    return TRUE;
+  });
+  if (!found) return std::nullopt;
+  return subject;
+}
+
 // The process object behind a handle (not the pseudo-handle); null with ERROR_INVALID_HANDLE.
 std::shared_ptr<KernelObject> process_object(HANDLE handle) { return lookup(handle, {Kind::process}); }
 

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <optional>
 
 #include "base/named_object.h"
 
@@ -19,5 +20,14 @@ void set_subject(const KernelObject& process, pid_t pid, std::uint64_t start);
 std::shared_ptr<KernelObject> open_process(pid_t pid);
 // Records this process's exit code where others will read it and abandons its mutexes.
 void record_own_exit(DWORD exit_code);
+
+// A process as a process object names it: its id and start time (see process_identity.h).
+struct ProcessSubject {
+  pid_t pid;
+  std::uint64_t start;
+};
+// The process a handle stands for (the pseudo-handle: this one), whether or not it still runs; nothing, with
+// ERROR_INVALID_HANDLE, for a handle that is no process handle.
+std::optional<ProcessSubject> process_subject(HANDLE process);
 
 }  // namespace winplat::kernel

@@ -1,6 +1,7 @@
 // CreateProcessW over posix_spawn. The child gets its Windows command line, its inherited handles and its
-// process object through the environment (see process_startup.h); a thread of the parent collects its exit
-// status and signals the process and thread objects.
+// process object through the environment (see process_startup.h) and is enrolled in the roster of the
+// machine root it runs on; a thread of the parent collects its exit status, withdraws it from the roster and
+// signals the process and thread objects.
 
 #include <signal.h>
 #include <spawn.h>
@@ -18,6 +19,7 @@
 #include "base/process_inheritance.h"
 #include "base/process_object.h"
 #include "base/process_program.h"
+#include "base/process_roster.h"
 #include "base/process_startup.h"
 #include "base/thread_object.h"
 #include "base/winerror.h"
@@ -121,17 +123,28 @@ void pass_standard_handles(const STARTUPINFOW& startup, FileActions& actions) {
 }
 
 // Waits for the child's end and signals its objects; until then the kernel objects it inherited stay held.
-// As on Windows, the ended process's handles are closed before anyone waiting for it wakes.
+// As on Windows, the ended process's handles are closed, and it is gone from the list of processes, before
+// anyone waiting for it wakes.
 void collect(pid_t pid, std::shared_ptr<kernel::KernelObject> process, std::shared_ptr<kernel::ThreadObject> thread,
-             std::vector<std::shared_ptr<kernel::KernelObject>> inherited) {
+             std::vector<std::shared_ptr<kernel::KernelObject>> inherited, fs::path roster_entry) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   inherited.clear();
+  roster::withdraw(roster_entry);
   kernel::Lock lock(process->region());
   kernel::Slot& process_slot = lock.slot(process->index());
   kernel::mark_ended(lock, process_slot, exit_code_of(status));
   kernel::mark_ended(lock, lock.slot(thread->index()), process_slot.exit_code);
+}
+
+// The machine root the child runs on: the one its environment names, else this process's own.
+fs::path root_of(const std::vector<std::string>& variables) {
+  const std::string prefix = std::string(kMachineRootVariable) + "=";
+  for (const auto& variable : variables) {
+    if (variable.size() > prefix.size() && variable.starts_with(prefix)) return variable.substr(prefix.size());
+  }
+  return machine_root();
 }
 
 std::vector<std::string> arguments(const fs::path& program, std::u16string_view command_line) {
@@ -181,6 +194,7 @@ WINBASEAPI BOOL WINAPI CreateProcessW(LPCWSTR application_name, LPWSTR command_l
     spawn::pass_standard_handles(*startup_info, actions);
   }
 
+  const fs::path child_root = spawn::root_of(variables);
   spawn::Texts argv(spawn::arguments(*program, line));
   spawn::Texts envp(std::move(variables));
   spawn::SpawnAttributes attributes;
@@ -197,7 +211,8 @@ WINBASEAPI BOOL WINAPI CreateProcessW(LPCWSTR application_name, LPWSTR command_l
     waitpid(pid, nullptr, 0);
     return FALSE;
   }
-  std::thread(spawn::collect, pid, process, thread, std::move(passed.objects)).detach();
+  const fs::path roster_entry = winplat::roster::enrol(child_root, pid, start, *program);
+  std::thread(spawn::collect, pid, process, thread, std::move(passed.objects), roster_entry).detach();
   process_information->hProcess = kernel::insert(std::move(process), kernel::inherit_flag(process_attributes));
   process_information->hThread = kernel::insert(std::move(thread), kernel::inherit_flag(thread_attributes));
   process_information->dwProcessId = static_cast<DWORD>(pid);

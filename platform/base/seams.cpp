@@ -17,9 +17,11 @@ namespace fs = std::filesystem;
 namespace winplat::seams {
 namespace {
 
-using Values = std::map<std::string, std::string>;
+using Values = SeamValues;
 
 fs::path seam_file(std::string_view name) { return state_folder("seams") / std::string(name); }
+
+}  // namespace
 
 Values read_seam(std::string_view name) {
   Values values;
@@ -47,6 +49,8 @@ void remove_seam(std::string_view name) {
   std::error_code ec;
   fs::remove(seam_file(name), ec);
 }
+
+namespace {
 
 // A number from a seam, or the fallback when the entry is missing or malformed.
 template <class T>
@@ -96,6 +100,8 @@ OsProfile os_profile() {
   if (const auto it = values.find("service_pack"); it != values.end()) profile.service_pack = from_utf8(it->second);
   profile.suite_mask = number(values, "suite_mask", profile.suite_mask);
   profile.product_type = number(values, "product_type", profile.product_type);
+  profile.server_r2 = number(values, "server_r2", profile.server_r2);
+  profile.processor_architecture = number(values, "processor_architecture", profile.processor_architecture);
   return profile;
 }
 
@@ -107,7 +113,9 @@ void set_os_profile(const OsProfile& profile) {
                     {"service_pack_minor", std::to_string(profile.service_pack_minor)},
                     {"service_pack", to_utf8(profile.service_pack)},
                     {"suite_mask", std::to_string(profile.suite_mask)},
-                    {"product_type", std::to_string(profile.product_type)}});
+                    {"product_type", std::to_string(profile.product_type)},
+                    {"server_r2", profile.server_r2 ? "1" : "0"},
+                    {"processor_architecture", std::to_string(profile.processor_architecture)}});
 }
 
 LocaleProfile locale() {

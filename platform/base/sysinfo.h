@@ -72,6 +72,7 @@ static_assert(offsetof(OSVERSIONINFOEXA, wServicePackMajor) == 148 && offsetof(O
 
 #define PROCESSOR_ARCHITECTURE_INTEL 0
 #define PROCESSOR_ARCHITECTURE_AMD64 9
+#define PROCESSOR_INTEL_PENTIUM 586
 #define PROCESSOR_AMD_X8664 8664
 
 struct SYSTEM_INFO {

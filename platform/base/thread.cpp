@@ -1,5 +1,6 @@
 // CreateThread over POSIX threads. A thread's handle is a slot of the kernel-object table, signalled with the
-// exit code when the thread returns or calls ExitThread; the mutexes it still owns are abandoned first.
+// exit code when the thread returns or calls ExitThread; the mutexes it still owns are abandoned first. A new
+// thread belongs to the cancellation scope its creator is in.
 
 #include <pthread.h>
 #include <sched.h>
@@ -8,6 +9,7 @@
 #include <future>
 #include <optional>
 
+#include "base/cancellation.h"
 #include "base/process_identity.h"
 #include "base/thread_state.h"
 #include "base/threads.h"
@@ -24,6 +26,7 @@ struct Launch {
   LPTHREAD_START_ROUTINE start;
   LPVOID parameter;
   std::promise<pid_t> started;
+  cancellation::ScopeRef scope;
 };
 
 void* run(void* argument) {
@@ -35,6 +38,7 @@ void* run(void* argument) {
   }
   launch->started.set_value(identity::own_tid());
   launch->object->wait_until_resumed();
+  cancellation::enter(std::move(launch->scope));
   const LPTHREAD_START_ROUTINE start = launch->start;
   const LPVOID parameter = launch->parameter;
   launch.reset();
@@ -145,7 +149,7 @@ WINBASEAPI HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T s
   auto object = kernel::make_thread_object(winplat::identity::own_pid(), winplat::identity::own_start_time(), 0,
                                            (flags & CREATE_SUSPENDED) ? 1 : 0);
   if (!object) return nullptr;
-  auto* launch = new kernel::Launch{object, start, parameter, {}};
+  auto* launch = new kernel::Launch{object, start, parameter, {}, winplat::cancellation::current()};
   std::future<pid_t> started = launch->started.get_future();
 
   pthread_attr_t thread_attributes;

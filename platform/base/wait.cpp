@@ -1,13 +1,15 @@
 // WaitForSingleObject and WaitForMultipleObjects over the shared kernel-object table. A wait holds the
 // table's lock while it looks, and sleeps on the table's futex word between looks, so a change made by any
 // process wakes it. Time-outs are virtual: the clock seam says how long to really wait. An alertable wait
-// also looks at the timers whose completion routines the thread set, and runs those that fell due.
+// also looks at the timers whose completion routines the thread set, and runs those that fell due. Inside a
+// cancellation scope a wait on a process ends, as a time-out, at the scope's deadline or cancellation.
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
 
+#include "base/cancellation.h"
 #include "base/named_object.h"
 #include "base/process.h"
 #include "base/sync.h"
@@ -108,9 +110,10 @@ DWORD sleep_out(const Deadline& deadline) {
   return WAIT_TIMEOUT;
 }
 
-// Looks, and sleeps between looks, until the wait is satisfied, a completion routine is due or time is up.
+// Looks, and sleeps between looks, until the wait is satisfied, a completion routine is due, time is up or
+// the scope has ended.
 DWORD wait_locked(Region& region, std::vector<Entry>& entries, const std::vector<Armed>& armed, bool all,
-                  const Deadline& deadline, std::vector<Call>& calls) {
+                  const Deadline& deadline, const cancellation::ScopeRef& scope, std::vector<Call>& calls) {
   Lock lock(region);
   for (Entry& e : entries) {
     if (e.object) enter_wait(lock.slot(e.object->index()), e.ticket);
@@ -134,7 +137,7 @@ DWORD wait_locked(Region& region, std::vector<Entry>& entries, const std::vector
       break;
     }
     const auto remaining = ms_until(deadline);
-    if (remaining && *remaining <= 0) break;
+    if ((remaining && *remaining <= 0) || cancellation::ended(scope)) break;
     if (remaining) sleep = std::min(sleep.value_or(*remaining), *remaining);
     lock.wait(sleep);
   }
@@ -142,6 +145,11 @@ DWORD wait_locked(Region& region, std::vector<Entry>& entries, const std::vector
     if (e.object) leave_wait(lock.slot(e.object->index()));
   }
   return result;
+}
+
+bool waits_on_a_process(const std::vector<Entry>& entries) {
+  return std::any_of(entries.begin(), entries.end(),
+                     [](const Entry& e) { return e.object && e.object->kind() == Kind::process; });
 }
 
 // The timers of this thread's completion routines that live in `region` (any region when null).
@@ -182,12 +190,21 @@ DWORD wait(DWORD count, const HANDLE* handles, bool all, DWORD milliseconds, boo
   if (milliseconds != INFINITE) {
     deadline = Clock::now() + std::chrono::milliseconds(clock::real_span_ms(milliseconds));
   }
+  const cancellation::ScopeRef scope = waits_on_a_process(entries) ? cancellation::current() : nullptr;
+  if (const auto scope_end = cancellation::deadline(scope)) {
+    deadline = std::min(deadline.value_or(*scope_end), *scope_end);
+  }
   const std::vector<Armed> armed = alertable ? armed_timers(region) : std::vector<Armed>{};
   if (!region && !armed.empty()) region = &armed.front().timer->region();
   if (!region) return sleep_out(deadline);
 
+  // A change of state under the table's lock wakes the wait to see the cancellation.
+  const auto wake = cancellation::on_cancel(scope, [region] {
+    Lock lock(*region);
+    lock.changed();
+  });
   std::vector<Call> calls;
-  const DWORD result = wait_locked(*region, entries, armed, all, deadline, calls);
+  const DWORD result = wait_locked(*region, entries, armed, all, deadline, scope, calls);
   // The routines run outside the lock: they may well use kernel objects themselves.
   ULARGE_INTEGER now;
   now.QuadPart = static_cast<ULONGLONG>(clock::wall_ms() * 10000 + kUnixEpochAsFiletime);

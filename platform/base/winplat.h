@@ -35,6 +35,7 @@ WINPLAT_VISIBLE std::size_t wide_length(const char16_t* text);
 // ---- Machine root --------------------------------------------------------------------------------
 // All machine state lives under one folder: $WINPLAT_ROOT, else ~/.local/share/winplat.
 // The standard folders (Windows, system, temporary, driver folder) are created on first use.
+inline constexpr std::string_view kMachineRootVariable = "WINPLAT_ROOT";
 WINPLAT_VISIBLE std::filesystem::path machine_root();
 
 // Windows path of the standard folders, without a trailing backslash.

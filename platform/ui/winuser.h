@@ -569,6 +569,57 @@ WINBASEAPI LONG WINAPI SetWindowLongW(HWND hWnd, int nIndex, LONG dwNewLong);
 WINBASEAPI BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect);
 WINBASEAPI BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect);
 WINBASEAPI BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint);
+
+// Placement and frames. A move or resize that changes the size, or SWP_FRAMECHANGED, asks the window for
+// its client area with WM_NCCALCSIZE first (the kit's windows have no frame of their own).
+#define WS_MAXIMIZE 0x01000000u
+#define SW_SHOWMINIMIZED 2
+#define SW_SHOWMAXIMIZED 3
+#define SW_MAXIMIZE 3
+#define SW_MINIMIZE 6
+#define SW_RESTORE 9
+#define SWP_NOSIZE 0x0001u
+#define SWP_NOMOVE 0x0002u
+#define SWP_NOZORDER 0x0004u
+#define SWP_NOREDRAW 0x0008u
+#define SWP_NOACTIVATE 0x0010u
+#define SWP_FRAMECHANGED 0x0020u
+#define SWP_SHOWWINDOW 0x0040u
+#define SWP_HIDEWINDOW 0x0080u
+#define WPF_SETMINPOSITION 0x0001u
+struct WINDOWPOS {
+  HWND hwnd;
+  HWND hwndInsertAfter;
+  int x;
+  int y;
+  int cx;
+  int cy;
+  UINT flags;
+};
+static_assert(offsetof(WINDOWPOS, x) == 16 && sizeof(WINDOWPOS) == 40);
+struct NCCALCSIZE_PARAMS {
+  RECT rgrc[3];  // the new window rectangle (answered as the new client area), the old one, the old client area
+  WINDOWPOS* lppos;
+};
+static_assert(offsetof(NCCALCSIZE_PARAMS, lppos) == 48 && sizeof(NCCALCSIZE_PARAMS) == 56);
+// Child windows' positions are in their parent's client area, other windows' on the screen.
+struct WINDOWPLACEMENT {
+  UINT length;
+  UINT flags;
+  UINT showCmd;
+  POINT ptMinPosition;
+  POINT ptMaxPosition;
+  RECT rcNormalPosition;
+};
+static_assert(offsetof(WINDOWPLACEMENT, rcNormalPosition) == 28 && sizeof(WINDOWPLACEMENT) == 44);
+WINBASEAPI BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
+WINBASEAPI BOOL WINAPI GetWindowPlacement(HWND hWnd, WINDOWPLACEMENT* lpwndpl);
+WINBASEAPI BOOL WINAPI SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* lpwndpl);
+
+// The mouse cursor. WM_SETCURSOR's low word of lParam is the hit-test code.
+#define HTCLIENT 1
+WINBASEAPI HCURSOR WINAPI SetCursor(HCURSOR hCursor);
+WINBASEAPI HCURSOR WINAPI GetCursor();
 WINBASEAPI BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
 WINBASEAPI BOOL WINAPI UpdateWindow(HWND hWnd);
 WINBASEAPI UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
@@ -585,6 +636,60 @@ WINBASEAPI BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint);
 WINBASEAPI BOOL WINAPI SetPropW(HWND hWnd, LPCWSTR lpString, HANDLE hData);
 WINBASEAPI HANDLE WINAPI GetPropW(HWND hWnd, LPCWSTR lpString);
 WINBASEAPI HANDLE WINAPI RemovePropW(HWND hWnd, LPCWSTR lpString);
+
+// System metrics. Only the machine profile's index is answered; every other index answers 0.
+#define SM_SERVERR2 89
+WINBASEAPI int WINAPI GetSystemMetrics(int nIndex);
+
+// Window device contexts: a window's records its drawing (the kit has no screen); the system font is selected.
+WINBASEAPI HWND WINAPI GetDesktopWindow();
+WINBASEAPI HDC WINAPI GetDC(HWND hWnd);
+WINBASEAPI int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
+
+// Painting in the user library, the system colours and the count of GDI objects.
+#define COLOR_SCROLLBAR 0
+#define COLOR_BACKGROUND 1
+#define COLOR_WINDOW 5
+#define COLOR_WINDOWFRAME 6
+#define COLOR_WINDOWTEXT 8
+#define COLOR_HIGHLIGHT 13
+#define COLOR_HIGHLIGHTTEXT 14
+#define COLOR_BTNFACE 15
+#define COLOR_BTNSHADOW 16
+#define COLOR_GRAYTEXT 17
+#define COLOR_BTNTEXT 18
+#define COLOR_BTNHIGHLIGHT 20
+#define COLOR_3DDKSHADOW 21
+#define COLOR_3DLIGHT 22
+#define COLOR_INFOTEXT 23
+#define COLOR_INFOBK 24
+#define COLOR_HOTLIGHT 26
+#define COLOR_MENUBAR 30
+#define GR_GDIOBJECTS 0u
+WINBASEAPI int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+WINBASEAPI BOOL WINAPI DrawFocusRect(HDC hDC, const RECT* lprc);
+WINBASEAPI BOOL WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
+WINBASEAPI DWORD WINAPI GetSysColor(int nIndex);
+WINBASEAPI DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags);
+
+// Text in rectangles.
+#define DT_TOP 0x00000000u
+#define DT_LEFT 0x00000000u
+#define DT_CENTER 0x00000001u
+#define DT_RIGHT 0x00000002u
+#define DT_VCENTER 0x00000004u
+#define DT_BOTTOM 0x00000008u
+#define DT_WORDBREAK 0x00000010u
+#define DT_SINGLELINE 0x00000020u
+#define DT_NOCLIP 0x00000100u
+#define DT_EXTERNALLEADING 0x00000200u
+#define DT_CALCRECT 0x00000400u
+#define DT_NOPREFIX 0x00000800u
+WINBASEAPI int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format);
+
+// Dialog units: the dialog font's average character cell, a fixed 6 x 13 pixels here.
+WINBASEAPI LONG WINAPI GetDialogBaseUnits();
+WINBASEAPI BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect);
 
 #define GW_HWNDFIRST 0u
 #define GW_HWNDLAST 1u

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "base/seams.h"
 #include "base/winplat.h"
+#include "spawned_peer.h"
 #include "testing/machine_root_fixture.h"
 
 namespace {
@@ -71,6 +74,56 @@ TEST_F(SystemInfo, VersionFromTheOsProfile) {
   wrong.dwOSVersionInfoSize = 100;
   EXPECT_FALSE(GetVersionExW(&wrong));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+}
+
+// The profile a fresh root has, and a 32-bit Windows Server 2003 R2 set in it: what this process and a second
+// process of the root are told.
+TEST_F(SystemInfo, TheMachineProfileIsWhatEveryProcessOfTheRootSees) {
+  winplat::seams::OsProfile r2_x86;
+  r2_x86.major = 5;
+  r2_x86.minor = 2;
+  r2_x86.build = 3790;
+  r2_x86.service_pack_major = 2;
+  r2_x86.service_pack = u"Service Pack 2";
+  r2_x86.suite_mask = 0;
+  r2_x86.product_type = VER_NT_SERVER;
+  r2_x86.server_r2 = true;
+  r2_x86.processor_architecture = PROCESSOR_ARCHITECTURE_INTEL;
+  struct Case {
+    const char* what;
+    const winplat::seams::OsProfile* set;  // null: the fresh root's
+    std::map<std::string, std::string> seen;
+    DWORD processor_type;
+    std::uintptr_t highest_address;
+  };
+  const Case cases[] = {
+      {"fresh root", nullptr,
+       {{"version", "6.1.7601"}, {"service_pack", "1"}, {"product_type", "1"}, {"processor", "9"}, {"wow64", "0"},
+        {"server_r2", "0"}},
+       PROCESSOR_AMD_X8664, 0x7FFFFFFEFFFF},
+      {"server 2003 R2 on x86", &r2_x86,
+       {{"version", "5.2.3790"}, {"service_pack", "2"}, {"product_type", "3"}, {"processor", "0"}, {"wow64", "0"},
+        {"server_r2", "1"}},
+       PROCESSOR_INTEL_PENTIUM, 0x7FFEFFFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.set) winplat::seams::set_os_profile(*c.set);
+    SYSTEM_INFO info{};
+    GetSystemInfo(&info);
+    EXPECT_EQ(std::to_string(info.wProcessorArchitecture), c.seen.at("processor"));
+    EXPECT_EQ(info.dwProcessorType, c.processor_type);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(info.lpMaximumApplicationAddress), c.highest_address);
+
+    winplat::testing::SpawnedPeer peer("locale_peer_report", {});
+    std::map<std::string, std::string> seen;
+    while (const auto line = peer.read_line()) {
+      const auto space = line->find(' ');
+      if (c.seen.count(line->substr(0, space))) seen[line->substr(0, space)] = line->substr(space + 1);
+    }
+    EXPECT_EQ(peer.wait(), 0);
+    EXPECT_EQ(seen, c.seen);
+  }
 }
 
 TEST_F(SystemInfo, ProcessorAndWow64) {

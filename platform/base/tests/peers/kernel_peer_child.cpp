@@ -15,20 +15,13 @@
 #include "base/process.h"
 #include "base/sync.h"
 #include "base/winplat.h"
+#include "testing/peer_arguments.h"
 
 namespace {
 
 constexpr DWORD kBound = 30000;  // no wait of this program is left without limit
 
 enum Outcome : int { kOk = 0, kUsage = 90, kFailed = 91, kWrongBytes = 92, kWrongOrder = 93, kTimedOut = 94 };
-
-std::vector<std::u16string> arguments() {
-  int count = 0;
-  LPWSTR* list = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::vector<std::u16string> out(list, list + count);
-  LocalFree(list);
-  return out;
-}
 
 std::u16string environment_value(const char16_t* name) {
   char16_t buffer[512] = {};
@@ -124,7 +117,7 @@ int release_semaphore(const std::vector<std::u16string>& args) {
 }  // namespace
 
 int main() {
-  const auto args = arguments();
+  const auto args = winplat::testing::peer_arguments();
   if (args.size() < 2) return kUsage;
   const std::u16string& mode = args[1];
   const auto needs = [&](std::size_t n) { return args.size() >= n; };

@@ -1,0 +1,145 @@
+// Parsing by the DOM's rules over pugixml. pugixml opens nothing and skips a DOCTYPE (internal subset and
+// all) without processing it; it is lenient in other ways, so the checks here refuse what it lets through:
+// references other than the predefined entities and character references, a '<' in an attribute value,
+// repeated attributes, several root elements or text beside the root, and a declaration out of place.
+
+#include <cstdint>
+#include <optional>
+
+#include "base/winplat.h"
+#include "xml/document_tree.h"
+
+namespace winplat::xml {
+namespace {
+
+// Comments, processing instructions and the declaration are kept as nodes; white-space-only text is dropped.
+// References are resolved here rather than by pugixml, which would keep unknown ones as text. Fragment mode
+// keeps text outside the root, so that it can be refused.
+constexpr unsigned kParseOptions = (pugi::parse_default | pugi::parse_comments | pugi::parse_pi |
+                                    pugi::parse_declaration | pugi::parse_fragment) &
+                                   ~pugi::parse_escapes;
+
+bool is_xml_char(std::uint32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+std::optional<std::uint32_t> character_reference(std::string_view digits) {
+  const bool hex = !digits.empty() && digits.front() == 'x';
+  if (hex) digits.remove_prefix(1);
+  if (digits.empty() || digits.size() > 8) return std::nullopt;
+  std::uint32_t value = 0;
+  for (const char c : digits) {
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (digit < 0) return std::nullopt;
+    value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
+  }
+  if (!is_xml_char(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string_view> predefined_entity(std::string_view name) {
+  if (name == "lt") return "<";
+  if (name == "gt") return ">";
+  if (name == "amp") return "&";
+  if (name == "apos") return "'";
+  if (name == "quot") return "\"";
+  return std::nullopt;
+}
+
+// The text with its references replaced; nothing when one is not allowed.
+std::optional<std::string> resolve_references(std::string_view raw) {
+  std::string text;
+  text.reserve(raw.size());
+  for (std::size_t pos = 0; pos < raw.size();) {
+    const std::size_t amp = raw.find('&', pos);
+    text.append(raw.substr(pos, amp - pos));
+    if (amp == std::string_view::npos) break;
+    const std::size_t semicolon = raw.find(';', amp);
+    if (semicolon == std::string_view::npos) return std::nullopt;
+    const std::string_view name = raw.substr(amp + 1, semicolon - amp - 1);
+    if (!name.empty() && name.front() == '#') {
+      const auto code_point = character_reference(name.substr(1));
+      if (!code_point) return std::nullopt;
+      std::u16string unit;
+      append_utf16(unit, *code_point);
+      text += to_utf8(unit);
+    } else if (const auto replacement = predefined_entity(name)) {
+      text += *replacement;
+    } else {
+      return std::nullopt;
+    }
+    pos = semicolon + 1;
+  }
+  return text;
+}
+
+bool resolve_in_place(pugi::xml_node node) {
+  const std::string_view raw = node.value();
+  if (raw.find('&') == std::string_view::npos) return true;
+  const auto text = resolve_references(raw);
+  return text && node.set_value(text->c_str());
+}
+
+bool resolve_attributes(pugi::xml_node element) {
+  for (pugi::xml_attribute attribute : element.attributes()) {
+    const std::string_view raw = attribute.value();
+    if (raw.find('<') != std::string_view::npos) return false;
+    for (pugi::xml_attribute later = attribute.next_attribute(); later; later = later.next_attribute()) {
+      if (std::string_view(later.name()) == attribute.name()) return false;
+    }
+    if (raw.find('&') == std::string_view::npos) continue;
+    const auto text = resolve_references(raw);
+    if (!text || !attribute.set_value(text->c_str())) return false;
+  }
+  return true;
+}
+
+// The next node in document order below `root`, or null.
+pugi::xml_node next_node(pugi::xml_node node, pugi::xml_node root) {
+  if (node.first_child()) return node.first_child();
+  for (; node != root; node = node.parent()) {
+    if (node.next_sibling()) return node.next_sibling();
+  }
+  return {};
+}
+
+// One root element; beside it only comments, processing instructions and a declaration that comes first.
+bool well_placed(const pugi::xml_document& document) {
+  int elements = 0;
+  for (pugi::xml_node child : document.children()) {
+    switch (child.type()) {
+      case pugi::node_element: ++elements; break;
+      case pugi::node_declaration:
+        if (child != document.first_child()) return false;
+        break;
+      case pugi::node_pcdata:
+      case pugi::node_cdata: return false;
+      default: break;
+    }
+  }
+  return elements == 1;
+}
+
+}  // namespace
+
+TreePtr parse_document(std::string_view utf8) {
+  auto tree = std::make_shared<Tree>();
+  pugi::xml_document& document = tree->document;
+  if (!document.load_buffer(utf8.data(), utf8.size(), kParseOptions, pugi::encoding_utf8) || !well_placed(document))
+    return nullptr;
+  for (pugi::xml_node node = document.first_child(); node; node = next_node(node, document)) {
+    const bool resolved = node.type() == pugi::node_pcdata ? resolve_in_place(node)
+                          : node.type() == pugi::node_element ? resolve_attributes(node)
+                                                              : true;
+    if (!resolved) return nullptr;
+  }
+  return tree;
+}
+
+TreePtr empty_tree() { return std::make_shared<Tree>(); }
+
+}  // namespace winplat::xml
