@@ -8,5 +8,5 @@
 // else of the printer's DEVMODE when that one is; 0 when neither is.
 int GetJobDevMode(HANDLE printer, DWORD jobId, DriverDevMode* copy);
 
-// 1 when the logged-on user's name differs from the copy's JobUserName and replaced it; 0 otherwise.
+// 1 when the logged-on user's name differs from the copy's UserName and replaced it; 0 otherwise.
 int UpdateDevModeUserName(DriverDevMode* copy);

@@ -113,7 +113,7 @@ void ReadGeneralKeys(DescriptionReader& r, PrinterDescription& d) {
 
 void ReadLanguage(DescriptionReader& r, PrinterDescription& d, HANDLE printer, const StoredLanguageSource* languages) {
   if (!r.Keep(u"DefLang", d.DefLang)) d.DefLang = languages != nullptr ? languages->GetLanguageIndex(printer) : 0;
-  d.Reserved3824 = 1;
+  d.NoDefaultSelect = 1;
 }
 
 void ReadFeatureKeys(DescriptionReader& r, PrinterDescription& d) {

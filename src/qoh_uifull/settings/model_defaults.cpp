@@ -22,7 +22,7 @@ void WriteCommonDefaults(PrinterDescription& d) {
   d.ScalDef = 1.0;
   d.ScalMin = 0.25;
   d.ScalMax = 4.0;
-  d.Reserved3824 = 1;
+  d.NoDefaultSelect = 1;
   d.CopMax = 999;
   d.ContDef = kNoDefault;
   d.DefQual = kNoDefault;

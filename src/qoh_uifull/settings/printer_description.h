@@ -61,7 +61,7 @@ struct PrinterDescription {
   std::uint8_t Reserved3808[8];
   std::int32_t CopiesFieldAv;
   std::uint8_t Reserved3820[4];
-  std::int32_t Reserved3824;  // 1 after every reset and parse; not read
+  std::int32_t NoDefaultSelect;  // 1 after every reset and parse; read where the option combos pick a default
   std::int32_t CopMax;
   std::int32_t ContAv;
   std::int32_t ContDef;
@@ -421,7 +421,7 @@ static_assert(offsetof(PrinterDescription, ColVal) == 3800);
 static_assert(offsetof(PrinterDescription, Reserved3808) == 3808);
 static_assert(offsetof(PrinterDescription, CopiesFieldAv) == 3816);
 static_assert(offsetof(PrinterDescription, Reserved3820) == 3820);
-static_assert(offsetof(PrinterDescription, Reserved3824) == 3824);
+static_assert(offsetof(PrinterDescription, NoDefaultSelect) == 3824);
 static_assert(offsetof(PrinterDescription, CopMax) == 3828);
 static_assert(offsetof(PrinterDescription, ContAv) == 3832);
 static_assert(offsetof(PrinterDescription, ContDef) == 3836);

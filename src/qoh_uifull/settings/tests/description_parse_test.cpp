@@ -53,7 +53,7 @@ TEST_F(DescriptionParseTest, ColourModelKeysLandInTheirFields) {
                        DESC_FIELD(Media, 1),
                        DESC_FIELD(DefMask, 3),
                        DESC_FIELD(DefLang, 2),
-                       DESC_FIELD(Reserved3824, 1),
+                       DESC_FIELD(NoDefaultSelect, 1),
                        DESC_FIELD(CopMax, 99),
                        DESC_FIELD(DefInkedArea, 0),
                        DESC_FIELD(AdvAccAvFirst, 1),

@@ -53,7 +53,7 @@ TEST_F(ModelDefaultsTest, GeneralResetWritesTheFamilyDefaults) {
                        DESC_FIELD(DefQual, 9999),
                        DESC_FIELD(QualVal[0], 300),
                        DESC_FIELD(QualVal[1], 0),
-                       DESC_FIELD(Reserved3824, 1),
+                       DESC_FIELD(NoDefaultSelect, 1),
                        DESC_FIELD(LEdgMax, 400),
                        DESC_FIELD(TEdgMax, 400),
                        DESC_FIELD(TMar, 5),
