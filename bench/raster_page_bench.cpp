@@ -3,13 +3,16 @@
 // helpers) into a real spooler job, the band left white for the next; beside a plain copy of the same bytes
 // into the band surface. Bytes are the page's pixel bytes. Noise pages are left out: their output is as large as their
 // pixels and would only measure the disk. For pages with a large output, SpoolPageOutput shows the spooler's share:
-// the same number of bytes handed to the job in full spool buffers, as the page's output reaches it.
+// the same number of bytes handed to the job in full spool buffers, as the page's output reaches it, and
+// EncodePageOnly the same page sent into a job that keeps no bytes: its encoding alone.
 
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "device/pdev.h"
@@ -17,6 +20,7 @@
 #include "output/output_stream.h"
 #include "raster/raster_output.h"
 #include "raster_bench_content.h"
+#include "spooler/spooler.h"
 #include "spooler/winspool.h"
 #include "testing/device_fixture.h"
 #include "testing/machine_root_fixture.h"
@@ -136,6 +140,52 @@ std::uint64_t JobBytes(PDEV* pdev, DWORD job_id) {
   return reinterpret_cast<const JOB_INFO_2W*>(info.data())->Size;
 }
 
+// A second job on the device's printer whose spool file is /dev/null, written to for the object's lifetime:
+// the spooler counts the bytes and keeps none. The spool file of the job after the device's is made a link
+// to /dev/null before that job starts; ready() tells whether the job got that number.
+class NullJob {
+ public:
+  NullJob(PDEV* pdev, DWORD device_job) : pdev_(pdev), previous_(pdev->PrinterHandle) {
+    const std::vector<BYTE> info = winplat::spooler::fetch_sized(
+        [&](LPBYTE buffer, DWORD size, LPDWORD needed) { return GetPrinterW(previous_, 2, buffer, size, needed); });
+    std::u16string name = reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pPrinterName;
+    std::error_code error;
+    std::filesystem::create_symlink("/dev/null", winplat::spooler::spool_file_path(device_job + 1), error);
+    if (error || !OpenPrinterW(name.data(), &printer_, nullptr)) return;
+    std::u16string document = u"no bytes kept";
+    DOC_INFO_1W doc{};
+    doc.pDocName = document.data();
+    job_ = StartDocPrinterW(printer_, 1, reinterpret_cast<LPBYTE>(&doc));
+    if (job_ == device_job + 1) pdev_->PrinterHandle = printer_;
+  }
+  ~NullJob() {
+    pdev_->PrinterHandle = previous_;
+    if (job_) EndDocPrinter(printer_);
+    if (printer_) ClosePrinter(printer_);
+  }
+  NullJob(const NullJob&) = delete;
+  NullJob& operator=(const NullJob&) = delete;
+
+  bool ready() const { return pdev_->PrinterHandle == printer_; }
+
+ private:
+  PDEV* pdev_;
+  HANDLE previous_;
+  HANDLE printer_ = nullptr;
+  DWORD job_ = 0;
+};
+
+void EncodePageOnly(benchmark::State& state) {
+  RasterPage page(static_cast<Kind>(state.range(0)), false);
+  if (!page.ready()) return state.SkipWithError("no band surface");
+  PDEV* pdev = page.pdev();
+  NullJob job(pdev, page.job_id());
+  if (!job.ready()) return state.SkipWithError("no job without bytes");
+  for (auto _ : state) SendWholePage(page, &state);
+  if (IsJobFailed(*pdev)) state.SkipWithError("the spooler job failed");
+  state.SetBytesProcessed(state.iterations() * page.page_bytes());
+}
+
 void SpoolPageOutput(benchmark::State& state) {
   RasterPage page(static_cast<Kind>(state.range(0)), false);
   if (!page.ready()) return state.SkipWithError("no band surface");
@@ -173,4 +223,5 @@ BENCHMARK(SendPage)
     ->Args({raster_bench::kLineArt, 0, 1})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(EncodePageOnly)->ArgName("kind")->Arg(raster_bench::kGradient)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(SpoolPageOutput)->ArgName("kind")->Arg(raster_bench::kGradient)->Iterations(2)->Unit(benchmark::kMillisecond);

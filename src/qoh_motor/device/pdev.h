@@ -92,6 +92,7 @@ struct RasterStateRecord {
 };
 
 class RowWorkers;
+class SpoolWriter;
 
 // Raster band state of raster mode.
 struct BandState {
@@ -140,6 +141,7 @@ struct PDEV {
   PlotterDefinition* Definition;  // points to DefinitionBlock
   std::uint8_t* SpoolBuffer;      // owned
   std::uint32_t SpoolCount;
+  SpoolWriter* SpoolThread;       // owned; null until raster output starts one, and on a single processor
 
   DriverDevMode DevMode;  // the first 3416 bytes hold the validated copy
   PageGeometry Geometry;

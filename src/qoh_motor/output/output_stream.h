@@ -14,6 +14,22 @@ void FreeSpoolBuffer(PDEV* pdev);
 int FlushSpoolBuffer(PDEV* pdev);  // 1 done, 0 failed
 int WriteSpoolBytes(PDEV* pdev, const void* bytes, int length);  // bytes taken, or -1
 int WriteSpoolText(PDEV* pdev, const char* text);
+// Gives the device a spool writer thread, unless it has one; without one, overlapped writes are plain ones.
+void StartSpoolWriter(PDEV* pdev);
+// While one lives, full spool buffers go to the device's spool writer thread and the caller fills the next
+// meanwhile; its end (and any flush) waits until they are written. A failed write fails the job when the
+// caller learns of it (at a later full buffer, a flush, or the end), after the same bytes reached the job as
+// in an in-order run.
+class OverlappedSpoolWrites {
+ public:
+  explicit OverlappedSpoolWrites(PDEV* pdev);
+  ~OverlappedSpoolWrites();
+  OverlappedSpoolWrites(const OverlappedSpoolWrites&) = delete;
+  OverlappedSpoolWrites& operator=(const OverlappedSpoolWrites&) = delete;
+
+ private:
+  PDEV* pdev_;
+};
 
 // Numbers. The buffers are zero-terminated; kNumberBufferSize holds any 32-bit value in any form.
 inline constexpr int kNumberBufferSize = 16;

@@ -88,10 +88,12 @@ std::vector<bool> InkedColumns(SURFOBJ* surface, std::int64_t first_column, std:
   return inked;
 }
 
-// The row helpers, started once for the device and kept with its band buffer.
+// The row helpers, started once for the device and kept with its band buffer, and beside them (when there is
+// a processor to spare) the thread that writes the spool buffers they fill.
 void StartRowWorkers(PDEV* pdev) {
   if (pdev->Band.Workers) return;
   pdev->Band.Workers = new (std::nothrow) RowWorkers(RowWorkers::SuitableHelpers());
+  if (pdev->Band.Workers && pdev->Band.Workers->helpers() > 0) StartSpoolWriter(pdev);
 }
 
 // task(row) for every row below rows, in pieces shared with the row helpers when there are enough rows.
@@ -218,28 +220,31 @@ int SendBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turne
   const std::vector<bool> inked_columns =
       page_turned ? InkedColumns(surface, width - count, count, bits_per_pixel / 8) : std::vector<bool>{};
   std::int64_t pending_white = pdev->PendingWhiteRows;
-  std::int64_t run_start = -1;
-  std::int64_t i = 0;
-  for (; i < count; ++i) {
-    if (IsJobFailed(*pdev)) {
-      run_start = -1;
-      break;
+  {
+    OverlappedSpoolWrites overlapped(pdev);
+    std::int64_t run_start = -1;
+    std::int64_t i = 0;
+    for (; i < count; ++i) {
+      if (IsJobFailed(*pdev)) {
+        run_start = -1;
+        break;
+      }
+      const bool white = page_turned ? !inked_columns[static_cast<std::size_t>(turn_mode == 2 ? count - 1 - i : i)]
+                                     : IsWhiteRow(rows.row(i), rows.pixels, tested_bits);
+      if (white) {
+        if (run_start >= 0) write_run(run_start, i);
+        run_start = -1;
+        ++pending_white;
+        continue;
+      }
+      if (pending_white > 0) {
+        WriteRelativeMove(pdev, 1, static_cast<std::int32_t>(std::min<std::int64_t>(pending_white, INT32_MAX)));
+        pending_white = 0;
+      }
+      if (run_start < 0) run_start = i;
     }
-    const bool white = page_turned ? !inked_columns[static_cast<std::size_t>(turn_mode == 2 ? count - 1 - i : i)]
-                                   : IsWhiteRow(rows.row(i), rows.pixels, tested_bits);
-    if (white) {
-      if (run_start >= 0) write_run(run_start, i);
-      run_start = -1;
-      ++pending_white;
-      continue;
-    }
-    if (pending_white > 0) {
-      WriteRelativeMove(pdev, 1, static_cast<std::int32_t>(std::min<std::int64_t>(pending_white, INT32_MAX)));
-      pending_white = 0;
-    }
-    if (run_start < 0) run_start = i;
+    if (run_start >= 0) write_run(run_start, i);
   }
-  if (run_start >= 0) write_run(run_start, i);
   pdev->PendingWhiteRows = static_cast<std::int32_t>(std::min<std::int64_t>(pending_white, INT32_MAX));
   if (lent_turn_row) LocalFree(lent_turn_row);
   // A failed job stops part way: the caller clears what is left.

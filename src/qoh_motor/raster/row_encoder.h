@@ -66,6 +66,8 @@ std::int32_t EncodeDeltaRow(const std::uint8_t* row, const std::uint8_t* seed, s
 // Encoded length, 0 for an all-zero row, -row_bytes when it does not fit the capacity.
 std::int32_t EncodePackBits(const std::uint8_t* row, std::uint8_t* output, std::uint32_t row_bytes,
                             std::uint32_t capacity);
+// The same, without writing anything.
+std::int32_t MeasurePackBits(const std::uint8_t* row, std::uint32_t row_bytes, std::uint32_t capacity);
 
 // 1 sent (or gathered), 0 when closing a full block failed, -1 when the row cannot go into a block.
 int AddAdaptiveRow(PDEV* pdev, RowEncoder* encoder, const std::uint8_t* row, std::uint8_t* seed,

@@ -1,41 +1,20 @@
-// The per-row compression methods (delta row, PackBits) and the choice between them.
-// Rows are long (60 KB for an A0 colour row at 600 dpi), so every scan goes sixteen or eight bytes at a time,
-// the delta row walks a bitmap of the differing bytes, and the choice measures PackBits before writing it:
-// only the method that wins is written.
+// The delta row method (3) and the choice among the row methods.
+// Rows are long (60 KB for an A0 colour row at 600 dpi), so the delta row works from a bitmap of the bytes
+// that differ from the seed, 64 at a time. A busy row (every run of differing bytes short and close to the
+// one before, as in a gradient) is measured by counting bits of that bitmap, so the choice knows what delta
+// costs before anything is written and writes only the method that wins; other rows are measured by writing
+// their commands, a noisy one given up once the differing bytes left cannot fit.
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "raster/byte_scans.h"
 #include "raster/row_encoder.h"
 
 namespace {
 
-constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-
-inline std::uint64_t Load64(const std::uint8_t* p) {
-  std::uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-
-// Lane index of the lowest zero byte of a word, or 8 when it has none (exact for the lowest one).
-inline std::uint32_t LowestZeroByte(std::uint64_t word) {
-  const std::uint64_t flags = (word - kLowBits) & ~word & kHighBits;
-  return flags ? static_cast<std::uint32_t>(std::countr_zero(flags)) / 8 : 8;
-}
-
-#if defined(__SSE2__)
-inline __m128i Load128(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-// Bit k set where byte k of the two registers is equal.
-inline std::uint32_t EqualBytes(__m128i a, __m128i b) {
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
-}
-#endif
+using namespace row_scans;
 
 // Bit k set where the 64 bytes at a and b differ in byte k.
 inline std::uint64_t UnequalBits64(const std::uint8_t* a, const std::uint8_t* b) {
@@ -57,8 +36,18 @@ inline std::uint64_t UnequalBits64(const std::uint8_t* a, const std::uint8_t* b)
 #endif
 }
 
+// The differences of the n-byte row from its seed in the 64 bytes from base; bits past the row's end are
+// clear: they count as equal.
+inline std::uint64_t UnequalBits(const std::uint8_t* row, const std::uint8_t* seed, std::uint32_t n,
+                                 std::uint32_t base) {
+  if (base + 64 <= n) return UnequalBits64(row + base, seed + base);
+  std::uint64_t bits = 0;
+  for (std::uint32_t k = 0; base + k < n; ++k) bits |= std::uint64_t{row[base + k] != seed[base + k]} << k;
+  return bits;
+}
+
 // The bytes where a row differs from its seed, one bit each, 64 at a time. The word under the walk is kept,
-// so the many short runs of a busy row cost a few bit operations each.
+// so that many short runs cost a few bit operations each.
 class DifferenceBits {
  public:
   DifferenceBits(const std::uint8_t* row, const std::uint8_t* seed, std::uint32_t n)
@@ -103,19 +92,10 @@ class DifferenceBits {
   }
 
  private:
-  // Bits past the row's end are clear: they count as equal.
   std::uint64_t Word(std::uint32_t w) {
     if (w != cached_word_) {
       cached_word_ = w;
-      const std::uint32_t base = 64 * w;
-      if (base + 64 <= n_) {
-        cached_bits_ = UnequalBits64(row_ + base, seed_ + base);
-      } else {
-        cached_bits_ = 0;
-        for (std::uint32_t k = 0; base + k < n_; ++k) {
-          cached_bits_ |= std::uint64_t{row_[base + k] != seed_[base + k]} << k;
-        }
-      }
+      cached_bits_ = UnequalBits(row_, seed_, n_, 64 * w);
     }
     return cached_bits_;
   }
@@ -127,138 +107,6 @@ class DifferenceBits {
   std::uint32_t cached_word_ = ~std::uint32_t{0};
   std::uint64_t cached_bits_ = 0;
 };
-
-// End of the run of bytes equal to row[i].
-std::uint32_t RunEnd(const std::uint8_t* row, std::uint32_t i, std::uint32_t n) {
-  const std::uint8_t value = row[i];
-  const std::uint64_t pattern = value * kLowBits;
-  std::uint32_t j = i + 1;
-#if defined(__SSE2__)
-  const __m128i repeated = _mm_set1_epi8(static_cast<char>(value));
-  // Long runs (white between the lines of a drawing) 64 bytes a step.
-  for (; j + 64 <= n; j += 64) {
-    const __m128i equal = _mm_and_si128(
-        _mm_and_si128(_mm_cmpeq_epi8(Load128(row + j), repeated), _mm_cmpeq_epi8(Load128(row + j + 16), repeated)),
-        _mm_and_si128(_mm_cmpeq_epi8(Load128(row + j + 32), repeated), _mm_cmpeq_epi8(Load128(row + j + 48), repeated)));
-    if (_mm_movemask_epi8(equal) != 0xFFFF) break;
-  }
-  for (; j + 16 <= n; j += 16) {
-    const std::uint32_t unequal = ~EqualBytes(Load128(row + j), repeated) & 0xFFFF;
-    if (unequal) return j + static_cast<std::uint32_t>(std::countr_zero(unequal));
-  }
-#endif
-  for (; j + 8 <= n; j += 8) {
-    const std::uint64_t diff = Load64(row + j) ^ pattern;
-    if (diff) return j + static_cast<std::uint32_t>(std::countr_zero(diff)) / 8;
-  }
-  while (j < n && row[j] == value) ++j;
-  return j;
-}
-
-// First index k >= i starting three equal bytes, or n when there is none. Called at run starts only, so
-// the first such k is itself the start of a run.
-std::uint32_t FindTriple(const std::uint8_t* row, std::uint32_t i, std::uint32_t n) {
-#if defined(__SSE2__)
-  for (; i + 34 <= n; i += 32) {
-    const __m128i next0 = Load128(row + i + 1);
-    const __m128i next1 = Load128(row + i + 17);
-    const std::uint32_t starts =
-        (EqualBytes(Load128(row + i), next0) & EqualBytes(next0, Load128(row + i + 2))) |
-        (EqualBytes(Load128(row + i + 16), next1) & EqualBytes(next1, Load128(row + i + 18))) << 16;
-    if (starts) return i + static_cast<std::uint32_t>(std::countr_zero(starts));
-  }
-#endif
-  for (; i + 10 <= n; i += 8) {
-    const std::uint64_t next = Load64(row + i + 1);
-    const std::uint64_t unequal = (Load64(row + i) ^ next) | (next ^ Load64(row + i + 2));
-    const std::uint32_t lane = LowestZeroByte(unequal);
-    if (lane < 8) return i + lane;
-  }
-  for (; i + 2 < n; ++i) {
-    if (row[i] == row[i + 1] && row[i + 1] == row[i + 2]) return i;
-  }
-  return n;
-}
-
-// PackBits codes, either written or only counted: the choice counts first and writes only the winner.
-template <bool kWrite>
-class PackBitsWriter {
- public:
-  PackBitsWriter(const std::uint8_t* row, std::uint8_t* output, std::uint32_t capacity)
-      : row_(row), output_(output), capacity_(capacity) {}
-
-  // Literal bytes from the pending start up to end, in pieces of at most 128.
-  bool Literal(std::uint32_t end) {
-    if constexpr (!kWrite) {
-      const std::uint32_t bytes = end - literal_start_;
-      length_ += bytes + (bytes + 127) / 128;
-      literal_start_ = end;
-      return length_ <= capacity_;
-    }
-    while (literal_start_ < end) {
-      const std::uint32_t piece = std::min<std::uint32_t>(128, end - literal_start_);
-      if (length_ + 1 + piece > capacity_) return false;
-      output_[length_++] = static_cast<std::uint8_t>(piece - 1);
-      std::memcpy(output_ + length_, row_ + literal_start_, piece);
-      length_ += piece;
-      literal_start_ += piece;
-    }
-    return true;
-  }
-
-  // A run of three or more; a remainder shorter than three starts the next literal.
-  bool Repeat(std::uint32_t start, std::uint32_t end) {
-    std::uint32_t left = end - start;
-    while (left >= 3) {
-      const std::uint32_t piece = std::min<std::uint32_t>(128, left);
-      if (length_ + 2 > capacity_) return false;
-      if constexpr (kWrite) {
-        output_[length_] = static_cast<std::uint8_t>(257 - piece);
-        output_[length_ + 1] = row_[start];
-      }
-      length_ += 2;
-      left -= piece;
-    }
-    literal_start_ = end - left;
-    return true;
-  }
-
-  std::int32_t length() const { return static_cast<std::int32_t>(length_); }
-
- private:
-  const std::uint8_t* row_;
-  std::uint8_t* output_;
-  std::uint32_t capacity_;
-  std::uint32_t length_ = 0;
-  std::uint32_t literal_start_ = 0;
-};
-
-template <bool kWrite>
-std::int32_t PackBits(const std::uint8_t* row, std::uint8_t* output, std::uint32_t row_bytes, std::uint32_t capacity) {
-  const std::int32_t failed = -static_cast<std::int32_t>(row_bytes);
-  PackBitsWriter<kWrite> writer(row, output, capacity);
-  std::uint32_t i = 0;
-  while (i < row_bytes) {
-    const std::uint32_t start = FindTriple(row, i, row_bytes);
-    if (start == row_bytes) {
-      // Only runs shorter than three remain: all literal, except zeros that reach the end, which the
-      // printer fills in by itself.
-      std::uint32_t end = row_bytes;
-      if (row[end - 1] == 0) {
-        --end;
-        if (end > i && row[end - 1] == 0) --end;
-      }
-      return writer.Literal(end) ? writer.length() : failed;
-    }
-    const std::uint32_t end = RunEnd(row, start, row_bytes);
-    if (end == row_bytes && row[start] == 0) {
-      return writer.Literal(start) ? writer.length() : failed;
-    }
-    if (!writer.Literal(start) || !writer.Repeat(start, end)) return failed;
-    i = end;
-  }
-  return writer.Literal(row_bytes) ? writer.length() : failed;
-}
 
 // Delta commands into an output of row_bytes, span by span; false once they cannot fit.
 class DeltaWriter {
@@ -338,9 +186,9 @@ class DeltaWriter {
   bool rest_counted_ = false;
 };
 
-}  // namespace
-
-std::int32_t EncodeDeltaRow(const std::uint8_t* row, const std::uint8_t* seed, std::uint8_t* output,
+// Any row's delta commands, run by run: a far difference restarts the runs closer to it. The count of what
+// is left after a long run uses the processor's own instruction where it has one, as MeasureBusyDelta does.
+__attribute__((target_clones("default", "popcnt"))) std::int32_t WriteDeltaRuns(const std::uint8_t* row, const std::uint8_t* seed, std::uint8_t* output,
                             std::uint32_t row_bytes) {
   const std::int32_t failed = -static_cast<std::int32_t>(row_bytes);
   DifferenceBits differences(row, seed, row_bytes);
@@ -378,21 +226,141 @@ std::int32_t EncodeDeltaRow(const std::uint8_t* row, const std::uint8_t* seed, s
   return writer.length();
 }
 
-std::int32_t EncodePackBits(const std::uint8_t* row, std::uint8_t* output, std::uint32_t row_bytes,
-                            std::uint32_t capacity) {
-  return PackBits<true>(row, output, row_bytes, capacity);
+// A delta command carries up to 8 bytes, and an offset below 31 from the run before in the command byte.
+constexpr std::uint32_t kCommandBytes = 8;
+constexpr std::uint32_t kShortOffsets = 31;
+
+// Whether a word's runs keep the row busy, given the run of differing bytes that ends the word before at its
+// top and the equal bytes since the last differing one.
+inline bool KeepsBusy(std::uint64_t bits, std::uint32_t top_run, std::uint64_t top_equal) {
+  // Nine differing bytes in a row, within the word or across from the word before.
+  std::uint64_t nine = bits & bits >> 1;
+  nine &= nine >> 2;
+  nine &= nine >> 4;
+  if ((nine & bits >> 8) != 0 || top_run + static_cast<std::uint32_t>(std::countr_one(bits)) > kCommandBytes) {
+    return false;
+  }
+  // The first run's offset, then 31 equal bytes in a row between two runs of the word.
+  const auto first = static_cast<std::uint32_t>(std::countr_zero(bits));
+  if (top_equal + first >= kShortOffsets) return false;
+  const auto last = static_cast<std::uint32_t>(63 - std::countl_zero(bits));
+  if (last - first <= kShortOffsets) return true;
+  const std::uint64_t equal = ~bits;
+  std::uint64_t gap = equal & equal >> 1;
+  gap &= gap >> 2;
+  gap &= gap >> 4;
+  gap &= gap >> 8;
+  gap &= gap >> 15;  // bit k: 31 equal bytes from k on
+  const std::uint64_t after_first = ~std::uint64_t{0} << (first + 1);
+  const std::uint64_t ending_before_last = (std::uint64_t{2} << (last - kShortOffsets)) - 1;
+  return (gap & after_first & ending_before_last) == 0;
+}
+
+// The delta length of a busy row -- one command per run: no run longer than 8 bytes, none 31 bytes or more
+// after the run before (the row's start for the first) -- counted from the bitmap of differing bytes without
+// writing anything; -1 as soon as the row turns out not to be busy. Counting bits is all it does: where the
+// processor has an instruction for that, a variant of its own uses it instead of a library call per count.
+__attribute__((target_clones("default", "popcnt"))) std::int64_t MeasureBusyDelta(const std::uint8_t* row,
+                                                                                   const std::uint8_t* seed,
+                                                                                   std::uint32_t n) {
+  std::uint64_t differing = 0, runs = 0;
+  std::uint32_t top_run = 0;
+  std::uint64_t top_equal = 0;
+  for (std::uint32_t base = 0; base < n; base += 64) {
+    const std::uint64_t bits = UnequalBits(row, seed, n, base);
+    if (bits == 0) {
+      top_run = 0;
+      top_equal += 64;
+      continue;
+    }
+    if (!KeepsBusy(bits, top_run, top_equal)) return -1;
+    differing += static_cast<std::uint64_t>(std::popcount(bits));
+    runs += static_cast<std::uint64_t>(std::popcount(bits & ~(bits << 1 | std::uint64_t{top_run != 0})));
+    top_run = static_cast<std::uint32_t>(std::countl_one(bits));
+    top_equal = static_cast<std::uint64_t>(std::countl_zero(bits));
+  }
+  return static_cast<std::int64_t>(differing + runs);
+}
+
+// A busy row's commands (one per run, the offset in the command byte) into an output that holds them.
+std::int32_t WriteBusyDelta(const std::uint8_t* row, const std::uint8_t* seed, std::uint8_t* output,
+                            std::uint32_t n) {
+  std::uint8_t* out = output;
+  std::uint8_t* const end = output + n;
+  std::uint32_t run_end = 0;
+  std::uint64_t top = 0;  // the word before ended in a run
+  for (std::uint32_t base = 0; base < n; base += 64) {
+    const std::uint64_t bits = UnequalBits(row, seed, n, base);
+    std::uint64_t starts = bits & ~(bits << 1 | top);
+    top = bits >> 63;
+    const bool ends_inside = top == 0 || base + 64 >= n || row[base + 64] == seed[base + 64];
+    if (starts == bits && ends_inside) {
+      // Single differing bytes only (the changing channel of a gradient): two bytes each.
+      for (; starts; starts &= starts - 1) {
+        const std::uint32_t start = base + static_cast<std::uint32_t>(std::countr_zero(starts));
+        out[0] = static_cast<std::uint8_t>(start - run_end);
+        out[1] = row[start];
+        out += 2;
+        run_end = start + 1;
+      }
+      continue;
+    }
+    while (starts) {
+      const auto at = static_cast<std::uint32_t>(std::countr_zero(starts));
+      starts &= starts - 1;
+      auto length = static_cast<std::uint32_t>(std::countr_one(bits >> at));
+      if (at + length == 64 && base + 64 < n) {
+        length += static_cast<std::uint32_t>(std::countr_one(UnequalBits(row, seed, n, base + 64)));
+      }
+      const std::uint32_t start = base + at;
+      *out = static_cast<std::uint8_t>((length - 1) << 5 | (start - run_end));
+      // Eight bytes at once where row and output have them: the bytes past the run are overwritten next.
+      if (start + 8 <= n && out + 9 <= end) {
+        std::memcpy(out + 1, row + start, 8);
+      } else {
+        std::memcpy(out + 1, row + start, length);
+      }
+      out += 1 + length;
+      run_end = start + length;
+    }
+  }
+  return static_cast<std::int32_t>(out - output);
+}
+
+// The delta length when it fits row_bytes, 0 when the row equals the seed, -row_bytes when it does not fit;
+// the commands are in output unless *still_to_write (a busy row, written only once delta wins).
+std::int32_t DeltaLength(const std::uint8_t* row, const std::uint8_t* seed, std::uint8_t* output,
+                         std::uint32_t row_bytes, bool* still_to_write) {
+  const std::int64_t busy = MeasureBusyDelta(row, seed, row_bytes);
+  *still_to_write = busy > 0 && busy <= row_bytes;
+  if (busy < 0) return WriteDeltaRuns(row, seed, output, row_bytes);
+  return busy <= row_bytes ? static_cast<std::int32_t>(busy) : -static_cast<std::int32_t>(row_bytes);
+}
+
+}  // namespace
+
+std::int32_t EncodeDeltaRow(const std::uint8_t* row, const std::uint8_t* seed, std::uint8_t* output,
+                            std::uint32_t row_bytes) {
+  bool still_to_write = false;
+  const std::int32_t length = DeltaLength(row, seed, output, row_bytes, &still_to_write);
+  return still_to_write ? WriteBusyDelta(row, seed, output, row_bytes) : length;
 }
 
 void MeasureRowCandidate(const std::uint8_t* row, const std::uint8_t* previous, std::uint32_t row_bytes,
                          RowCandidate* candidate) {
-  candidate->Delta = EncodeDeltaRow(row, previous, candidate->Output, row_bytes);
+  bool delta_to_write = false;
+  candidate->Delta = DeltaLength(row, previous, candidate->Output, row_bytes, &delta_to_write);
   candidate->Packed = 0;
   candidate->PackedWritten = 0;
   if (candidate->Delta == 0) return;
-  // PackBits is only measured first; it overwrites the delta encoding when it wins.
+  // PackBits is only measured first; it is written when it wins (over any delta encoding there).
   const std::uint32_t capacity = candidate->Delta > 0 ? static_cast<std::uint32_t>(candidate->Delta) : row_bytes;
-  candidate->Packed = PackBits<false>(row, nullptr, row_bytes, capacity);
-  if (candidate->Packed > 0) candidate->PackedWritten = EncodePackBits(row, candidate->Output, row_bytes, capacity);
+  candidate->Packed = MeasurePackBits(row, row_bytes, capacity);
+  if (candidate->Packed > 0) {
+    candidate->PackedWritten = EncodePackBits(row, candidate->Output, row_bytes, capacity);
+  } else if (delta_to_write) {
+    WriteBusyDelta(row, previous, candidate->Output, row_bytes);
+  }
 }
 
 std::int32_t ChooseRowEncoding(const std::uint8_t* row, std::uint8_t* seed, std::uint8_t* output,

@@ -2,7 +2,6 @@
 
 #include "raster/row_workers.h"
 
-#include <algorithm>
 #include <exception>
 
 #include "base/memory.h"
@@ -19,11 +18,6 @@ RowWorkers::RowWorkers(unsigned helpers) {
 RowWorkers::~RowWorkers() {
   Stop();
   if (area_) LocalFree(area_);
-}
-
-unsigned RowWorkers::SuitableHelpers() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 1 ? std::min(cores, 8u) - 1 : 0;
 }
 
 void RowWorkers::Stop() {

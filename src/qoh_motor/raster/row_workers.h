@@ -12,6 +12,13 @@
 #include <thread>
 #include <vector>
 
+// The machine's limit of row helpers: HKEY_LOCAL_MACHINE "SOFTWARE\Nimbel\Jiv Fyk", DWORD "RasterHelperThreads"
+// (0: none); absent, or not a DWORD, kDefaultRowHelperLimit; never more than kMaxRowHelpers.
+inline constexpr char16_t kRowHelperLimitKey[] = u"SOFTWARE\\Nimbel\\Jiv Fyk";
+inline constexpr char16_t kRowHelperLimitValue[] = u"RasterHelperThreads";
+inline constexpr unsigned kDefaultRowHelperLimit = 7;
+inline constexpr unsigned kMaxRowHelpers = 63;
+
 class RowWorkers {
  public:
   // Up to `helpers` threads beside the calling one; fewer, or none, when they cannot be started.
@@ -20,7 +27,8 @@ class RowWorkers {
   RowWorkers(const RowWorkers&) = delete;
   RowWorkers& operator=(const RowWorkers&) = delete;
 
-  // One fewer than the machine's cores, at most seven: the calling thread is the last.
+  // One fewer than the processors the process may keep busy (the calling thread is the last), at most the
+  // machine's limit; none for a process held to one processor.
   static unsigned SuitableHelpers();
 
   std::size_t helpers() const { return threads_.size(); }

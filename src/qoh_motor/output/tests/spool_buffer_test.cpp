@@ -1,13 +1,16 @@
-// The spool buffer: writes of a full buffer only, bulk copies across the boundary, and a failed spooler
-// write that ends all output of the job.
+// The spool buffer: writes of a full buffer only, bulk copies across the boundary, a failed spooler write
+// that ends all output of the job, and full buffers handed to the writer thread while writes overlap.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "output/output_stream.h"
+#include "output/spool_writer.h"
 #include "output_device.h"
 #include "spooler/winspool.h"
 #include "testing/failing_job.h"
@@ -113,6 +116,71 @@ TEST_F(SpoolBuffer, AFailedFlushLeavesTheCountAndRefusesLaterOutput) {
   EXPECT_EQ(pdev()->SpoolCount, 3u);
   EXPECT_EQ(WriteSpoolText(pdev(), "x"), -1);
   EXPECT_EQ(job.received(), 0u);
+}
+
+// Overlapped writes: the same bytes in the same order, and a failure seen by the end of the overlap at the
+// latest, after the bytes an in-order run writes.
+class OverlappedSpoolBuffer : public SpoolBuffer {
+ protected:
+  void SetUp() override {
+    SpoolBuffer::SetUp();
+    StartSpoolWriter(pdev());
+    ASSERT_NE(pdev()->SpoolThread, nullptr);
+  }
+
+  // The data in pieces of every size up to a few buffers, overlapped or not; false once a write was refused.
+  bool WriteInPieces(const std::string& data, bool overlapped) {
+    std::optional<OverlappedSpoolWrites> overlap;
+    if (overlapped) overlap.emplace(pdev());
+    bool taken = true;
+    for (std::size_t at = 0, piece = 1; at < data.size(); at += piece, piece = piece * 7 % 100003 + 1) {
+      piece = std::min(piece, data.size() - at);
+      taken = WriteSpoolBytes(pdev(), data.data() + at, static_cast<int>(piece)) == static_cast<int>(piece) && taken;
+    }
+    return taken;
+  }
+};
+
+TEST_F(OverlappedSpoolBuffer, FullBuffersReachTheJobInOrderByTheEnd) {
+  const std::string data = Pattern(40 * kSpoolBufferUsed + 5);  // more buffers than the writer holds
+  EXPECT_TRUE(WriteInPieces(data, true));
+  EXPECT_EQ(Spooled(), data.substr(0, 40 * kSpoolBufferUsed)) << "every full buffer written by the end";
+  EXPECT_EQ(pdev()->SpoolCount, 5u);
+  EXPECT_EQ(Output(), data);
+  EXPECT_FALSE(IsJobFailed(*pdev()));
+}
+
+TEST_F(OverlappedSpoolBuffer, AFlushWaitsForTheBuffersHandedOver) {
+  const std::string data = Pattern(3 * kSpoolBufferUsed + 20);
+  OverlappedSpoolWrites overlap(pdev());
+  EXPECT_EQ(WriteSpoolBytes(pdev(), data.data(), static_cast<int>(data.size())), static_cast<int>(data.size()));
+  EXPECT_EQ(FlushSpoolBuffer(pdev()), 1);
+  EXPECT_EQ(Spooled(), data);
+}
+
+TEST_F(OverlappedSpoolBuffer, AFailedWriteEndsTheJobAfterTheBytesOfAnInOrderRun) {
+  const std::string data = Pattern(12 * kSpoolBufferUsed + 3);
+  for (const std::uint64_t limit : {std::uint64_t{0}, std::uint64_t{100}, std::uint64_t{kSpoolBufferUsed},
+                                    std::uint64_t{kSpoolBufferUsed + 1}, std::uint64_t{5 * kSpoolBufferUsed + 7},
+                                    std::uint64_t{12 * kSpoolBufferUsed - 1}}) {
+    std::uintmax_t received[2] = {};
+    for (const bool overlapped : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "limit " << limit << (overlapped ? ", overlapped" : ", in order"));
+      {
+        motor_testing::FailingJob job(pdev(), limit);
+        const bool taken = WriteInPieces(data, overlapped);
+        EXPECT_TRUE(IsJobFailed(*pdev())) << "seen by the end of the overlap at the latest";
+        if (!overlapped) EXPECT_FALSE(taken);
+        EXPECT_EQ(WriteSpoolText(pdev(), "x"), -1);
+        EXPECT_EQ(FlushSpoolBuffer(pdev()), 0);
+        received[overlapped] = job.received();
+      }
+      pdev()->Flags &= ~kJobFailed;
+      pdev()->SpoolCount = 0;
+    }
+    EXPECT_EQ(received[1], received[0]);
+    EXPECT_EQ(received[1], limit);
+  }
 }
 
 }  // namespace

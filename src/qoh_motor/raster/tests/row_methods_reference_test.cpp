@@ -217,4 +217,40 @@ TEST(RowMethodsReference, EncodersAndChoiceMatchThePlainRules) {
   }
 }
 
+TEST(RowMethodsReference, RunsAndGapsAroundOneCommandPerRun) {
+  // Runs of equal length and equal gaps from a first offset: runs of up to 8 bytes fewer than 31 bytes apart
+  // take one command each, counted without writing; one longer run or gap anywhere makes the row an ordinary
+  // one. Both around the row's 64-byte words, across and inside them.
+  for (const std::size_t n : {std::size_t{64}, std::size_t{200}, std::size_t{1003}}) {
+    for (const std::size_t run : {1, 2, 7, 8, 9}) {
+      for (const std::size_t gap : {1, 2, 29, 30, 31, 33}) {
+        for (const std::size_t first : {0, 1, 29, 30, 31, 56, 57, 63}) {
+          for (const std::size_t odd_one : {std::size_t{0}, n / 2}) {  // where one run is a byte longer
+            SCOPED_TRACE(testing::Message() << n << " bytes, runs of " << run << " every " << gap << " from "
+                                            << first << ", a longer run at " << odd_one);
+            const Row seed(n, 0x40);
+            Row row = seed;
+            for (std::size_t at = first; at < n;) {
+              const std::size_t length = run + (odd_one && at <= odd_one && odd_one < at + run + gap ? 1 : 0);
+              for (std::size_t k = at; k < std::min(n, at + length); ++k) row[k] = static_cast<std::uint8_t>(k);
+              at += length + gap;
+            }
+            Row output(n);
+            const std::optional<Row> delta = PlainDelta(row, seed);
+            const std::int32_t length =
+                EncodeDeltaRow(row.data(), seed.data(), output.data(), static_cast<std::uint32_t>(n));
+            if (delta) {
+              ASSERT_EQ(length, static_cast<std::int32_t>(delta->size()));
+              ASSERT_EQ(Row(output.begin(), output.begin() + length), *delta);
+            } else {
+              ASSERT_EQ(length, -static_cast<std::int32_t>(n));
+            }
+            ASSERT_EQ(FastChoice(row, seed, kRowDelta, 0), PlainChoice(row, seed, kRowDelta, 0));
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

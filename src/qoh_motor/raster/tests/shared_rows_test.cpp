@@ -6,10 +6,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "output/output_stream.h"
 #include "raster/colour_conversion.h"
 #include "raster/raster_output.h"
 #include "raster/row_encoder.h"
@@ -160,22 +162,39 @@ TEST_F(SharedRowsTest, RowsWithAndWithoutCandidatesMixFreely) {
 }
 
 TEST_F(SharedRowsTest, AJobThatFailsPartWayEndsTheRunAfterTheSameBytes) {
-  // Noise among the rows: the job's limit is reached within the first few blocks.
-  const Case c{4000, true, true};
+  // Noise among the rows: the job's limit is reached within the first few blocks or part way through, in
+  // adaptive blocks (each written by a flush of its own) or in per-row commands (full spool buffers, which the
+  // writer thread takes while writes overlap).
+  const Case cases[] = {{4000, true, true}, {4000, false, true}, {12000, true, true}};
   const std::int32_t rows = 300;
-  const std::size_t row_bytes = 3 * static_cast<std::size_t>(c.pixels);
-  constexpr std::uint64_t kLimit = 50000;
   RowWorkers workers(3);
-  for (RowWorkers* shared : {static_cast<RowWorkers*>(nullptr), &workers}) {
-    SCOPED_TRACE(shared ? "shared" : "in order");
-    Band band = MakeBand(rows, row_bytes, row_bytes, 11);
-    motor_testing::FailingJob job(pdev(), kLimit);
-    WriteRasterRows(pdev(), rows, c.pixels, 24, band.data(), static_cast<std::int32_t>(row_bytes), false, nullptr,
-                    kConvertSwap, row_bytes, shared);
-    EXPECT_TRUE(IsJobFailed(*pdev()));
-    EXPECT_EQ(job.received(), kLimit);
-    pdev()->Flags &= ~kJobFailed;
-    pdev()->SpoolCount = 0;
+  StartSpoolWriter(pdev());
+  ASSERT_NE(pdev()->SpoolThread, nullptr);
+  for (const Case& c : cases) {
+    if (c.adaptive) {
+      pdev()->Definition->MFlags |= kModelAdaptiveOnePlane;
+    } else {
+      pdev()->Definition->MFlags &= ~kModelAdaptiveOnePlane;
+    }
+    const std::size_t row_bytes = 3 * static_cast<std::size_t>(c.pixels);
+    for (const std::uint64_t limit : {std::uint64_t{50000}, std::uint64_t{400000}}) {
+      for (const int way : {0, 1, 2}) {
+        SCOPED_TRACE(::testing::Message() << c.pixels << " pixels, limit " << limit << ", "
+                                          << (way == 0 ? "in order" : way == 1 ? "shared" : "shared, overlapped"));
+        Band band = MakeBand(rows, row_bytes, row_bytes, 11);
+        motor_testing::FailingJob job(pdev(), limit);
+        {
+          std::optional<OverlappedSpoolWrites> overlapped;
+          if (way == 2) overlapped.emplace(pdev());
+          WriteRasterRows(pdev(), rows, c.pixels, 24, band.data(), static_cast<std::int32_t>(row_bytes), false,
+                          nullptr, kConvertSwap, row_bytes, way > 0 ? &workers : nullptr);
+        }
+        EXPECT_TRUE(IsJobFailed(*pdev()));
+        EXPECT_EQ(job.received(), limit);
+        pdev()->Flags &= ~kJobFailed;
+        pdev()->SpoolCount = 0;
+      }
+    }
   }
 }
 
