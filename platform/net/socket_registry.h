@@ -27,6 +27,8 @@ struct OpenSocket {
   const Transport transport;
   std::atomic<bool> closed{false};
   std::atomic<bool> broadcast{false};                // SO_BROADCAST
+  std::atomic<bool> sending_shut{false};             // shutdown with SD_SEND or SD_BOTH
+  std::atomic<bool> receiving_shut{false};           // shutdown with SD_RECEIVE or SD_BOTH
   std::atomic<std::uint32_t> receive_timeout_ms{0};  // SO_RCVTIMEO; 0: the machine's bound
   std::atomic<std::uint32_t> send_timeout_ms{0};     // SO_SNDTIMEO; 0: the machine's bound
   // Shuts the socket down when the cancellation scope it was opened in is cancelled.

@@ -66,7 +66,11 @@ WINBASEAPI int WSAAPI shutdown(SOCKET s, int how) {
   if (!socket) return SOCKET_ERROR;
   if (how != SD_RECEIVE && how != SD_SEND && how != SD_BOTH) return net::fail(WSAEINVAL);
   const int result = net::host::shut_down(socket->fd, how);
-  return result < 0 ? net::fail(net::winsock_error_of(-result)) : 0;
+  if (result < 0) return net::fail(net::winsock_error_of(-result));
+  // The host would still receive, and report a send as a broken pipe: Windows refuses both calls.
+  if (how != SD_SEND) socket->receiving_shut = true;
+  if (how != SD_RECEIVE) socket->sending_shut = true;
+  return 0;
 }
 
 WINBASEAPI int WSAAPI setsockopt(SOCKET s, int level, int optname, const char* optval, int optlen) {

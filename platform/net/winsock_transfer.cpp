@@ -18,6 +18,7 @@ std::uint32_t own_or_bound(std::uint32_t own_ms, std::uint32_t bound_ms) { retur
 int transmit(const net::OpenSocket& socket, const char* data, int length, int flags, const net::Endpoint* to) {
   if (flags != 0) return net::fail(WSAEOPNOTSUPP);
   if (length < 0 || (!data && length > 0)) return net::fail(WSAEFAULT);
+  if (socket.sending_shut) return net::fail(WSAESHUTDOWN);
   const net::WaitDeadline deadline(own_or_bound(socket.send_timeout_ms, winplat::seams::network_bounds().send_ms));
   int sent = 0;
   do {
@@ -38,6 +39,7 @@ int transmit(const net::OpenSocket& socket, const char* data, int length, int fl
 int receive(const net::OpenSocket& socket, char* buffer, int length, int flags, sockaddr* from, int* fromlen) {
   if (flags != 0) return net::fail(WSAEOPNOTSUPP);
   if (length < 0 || (!buffer && length > 0)) return net::fail(WSAEFAULT);
+  if (socket.receiving_shut) return net::fail(WSAESHUTDOWN);
   const int address_size = socket.family == net::Family::v4 ? sizeof(sockaddr_in) : sizeof(sockaddr_in6);
   if (from && (!fromlen || *fromlen < address_size)) return net::fail(WSAEFAULT);
   const net::WaitDeadline deadline(

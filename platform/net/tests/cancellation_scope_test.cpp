@@ -88,7 +88,9 @@ void expect_ends_with_the_scope(const Wait& wait) {
     const auto waited = Clock::now() - start;
     EXPECT_TRUE(ended_as_time_out);
     EXPECT_LT(waited, kWellBeforeTheirOwn);
-    if (c.ending == Ending::deadline) EXPECT_GE(waited, milliseconds(kScopeDeadlineMs));
+    if (c.ending == Ending::deadline) {
+      EXPECT_GE(waited, milliseconds(kScopeDeadlineMs));
+    }
   }
 }
 

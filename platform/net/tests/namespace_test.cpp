@@ -1,6 +1,7 @@
 // ICMP and adapters in network namespaces of the tests' own (net_peer_namespace, which needs root): echoes
 // without replies end with IP_REQ_TIMED_OUT after their time-out, or at a cancellation scope's deadline or
-// cancellation; the adapters of a namespace with veth pairs come from a 184-byte buffer first.
+// cancellation; a link-local echo leaves by the interface its scope id names; the adapters of a namespace
+// with veth pairs come from a 184-byte buffer first.
 
 #include <algorithm>
 #include <fstream>
@@ -17,6 +18,7 @@ namespace winplat::net_tests {
 namespace {
 
 constexpr int kCannotEnter = 77;
+constexpr const char* kNeedsRoot = "a network namespace of the test's own needs root (CAP_SYS_ADMIN)";
 constexpr long long kWellBeforeTheirOwnMs = 20000;
 
 class Namespace : public winplat::testing::MachineRootTest {
@@ -48,7 +50,7 @@ class Namespace : public winplat::testing::MachineRootTest {
 
 TEST_F(Namespace, EchoesWithoutRepliesTimeOut) {
   const auto lines = run_peer("silent-echo");
-  if (skipped_) GTEST_SKIP() << "a network namespace of the test's own needs root (CAP_SYS_ADMIN)";
+  if (skipped_) GTEST_SKIP() << kNeedsRoot;
   int allowed = 2;
   int answered = 0;
   int silent = 0;
@@ -76,7 +78,9 @@ TEST_F(Namespace, EchoesWithoutRepliesTimeOut) {
       EXPECT_EQ(words.at(4), "0");
       EXPECT_EQ(words.at(5), std::to_string(IP_REQ_TIMED_OUT));
       EXPECT_LT(std::stoll(words.at(6)), kWellBeforeTheirOwnMs);
-      if (words[2] == "deadline") EXPECT_GE(std::stoll(words.at(6)), 300);
+      if (words[2] == "deadline") {
+        EXPECT_GE(std::stoll(words.at(6)), 300);
+      }
     }
   }
   // Each kind allowed answered on IPv4 and IPv6, fell silent on both and ended with the scope in four ways.
@@ -85,9 +89,26 @@ TEST_F(Namespace, EchoesWithoutRepliesTimeOut) {
   EXPECT_EQ(scoped, 4 * allowed);
 }
 
+TEST_F(Namespace, ALinkLocalEchoLeavesByTheInterfaceItsScopeNames) {
+  const auto lines = run_peer("link-local");
+  if (skipped_) GTEST_SKIP() << kNeedsRoot;
+  int scoped = 0;
+  for (const auto& words : lines) {
+    SCOPED_TRACE(words[0] + " " + words.at(1));
+    if (words[0] == "scoped") {
+      ++scoped;
+      EXPECT_EQ(words.at(2), "1");
+      EXPECT_EQ(words.at(3), "0");
+      EXPECT_EQ(words.at(4), words.at(5)) << "the reply's scope id is the index of the interface it came in by";
+    }
+  }
+  // Root in its namespace may open both kinds.
+  EXPECT_EQ(scoped, 2);
+}
+
 TEST_F(Namespace, AdaptersOfANamespaceWithVethPairs) {
   const auto lines = run_peer("adapters");
-  if (skipped_) GTEST_SKIP() << "a network namespace of the test's own needs root (CAP_SYS_ADMIN)";
+  if (skipped_) GTEST_SKIP() << kNeedsRoot;
   std::map<std::string, std::string> index_of;  // by name, as ip(8) lists the links
   struct Adapter {
     std::string if_index, ipv6_index, oper_status, if_type, friendly_name;

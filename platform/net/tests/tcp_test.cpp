@@ -1,5 +1,5 @@
 // TCP through the port map: a map name's port 80 reaches a listener; refusals, full backlogs and silent peers
-// end at their codes and bounds.
+// end at their codes and bounds; a shut-down direction refuses its calls.
 
 #include <chrono>
 #include <thread>
@@ -99,28 +99,37 @@ TEST_F(Tcp, ConnectToAFullBacklogEndsAtTheBound) {
   EXPECT_EQ(error_, WSAETIMEDOUT);
 }
 
-TEST_F(Tcp, ReceiveFromASilentPeerEndsAtItsBound) {
+TEST_F(Tcp, ReceiveAndSendWithASilentPeerEndAtTheirBounds) {
   LoopbackHttpServer server;
   server.hold_silent();
   server.expose_as("silent.test", "127.0.0.34");
+  // More than the host's buffers of both ends take while the peer reads nothing.
+  const std::string flood(32 << 20, 'f');
   struct Case {
+    bool sends;
     std::uint32_t machine_bound_ms;
-    DWORD socket_timeout_ms;  // SO_RCVTIMEO; 0 leaves it unset
+    DWORD socket_timeout_ms;  // SO_SNDTIMEO or SO_RCVTIMEO; 0 leaves it unset
     std::chrono::milliseconds expected;
   };
-  for (const Case& c :
-       {Case{300, 0, std::chrono::milliseconds(300)}, Case{60000, 200, std::chrono::milliseconds(200)}}) {
-    seams::set_network_bounds({.connect_ms = 20000, .receive_ms = c.machine_bound_ms, .send_ms = 60000});
+  for (const Case& c : {Case{false, 300, 0, std::chrono::milliseconds(300)},
+                        Case{false, 60000, 200, std::chrono::milliseconds(200)},
+                        Case{true, 300, 0, std::chrono::milliseconds(300)},
+                        Case{true, 60000, 200, std::chrono::milliseconds(200)}}) {
+    SCOPED_TRACE(std::string(c.sends ? "send" : "receive") + (c.socket_timeout_ms ? " with its option" : ""));
+    seams::set_network_bounds({.connect_ms = 20000,
+                               .receive_ms = c.sends ? 60000 : c.machine_bound_ms,
+                               .send_ms = c.sends ? c.machine_bound_ms : 60000});
     const SOCKET s = connect_to("silent.test");
     ASSERT_NE(s, INVALID_SOCKET) << error_;
     if (c.socket_timeout_ms) {
-      ASSERT_EQ(setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&c.socket_timeout_ms),
-                           sizeof c.socket_timeout_ms),
+      ASSERT_EQ(setsockopt(s, SOL_SOCKET, c.sends ? SO_SNDTIMEO : SO_RCVTIMEO,
+                           reinterpret_cast<const char*>(&c.socket_timeout_ms), sizeof c.socket_timeout_ms),
                 0);
     }
     char buffer[64];
     const auto start = Clock::now();
-    EXPECT_EQ(recv(s, buffer, sizeof buffer, 0), SOCKET_ERROR);
+    EXPECT_EQ(c.sends ? send(s, flood.data(), static_cast<int>(flood.size()), 0) : recv(s, buffer, sizeof buffer, 0),
+              SOCKET_ERROR);
     const auto waited = Clock::now() - start;
     EXPECT_EQ(WSAGetLastError(), WSAETIMEDOUT);
     EXPECT_GE(waited, c.expected);
@@ -150,6 +159,40 @@ TEST_F(Tcp, ClosingASocketEndsAReceiveOnAnotherThread) {
   EXPECT_TRUE(error == WSAEINTR || error == WSAENOTSOCK) << error;
 }
 
+TEST_F(Tcp, AShutDownDirectionRefusesItsCalls) {
+  LoopbackHttpServer server;
+  winplat::testing::HttpReply reply;
+  reply.body = "hello";
+  server.serve("/status", reply);
+  server.expose_as("printer.test", "127.0.0.35");
+  struct Case {
+    const char* how_name;
+    int how;
+    bool sends;     // a send after the shutdown goes out
+    bool receives;  // the answer can be read after it
+  };
+  for (const Case& c : {Case{"SD_SEND", SD_SEND, false, true}, Case{"SD_RECEIVE", SD_RECEIVE, true, false},
+                        Case{"SD_BOTH", SD_BOTH, false, false}}) {
+    SCOPED_TRACE(c.how_name);
+    const SOCKET s = connect_to("printer.test");
+    ASSERT_NE(s, INVALID_SOCKET) << error_;
+    send_text(s, "GET /status HTTP/1.0\r\nHost: printer.test\r\n\r\n");
+    ASSERT_EQ(shutdown(s, c.how), 0);
+    EXPECT_EQ(send(s, "x", 1, 0), c.sends ? 1 : SOCKET_ERROR);
+    if (!c.sends) {
+      EXPECT_EQ(WSAGetLastError(), WSAESHUTDOWN);
+    }
+    if (c.receives) {
+      const std::string answer = receive_all(s);
+      EXPECT_TRUE(answer.ends_with("\r\n\r\nhello")) << answer;
+    } else {
+      char buffer[16];
+      EXPECT_EQ(recv(s, buffer, sizeof buffer, 0), SOCKET_ERROR);
+      EXPECT_EQ(WSAGetLastError(), WSAESHUTDOWN);
+    }
+  }
+}
+
 TEST_F(Tcp, SocketArgumentsAreChecked) {
   EXPECT_EQ(socket(10, SOCK_STREAM, 0), INVALID_SOCKET);
   EXPECT_EQ(WSAGetLastError(), WSAEAFNOSUPPORT);
@@ -171,6 +214,10 @@ TEST_F(Tcp, SocketArgumentsAreChecked) {
   EXPECT_EQ(connect(s, reinterpret_cast<const sockaddr*>(&v4), length), SOCKET_ERROR);
   EXPECT_EQ(WSAGetLastError(), WSAEAFNOSUPPORT);
   EXPECT_EQ(recv(s, nullptr, 0, 0), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAENOTCONN);
+  EXPECT_EQ(shutdown(s, SD_BOTH + 1), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
+  EXPECT_EQ(shutdown(s, SD_BOTH), SOCKET_ERROR);
   EXPECT_EQ(WSAGetLastError(), WSAENOTCONN);
 }
 

@@ -12,6 +12,10 @@
 //                184-byte buffer, "second <result>" for one of that size; "adapter <name> <IfIndex>
 //                <Ipv6IfIndex> <OperStatus> <IfType> <FriendlyName...>" and "address <adapter> <address>
 //                <prefix length> <scope id>" for what it holds.
+//   link-local   A veth pair, wpa (fe80::a) and wpb (fe80::b), and ping sockets allowed. With each kind of ICMP
+//                socket: "scoped <kind> <replies> <status> <reply's scope id> <wpa's index>" for an echo of
+//                fe80::b with wpa's index as scope id (without it the echo would stay inside the namespace's
+//                own delivery, or fail).
 
 #include <sched.h>
 
@@ -19,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,30 +50,55 @@ bool write_setting(const char* file, const char* value) {
 
 const char* kind_name(bool ping) { return ping ? "ping" : "raw"; }
 
-// One echo to the loopback address of the family; answers the replies, the error and the time taken.
+// The interfaces' indexes by name, as ip(8) lists them.
+std::map<std::string, unsigned> link_indexes() {
+  std::map<std::string, unsigned> indexes;
+  if (FILE* links = popen("ip -o link show", "r")) {
+    char line[512];
+    while (std::fgets(line, sizeof line, links)) {
+      unsigned index = 0;
+      char name[64] = {};
+      if (std::sscanf(line, "%u: %63[^:@]", &index, name) == 2) indexes[name] = index;
+    }
+    pclose(links);
+  }
+  return indexes;
+}
+
+// One echo; answers the replies, the error, the time taken and the scope id of an IPv6 reply's address.
 struct Echoed {
   DWORD replies = 0;
   DWORD error = 0;
   long long ms = 0;
+  ULONG reply_scope_id = 0;
 };
 
-Echoed echo(HANDLE handle, bool v6, DWORD timeout) {
+sockaddr_in6 address_v6(std::uint8_t first_byte, std::uint8_t second_byte, std::uint8_t last_byte, ULONG scope_id) {
+  sockaddr_in6 address{};
+  address.sin6_family = AF_INET6;
+  address.sin6_addr.s6_addr[0] = first_byte;
+  address.sin6_addr.s6_addr[1] = second_byte;
+  address.sin6_addr.s6_addr[15] = last_byte;
+  address.sin6_scope_id = scope_id;
+  return address;
+}
+
+// To IPv4's loopback address, or to `destination` over IPv6.
+Echoed echo(HANDLE handle, bool v6, DWORD timeout, sockaddr_in6 destination = address_v6(0, 0, 1, 0)) {
   char payload[] = "JivPingData";
-  BYTE reply[1040] = {};
+  alignas(8) BYTE reply[1040] = {};
   const auto start = std::chrono::steady_clock::now();
   Echoed echoed;
   if (!v6) {
     echoed.replies = IcmpSendEcho(handle, htonl(INADDR_LOOPBACK), payload, sizeof payload, nullptr, reply,
                                   sizeof reply, timeout);
   } else {
-    sockaddr_in6 source{};
-    source.sin6_family = AF_INET6;
-    sockaddr_in6 destination = source;
-    destination.sin6_addr.s6_addr[15] = 1;
+    sockaddr_in6 source = address_v6(0, 0, 0, 0);
     IP_OPTION_INFORMATION options{};
     options.Ttl = 255;
     echoed.replies = Icmp6SendEcho2(handle, nullptr, nullptr, nullptr, &source, &destination, payload,
                                     sizeof payload, &options, reply, sizeof reply, timeout);
+    echoed.reply_scope_id = reinterpret_cast<const ICMPV6_ECHO_REPLY*>(reply)->Address.sin6_scope_id;
   }
   echoed.error = echoed.replies ? 0 : GetLastError();
   echoed.ms =
@@ -167,15 +197,7 @@ int adapters(std::ofstream& report) {
            "ip link set lo up && ip link set wpa up && ip link set wpb up && ip link set wpd up && "
            "ip -6 addr add fd00:5::1/64 dev wpa nodad && ip -6 addr add fd00:5::2/64 dev wpb nodad"))
     return kSetupFailed;
-  if (FILE* links = popen("ip -o link show", "r")) {
-    char line[512];
-    while (std::fgets(line, sizeof line, links)) {
-      unsigned index = 0;
-      char name[64] = {};
-      if (std::sscanf(line, "%u: %63[^:@]", &index, name) == 2) report << "link " << index << ' ' << name << '\n';
-    }
-    pclose(links);
-  }
+  for (const auto& [name, index] : link_indexes()) report << "link " << index << ' ' << name << '\n';
   std::vector<BYTE> buffer(184);
   ULONG size = static_cast<ULONG>(buffer.size());
   ULONG result = GetAdaptersAddresses(AF_INET6, 0, nullptr, reinterpret_cast<PIP_ADAPTER_ADDRESSES>(buffer.data()),
@@ -201,6 +223,24 @@ int adapters(std::ofstream& report) {
   return 0;
 }
 
+int link_local(std::ofstream& report) {
+  if (!write_setting("/proc/sys/net/ipv4/ping_group_range", "0 2147483647") ||
+      !run("ip link add wpa type veth peer name wpb && ip link set lo up && ip link set wpa up && "
+           "ip link set wpb up && ip -6 addr add fe80::a/64 dev wpa nodad && ip -6 addr add fe80::b/64 dev wpb nodad"))
+    return kSetupFailed;
+  const unsigned wpa = link_indexes()["wpa"];
+  for (const bool ping : {true, false}) {
+    winplat::seams::set_icmp_socket_kinds({ping, !ping});
+    const HANDLE handle = Icmp6CreateFile();
+    if (handle == INVALID_HANDLE_VALUE) continue;
+    const Echoed through_wpa = echo(handle, true, 2000, address_v6(0xfe, 0x80, 0xb, wpa));
+    report << "scoped " << kind_name(ping) << ' ' << through_wpa.replies << ' ' << through_wpa.error << ' '
+           << through_wpa.reply_scope_id << ' ' << wpa << '\n';
+    IcmpCloseHandle(handle);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,6 +249,7 @@ int main(int argc, char** argv) {
   std::ofstream report(argv[2]);
   const std::string mode = argv[1];
   if (mode == "silent-echo") return silent_echo(report);
+  if (mode == "link-local") return link_local(report);
   if (mode == "adapters") {
     WSADATA data;
     if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return kSetupFailed;
