@@ -4,23 +4,20 @@
 // run on the same text, so that the pattern translation and the DOM objects show as the difference.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <pugixml.hpp>
 
 #include "base/winplat.h"
+#include "testing/machine_root_fixture.h"
 #include "xml/msxml2.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kFields = 1000;
 constexpr std::size_t kQueueBytes = 200 * 1024;
@@ -57,13 +54,10 @@ std::string QueueText() {
   return text + "</MediaList></QueueCapabilities>";
 }
 
-// Both documents, loaded into the DOM (in a machine root of its own) and into pugixml.
+// Both documents, loaded into the DOM (in a fresh machine root) and into pugixml.
 class QueryFixture {
  public:
   QueryFixture() {
-    root_ = fs::temp_directory_path() / ("xml_query_bench_" + std::to_string(::getpid()));
-    fs::create_directories(root_);
-    ::setenv("WINPLAT_ROOT", root_.c_str(), 1);
     CoInitialize(nullptr);
     definition_ = Load(DefinitionText(), definition_tree_);
     queue_ = Load(QueueText(), queue_tree_);
@@ -73,8 +67,6 @@ class QueryFixture {
     definition_ = nullptr;
     queue_ = nullptr;
     CoUninitialize();
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
   }
 
   IXMLDOMDocumentPtr definition_;
@@ -95,7 +87,7 @@ class QueryFixture {
     return document;
   }
 
-  fs::path root_;
+  winplat::testing::FreshMachineRoot root_;  // in place before the constructor loads the documents
 };
 
 QueryFixture& Fixture() {

@@ -1,5 +1,6 @@
 #include "base/gdi_handles.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -33,6 +34,7 @@ bool slot_of(HGDIOBJ handle, std::size_t& slot) {
 }  // namespace
 
 GdiObject::~GdiObject() = default;
+std::vector<BYTE> GdiObject::description() const { return {}; }
 
 std::size_t BitmapObject::stride() const {
   const std::size_t row_bits = static_cast<std::size_t>(header.biWidth) * header.biBitCount;
@@ -111,6 +113,15 @@ bool remove_gdi_object(HGDIOBJ handle) {
   return true;
 }
 
+std::size_t gdi_object_count() {
+  Table& t = table();
+  std::lock_guard lock(t.mutex);
+  std::size_t count = 0;
+  for (const auto& object : t.slots)
+    if (object && !dynamic_cast<const IconObject*>(object.get())) ++count;
+  return count;
+}
+
 }  // namespace winplat
 
 namespace {
@@ -144,7 +155,15 @@ WINBASEAPI BOOL WINAPI DestroyIcon(HICON hIcon) { return destroy_icon(hIcon); }
 WINBASEAPI BOOL WINAPI DestroyCursor(HCURSOR hCursor) { return destroy_icon(hCursor); }
 
 WINBASEAPI int WINAPI GetObjectW(HANDLE h, int c, LPVOID pv) {
-  const auto bitmap = winplat::lookup_gdi_object_as<winplat::BitmapObject>(h);
+  const auto object = winplat::lookup_gdi_object(h);
+  if (const std::vector<BYTE> record = object ? object->description() : std::vector<BYTE>{}; !record.empty()) {
+    if (!pv) return static_cast<int>(record.size());
+    // A smaller buffer takes the record's start, as for every logical record.
+    const std::size_t copied = std::min(record.size(), static_cast<std::size_t>(std::max(c, 0)));
+    std::memcpy(pv, record.data(), copied);
+    return static_cast<int>(copied);
+  }
+  const auto bitmap = std::dynamic_pointer_cast<winplat::BitmapObject>(object);
   if (!bitmap) {
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;

@@ -57,6 +57,9 @@ namespace winplat {
 class WINPLAT_VISIBLE GdiObject {
  public:
   virtual ~GdiObject();
+  // The record GetObjectW copies for a kind the graphics area defines (a font's LOGFONTW); empty for the
+  // kinds described here.
+  virtual std::vector<BYTE> description() const;
 };
 
 // A device-independent bitmap as it was loaded: header, color table (or the three BI_BITFIELDS masks)
@@ -71,6 +74,7 @@ class WINPLAT_VISIBLE BitmapObject : public GdiObject {
   BITMAPINFOHEADER header{};
   std::vector<RGBQUAD> colors;
   std::vector<BYTE> bits;
+  bool device_bitmap = false;  // made by CreateBitmap: one of one bit takes a context's text and background colours
 };
 
 // One image of an icon as stored: its directory data and the image bytes (a DIB with its mask, or PNG).
@@ -95,6 +99,8 @@ class WINPLAT_VISIBLE IconObject : public GdiObject {
 WINPLAT_VISIBLE HGDIOBJ insert_gdi_object(std::shared_ptr<GdiObject> object);
 WINPLAT_VISIBLE std::shared_ptr<GdiObject> lookup_gdi_object(HGDIOBJ handle);
 WINPLAT_VISIBLE bool remove_gdi_object(HGDIOBJ handle);
+// How many GDI objects live, icons and cursors (objects of the user library) left out.
+WINPLAT_VISIBLE std::size_t gdi_object_count();
 
 template <class T>
 std::shared_ptr<T> lookup_gdi_object_as(HGDIOBJ handle) {

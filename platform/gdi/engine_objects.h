@@ -26,6 +26,8 @@ enum class Tag : std::uint32_t {
 };
 
 // ---- Surfaces and palettes (GDI objects) ------------------------------------------------------------
+class PaletteObject;
+
 class WINPLAT_VISIBLE SurfaceObject : public GdiObject {
  public:
   SURFOBJ so{};
@@ -33,6 +35,8 @@ class WINPLAT_VISIBLE SurfaceObject : public GdiObject {
   FLONG hooks = 0;                  // drawing entries the driver asked for (EngAssociateSurface)
   bool associated = false;
   bool banding = false;             // EngMarkBandingSurface
+  // The colours of an application bitmap drawn on in place; null for the engine's palette of the format.
+  std::shared_ptr<PaletteObject> palette;
 };
 WINPLAT_VISIBLE std::shared_ptr<SurfaceObject> surface_object(HSURF surface);
 // The surface behind a locked or engine-given SURFOBJ, or null.
@@ -172,6 +176,14 @@ struct FontRequest {
   LONG weight = 400;
   bool italic = false;
   LONG resolution = 600;  // device dots per inch
+  bool height_is_cell = false;  // pixel_height is the character cell (ascent + descent), not the em
+};
+
+// A font's em and character cell in device pixels, rounded from the face's design units.
+struct FontCell {
+  LONG em = 0;
+  LONG ascent = 0;
+  LONG descent = 0;
 };
 
 struct WINPLAT_VISIBLE Font {
@@ -182,12 +194,15 @@ struct WINPLAT_VISIBLE Font {
   std::shared_ptr<FontFace> face;  // shared_ptr keeps the record standard-layout with every library
   std::vector<std::uint64_t> ifi;  // IFIMETRICS with its names behind it
   Xform notional_to_device;
+  FontCell cell;
   std::vector<std::pair<ULONG, std::unique_ptr<GlyphEntry>>> glyphs;  // by mode << 31 | glyph index
 };
 WINPLAT_VISIBLE Font* font_of(FONTOBJ* pfo);
 
 // The installed font that fontconfig picks for the request, or null with the reason in *error.
 WINPLAT_VISIBLE std::unique_ptr<Font> open_font(const FontRequest& request, std::string* error);
+// How often this process asked fontconfig for a face; each face (family, weight, slant) is asked once.
+WINPLAT_VISIBLE unsigned long fontconfig_lookups();
 // The glyph index of a character (0 when the font lacks it).
 WINPLAT_VISIBLE HGLYPH glyph_index(Font& font, char32_t character);
 // The glyph data of one glyph in FO_GLYPHBITS or FO_PATHOBJ form, or null.

@@ -4,42 +4,90 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include "base/winplat.h"
 #include "gdi/font_face.h"
+#include "gdi/wingdi.h"
 
 namespace winplat::gdi {
 namespace {
 
-std::string matched_file(const FontRequest& request, int* index, std::string* error) {
+// What fontconfig answered for one face: its file and index in it, or why there is none.
+struct FaceMatch {
+  std::string file;
+  int index = 0;
+  std::string error;
+};
+
+// The dialog font names stand for one fixed face of the core DejaVu set, so that dialog text measures the
+// same on every machine: regular or bold, never the oblique cut (italic is slanted from the upright face).
+constexpr std::u16string_view kDialogFaces[] = {u"MS Shell Dlg", u"MS Shell Dlg 2"};
+constexpr char16_t kDialogFamily[] = u"DejaVu Sans";
+
+FaceMatch ask_fontconfig(const std::string& family, int weight, bool italic) {
+  FaceMatch found;
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) {
-    *error = "fontconfig cannot be initialised";
-    return {};
+    found.error = "fontconfig cannot be initialised";
+    return found;
   }
   FcPattern* pattern = FcPatternCreate();
-  const std::string family = to_utf8(request.face);
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(std::clamp<int>(request.weight, 1, 1000)));
-  FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
   FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
   FcPattern* match = FcFontMatch(config, pattern, &result);
-  std::string file;
   FcChar8* path = nullptr;
   if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-    file = reinterpret_cast<const char*>(path);
-    if (FcPatternGetInteger(match, FC_INDEX, 0, index) != FcResultMatch) *index = 0;
+    found.file = reinterpret_cast<const char*>(path);
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &found.index) != FcResultMatch) found.index = 0;
   } else {
-    *error = "no installed font matches \"" + family + "\"";
+    found.error = "no installed font matches \"" + family + "\"";
   }
   if (match) FcPatternDestroy(match);
   FcPatternDestroy(pattern);
   FcConfigDestroy(config);
-  return file;
+  return found;
+}
+
+struct FaceCache {
+  std::mutex lock;
+  std::map<std::tuple<std::u16string, int, bool>, FaceMatch> faces;
+  unsigned long lookups = 0;
+};
+
+FaceCache& face_cache() {
+  static FaceCache instance;
+  return instance;
+}
+
+// fontconfig is asked once per face (family, weight, slant) in a process: its answer cannot change while
+// the process runs, and asking costs a scan of the font configuration.
+FaceMatch matched_face(const FontRequest& request) {
+  std::u16string family = request.face;
+  int weight = std::clamp<int>(request.weight, 1, 1000);
+  bool italic = request.italic;
+  const auto is_family = [&family](std::u16string_view name) { return equal_ignoring_case(family, name); };
+  if (std::any_of(std::begin(kDialogFaces), std::end(kDialogFaces), is_family)) {
+    family = kDialogFamily;
+    weight = weight >= FW_SEMIBOLD ? FW_BOLD : FW_NORMAL;
+    italic = false;
+  }
+  FaceCache& cache = face_cache();
+  std::lock_guard guard(cache.lock);
+  const auto key = std::make_tuple(fold_case(family), weight, italic);
+  const auto known = cache.faces.find(key);
+  if (known != cache.faces.end()) return known->second;
+  ++cache.lookups;
+  return cache.faces.emplace(key, ask_fontconfig(to_utf8(family), weight, italic)).first->second;
 }
 
 FWORD fword(long v) { return static_cast<FWORD>(std::clamp<long>(v, INT16_MIN, INT16_MAX)); }
@@ -105,7 +153,33 @@ std::vector<std::uint64_t> build_ifi(FT_Face face) {
   return block;
 }
 
+// Rounds font units at an em of `em` pixels to whole pixels.
+LONG pixels(long units, LONG em, FT_UShort units_per_em) {
+  return static_cast<LONG>(std::lround(static_cast<double>(units) * em / units_per_em));
+}
+
+// The em and the character cell the request asks for. A cell height picks the em whose ascent and descent
+// fill it; the descent then takes what the rounded ascent leaves, so the cell is exactly as asked.
+FontCell cell_of(FT_Face face, const FontRequest& request) {
+  const long ascender = face->ascender, descender = -face->descender;
+  FontCell cell;
+  cell.em = request.height_is_cell
+                ? std::max<LONG>(1, static_cast<LONG>(std::lround(static_cast<double>(request.pixel_height) *
+                                                                  face->units_per_EM / (ascender + descender))))
+                : request.pixel_height;
+  cell.ascent = pixels(ascender, cell.em, face->units_per_EM);
+  cell.descent = request.height_is_cell ? request.pixel_height - cell.ascent
+                                        : pixels(descender, cell.em, face->units_per_EM);
+  return cell;
+}
+
 }  // namespace
+
+unsigned long fontconfig_lookups() {
+  FaceCache& cache = face_cache();
+  std::lock_guard guard(cache.lock);
+  return cache.lookups;
+}
 
 FontFace::~FontFace() {
   if (face) FT_Done_Face(face);
@@ -128,18 +202,31 @@ std::unique_ptr<Font> open_font(const FontRequest& request, std::string* error) 
     *error = "font size or resolution out of range";
     return nullptr;
   }
-  int index = 0;
-  const std::string file = matched_file(request, &index, error);
-  if (file.empty()) return nullptr;
-  auto face = std::make_shared<FontFace>();
-  face->file = file;
-  if (FT_Init_FreeType(&face->library) != 0 || FT_New_Face(face->library, file.c_str(), index, &face->face) != 0 ||
-      FT_Set_Pixel_Sizes(face->face, 0, static_cast<FT_UInt>(request.pixel_height)) != 0) {
-    *error = "FreeType cannot open " + file;
+  const FaceMatch match = matched_face(request);
+  if (match.file.empty()) {
+    *error = match.error;
     return nullptr;
   }
-  auto font = std::make_unique<Font>();
+  auto face = std::make_shared<FontFace>();
+  face->file = match.file;
+  if (FT_Init_FreeType(&face->library) != 0 ||
+      FT_New_Face(face->library, match.file.c_str(), match.index, &face->face) != 0) {
+    *error = "FreeType cannot open " + match.file;
+    return nullptr;
+  }
   FT_Face ft = face->face;
+  auto font = std::make_unique<Font>();
+  font->cell = cell_of(ft, request);
+  if (FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(font->cell.em)) != 0) {
+    *error = "FreeType cannot scale " + match.file;
+    return nullptr;
+  }
+  const bool simulated_italic = request.italic && !(ft->style_flags & FT_STYLE_FLAG_ITALIC);
+  if (simulated_italic) {
+    // The upright face slanted as an oblique cut would be: x moves right by a fifth of the height.
+    FT_Matrix slant{0x10000, 0x0366A, 0, 0x10000};
+    FT_Set_Transform(ft, &slant, nullptr);
+  }
   font->face = std::move(face);
   font->ifi = build_ifi(ft);
   FONTOBJ& obj = font->obj;
@@ -147,11 +234,11 @@ std::unique_ptr<Font> open_font(const FontRequest& request, std::string* error) 
   obj.iUniq = ++next_uniq;
   obj.iFace = 1;
   obj.cxMax = static_cast<ULONG>((ft->size->metrics.max_advance + 63) / 64);
-  obj.flFontType = FO_TYPE_TRUETYPE | (request.italic && !(ft->style_flags & FT_STYLE_FLAG_ITALIC) ? FO_SIM_ITALIC : 0u);
+  obj.flFontType = FO_TYPE_TRUETYPE | (simulated_italic ? FO_SIM_ITALIC : 0u);
   obj.sizLogResPpi = {request.resolution, request.resolution};
-  obj.ulStyleSize = static_cast<ULONG>((request.pixel_height * 72 + request.resolution / 2) / request.resolution);
+  obj.ulStyleSize = static_cast<ULONG>((font->cell.em * 72 + request.resolution / 2) / request.resolution);
   // Notional space (font units, y up) to device space (pixels, y down).
-  const FLOATL scale = static_cast<FLOATL>(request.pixel_height) / static_cast<FLOATL>(ft->units_per_EM);
+  const FLOATL scale = static_cast<FLOATL>(font->cell.em) / static_cast<FLOATL>(ft->units_per_EM);
   font->notional_to_device.m = XFORML{scale, 0, 0, -scale, 0, 0};
   return font;
 }

@@ -19,8 +19,8 @@ std::unique_ptr<Text> make_text(Font& font, std::u16string_view characters, POIN
   text->characters.assign(characters);
   FIX x = origin.x * 16;
   RECTL box{origin.x, origin.y, origin.x, origin.y};
-  const LONG ascent = static_cast<LONG>(font.face->face->size->metrics.ascender >> 6);
-  const LONG descent = static_cast<LONG>(-font.face->face->size->metrics.descender >> 6);
+  const LONG ascent = font.cell.ascent;
+  const LONG descent = font.cell.descent;
   for (std::size_t i = 0; i < characters.size(); ++i) {
     char32_t c = characters[i];
     if (c >= 0xD800 && c < 0xDC00 && i + 1 < characters.size() && characters[i + 1] >= 0xDC00 &&

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "base/coloradjustment.h"
 #include "base/devmode.h"
 #include "base/gdi_handles.h"
 #include "base/wintypes.h"
@@ -233,6 +234,7 @@ static_assert(offsetof(BITMAPINFO, bmiColors) == 40 && sizeof(BITMAPINFO) == 44)
 #define WHITE_PEN 6
 #define BLACK_PEN 7
 #define NULL_PEN 8
+#define SYSTEM_FONT 13
 #define DEVICE_DEFAULT_FONT 14
 #define DEFAULT_GUI_FONT 17
 
@@ -248,9 +250,11 @@ static_assert(offsetof(BITMAPINFO, bmiColors) == 40 && sizeof(BITMAPINFO) == 44)
 // ---- Fonts --------------------------------------------------------------------------------------------
 #define FW_DONTCARE 0
 #define FW_NORMAL 400
+#define FW_SEMIBOLD 600
 #define FW_BOLD 700
 #define DEFAULT_CHARSET 1
 #define ANSI_CHARSET 0
+#define SHIFTJIS_CHARSET 128
 #define OUT_DEFAULT_PRECIS 0
 #define CLIP_DEFAULT_PRECIS 0
 #define DEFAULT_QUALITY 0
@@ -269,6 +273,60 @@ static_assert(offsetof(BITMAPINFO, bmiColors) == 40 && sizeof(BITMAPINFO) == 44)
 #define RGN_COPY 5
 
 using LPSIZE = SIZE*;
+
+// ---- Palettes -----------------------------------------------------------------------------------------
+#define DEFAULT_PALETTE 15
+#define OBJ_PAL 5
+// A colour that names an entry of the selected logical palette.
+#define PALETTEINDEX(i) static_cast<COLORREF>(0x01000000u | static_cast<WORD>(i))
+
+struct PALETTEENTRY {
+  BYTE peRed;
+  BYTE peGreen;
+  BYTE peBlue;
+  BYTE peFlags;
+};
+static_assert(sizeof(PALETTEENTRY) == 4);
+
+struct LOGPALETTE {
+  WORD palVersion;  // 0x300
+  WORD palNumEntries;
+  PALETTEENTRY palPalEntry[1];
+};
+static_assert(offsetof(LOGPALETTE, palPalEntry) == 4 && sizeof(LOGPALETTE) == 8);
+
+// ---- Text metrics ------------------------------------------------------------------------------------
+// tmPitchAndFamily: TMPF_FIXED_PITCH set means a variable pitch, as Windows has it.
+#define TMPF_FIXED_PITCH 0x01
+#define TMPF_VECTOR 0x02
+#define TMPF_TRUETYPE 0x04
+#define FF_SWISS 0x20
+
+struct TEXTMETRICW {
+  LONG tmHeight;
+  LONG tmAscent;
+  LONG tmDescent;
+  LONG tmInternalLeading;
+  LONG tmExternalLeading;
+  LONG tmAveCharWidth;
+  LONG tmMaxCharWidth;
+  LONG tmWeight;
+  LONG tmOverhang;
+  LONG tmDigitizedAspectX;
+  LONG tmDigitizedAspectY;
+  WCHAR tmFirstChar;
+  WCHAR tmLastChar;
+  WCHAR tmDefaultChar;
+  WCHAR tmBreakChar;
+  BYTE tmItalic;
+  BYTE tmUnderlined;
+  BYTE tmStruckOut;
+  BYTE tmPitchAndFamily;
+  BYTE tmCharSet;
+};
+using LPTEXTMETRICW = TEXTMETRICW*;
+static_assert(offsetof(TEXTMETRICW, tmFirstChar) == 44 && offsetof(TEXTMETRICW, tmCharSet) == 56);
+static_assert(sizeof(TEXTMETRICW) == 60);
 
 // ---- Calls --------------------------------------------------------------------------------------------
 WINBASEAPI HDC WINAPI CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR pszPort, const DEVMODEW* pdm);
@@ -357,6 +415,7 @@ WINBASEAPI BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RE
                                    UINT c, const INT* lpDx);
 WINBASEAPI BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
 WINBASEAPI BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl);
+WINBASEAPI BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm);
 
 WINBASEAPI BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
 WINBASEAPI BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
@@ -365,3 +424,16 @@ WINBASEAPI BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, 
 WINBASEAPI int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc,
                                     int ySrc, int SrcWidth, int SrcHeight, const void* lpBits,
                                     const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop);
+
+// Memory contexts' bitmaps, palettes and the mapping back from device units
+WINBASEAPI HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy);
+WINBASEAPI HPALETTE WINAPI CreatePalette(const LOGPALETTE* plpal);
+WINBASEAPI HPALETTE WINAPI CreateHalftonePalette(HDC hdc);
+WINBASEAPI UINT WINAPI GetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, PALETTEENTRY* pPalEntries);
+WINBASEAPI HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd);
+WINBASEAPI UINT WINAPI RealizePalette(HDC hdc);
+WINBASEAPI int WINAPI GetStretchBltMode(HDC hdc);
+WINBASEAPI BOOL WINAPI SetColorAdjustment(HDC hdc, const COLORADJUSTMENT* lpca);
+WINBASEAPI BOOL WINAPI GetColorAdjustment(HDC hdc, LPCOLORADJUSTMENT lpca);
+WINBASEAPI int WINAPI GetMapMode(HDC hdc);
+WINBASEAPI BOOL WINAPI DPtoLP(HDC hdc, LPPOINT lppt, int c);

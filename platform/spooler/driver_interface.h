@@ -3,10 +3,13 @@
 // them. The DLL is loaded from the driver folder with LoadLibraryW for each call and freed right after;
 // a DLL that cannot be loaded, or lacks the entry point, means the call is skipped. Callers hold no
 // spooler transaction: the driver may call back into the spooler, from this or another process.
+// While the DLL is loaded the thread carries the no-desktop mark, as the spooler runs as a service: any
+// dialog or message box the driver opens is answered at once.
 
 #include <string_view>
 #include <vector>
 
+#include "base/no_desktop.h"
 #include "spooler/driver_store.h"
 #include "spooler/winddiui.h"
 
@@ -27,6 +30,7 @@ class DriverInterface {
 
  private:
   void* find(const char* name) const;
+  NoDesktopScope no_desktop_;  // made first and ended last: it covers the load, the calls and the unload
   HMODULE module_ = nullptr;
 };
 

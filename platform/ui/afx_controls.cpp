@@ -34,8 +34,8 @@ HICON CButton::SetIcon(HICON icon) {
 
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 
-BOOL CButton::OnChildNotify(UINT message, WPARAM, LPARAM lparam, LRESULT* result) {
-  if (message != WM_DRAWITEM) return FALSE;
+BOOL CButton::OnChildNotify(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
+  if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wparam, lparam, result);
   DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lparam));
   if (result) *result = TRUE;
   return TRUE;
@@ -43,8 +43,8 @@ BOOL CButton::OnChildNotify(UINT message, WPARAM, LPARAM lparam, LRESULT* result
 
 void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
 
-BOOL CStatic::OnChildNotify(UINT message, WPARAM, LPARAM lparam, LRESULT* result) {
-  if (message != WM_DRAWITEM) return FALSE;
+BOOL CStatic::OnChildNotify(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
+  if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wparam, lparam, result);
   DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lparam));
   if (result) *result = TRUE;
   return TRUE;
@@ -73,8 +73,8 @@ void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
 int CListBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
 void CListBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 
-BOOL CListBox::OnChildNotify(UINT message, WPARAM, LPARAM lparam, LRESULT* result) {
-  return reflect_drawing(*this, message, lparam, result);
+BOOL CListBox::OnChildNotify(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
+  return reflect_drawing(*this, message, lparam, result) || CWnd::OnChildNotify(message, wparam, lparam, result);
 }
 
 void CComboBox::GetLBText(int index, CString& text) const {
@@ -91,6 +91,6 @@ void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
 int CComboBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
 void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 
-BOOL CComboBox::OnChildNotify(UINT message, WPARAM, LPARAM lparam, LRESULT* result) {
-  return reflect_drawing(*this, message, lparam, result);
+BOOL CComboBox::OnChildNotify(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
+  return reflect_drawing(*this, message, lparam, result) || CWnd::OnChildNotify(message, wparam, lparam, result);
 }

@@ -10,6 +10,8 @@ void attach_new_window(HWND window, void* context) { static_cast<CWnd*>(context)
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
   ON_MESSAGE(WM_INITDIALOG, &CDialog::HandleInitDialog)
   ON_COMMAND(IDOK, &CDialog::OnOK)

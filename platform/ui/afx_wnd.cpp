@@ -73,20 +73,8 @@ bool walk_pretranslate_tree(MSG* message) {
 
 }  // namespace
 
-CObject::~CObject() = default;
-
-void CException::Delete() {
-  if (auto_delete_) delete this;
-}
-
-BOOL CException::GetErrorMessage(LPWSTR error, UINT max_error, UINT* help_context) const {
-  if (error && max_error) error[0] = u'\0';
-  if (help_context) *help_context = 0;
-  return FALSE;
-}
-
-void AfxThrowUserException() { throw new CUserException; }
-void AfxThrowMemoryException() { throw new CMemoryException; }
+IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
 CWnd::CWnd() = default;
 
@@ -216,6 +204,8 @@ const AFX_MSGMAP_ENTRY* CWnd::find_entry(UINT message, UINT code, UINT id) const
       if (entry->nMessage != message) continue;
       if (message == WM_COMMAND || message == WM_NOTIFY) {
         if (entry->nCode == code && id >= entry->nID && id <= entry->nLastID) return entry;
+      } else if (message == WM_REFLECT_BASE + WM_COMMAND || message == WM_REFLECT_BASE + WM_NOTIFY) {
+        if (entry->nCode == code) return entry;
       } else {
         return entry;
       }
@@ -294,6 +284,17 @@ BOOL CWnd::dispatch(const AFX_MSGMAP_ENTRY& entry, UINT message, WPARAM wparam, 
           CDC::FromHandle(reinterpret_cast<HDC>(wparam)), FromHandle(reinterpret_cast<HWND>(lparam)),
           message - WM_CTLCOLORMSGBOX));
       break;
+    case AfxSig_ctlcolor_reflect:
+      // Reached with the parent's WM_CTLCOLOR message.
+      *result = reinterpret_cast<LRESULT>((this->*handler.ctlcolor_reflect)(
+          CDC::FromHandle(reinterpret_cast<HDC>(wparam)), message - WM_CTLCOLORMSGBOX));
+      break;
+    case AfxSig_nccalcsize:
+      (this->*handler.nccalcsize)(static_cast<BOOL>(wparam), reinterpret_cast<NCCALCSIZE_PARAMS*>(lparam));
+      break;
+    case AfxSig_getdlgcode:
+      *result = (this->*handler.getdlgcode)();
+      break;
     default:
       return FALSE;
   }
@@ -318,31 +319,68 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result)
       } else {
         control = ::GetDlgItem(m_hWnd, static_cast<int>(reinterpret_cast<LPMEASUREITEMSTRUCT>(lparam)->CtlID));
       }
-      CWnd* child = FromHandlePermanent(control);
-      if (child && child != this && child->OnChildNotify(message, wparam, lparam, result)) return TRUE;
+      if (reflect_to(control, message, wparam, lparam, result)) return TRUE;
       break;
     }
     default:
       break;
   }
   const AFX_MSGMAP_ENTRY* entry = find_entry(message, 0, 0);
-  return entry ? dispatch(*entry, message, wparam, lparam, result) : FALSE;
+  if (entry) return dispatch(*entry, message, wparam, lparam, result);
+  // Without a handler of the parent's own, a control's colours are still its object's to choose.
+  if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+    return reflect_to(reinterpret_cast<HWND>(lparam), message, wparam, lparam, result);
+  }
+  return FALSE;
+}
+
+BOOL CWnd::reflect_to(HWND control, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
+  CWnd* child = FromHandlePermanent(control);
+  return child && child != this && child->OnChildNotify(message, wparam, lparam, result);
+}
+
+BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
+  LRESULT ignored = 0;
+  if (!result) result = &ignored;
+  if (message == WM_COMMAND) {
+    const AFX_MSGMAP_ENTRY* entry = find_entry(WM_REFLECT_BASE + WM_COMMAND, HIWORD(wparam), 0);
+    return entry && dispatch(*entry, message, wparam, lparam, result);
+  }
+  if (message == WM_NOTIFY) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+    const AFX_MSGMAP_ENTRY* entry = find_entry(WM_REFLECT_BASE + WM_NOTIFY, header->code, 0);
+    return entry && dispatch(*entry, message, wparam, lparam, result);
+  }
+  if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+    // A control that answers no brush leaves the choice to its parent.
+    const AFX_MSGMAP_ENTRY* entry = find_entry(WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0);
+    LRESULT brush = 0;
+    if (!entry || !dispatch(*entry, message, wparam, lparam, &brush) || !brush) return FALSE;
+    *result = brush;
+    return TRUE;
+  }
+  return FALSE;
 }
 
 BOOL CWnd::OnCommand(WPARAM wparam, LPARAM lparam) {
+  LRESULT reflected = 0;
+  if (lparam && reflect_to(reinterpret_cast<HWND>(lparam), WM_COMMAND, wparam, lparam, &reflected)) return TRUE;
   const AFX_MSGMAP_ENTRY* entry = find_entry(WM_COMMAND, HIWORD(wparam), LOWORD(wparam));
   if (!entry) return FALSE;
   LRESULT ignored = 0;
   return dispatch(*entry, WM_COMMAND, wparam, lparam, &ignored);
 }
 
-BOOL CWnd::OnNotify(WPARAM, LPARAM lparam, LRESULT* result) {
+BOOL CWnd::OnNotify(WPARAM wparam, LPARAM lparam, LRESULT* result) {
   const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+  if (reflect_to(header->hwndFrom, WM_NOTIFY, wparam, lparam, result)) return TRUE;
   const AFX_MSGMAP_ENTRY* entry = find_entry(WM_NOTIFY, header->code, static_cast<UINT>(header->idFrom));
   return entry ? dispatch(*entry, WM_NOTIFY, 0, lparam, result) : FALSE;
 }
 
-BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
+  return ReflectChildNotify(message, wparam, lparam, result);
+}
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
@@ -378,4 +416,13 @@ void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
 void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
 void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
-HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd* window, UINT) {
+  LRESULT brush = 0;
+  if (window && reflect_to(window->m_hWnd, current_.message, current_.wparam, current_.lparam, &brush)) {
+    return reinterpret_cast<HBRUSH>(brush);
+  }
+  return reinterpret_cast<HBRUSH>(Default());
+}
+void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
+UINT CWnd::OnGetDlgCode() { return static_cast<UINT>(Default()); }
+void CWnd::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*) { Default(); }

@@ -30,6 +30,9 @@ enum AfxSig : UINT_PTR {
   AfxSig_mouse,       // void (UINT, CPoint)
   AfxSig_ctlcolor,    // HBRUSH (CDC*, CWnd*, UINT)
   AfxSig_key,         // void (UINT, UINT, UINT)
+  AfxSig_nccalcsize,  // void (BOOL, NCCALCSIZE_PARAMS*)
+  AfxSig_getdlgcode,  // UINT ()
+  AfxSig_ctlcolor_reflect,  // HBRUSH (CDC*, UINT)
 };
 
 // The handler, one member per signature; nSig says which one is set.
@@ -51,7 +54,15 @@ union AfxHandler {
   void (CWnd::*mouse)(UINT, CPoint);
   void (CWnd::*key)(UINT, UINT, UINT);
   HBRUSH (CWnd::*ctlcolor)(CDC*, CWnd*, UINT);
+  void (CWnd::*nccalcsize)(BOOL, NCCALCSIZE_PARAMS*);
+  UINT (CWnd::*getdlgcode)();
+  HBRUSH (CWnd::*ctlcolor_reflect)(CDC*, UINT);
 };
+
+// A control's notification reflected back to the control's own object (ON_..._REFLECT): the parent's
+// message plus this base. A reflected handler that takes it leaves the parent's table unasked.
+#define WM_REFLECT_BASE 0xBC00u
+#define WM_CTLCOLOR 0x0019u
 
 struct AFX_MSGMAP_ENTRY {
   UINT nMessage;
@@ -169,6 +180,22 @@ struct AFX_MSGMAP {
   {WM_MOUSEMOVE, 0, 0, 0, AfxSig_mouse, AFX_HANDLER(mouse, void (CWnd::*)(UINT, CPoint), &ThisClass::OnMouseMove)},
 #define ON_WM_KEYDOWN() \
   {WM_KEYDOWN, 0, 0, 0, AfxSig_key, AFX_HANDLER(key, void (CWnd::*)(UINT, UINT, UINT), &ThisClass::OnKeyDown)},
+#define ON_WM_CHAR() \
+  {WM_CHAR, 0, 0, 0, AfxSig_key, AFX_HANDLER(key, void (CWnd::*)(UINT, UINT, UINT), &ThisClass::OnChar)},
+#define ON_WM_GETDLGCODE() \
+  {WM_GETDLGCODE, 0, 0, 0, AfxSig_getdlgcode, AFX_HANDLER(getdlgcode, UINT (CWnd::*)(), &ThisClass::OnGetDlgCode)},
+#define ON_WM_NCCALCSIZE()                    \
+  {WM_NCCALCSIZE, 0, 0, 0, AfxSig_nccalcsize, \
+   AFX_HANDLER(nccalcsize, void (CWnd::*)(BOOL, NCCALCSIZE_PARAMS*), &ThisClass::OnNcCalcSize)},
+#define ON_CONTROL_REFLECT(wNotifyCode, memberFxn)                                                     \
+  {WM_REFLECT_BASE + WM_COMMAND, static_cast<UINT>(wNotifyCode), 0, 0, AfxSig_vv, \
+   AFX_HANDLER(vv, void (CWnd::*)(), memberFxn)},
+#define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn)                                                     \
+  {WM_REFLECT_BASE + WM_NOTIFY, static_cast<UINT>(wNotifyCode), 0, 0, AfxSig_notify, \
+   AFX_HANDLER(notify, void (CWnd::*)(NMHDR*, LRESULT*), memberFxn)},
+#define ON_WM_CTLCOLOR_REFLECT()                                      \
+  {WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0, 0, AfxSig_ctlcolor_reflect, \
+   AFX_HANDLER(ctlcolor_reflect, HBRUSH (CWnd::*)(CDC*, UINT), &ThisClass::CtlColor)},
 #define ON_WM_CTLCOLOR()                                                                   \
   {WM_CTLCOLORDLG, 0, 0, 0, AfxSig_ctlcolor,                                                \
    AFX_HANDLER(ctlcolor, HBRUSH (CWnd::*)(CDC*, CWnd*, UINT), &ThisClass::OnCtlColor)},               \

@@ -7,6 +7,7 @@
 
 #include "base/resources.h"
 #include "gdi/wingdi.h"
+#include "ui/afx.h"
 #include "ui/afxmsg.h"
 #include "ui/afxstr.h"
 #include "ui/commctrl.h"
@@ -14,34 +15,6 @@
 
 #define AFX_IDW_PANE_FIRST 0xE900
 #define ID_HELP 0xE146
-
-// Run-time class information the pages rely on: a class knows its name.
-#define DECLARE_DYNAMIC(class_name)
-#define IMPLEMENT_DYNAMIC(class_name, base_class_name)
-#define DECLARE_DYNCREATE(class_name)
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)
-
-class WINPLAT_VISIBLE CObject {
- public:
-  virtual ~CObject();
-};
-
-class WINPLAT_VISIBLE CException : public CObject {
- public:
-  explicit CException(BOOL auto_delete = TRUE) : auto_delete_(auto_delete) {}
-  // Exceptions are thrown as pointers; the catcher deletes them.
-  void Delete();
-  virtual BOOL GetErrorMessage(LPWSTR error, UINT max_error, UINT* help_context = nullptr) const;
-
- private:
-  BOOL auto_delete_;
-};
-
-class WINPLAT_VISIBLE CUserException : public CException {};
-class WINPLAT_VISIBLE CMemoryException : public CException {};
-
-[[noreturn]] WINPLAT_VISIBLE void AfxThrowUserException();
-[[noreturn]] WINPLAT_VISIBLE void AfxThrowMemoryException();
 
 class CPoint : public POINT {
  public:
@@ -80,53 +53,80 @@ class CRect : public RECT {
   }
   BOOL PtInRect(POINT p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
   BOOL IsRectEmpty() const { return right <= left || bottom <= top; }
+  friend bool operator==(const CRect& a, const CRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  }
 };
 
-// Drawing objects hold what a drawing context needs to record them.
+// Drawing objects: each owns its GDI object and deletes it with itself; FromHandle gives a temporary
+// object that owns nothing.
 class WINPLAT_VISIBLE CGdiObject : public CObject {
  public:
   HGDIOBJ m_hObject = nullptr;
-  COLORREF m_color = 0;
+
+  CGdiObject() = default;
+  ~CGdiObject() override { DeleteObject(); }
+  CGdiObject(const CGdiObject&) = delete;
+  CGdiObject& operator=(const CGdiObject&) = delete;
+
+  // A temporary object for a handle the caller does not own, valid until the next call for another handle.
+  static CGdiObject* FromHandle(HGDIOBJ handle);
+  HGDIOBJ GetSafeHandle() const { return m_hObject; }
+  BOOL Attach(HGDIOBJ object) {
+    m_hObject = object;
+    return object != nullptr;
+  }
+  HGDIOBJ Detach() {
+    HGDIOBJ object = m_hObject;
+    m_hObject = nullptr;
+    return object;
+  }
+  BOOL DeleteObject();
 };
 
 class WINPLAT_VISIBLE CBrush : public CGdiObject {
  public:
   CBrush() = default;
-  explicit CBrush(COLORREF color) { m_color = color; }
-  BOOL CreateSolidBrush(COLORREF color) {
-    m_color = color;
-    return TRUE;
-  }
+  explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
+  BOOL CreateSolidBrush(COLORREF color) { return Attach(::CreateSolidBrush(color)); }
+  operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }  // NOLINT
 };
 
 class WINPLAT_VISIBLE CPen : public CGdiObject {
  public:
   CPen() = default;
-  CPen(int style, int width, COLORREF color) : style_(style), width_(width) { m_color = color; }
-  BOOL CreatePen(int style, int width, COLORREF color) {
-    style_ = style;
-    width_ = width;
-    m_color = color;
-    return TRUE;
-  }
-
- private:
-  int style_ = 0;
-  int width_ = 1;
+  CPen(int style, int width, COLORREF color) { CreatePen(style, width, color); }
+  BOOL CreatePen(int style, int width, COLORREF color) { return Attach(::CreatePen(style, width, color)); }
+  operator HPEN() const { return static_cast<HPEN>(m_hObject); }  // NOLINT
 };
+
+class CDC;
 
 class WINPLAT_VISIBLE CBitmap : public CGdiObject {
  public:
   BOOL LoadBitmap(UINT id);
-  BOOL Attach(HGDIOBJ bitmap) {
-    m_hObject = bitmap;
-    return bitmap != nullptr;
+  BOOL CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits) {
+    return Attach(::CreateBitmap(width, height, planes, bits_per_pixel, bits));
   }
+  BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
+  int GetBitmap(BITMAP* bitmap) { return ::GetObjectW(m_hObject, sizeof(BITMAP), bitmap); }
   operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }  // NOLINT
 };
 
-class WINPLAT_VISIBLE CFont : public CGdiObject {};
-class WINPLAT_VISIBLE CPalette : public CGdiObject {};
+class WINPLAT_VISIBLE CFont : public CGdiObject {
+ public:
+  static CFont* FromHandle(HFONT font);
+  BOOL CreateFontIndirect(const LOGFONTW* logfont) { return Attach(::CreateFontIndirectW(logfont)); }
+  int GetLogFont(LOGFONTW* logfont) const { return ::GetObjectW(m_hObject, sizeof(LOGFONTW), logfont); }
+  operator HFONT() const { return static_cast<HFONT>(m_hObject); }  // NOLINT
+};
+
+class WINPLAT_VISIBLE CPalette : public CGdiObject {
+ public:
+  BOOL CreatePalette(const LOGPALETTE* palette) { return Attach(::CreatePalette(palette)); }
+  BOOL CreateHalftonePalette(CDC* dc);
+  operator HPALETTE() const { return static_cast<HPALETTE>(m_hObject); }  // NOLINT
+};
 
 #define CTLCOLOR_MSGBOX 0
 #define CTLCOLOR_EDIT 1
@@ -135,18 +135,17 @@ class WINPLAT_VISIBLE CPalette : public CGdiObject {};
 #define CTLCOLOR_DLG 4
 #define CTLCOLOR_SCROLLBAR 5
 #define CTLCOLOR_STATIC 6
-#define DT_LEFT 0x0u
-#define DT_CENTER 0x1u
-#define DT_RIGHT 0x2u
-#define DT_VCENTER 0x4u
-#define DT_SINGLELINE 0x20u
-#define DT_NOPREFIX 0x800u
-#define DT_END_ELLIPSIS 0x8000u
 
-// A drawing context. On the kit's recording contexts every call is logged (see ui/recording_dc.h).
+// A drawing context over the Windows calls: a window's context logs every call (see ui/recording_dc.h), a
+// memory context draws pixels into its bitmap.
 class WINPLAT_VISIBLE CDC : public CObject {
  public:
   HDC m_hDC = nullptr;
+
+  CDC() = default;
+  ~CDC() override;
+  CDC(const CDC&) = delete;
+  CDC& operator=(const CDC&) = delete;
 
   static CDC* FromHandle(HDC dc);
   HDC GetSafeHdc() const { return m_hDC; }
@@ -154,33 +153,43 @@ class WINPLAT_VISIBLE CDC : public CObject {
   BOOL TextOut(int x, int y, LPCWSTR text, int count);
   BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text, text.GetLength()); }
   int DrawText(const CString& text, LPRECT rect, UINT format);
+  // Sets the background colour and fills the rectangle with it.
   void FillSolidRect(LPCRECT rect, COLORREF color);
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
   void FillRect(LPCRECT rect, CBrush* brush);
   BOOL Rectangle(int left, int top, int right, int bottom);
   void DrawFocusRect(LPCRECT rect);
+  // The top and left edges in one colour, the bottom and right ones in the other, one pixel wide.
   void Draw3dRect(LPCRECT rect, COLORREF top_left, COLORREF bottom_right);
   CPoint MoveTo(int x, int y);
   BOOL LineTo(int x, int y);
   BOOL DrawIcon(int x, int y, HICON icon);
+  BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
   BOOL BitBlt(int x, int y, int width, int height, CDC* source, int source_x, int source_y, DWORD rop);
+  BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int source_x, int source_y, int source_width,
+                  int source_height, DWORD rop);
   COLORREF SetTextColor(COLORREF color);
   COLORREF SetBkColor(COLORREF color);
   int SetBkMode(int mode);
+  int SetMapMode(int mode);
+  int GetMapMode() const;
+  int SetStretchBltMode(int mode);
+  void DPtoLP(LPPOINT points, int count = 1) const;
+  void DPtoLP(LPSIZE size) const;
+  // The object selected before, as a temporary object of the same kind.
   CGdiObject* SelectObject(CGdiObject* object);
+  CPen* SelectObject(CPen* pen);
+  CBrush* SelectObject(CBrush* brush);
+  CBitmap* SelectObject(CBitmap* bitmap);
   CPalette* SelectPalette(CPalette* palette, BOOL force_background);
   UINT RealizePalette();
   CSize GetTextExtent(const CString& text) const;
+  // A memory context compatible with `dc` (the screen without one), deleted with this object.
   BOOL CreateCompatibleDC(CDC* dc);
+  BOOL DeleteDC();
 
  private:
-  void record(const char* operation, RECT rect, LPCWSTR text, int count, COLORREF color, HANDLE object);
-  CPoint position_;
-  COLORREF text_color_ = 0;
-  COLORREF back_color_ = 0xFFFFFF;
-  int back_mode_ = OPAQUE;
-  CGdiObject* selected_ = nullptr;
-  CPalette* palette_ = nullptr;
+  bool owned_ = false;  // made by CreateCompatibleDC
 };
 
 class CWnd;
@@ -199,9 +208,12 @@ using CClientDC = CPaintDC;
 
 class CDataExchange;
 
-class WINPLAT_VISIBLE CCmdTarget : public CObject {};
+class WINPLAT_VISIBLE CCmdTarget : public CObject {
+  DECLARE_DYNAMIC(CCmdTarget)
+};
 
 class WINPLAT_VISIBLE CWnd : public CCmdTarget {
+  DECLARE_DYNAMIC(CWnd)
  public:
   CWnd();
   ~CWnd();
@@ -235,7 +247,10 @@ class WINPLAT_VISIBLE CWnd : public CCmdTarget {
   virtual BOOL OnWndMsg(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
   virtual BOOL OnCommand(WPARAM wparam, LPARAM lparam);
   virtual BOOL OnNotify(WPARAM wparam, LPARAM lparam, LRESULT* result);
+  // A control's object hears its parent's messages about it first: owner drawing, and what its table names
+  // with ON_..._REFLECT (ReflectChildNotify).
   virtual BOOL OnChildNotify(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
+  BOOL ReflectChildNotify(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
   virtual void PostNcDestroy();
   LRESULT Default();
 
@@ -246,6 +261,9 @@ class WINPLAT_VISIBLE CWnd : public CCmdTarget {
   void SetWindowText(LPCWSTR text);
   void GetWindowText(CString& text) const;
   int GetWindowTextLength() const;
+  // WM_SETFONT and WM_GETFONT; the window does not own the font.
+  void SetFont(CFont* font, BOOL redraw = TRUE);
+  CFont* GetFont() const;
   void SetDlgItemText(int id, LPCWSTR text);
   int GetDlgItemText(int id, CString& text) const;
   void SetDlgItemInt(int id, UINT value, BOOL is_signed = TRUE);
@@ -272,8 +290,14 @@ class WINPLAT_VISIBLE CWnd : public CCmdTarget {
   void ScreenToClient(LPPOINT point) const { ::ScreenToClient(m_hWnd, point); }
   void ClientToScreen(LPPOINT point) const { ::ClientToScreen(m_hWnd, point); }
   void Invalidate(BOOL erase = TRUE);
+  void InvalidateRect(LPCRECT rect, BOOL erase = TRUE);
   void UpdateWindow();
-  void CenterWindow(CWnd* = nullptr) {}
+  BOOL SetWindowPos(const CWnd* insert_after, int x, int y, int width, int height, UINT flags);
+  BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
+  BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
+  // A child centres in its parent's client area; another window on `alternate`, else on its owner (the
+  // screen when it has none, or the owner is hidden or minimized), and stays on the screen.
+  void CenterWindow(CWnd* alternate = nullptr);
   UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC procedure);
   BOOL KillTimer(UINT_PTR id);
   CWnd* SetCapture();
@@ -303,7 +327,11 @@ class WINPLAT_VISIBLE CWnd : public CCmdTarget {
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  // Reflects the message to the control's object (ON_WM_CTLCOLOR_REFLECT) before the default answer.
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT control_type);
+  afx_msg void OnChar(UINT c, UINT repeat, UINT flags);
+  afx_msg UINT OnGetDlgCode();
+  afx_msg void OnNcCalcSize(BOOL calculate_valid_rects, NCCALCSIZE_PARAMS* sizes);
 
   WNDPROC m_pfnSuper = nullptr;
 
@@ -314,6 +342,8 @@ class WINPLAT_VISIBLE CWnd : public CCmdTarget {
  private:
   BOOL dispatch(const AFX_MSGMAP_ENTRY& entry, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
   const AFX_MSGMAP_ENTRY* find_entry(UINT message, UINT code, UINT id) const;
+  // Offers a message about a control to the control's own object; true when it took it.
+  BOOL reflect_to(HWND control, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
   struct CurrentMessage {
     UINT message;
     WPARAM wparam;
@@ -326,6 +356,7 @@ WINPLAT_VISIBLE LRESULT CALLBACK AfxWndProc(HWND window, UINT message, WPARAM wp
 
 
 class WINPLAT_VISIBLE CDialog : public CWnd {
+  DECLARE_DYNAMIC(CDialog)
  public:
   CDialog();
   explicit CDialog(UINT template_id, CWnd* parent = nullptr);
@@ -506,6 +537,7 @@ class WINPLAT_VISIBLE CWinApp : public CCmdTarget {
   ~CWinApp();
   virtual BOOL InitInstance();
   virtual int ExitInstance();
+  HCURSOR LoadStandardCursor(LPCWSTR name) const { return ::LoadCursorW(nullptr, name); }
 
   LPCWSTR m_pszAppName = nullptr;
   LPCWSTR m_pszExeName = nullptr;
@@ -516,6 +548,20 @@ class WINPLAT_VISIBLE CWinApp : public CCmdTarget {
  private:
   CString app_name_;
   struct AFX_MODULE_STATE* module_state_ = nullptr;
+};
+
+// The wait cursor while the object lives; the cursor before it comes back after.
+class WINPLAT_VISIBLE CWaitCursor {
+ public:
+  CWaitCursor() : previous_(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
+  ~CWaitCursor() { ::SetCursor(previous_); }
+  CWaitCursor(const CWaitCursor&) = delete;
+  CWaitCursor& operator=(const CWaitCursor&) = delete;
+  // Shows the wait cursor again, after something (a message box) changed it.
+  void Restore() { ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT)); }
+
+ private:
+  HCURSOR previous_;
 };
 
 // A window class with the default procedure, registered once per set of values; answers its name.

@@ -153,6 +153,7 @@ using LPTVHITTESTINFO = TVHITTESTINFO*;
 #define LVS_REPORT 0x0001u
 #define LVS_SMALLICON 0x0002u
 #define LVS_LIST 0x0003u
+#define LVS_TYPEMASK 0x0003u
 #define LVS_SINGLESEL 0x0004u
 #define LVS_SHOWSELALWAYS 0x0008u
 #define LVS_SORTASCENDING 0x0010u
@@ -274,3 +275,53 @@ struct NMITEMACTIVATE {
 using LPNMITEMACTIVATE = NMITEMACTIVATE*;
 
 using PFNLVCOMPARE = int(CALLBACK*)(LPARAM, LPARAM, LPARAM);
+
+// Custom drawing: a list view asks its parent at each stage of its painting (NM_CUSTOMDRAW); the answer
+// says which later stages to report and whether to draw at all.
+#define NM_CUSTOMDRAW (NM_FIRST - 12u)
+#define CDDS_PREPAINT 0x00000001u
+#define CDDS_POSTPAINT 0x00000002u
+#define CDDS_ITEM 0x00010000u
+#define CDDS_ITEMPREPAINT (CDDS_ITEM | CDDS_PREPAINT)
+#define CDDS_ITEMPOSTPAINT (CDDS_ITEM | CDDS_POSTPAINT)
+#define CDDS_SUBITEM 0x00020000u
+#define CDRF_DODEFAULT 0x00000000u
+#define CDRF_NEWFONT 0x00000002u
+#define CDRF_SKIPDEFAULT 0x00000004u
+#define CDRF_NOTIFYPOSTPAINT 0x00000010u
+#define CDRF_NOTIFYITEMDRAW 0x00000020u
+#define CDRF_NOTIFYSUBITEMDRAW 0x00000020u
+#define CDIS_SELECTED 0x0001u
+#define CDIS_FOCUS 0x0010u
+#define CLR_DEFAULT 0xFF000000u
+
+struct NMCUSTOMDRAW {
+  NMHDR hdr;
+  DWORD dwDrawStage;
+  HDC hdc;
+  RECT rc;
+  DWORD_PTR dwItemSpec;
+  UINT uItemState;
+  LPARAM lItemlParam;
+};
+using LPNMCUSTOMDRAW = NMCUSTOMDRAW*;
+static_assert(offsetof(NMCUSTOMDRAW, hdc) == 32 && offsetof(NMCUSTOMDRAW, dwItemSpec) == 56);
+static_assert(sizeof(NMCUSTOMDRAW) == 80);
+
+struct NMLVCUSTOMDRAW {
+  NMCUSTOMDRAW nmcd;
+  COLORREF clrText;
+  COLORREF clrTextBk;
+  int iSubItem;
+  DWORD dwItemType;
+  COLORREF clrFace;
+  int iIconEffect;
+  int iIconPhase;
+  int iPartId;
+  int iStateId;
+  RECT rcText;
+  UINT uAlign;
+};
+using LPNMLVCUSTOMDRAW = NMLVCUSTOMDRAW*;
+static_assert(offsetof(NMLVCUSTOMDRAW, clrText) == 80 && offsetof(NMLVCUSTOMDRAW, rcText) == 116);
+static_assert(sizeof(NMLVCUSTOMDRAW) == 136);

@@ -2,6 +2,7 @@
 
 #include "ui/control_state.h"
 #include "ui/controls.h"
+#include "ui/recording_dc.h"
 
 namespace winplat::ui {
 namespace {
@@ -132,7 +133,14 @@ LRESULT CALLBACK static_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lp
     case WM_GETDLGCODE:
       return DLGC_STATIC;
     case WM_PAINT:
-      if ((window->style & SS_TYPEMASK) == SS_OWNERDRAW) draw_item(*window, ODT_STATIC, 0, 0, 0);
+      if ((window->style & SS_TYPEMASK) == SS_OWNERDRAW) {
+        draw_item(*window, ODT_STATIC, 0, 0, 0);
+      } else {
+        // The parent chooses the colours the static paints in.
+        RecordingDC dc(handle);
+        SendMessageW(window->parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.handle()),
+                     reinterpret_cast<LPARAM>(handle));
+      }
       return 0;
     default:
       return DefWindowProcW(handle, message, wparam, lparam);

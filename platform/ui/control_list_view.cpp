@@ -226,6 +226,9 @@ LRESULT CALLBACK list_view_proc(HWND handle, UINT message, WPARAM wparam, LPARAM
     }
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_PAINT:
+      paint_list_view(*window);
+      return 0;
     default:
       return DefWindowProcW(handle, message, wparam, lparam);
   }

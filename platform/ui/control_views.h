@@ -54,6 +54,10 @@ bool expand_tree_item(Window& tree, HTREEITEM item, UINT code, bool by_user);
 // Changes an item's state with LVN_ITEMCHANGING (which may refuse) and LVN_ITEMCHANGED, as Windows does.
 bool set_list_item_state(Window& list, int index, UINT state, UINT mask);
 
+// A list view's painting: the custom-draw stages its parent asked for, item by item (and sub-item by
+// sub-item in report view), with the item's rectangle, state and data.
+void paint_list_view(Window& list);
+
 LRESULT CALLBACK tree_view_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK list_view_proc(HWND, UINT, WPARAM, LPARAM);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/resources.h"
+#include "gdi/wingdi.h"
 #include "ui/dialog_builder.h"
 #include "ui/modal_driver.h"
 #include "ui/window_tree.h"
@@ -20,6 +21,22 @@ bool answers_directly(UINT message) {
 
 LRESULT CALLBACK dialog_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   return DefDlgProcW(hwnd, message, wparam, lparam);
+}
+
+// The font a template names (DS_SETFONT), at the screen's 96 pixels per inch; none without one.
+HFONT template_font(const DialogTemplate& form) {
+  if (!(form.style & DS_SETFONT) || form.font.empty()) return nullptr;
+  LOGFONTW logfont{};
+  logfont.lfHeight = -((form.point_size * 96 + 36) / 72);
+  logfont.lfWeight = form.font_weight;
+  logfont.lfItalic = form.font_italic;
+  logfont.lfCharSet = form.font_charset;
+  form.font.copy(logfont.lfFaceName, LF_FACESIZE - 1);
+  return CreateFontIndirectW(&logfont);
+}
+
+void set_font(HWND window, HFONT font) {
+  if (font) SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
 HWND create_control(const std::shared_ptr<Window>& dialog, const ControlTemplate& item) {
@@ -39,6 +56,7 @@ HWND create_control(const std::shared_ptr<Window>& dialog, const ControlTemplate
   const HWND handle = insert_window(control);
   dialog->children.push_back(handle);
   SendMessageW(handle, WM_CREATE, 0, 0);
+  set_font(handle, dialog->template_font);
   if (item.text_ordinal && control->kind == Kind::static_text) {
     const DWORD type = item.style & SS_TYPEMASK;
     if (type == SS_ICON) {
@@ -125,6 +143,12 @@ HWND create_dialog_window(HINSTANCE instance, const DialogTemplate& form, HWND p
   dialog->ex_style = form.ex_style;
   dialog->text = form.caption;
   dialog->rect = dialog_units_to_pixels(form.x, form.y, form.cx, form.cy);
+  // A dialog that is no child is placed from its owner's origin, on the screen.
+  RECT owner{};
+  if (!(form.style & WS_CHILD) && parent_window && GetWindowRect(parent, &owner)) {
+    dialog->rect = {dialog->rect.left + owner.left, dialog->rect.top + owner.top, dialog->rect.right + owner.left,
+                    dialog->rect.bottom + owner.top};
+  }
   dialog->instance = instance;
   dialog->proc = dialog_window_proc;
   dialog->dialog_proc = procedure;
@@ -134,6 +158,8 @@ HWND create_dialog_window(HINSTANCE instance, const DialogTemplate& form, HWND p
   // A child dialog (a property page) is one of its parent's children.
   if (form.style & WS_CHILD) parent_window->children.push_back(handle);
   run_creation_hook(handle);
+  dialog->template_font = template_font(form);
+  set_font(handle, dialog->template_font);
   for (const ControlTemplate& item : form.controls) create_control(dialog, item);
   return handle;
 }
@@ -145,7 +171,8 @@ HWND initialise_dialog(HWND handle, LPARAM param) {
   if (SendMessageW(handle, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), param) && focus && IsWindow(focus)) {
     SetFocus(focus);
   }
-  if (dialog->modal) dialog->style |= WS_VISIBLE;
+  // A dialog that ended while it started is never shown.
+  if (dialog->modal && !dialog->ended) dialog->style |= WS_VISIBLE;
   return IsWindow(handle) ? handle : nullptr;
 }
 
@@ -156,6 +183,11 @@ LRESULT WINAPI DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (!dialog) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
+  }
+  if (Msg == WM_NCDESTROY && dialog->template_font) {
+    // The template's font ends with the dialog, whatever its procedure does with the message.
+    DeleteObject(dialog->template_font);
+    dialog->template_font = nullptr;
   }
   if (dialog->dialog_proc) {
     const INT_PTR handled = dialog->dialog_proc(hDlg, Msg, wParam, lParam);

@@ -31,6 +31,16 @@ void collect_tab_stops(HWND parent, std::vector<HWND>& out) {
   }
 }
 
+void press(HWND dialog, int id, HWND control) {
+  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+}
+
+}  // namespace
+
+namespace winplat::ui {
+
+void set_pretranslate_filter(PretranslateFilter filter) { pretranslate_filter = filter; }
+
 HWND default_button(HWND dialog) {
   const LRESULT answer = SendMessageW(dialog, DM_GETDEFID, 0, 0);
   if (HIWORD(answer) == DC_HASDEFID) return GetDlgItem(dialog, LOWORD(answer));
@@ -41,16 +51,6 @@ HWND default_button(HWND dialog) {
   }
   return GetDlgItem(dialog, IDOK);
 }
-
-void press(HWND dialog, int id, HWND control) {
-  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
-}
-
-}  // namespace
-
-namespace winplat::ui {
-
-void set_pretranslate_filter(PretranslateFilter filter) { pretranslate_filter = filter; }
 
 bool pretranslate(MSG& message) { return pretranslate_filter && pretranslate_filter(&message); }
 
@@ -92,6 +92,11 @@ BOOL WINAPI IsDialogMessageW(HWND hDlg, LPMSG lpMsg) {
       default:
         break;
     }
+  }
+  // A character reaches only a control that wants characters (mnemonics are not matched).
+  if (lpMsg->message == WM_CHAR) {
+    const auto code = SendMessageW(lpMsg->hwnd, WM_GETDLGCODE, lpMsg->wParam, reinterpret_cast<LPARAM>(lpMsg));
+    if (!(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS))) return TRUE;
   }
   SendMessageW(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
   return TRUE;

@@ -144,7 +144,8 @@ std::optional<DialogTemplate> read_dialog_template(const void* data, std::size_t
   }
   if (dialog.style & DS_SETFONT) {
     if (!in.read(dialog.point_size)) return std::nullopt;
-    if (extended && !in.skip(4)) return std::nullopt;  // weight, italic, charset
+    if (extended && !(in.read(dialog.font_weight) && in.read(dialog.font_italic) && in.read(dialog.font_charset)))
+      return std::nullopt;
     if (!in.text(dialog.font)) return std::nullopt;
   }
   dialog.controls.resize(count);

@@ -29,6 +29,9 @@ struct DialogTemplate {
   std::u16string caption;
   std::u16string font;
   WORD point_size = 0;
+  WORD font_weight = 400;  // FW_NORMAL; an extended template names its own
+  BYTE font_italic = 0;
+  BYTE font_charset = 1;   // DEFAULT_CHARSET
   std::vector<ControlTemplate> controls;
 };
 

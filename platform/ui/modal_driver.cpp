@@ -8,6 +8,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "base/no_desktop.h"
+#include "base/trace.h"
 #include "base/winplat.h"
 #include "ui/commctrl.h"
 #include "ui/control_state.h"
@@ -27,6 +29,8 @@ struct ModalDriver::State {
   std::vector<MessageBoxCall> boxes;
   std::deque<std::u16string> choices;
   std::vector<ShellCall> shell_calls;
+  std::vector<Invalidation> invalidations;
+  std::vector<UINT> beeps;
   std::vector<std::string> errors;
   std::int64_t wait_limit_ms = 10000;
 };
@@ -75,6 +79,26 @@ std::u16string ModalDriver::answer_shell_call(ShellCall call, bool needs_choice)
   return call.answer;
 }
 
+std::vector<Invalidation> ModalDriver::invalidations() const {
+  std::lock_guard<std::mutex> guard(state().lock);
+  return state().invalidations;
+}
+
+void ModalDriver::record_invalidation(const Invalidation& invalidation) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  state().invalidations.push_back(invalidation);
+}
+
+std::vector<UINT> ModalDriver::beeps() const {
+  std::lock_guard<std::mutex> guard(state().lock);
+  return state().beeps;
+}
+
+void ModalDriver::record_beep(UINT type) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  state().beeps.push_back(type);
+}
+
 void ModalDriver::reset() {
   std::lock_guard<std::mutex> guard(state().lock);
   state().dialogs.clear();
@@ -82,6 +106,8 @@ void ModalDriver::reset() {
   state().boxes.clear();
   state().choices.clear();
   state().shell_calls.clear();
+  state().invalidations.clear();
+  state().beeps.clear();
   state().errors.clear();
   state().wait_limit_ms = 10000;
 }
@@ -116,7 +142,50 @@ std::size_t ModalDriver::scripts_left() const {
   return state().dialogs.size() + state().answers.size() + state().choices.size();
 }
 
+namespace {
+
+// A trace line's text on one line.
+std::u16string one_line(std::u16string_view text) {
+  std::u16string line(text);
+  std::replace_if(line.begin(), line.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; }, u' ');
+  return line;
+}
+
+void trace_no_desktop(const std::string& what, std::u16string_view caption, INT_PTR answer, std::u16string_view text) {
+  const std::u16string line = from_utf8("no desktop: " + what + " \"") + one_line(caption) +
+                              from_utf8("\" answers " + std::to_string(answer)) +
+                              (text.empty() ? u"" : u": " + one_line(text));
+  OutputDebugStringW(line.c_str());
+}
+
+// With no desktop a dialog runs no further than its initialisation: an EndDialog there stands, else the
+// dialog ends with its default push button.
+INT_PTR end_without_desktop(HWND dialog) {
+  const auto window = find_window(dialog);
+  if (!window) return -1;
+  if (!window->ended) {
+    const HWND button = default_button(dialog);
+    EndDialog(dialog, button ? GetDlgCtrlID(button) : IDOK);
+  }
+  trace_no_desktop("dialog", window->text, window->end_result, u"");
+  return window->end_result;
+}
+
+// The button a message box presses on Enter: MB_DEFBUTTONn of its buttons, the first when it has fewer.
+int default_message_box_button(UINT type) {
+  static const std::vector<int> buttons[] = {
+      {IDOK}, {IDOK, IDCANCEL}, {IDABORT, IDRETRY, IDIGNORE}, {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO},
+      {IDRETRY, IDCANCEL}};
+  const UINT kind = type & MB_TYPEMASK;
+  const std::vector<int>& offered = kind < std::size(buttons) ? buttons[kind] : buttons[0];
+  const std::size_t index = (type >> 8) & 0xFu;
+  return index < offered.size() ? offered[index] : offered.front();
+}
+
+}  // namespace
+
 INT_PTR ModalDriver::run_dialog(HWND dialog) {
+  if (thread_has_no_desktop()) return end_without_desktop(dialog);
   pump_posted_messages();
   const auto window = find_window(dialog);
   if (!window) return -1;
@@ -153,11 +222,17 @@ INT_PTR ModalDriver::run_dialog(HWND dialog) {
 }
 
 int ModalDriver::answer_message_box(HWND owner, std::u16string_view text, std::u16string_view caption, UINT type) {
-  std::lock_guard<std::mutex> guard(state().lock);
   MessageBoxCall call{owner, std::u16string(text), std::u16string(caption), type, 0};
-  if (state().answers.empty()) {
+  const bool no_desktop = thread_has_no_desktop();
+  if (no_desktop) {
+    call.answer = default_message_box_button(type);
+    trace_no_desktop("message box", caption, call.answer, text);
+  }
+  std::lock_guard<std::mutex> guard(state().lock);
+  // Without a desktop no script is taken.
+  if (!no_desktop && state().answers.empty()) {
     state().errors.push_back("message box with no scripted answer: \"" + to_utf8(caption) + "\": " + to_utf8(text));
-  } else {
+  } else if (!no_desktop) {
     call.answer = state().answers.front();
     state().answers.pop_front();
   }
@@ -373,14 +448,38 @@ void DialogSession::slide(int id, int pos) {
   pump_posted_messages();
 }
 
-void DialogSession::press_key(UINT key, bool shift) {
+// A keyboard message where the focus is, as the dialog's message loop takes it.
+static void deliver_keyboard(HWND dialog, UINT kind, WPARAM wparam, LPARAM lparam) {
   const HWND focus = GetFocus();
   MSG message{};
-  message.hwnd = focus ? focus : dialog_;
-  message.message = WM_KEYDOWN;
-  message.wParam = key;
-  message.lParam = shift ? 1 : 0;
-  if (!pretranslate(message)) IsDialogMessageW(dialog_, &message);
+  message.hwnd = focus ? focus : dialog;
+  message.message = kind;
+  message.wParam = wparam;
+  message.lParam = lparam;
+  if (!pretranslate(message)) IsDialogMessageW(dialog, &message);
+  pump_posted_messages();
+}
+
+void DialogSession::press_key(UINT key, bool shift) { deliver_keyboard(dialog_, WM_KEYDOWN, key, shift ? 1 : 0); }
+
+void DialogSession::press_char(WCHAR c) { deliver_keyboard(dialog_, WM_CHAR, c, 1); }
+
+void DialogSession::hover(int id) {
+  const HWND control = item(id);
+  const auto window = reachable(control, id);
+  RECT area{};
+  GetWindowRect(control, &area);
+  POINT at{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+  // A window holding the capture takes the mouse, and the cursor stays as it set it.
+  HWND target = GetCapture();
+  if (!target) {
+    const bool transparent = (window->kind == Kind::static_text && !(window->style & SS_NOTIFY)) ||
+                             (window->kind == Kind::button && (window->style & BS_TYPEMASK) == BS_GROUPBOX);
+    target = transparent ? window->parent : control;
+    SendMessageW(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  }
+  ScreenToClient(target, &at);
+  SendMessageW(target, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
   pump_posted_messages();
 }
 

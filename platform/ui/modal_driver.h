@@ -3,6 +3,9 @@
 // a script that a test (or a scripted run) queued. A script receives the dialog as it opens, reads and
 // sets its controls as a user would, and ends it; a dialog left without an answer ends at once with -1 and
 // an error that shows the dialog's state, never a hang.
+// On a thread without a desktop (base/no_desktop.h) no script is taken: a modal dialog ends right after its
+// WM_INITDIALOG with its default push button's id (IDOK without one), a message box answers its default
+// button, and each leaves one trace line.
 
 #include <cstdint>
 #include <functional>
@@ -41,6 +44,11 @@ class WINPLAT_VISIBLE DialogSession {
   // A key pressed where the focus is (VK_TAB, VK_RETURN, VK_ESCAPE ...), as the dialog's message loop
   // handles it: offered to the window objects first (PreTranslateMessage), then to the dialog.
   void press_key(UINT key, bool shift = false);
+  // A character typed where the focus is: it reaches the control only when the control wants characters.
+  void press_char(WCHAR c);
+  // The mouse comes to rest over a control: WM_SETCURSOR, then WM_MOUSEMOVE at its centre. A static or a
+  // group box is transparent to the mouse, so its dialog hears them.
+  void hover(int id);
   void ok() { click(IDOK); }
   void cancel() { click(IDCANCEL); }
   void help(int id);
@@ -85,6 +93,14 @@ struct ShellCall {
   std::u16string answer;  // the chosen path; empty when the user cancelled
 };
 
+// What a screen would have shown or sounded: a repaint asked for (InvalidateRect), or a beep.
+struct Invalidation {
+  HWND window = nullptr;
+  bool whole = true;  // no rectangle given: the whole client area
+  RECT rect{};
+  bool erase = false;
+};
+
 class WINPLAT_VISIBLE ModalDriver {
  public:
   static ModalDriver& instance();
@@ -104,6 +120,8 @@ class WINPLAT_VISIBLE ModalDriver {
   std::vector<std::string> errors() const;
   std::vector<MessageBoxCall> message_boxes() const;
   std::vector<ShellCall> shell_calls() const;
+  std::vector<Invalidation> invalidations() const;
+  std::vector<UINT> beeps() const;  // MessageBeep's sound types, in order
   std::size_t scripts_left() const;
 
   // The kit's side: runs a modal dialog to its end, answers a message box.
@@ -111,6 +129,8 @@ class WINPLAT_VISIBLE ModalDriver {
   int answer_message_box(HWND owner, std::u16string_view text, std::u16string_view caption, UINT type);
   // Records a shell call; a file dialog or folder browser takes the next scripted choice.
   std::u16string answer_shell_call(ShellCall call, bool needs_choice);
+  void record_invalidation(const Invalidation& invalidation);
+  void record_beep(UINT type);
 
  private:
   ModalDriver() = default;

@@ -1,28 +1,23 @@
 #pragma once
-// The recording device context: painting and owner drawing go to a log of calls instead of pixels, so
-// that tests can assert what was drawn where. Its handles are the kit's own.
+// Painting and owner drawing go to windows' device contexts, which log every drawing call instead of
+// drawing pixels (gdi/dc/window_records.h), so that tests can assert what was drawn where.
 
-#include <string>
-#include <vector>
-
+#include "gdi/dc/window_records.h"
 #include "ui/winuser.h"
 
 namespace winplat::ui {
 
-struct DrawCall {
-  HWND window = nullptr;
-  std::string operation;  // "TextOut", "FillRect", "DrawIcon" ...
-  RECT rect{};
-  std::u16string text;
-  COLORREF color = 0;
-  HANDLE object = nullptr;
-};
+using gdi::clear_drawn_calls;
+using gdi::DrawCall;
+using gdi::drawn_calls;
+using gdi::is_recording_dc;
+using gdi::record_draw;
 
-// A device context for one window's painting, valid while it lives.
+// A window's device context for one painting, valid while it lives.
 class WINPLAT_VISIBLE RecordingDC {
  public:
-  explicit RecordingDC(HWND window);
-  ~RecordingDC();
+  explicit RecordingDC(HWND window) : handle_(gdi::create_window_dc(window)) {}
+  ~RecordingDC() { DeleteDC(handle_); }
   RecordingDC(const RecordingDC&) = delete;
   RecordingDC& operator=(const RecordingDC&) = delete;
   HDC handle() const { return handle_; }
@@ -30,11 +25,5 @@ class WINPLAT_VISIBLE RecordingDC {
  private:
   HDC handle_;
 };
-
-// Adds a call to the log when the context is a recording one; false otherwise.
-WINPLAT_VISIBLE bool record_draw(HDC dc, DrawCall call);
-WINPLAT_VISIBLE bool is_recording_dc(HDC dc);
-WINPLAT_VISIBLE std::vector<DrawCall> drawn_calls();
-WINPLAT_VISIBLE void clear_drawn_calls();
 
 }  // namespace winplat::ui

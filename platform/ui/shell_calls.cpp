@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/files.h"
 #include "ui/commdlg.h"
 #include "ui/modal_driver.h"
 
@@ -15,6 +16,20 @@ namespace {
 thread_local DWORD last_dialog_error = 0;
 
 std::u16string text_or_empty(LPCWSTR text) { return text && !IS_INTRESOURCE(text) ? text : u""; }
+
+// A link the shell hands to the program registered for its scheme ("http:", "mailto:"): a scheme of two
+// or more letters, so that a drive letter is not one.
+bool is_link(std::u16string_view target) {
+  const std::size_t colon = target.find(u':');
+  if (colon == std::u16string_view::npos || colon < 2) return false;
+  return std::all_of(target.begin(), target.begin() + static_cast<std::ptrdiff_t>(colon),
+                     [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
+}
+
+// What the shell can open: a link, or a file or folder that exists.
+bool can_open(const std::u16string& target) {
+  return is_link(target) || (!target.empty() && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES);
+}
 
 BOOL choose_file(LPOPENFILENAMEW request, const char* call_name) {
   last_dialog_error = 0;
@@ -106,7 +121,8 @@ HINSTANCE WINAPI ShellExecuteW(HWND, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWST
   call.file = text_or_empty(lpFile);
   if (lpParameters && *lpParameters) call.file += u" " + std::u16string(lpParameters);
   call.folder = text_or_empty(lpDirectory);
+  const bool opened = can_open(text_or_empty(lpFile));
   ModalDriver::instance().answer_shell_call(call, false);
-  // Above 32: the shell started what was asked.
-  return reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(42));
+  // Above 32: the shell started what was asked; SE_ERR_FNF (2): there is nothing by that name.
+  return reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(opened ? 42 : 2));
 }

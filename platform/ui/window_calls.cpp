@@ -1,4 +1,4 @@
-// Windows: creation and destruction, text, flags, placement, focus and timers.
+// Windows: creation and destruction (owned windows first), text, flags, rectangles, focus, timers, repaints and beeps.
 
 #include <algorithm>
 #include <atomic>
@@ -6,6 +6,8 @@
 #include "base/strings.h"
 #include "base/winplat.h"
 #include "ui/dialog_builder.h"
+#include "ui/modal_driver.h"
+#include "ui/window_cursor.h"
 #include "ui/window_classes.h"
 #include "ui/window_tree.h"
 
@@ -15,12 +17,6 @@ namespace {
 
 HWND focus_window = nullptr;
 HWND capture_window = nullptr;
-
-std::shared_ptr<Window> window_or_error(HWND handle) {
-  auto window = find_window(handle);
-  if (!window) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-  return window;
-}
 
 // Copies a text into a caller's buffer the way WM_GETTEXT does: truncated and always terminated.
 int copy_text(std::u16string_view text, LPWSTR buffer, int capacity) {
@@ -33,6 +29,10 @@ int copy_text(std::u16string_view text, LPWSTR buffer, int capacity) {
 
 void destroy_tree(const std::shared_ptr<Window>& window) {
   if (window->destroyed) return;
+  // Windows it owns go first.
+  for (HWND owned : owned_windows(window->handle)) {
+    if (auto owned_window = find_window(owned)) destroy_tree(owned_window);
+  }
   window->destroyed = true;
   if (focus_window == window->handle) focus_window = nullptr;
   if (capture_window == window->handle) capture_window = nullptr;
@@ -70,9 +70,16 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
       return copy_text(window->text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(window->text.size());
+    case WM_SETFONT:
+      window->font = reinterpret_cast<HFONT>(wParam);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(window->font);
     case WM_CLOSE:
       DestroyWindow(hWnd);
       return 0;
+    case WM_SETCURSOR:
+      return default_set_cursor(*window, wParam, lParam);
     case WM_HELP:
     case WM_CONTEXTMENU:
       // A child passes help and context-menu requests on to its parent.
@@ -111,7 +118,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
   window->proc = registered ? registered->procedure : procedure_of(window->kind);
   window->state = state_of(window->kind);
   const HWND handle = insert_window(window);
-  if (parent) parent->children.push_back(handle);
+  if (parent && window->child()) parent->children.push_back(handle);
   winplat::ui::run_creation_hook(handle);
   CREATESTRUCTW create{lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X, static_cast<LONG>(dwStyle),
                        lpWindowName, lpClassName, dwExStyle};
@@ -158,7 +165,9 @@ HWND WINAPI GetWindow(HWND hWnd, UINT uCmd) {
   const auto window = window_or_error(hWnd);
   if (!window) return nullptr;
   if (uCmd == GW_CHILD) return window->children.empty() ? nullptr : window->children.front();
-  const auto parent = find_window(window->parent);
+  if (uCmd == GW_OWNER) return window->child() ? nullptr : window->parent;
+  // A window that is no child has no siblings the kit keeps in order.
+  const auto parent = window->child() ? find_window(window->parent) : nullptr;
   if (!parent) return uCmd == GW_HWNDFIRST || uCmd == GW_HWNDLAST ? hWnd : nullptr;
   const auto& siblings = parent->children;
   const auto at = std::find(siblings.begin(), siblings.end(), hWnd);
@@ -171,8 +180,6 @@ HWND WINAPI GetWindow(HWND hWnd, UINT uCmd) {
       return at + 1 < siblings.end() ? *(at + 1) : nullptr;
     case GW_HWNDPREV:
       return at > siblings.begin() ? *(at - 1) : nullptr;
-    case GW_OWNER:
-      return (window->style & WS_CHILD) ? nullptr : window->parent;
     default:
       SetLastError(ERROR_INVALID_PARAMETER);
       return nullptr;
@@ -232,8 +239,8 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
 }
 
 BOOL WINAPI IsWindowVisible(HWND hWnd) {
-  // Visible only when every ancestor is visible too.
-  for (auto window = find_window(hWnd); window; window = find_window(window->parent)) {
+  // Visible only when every parent is visible too; an owner's visibility does not count.
+  for (auto window = find_window(hWnd); window; window = window->child() ? find_window(window->parent) : nullptr) {
     if (!window->visible()) return FALSE;
   }
   return hWnd && find_window(hWnd) ? TRUE : FALSE;
@@ -333,12 +340,15 @@ BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {
   auto window = window_or_error(hWnd);
   if (!window || !lpRect) return FALSE;
   RECT rect = window->rect;
-  // Screen coordinates: every ancestor's origin added.
-  for (auto parent = find_window(window->parent); parent; parent = find_window(parent->parent)) {
+  // Screen coordinates: the origins of the parents added, up to the first window that is no child.
+  for (auto child = window; child->child();) {
+    const auto parent = find_window(child->parent);
+    if (!parent) break;
     rect.left += parent->rect.left;
     rect.right += parent->rect.left;
     rect.top += parent->rect.top;
     rect.bottom += parent->rect.top;
+    child = parent;
   }
   *lpRect = rect;
   return TRUE;
@@ -351,16 +361,12 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
   return TRUE;
 }
 
-BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL) {
-  const auto window = window_or_error(hWnd);
-  if (!window) return FALSE;
-  window->rect = {X, Y, X + nWidth, Y + nHeight};
-  SendMessageW(hWnd, WM_MOVE, 0, MAKELPARAM(X, Y));
-  SendMessageW(hWnd, WM_SIZE, 0, MAKELPARAM(nWidth, nHeight));
+BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
+  // A null window stands for all of them.
+  if (hWnd && !window_or_error(hWnd)) return FALSE;
+  ModalDriver::instance().record_invalidation({hWnd, lpRect == nullptr, lpRect ? *lpRect : RECT{}, bErase != FALSE});
   return TRUE;
 }
-
-BOOL WINAPI InvalidateRect(HWND hWnd, const RECT*, BOOL) { return hWnd == nullptr || window_or_error(hWnd); }
 
 BOOL WINAPI UpdateWindow(HWND hWnd) { return window_or_error(hWnd) ? TRUE : FALSE; }
 
@@ -389,7 +395,10 @@ BOOL WINAPI ReleaseCapture() {
 
 HWND WINAPI GetCapture() { return capture_window; }
 
-BOOL WINAPI MessageBeep(UINT) { return TRUE; }
+BOOL WINAPI MessageBeep(UINT uType) {
+  ModalDriver::instance().record_beep(uType);
+  return TRUE;
+}
 
 int WINAPI ShowCursor(BOOL bShow) {
   static std::atomic<int> display_count{0};

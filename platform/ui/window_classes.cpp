@@ -57,7 +57,8 @@ ATOM WINAPI RegisterClassW(const WNDCLASSW* lpWndClass) {
   ClassTable& table = classes();
   std::lock_guard<std::mutex> guard(table.lock);
   const ATOM atom = table.next_atom++;
-  table.classes.push_back({lpWndClass->lpszClassName, lpWndClass->lpfnWndProc, lpWndClass->style, atom});
+  table.classes.push_back(
+      {lpWndClass->lpszClassName, lpWndClass->lpfnWndProc, lpWndClass->style, atom, lpWndClass->hCursor});
   return atom;
 }
 

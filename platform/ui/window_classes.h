@@ -12,6 +12,7 @@ struct RegisteredClass {
   WNDPROC procedure = nullptr;
   UINT style = 0;
   ATOM atom = 0;
+  HCURSOR cursor = nullptr;  // set over the client area by the default procedure
 };
 
 // The class a name or an atom (MAKEINTATOM) stands for, when the program registered it.

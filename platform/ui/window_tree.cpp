@@ -2,6 +2,7 @@
 
 #include "ui/window_tree.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -31,6 +32,12 @@ std::shared_ptr<Window> find_window(HWND handle) {
   std::lock_guard<std::mutex> guard(t.lock);
   const auto found = t.windows.find(handle);
   return found == t.windows.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<Window> window_or_error(HWND handle) {
+  auto window = find_window(handle);
+  if (!window) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return window;
 }
 
 HWND insert_window(std::shared_ptr<Window> window) {
@@ -67,6 +74,22 @@ void forget_windows_of(const MessageQueue& queue) {
     }
   }
   // The windows' states are released outside the table's lock.
+}
+
+std::vector<HWND> owned_windows(HWND owner) {
+  std::vector<HWND> owned;
+  {
+    Table& t = table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    for (const auto& [handle, window] : t.windows) {
+      if (owner && window->parent == owner && !window->child()) owned.push_back(handle);
+    }
+  }
+  // Handles grow with every window made.
+  std::sort(owned.begin(), owned.end(), [](HWND a, HWND b) {
+    return reinterpret_cast<ULONG_PTR>(a) < reinterpret_cast<ULONG_PTR>(b);
+  });
+  return owned;
 }
 
 Kind kind_of_class(std::u16string_view name) {

@@ -23,15 +23,15 @@ struct ControlState {
 
 struct Window {
   HWND handle = nullptr;
-  HWND parent = nullptr;
-  std::vector<HWND> children;  // in creation (tab) order
+  HWND parent = nullptr;       // a child's parent, or the owner of a window that is no child
+  std::vector<HWND> children;  // in creation (tab) order; owned windows are not among them
   Kind kind = Kind::custom;
   std::u16string class_name;
   int id = 0;
   DWORD style = 0;
   DWORD ex_style = 0;
   std::u16string text;
-  RECT rect{};  // in the parent's dialog units, as the template placed it
+  RECT rect{};  // a child's in its parent's client area, another window's on the screen
   HINSTANCE instance = nullptr;
   std::shared_ptr<MessageQueue> queue;  // of the thread that made the window, which alone runs its procedure
   WNDPROC proc = nullptr;
@@ -48,7 +48,11 @@ struct Window {
   bool ended = false;
   INT_PTR end_result = 0;
   int template_id = 0;
+  // The font WM_SETFONT gave and WM_GETFONT answers; a dialog made the one of its template and deletes it.
+  HFONT font = nullptr;
+  HFONT template_font = nullptr;
 
+  bool child() const { return (style & WS_CHILD) != 0; }
   bool enabled() const { return (style & WS_DISABLED) == 0; }
   bool visible() const { return (style & WS_VISIBLE) != 0; }
   template <class T>
@@ -59,11 +63,18 @@ struct Window {
 
 // The window behind a handle, kept alive while a message is in progress; null for a stale handle.
 std::shared_ptr<Window> find_window(HWND handle);
+// The same for a Windows call: a stale handle sets ERROR_INVALID_WINDOW_HANDLE.
+std::shared_ptr<Window> window_or_error(HWND handle);
 // Enters a new window of the calling thread; its handle and queue are set.
 HWND insert_window(std::shared_ptr<Window> window);
 void remove_window(HWND handle);
 // A thread's end takes its windows with it; no message reaches them, as their thread is gone.
 void forget_windows_of(const MessageQueue& queue);
+// The windows an owner owns (windows that are no child with it as their parent), in creation order.
+std::vector<HWND> owned_windows(HWND owner);
+
+// The kit's screen: the work area on which windows that are no child are placed.
+inline constexpr RECT kScreenArea{0, 0, 1280, 1024};
 
 // The control kind of a window class name ("Button", "msctls_updown32" ...) and its procedure.
 Kind kind_of_class(std::u16string_view class_name);

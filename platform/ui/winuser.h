@@ -685,6 +685,7 @@ WINBASEAPI DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags);
 #define DT_EXTERNALLEADING 0x00000200u
 #define DT_CALCRECT 0x00000400u
 #define DT_NOPREFIX 0x00000800u
+#define DT_END_ELLIPSIS 0x00008000u  // accepted; the text is not shortened
 WINBASEAPI int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format);
 
 // Dialog units: the dialog font's average character cell, a fixed 6 x 13 pixels here.

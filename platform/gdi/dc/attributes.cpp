@@ -1,4 +1,4 @@
-// Device context attributes: selected objects, modes and colours, and SaveDC / RestoreDC.
+// Device context attributes: selected objects, modes and colours, the colour adjustment, and SaveDC / RestoreDC.
 
 #include "base/winerror.h"
 #include "gdi/dc/device_context.h"
@@ -52,7 +52,7 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
                                                                                                 : COMPLEXREGION));
   }
   // Bitmaps go into memory device contexts only.
-  if (std::dynamic_pointer_cast<BitmapObject>(object) && !dc->device)
+  if (std::dynamic_pointer_cast<BitmapObject>(object) && dc->memory())
     return select_into(dc->state, &DcState::bitmap, h, object);
   SetLastError(ERROR_INVALID_PARAMETER);
   return nullptr;
@@ -67,6 +67,7 @@ HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
     case OBJ_BRUSH: return dc->state.brush.handle;
     case OBJ_FONT: return dc->state.font.handle;
     case OBJ_BITMAP: return dc->state.bitmap.handle;
+    case OBJ_PAL: return dc->state.palette.handle;
     default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
   }
 }
@@ -76,6 +77,40 @@ int WINAPI SetPolyFillMode(HDC hdc, int mode) { return set_mode(hdc, &DcState::f
 int WINAPI SetBkMode(HDC hdc, int mode) { return set_mode(hdc, &DcState::bk_mode, mode, TRANSPARENT, OPAQUE); }
 int WINAPI SetStretchBltMode(HDC hdc, int mode) {
   return set_mode(hdc, &DcState::stretch_mode, mode, BLACKONWHITE, HALFTONE);
+}
+
+int WINAPI GetStretchBltMode(HDC hdc) {
+  auto dc = dc_of(hdc);
+  return dc ? dc->state.stretch_mode : 0;
+}
+
+// The colour adjustment halftoning stretched blits uses; Windows checks its ranges.
+BOOL WINAPI SetColorAdjustment(HDC hdc, const COLORADJUSTMENT* lpca) {
+  auto dc = dc_of(hdc);
+  if (!dc) return FALSE;
+  const auto within = [](int value, int low, int high) { return value >= low && value <= high; };
+  if (!lpca || lpca->caSize != sizeof(COLORADJUSTMENT) || !within(lpca->caIlluminantIndex, 0, 8) ||
+      !within(lpca->caRedGamma, 2500, 65000) || !within(lpca->caGreenGamma, 2500, 65000) ||
+      !within(lpca->caBlueGamma, 2500, 65000) || !within(lpca->caReferenceBlack, 0, 4000) ||
+      !within(lpca->caReferenceWhite, 6000, 10000) || !within(lpca->caContrast, -100, 100) ||
+      !within(lpca->caBrightness, -100, 100) || !within(lpca->caColorfulness, -100, 100) ||
+      !within(lpca->caRedGreenTint, -100, 100)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  dc->state.color_adjustment = *lpca;
+  return TRUE;
+}
+
+BOOL WINAPI GetColorAdjustment(HDC hdc, LPCOLORADJUSTMENT lpca) {
+  auto dc = dc_of(hdc);
+  if (!dc) return FALSE;
+  if (!lpca) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *lpca = dc->state.color_adjustment;
+  return TRUE;
 }
 
 COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) { return exchange(hdc, &DcState::bk_color, color, CLR_INVALID); }

@@ -1,8 +1,7 @@
-// Application bitmaps as engine bitmaps: the rows copied top-down, the colours as an engine palette.
+// Application bitmaps as engine bitmaps over their own rows, their colours as an engine palette.
 
 #include "gdi/dc/bitmap_surface.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace winplat::gdi::dc {
@@ -45,25 +44,26 @@ HPALETTE palette_of(const BitmapObject& bitmap, const COLORREF* mono) {
 
 }  // namespace
 
-BitmapSurface::BitmapSurface(const BitmapObject& bitmap, HPALETTE device_palette, const COLORREF* mono) {
+bool is_monochrome_device_bitmap(const BitmapObject& bitmap) {
+  return bitmap.device_bitmap && bitmap.header.biBitCount == 1;
+}
+
+BitmapSurface::BitmapSurface(const BitmapObject& bitmap, HPALETTE target_palette, const COLORREF* mono) {
   const BITMAPINFOHEADER& h = bitmap.header;
   const ULONG format = format_of(h.biBitCount);
   const LONG rows = h.biHeight < 0 ? -h.biHeight : h.biHeight;
   const std::size_t stride = bitmap.stride();
   if (!format || h.biWidth <= 0 || rows <= 0 || bitmap.bits.size() < stride * static_cast<std::size_t>(rows)) return;
-  surface_ = reinterpret_cast<HSURF>(
-      EngCreateBitmap(SIZEL{h.biWidth, rows}, static_cast<LONG>(stride), format, BMF_TOPDOWN, nullptr));
+  // A DIB with a positive height keeps its rows bottom-up. The engine writes these rows only when the
+  // bitmap is a drawing target, which its owner allows by selecting it into a memory context.
+  surface_ = reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{h.biWidth, rows}, static_cast<LONG>(stride), format,
+                                                     h.biHeight < 0 ? BMF_TOPDOWN : 0,
+                                                     const_cast<BYTE*>(bitmap.bits.data())));
   if (!surface_) return;
   object_ = EngLockSurface(surface_);
-  const std::size_t row_bytes = std::min<std::size_t>(stride, static_cast<std::size_t>(std::abs(object_->lDelta)));
-  for (LONG y = 0; y < rows; ++y) {
-    // A DIB with a positive height keeps its rows bottom-up.
-    const LONG source_row = h.biHeight > 0 ? rows - 1 - y : y;
-    std::memcpy(static_cast<BYTE*>(object_->pvScan0) + static_cast<std::ptrdiff_t>(y) * object_->lDelta,
-                bitmap.bits.data() + static_cast<std::size_t>(source_row) * stride, row_bytes);
-  }
   palette_ = palette_of(bitmap, mono);
-  xlate_ = make_xlate(palette_object(palette_), palette_object(device_palette));
+  if (auto surface = surface_object(surface_)) surface->palette = palette_object(palette_);
+  if (target_palette) xlate_ = make_xlate(palette_object(palette_), palette_object(target_palette));
 }
 
 BitmapSurface::~BitmapSurface() {

@@ -1,13 +1,22 @@
-// Block transfers: PatBlt, BitBlt, StretchBlt and StretchDIBits. Sources are bitmaps of memory device
-// contexts or the caller's DIB; the engine hands them to the driver as engine bitmaps with a colour
-// translation into the device palette.
+// Block transfers: PatBlt, BitBlt, StretchBlt and StretchDIBits. Sources are the bitmaps of memory device
+// contexts or the caller's DIB. A printer's context hands them to its driver, a memory context's bitmap
+// takes them from the engine, a window's context logs them.
+//
+// Between monochrome and colour the blits follow Windows: a monochrome device bitmap drawn onto colour
+// takes the target context's text colour for its 0 bits and its background colour for its 1 bits; a colour
+// source drawn onto a monochrome target becomes 1 (white) where it shows the source context's background
+// colour and 0 (black) elsewhere.
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "base/winerror.h"
+#include "gdi/dc/logical_palettes.h"
 #include "gdi/dc/mapping.h"
 #include "gdi/dc/render.h"
+#include "gdi/dc/window_records.h"
+#include "gdi/raster/pixels.h"
 
 using namespace winplat;
 using namespace winplat::gdi;
@@ -34,6 +43,9 @@ RECTL ordered(RECTL r) {
   return r;
 }
 
+LONG width_of(const RECTL& r) { return r.right - r.left; }
+LONG height_of(const RECTL& r) { return r.bottom - r.top; }
+
 // The target rectangle of a logical origin and extent, in device pixels.
 RECTL target_of(const DcState& state, int x, int y, int w, int h) {
   const POINTL a = to_device(state, POINT{x, y});
@@ -41,102 +53,200 @@ RECTL target_of(const DcState& state, int x, int y, int w, int h) {
   return ordered(RECTL{a.x, a.y, b.x, b.y});
 }
 
-// Copies the source rectangle of a bitmap to the target rectangle; equal sizes go to DrvBitBlt with the
-// raster operation, others to DrvStretchBlt (which copies only).
-BOOL transfer(DeviceContext& dc, const BitmapObject& source, RECTL target, RECTL from, DWORD rop, bool mono) {
-  DrawRecords records(dc);
-  if (!records.clip_to(target)) return TRUE;
-  const COLORREF colors[2] = {dc.state.text_color & 0x00FFFFFFu, dc.state.bk_color & 0x00FFFFFFu};
-  BitmapSurface surface(source, dc.device->dev_info().hpalDefault, mono ? colors : nullptr);
-  if (!surface.valid()) return fail(ERROR_INVALID_PARAMETER);
-  const bool same_size = target.right - target.left == from.right - from.left &&
-                         target.bottom - target.top == from.bottom - from.top;
-  if (same_size) {
-    Brush* brush = uses_pattern(rop) ? records.fill() : nullptr;
-    POINTL source_point{from.left, from.top};
-    return records.device().bit_blt(surface.object(), nullptr, records.clip(), surface.xlate(), &target, &source_point,
-                                    nullptr, brush, records.brush_origin(), rop4_of(rop));
-  }
-  if (rop != SRCCOPY) return fail(ERROR_NOT_SUPPORTED);
-  return records.device().stretch_blt(surface.object(), nullptr, records.clip(), surface.xlate(), nullptr, nullptr,
-                                      &target, &from, nullptr, static_cast<ULONG>(dc.state.stretch_mode));
+// An empty bitmap of the source's depth and colours at another size.
+std::shared_ptr<BitmapObject> blank_like(const BitmapObject& source, LONG width, LONG height) {
+  auto bitmap = std::make_shared<BitmapObject>();
+  bitmap->header = source.header;
+  bitmap->header.biWidth = width;
+  bitmap->header.biHeight = source.header.biHeight < 0 ? -height : height;
+  bitmap->colors = source.colors;
+  bitmap->device_bitmap = source.device_bitmap;
+  bitmap->header.biSizeImage = static_cast<DWORD>(bitmap->stride() * static_cast<std::size_t>(height));
+  bitmap->bits.assign(bitmap->header.biSizeImage, 0);
+  return bitmap;
 }
 
-// The bitmap of a memory device context given as a blit's source.
-std::shared_ptr<BitmapObject> source_bitmap(HDC source) {
-  auto dc = dc_of(source);
-  if (!dc) return nullptr;
-  auto bitmap = std::dynamic_pointer_cast<BitmapObject>(dc->state.bitmap.object);
-  if (!bitmap) SetLastError(ERROR_INVALID_PARAMETER);
-  return bitmap;
+// The source rectangle stretched to a size in the source's own terms, so that a raster operation can then
+// combine it with the target pixel for pixel.
+std::shared_ptr<BitmapObject> stretched(const BitmapObject& source, const RECTL& from, LONG width, LONG height,
+                                        DcState& state) {
+  auto result = blank_like(source, width, height);
+  BitmapSurface in(source, nullptr, nullptr);
+  BitmapSurface out(*result, nullptr, nullptr);
+  if (!in.valid() || !out.valid()) return nullptr;
+  RECTL target{0, 0, width, height};
+  RECTL source_rect = from;
+  POINTL origin{state.brush_origin.x, state.brush_origin.y};
+  if (!EngStretchBlt(out.object(), in.object(), nullptr, nullptr, nullptr, &state.color_adjustment, &origin, &target,
+                     &source_rect, nullptr, static_cast<ULONG>(state.stretch_mode)))
+    return nullptr;
+  return result;
+}
+
+// A monochrome device bitmap of the source: 1 where the source pixel shows `background`, 0 elsewhere.
+std::shared_ptr<BitmapObject> background_mask(const BitmapObject& source, COLORREF background) {
+  BitmapSurface surface(source, nullptr, nullptr);
+  const auto view = surface.valid() ? raster::pixel_view(surface.object()) : std::nullopt;
+  const auto palette = palette_object(surface.palette());
+  if (!view || !palette) return nullptr;
+  auto mask = std::make_shared<BitmapObject>();
+  mask->device_bitmap = true;
+  mask->header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), view->width, -view->height, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
+  mask->colors = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
+  mask->header.biSizeImage = static_cast<DWORD>(mask->stride() * static_cast<std::size_t>(view->height));
+  mask->bits.assign(mask->header.biSizeImage, 0);
+  const raster::PixelView bits{mask->bits.data(), static_cast<LONG>(mask->stride()), view->width, view->height, BMF_1BPP};
+  for (LONG y = 0; y < view->height; ++y)
+    for (LONG x = 0; x < view->width; ++x)
+      if (rgb_color(*palette, view->get(x, y)) == background) bits.set(x, y, 1);
+  return mask;
+}
+
+// Copies the source rectangle `from` of a bitmap to the target rectangle (device pixels) by the raster
+// operation. `source_dc` is the memory context the bitmap is selected into, or null for a caller's DIB.
+BOOL transfer(DeviceContext& dc, const BitmapObject& bitmap, const DeviceContext* source_dc, RECTL target,
+              RECTL from, DWORD rop) {
+  DrawRecords records(dc);
+  if (!records.clip_to(target)) return TRUE;
+  std::shared_ptr<BitmapObject> made;  // a stretched or converted copy of the source
+  const BitmapObject* source = &bitmap;
+  const bool same_size = width_of(target) == width_of(from) && height_of(target) == height_of(from);
+  if (!same_size && rop != SRCCOPY) {
+    made = stretched(*source, from, width_of(target), height_of(target), dc.state);
+    if (!made) return fail(ERROR_INVALID_PARAMETER);
+    source = made.get();
+    from = RECTL{0, 0, width_of(target), height_of(target)};
+  }
+  const bool mono_target = records.target_format() == BMF_1BPP;
+  if (mono_target && source_dc && !is_monochrome_device_bitmap(*source)) {
+    made = background_mask(*source, resolve_color(*source_dc, source_dc->state.bk_color));
+    if (!made) return fail(ERROR_INVALID_PARAMETER);
+    source = made.get();
+  }
+  const COLORREF colors[2] = {resolve_color(dc, dc.state.text_color), resolve_color(dc, dc.state.bk_color)};
+  const bool mono_colors = !mono_target && is_monochrome_device_bitmap(*source);
+  BitmapSurface surface(*source, records.target_palette(), mono_colors ? colors : nullptr);
+  if (!surface.valid()) return fail(ERROR_INVALID_PARAMETER);
+  if (width_of(target) == width_of(from) && height_of(target) == height_of(from)) {
+    Brush* brush = uses_pattern(rop) ? records.fill() : nullptr;
+    POINTL source_point{from.left, from.top};
+    return records.canvas().bit_blt(surface.object(), nullptr, records.clip(), surface.xlate(), &target,
+                                    &source_point, nullptr, brush, records.brush_origin(), rop4_of(rop));
+  }
+  return records.canvas().stretch_blt(surface.object(), nullptr, records.clip(), surface.xlate(),
+                                      &dc.state.color_adjustment, records.brush_origin(), &target, &from, nullptr,
+                                      static_cast<ULONG>(dc.state.stretch_mode));
+}
+
+// A window's log of a blit: the target in logical units as given, the source bitmap and the operation.
+bool record_blit(const DeviceContext& dc, const char* operation, int x, int y, int w, int h, HANDLE bitmap,
+                 DWORD rop) {
+  DrawCall call;
+  call.operation = operation;
+  call.rect = RECT{x, y, x + w, y + h};
+  call.color = uses_pattern(rop) ? brush_color(dc) : 0;
+  call.object = bitmap;
+  call.rop = rop;
+  return record_on_window(dc, std::move(call));
+}
+
+BOOL blit(const char* operation, HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc,
+          int ySrc, int wSrc, int hSrc, DWORD rop) {
+  auto dc = dc_of(hdcDest);
+  if (!dc) return FALSE;
+  if (!uses_source(rop)) return PatBlt(hdcDest, xDest, yDest, wDest, hDest, rop);
+  auto source_dc = dc_of(hdcSrc);
+  if (!source_dc) return FALSE;
+  if (record_blit(*dc, operation, xDest, yDest, wDest, hDest, source_dc->state.bitmap.handle, rop)) return TRUE;
+  if (!dc->draws_pixels()) return fail(ERROR_NOT_SUPPORTED);
+  // Printers' and windows' surfaces cannot be read back.
+  if (!source_dc->memory()) return fail(ERROR_NOT_SUPPORTED);
+  const auto bitmap = source_dc->bitmap();
+  if (!bitmap) return fail(ERROR_INVALID_PARAMETER);
+  const RECTL from = target_of(source_dc->state, xSrc, ySrc, wSrc, hSrc);
+  return transfer(*dc, *bitmap, source_dc.get(), target_of(dc->state, xDest, yDest, wDest, hDest), from, rop);
+}
+
+// The caller's DIB as a bitmap; its colour table holds RGB colours, or with DIB_PAL_COLORS 16-bit indexes
+// into the context's selected palette. Null when it is malformed.
+std::shared_ptr<BitmapObject> caller_dib(const DeviceContext& dc, const void* bits, const BITMAPINFO* info, UINT usage) {
+  const BITMAPINFOHEADER& h = info->bmiHeader;
+  const std::size_t colors = h.biClrUsed ? h.biClrUsed
+                             : h.biBitCount <= 8 ? (std::size_t{1} << h.biBitCount)
+                             : h.biCompression == BI_BITFIELDS ? 3 : 0;
+  const std::size_t rows = static_cast<std::size_t>(h.biHeight < 0 ? -static_cast<std::int64_t>(h.biHeight) : h.biHeight);
+  const std::size_t stride = (static_cast<std::size_t>(std::max<LONG>(h.biWidth, 0)) * h.biBitCount + 31) / 32 * 4;
+  if (rows > (1u << 16) || stride > (1u << 20) || colors > 256 || h.biSize < sizeof(BITMAPINFOHEADER)) return nullptr;
+  // The packed form (header, colours, rows), checked as a resource bitmap is.
+  std::vector<BYTE> packed;
+  const auto* table = reinterpret_cast<const BYTE*>(info) + h.biSize;
+  if (usage == DIB_PAL_COLORS) {
+    if (h.biBitCount > 8) return nullptr;
+    const auto resolved = palette_index_colors(dc, reinterpret_cast<const WORD*>(table), colors);
+    if (!resolved) return nullptr;
+    BITMAPINFOHEADER header = h;
+    header.biSize = sizeof header;
+    packed.resize(sizeof header + colors * sizeof(RGBQUAD));
+    std::memcpy(packed.data(), &header, sizeof header);
+    std::memcpy(packed.data() + sizeof header, resolved->data(), colors * sizeof(RGBQUAD));
+  } else {
+    const std::size_t header_size = std::min<std::size_t>(h.biSize, 4096) + colors * sizeof(RGBQUAD);
+    packed.resize(header_size);
+    std::memcpy(packed.data(), info, header_size);
+  }
+  const std::size_t header_size = packed.size();
+  packed.resize(header_size + stride * rows);
+  std::memcpy(packed.data() + header_size, bits, stride * rows);
+  return BitmapObject::from_packed_dib(packed.data(), packed.size());
 }
 
 }  // namespace
 
 BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
-  auto dc = drawing_dc_of(hdc);
+  auto dc = dc_of(hdc);
   if (!dc) return FALSE;
   if (uses_source(rop)) return fail(ERROR_INVALID_PARAMETER);
+  if (record_blit(*dc, "PatBlt", x, y, w, h, nullptr, rop)) return TRUE;
+  if (!dc->draws_pixels()) return fail(ERROR_NOT_SUPPORTED);
   DrawRecords records(*dc);
   RECTL target = target_of(dc->state, x, y, w, h);
   if (!records.clip_to(target)) return TRUE;
   Brush* brush = uses_pattern(rop) ? records.fill() : nullptr;
   if (uses_pattern(rop) && !brush) return TRUE;  // a null brush paints nothing
-  return records.device().bit_blt(nullptr, nullptr, records.clip(), nullptr, &target, nullptr, nullptr, brush,
+  return records.canvas().bit_blt(nullptr, nullptr, records.clip(), nullptr, &target, nullptr, nullptr, brush,
                                   records.brush_origin(), rop4_of(rop));
 }
 
 BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
                        int wSrc, int hSrc, DWORD rop) {
-  auto dc = drawing_dc_of(hdcDest);
-  if (!dc) return FALSE;
-  if (!uses_source(rop)) return PatBlt(hdcDest, xDest, yDest, wDest, hDest, rop);
-  auto source_dc = dc_of(hdcSrc);
-  if (!source_dc) return FALSE;
-  if (source_dc->device) return fail(ERROR_NOT_SUPPORTED);  // a printer's surface cannot be read back
-  auto bitmap = source_bitmap(hdcSrc);
-  if (!bitmap) return FALSE;
-  const RECTL from = target_of(source_dc->state, xSrc, ySrc, wSrc, hSrc);
-  return transfer(*dc, *bitmap, target_of(dc->state, xDest, yDest, wDest, hDest), from, rop,
-                  bitmap->header.biBitCount == 1 && bitmap->header.biHeight < 0);
+  return blit("StretchBlt", hdcDest, xDest, yDest, wDest, hDest, hdcSrc, xSrc, ySrc, wSrc, hSrc, rop);
 }
 
 BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
-  return StretchBlt(hdc, x, y, cx, cy, hdcSrc, x1, y1, cx, cy, rop);
+  return blit("BitBlt", hdc, x, y, cx, cy, hdcSrc, x1, y1, cx, cy, rop);
 }
 
 int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc,
                          int SrcWidth, int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi, UINT iUsage,
                          DWORD rop) {
-  auto dc = drawing_dc_of(hdc);
+  auto dc = dc_of(hdc);
   if (!dc) return 0;
-  if (!lpbmi || !lpBits || iUsage != DIB_RGB_COLORS) {
+  if (!lpbmi || !lpBits || (iUsage != DIB_RGB_COLORS && iUsage != DIB_PAL_COLORS)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  // The packed form (header, colours, rows) of the caller's DIB, checked as a resource bitmap is.
-  const BITMAPINFOHEADER& h = lpbmi->bmiHeader;
-  const std::size_t colors = h.biClrUsed ? h.biClrUsed
-                             : h.biBitCount <= 8 ? (std::size_t{1} << h.biBitCount)
-                             : h.biCompression == BI_BITFIELDS ? 3 : 0;
-  const std::size_t header_size = std::min<std::size_t>(h.biSize, 4096) + std::min<std::size_t>(colors, 256) * sizeof(RGBQUAD);
-  const std::size_t rows = static_cast<std::size_t>(h.biHeight < 0 ? -static_cast<std::int64_t>(h.biHeight) : h.biHeight);
-  const std::size_t stride = (static_cast<std::size_t>(std::max<LONG>(h.biWidth, 0)) * h.biBitCount + 31) / 32 * 4;
-  if (rows > (1u << 16) || stride > (1u << 20)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  std::vector<BYTE> packed(header_size + stride * rows);
-  std::memcpy(packed.data(), lpbmi, header_size);
-  std::memcpy(packed.data() + header_size, lpBits, stride * rows);
-  auto bitmap = BitmapObject::from_packed_dib(packed.data(), packed.size());
+  if (record_blit(*dc, "StretchDIBits", xDest, yDest, DestWidth, DestHeight, nullptr, rop)) return std::abs(SrcHeight);
+  if (!dc->draws_pixels()) return fail(ERROR_NOT_SUPPORTED);
+  auto bitmap = caller_dib(*dc, lpBits, lpbmi, iUsage);
   if (!bitmap) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   // Source coordinates of a DIB count from its lower left corner.
-  const LONG top = h.biHeight > 0 ? static_cast<LONG>(rows) - (ySrc + SrcHeight) : ySrc;
+  const LONG rows = bitmap->header.biHeight < 0 ? -bitmap->header.biHeight : bitmap->header.biHeight;
+  const LONG top = bitmap->header.biHeight > 0 ? rows - (ySrc + SrcHeight) : ySrc;
   const RECTL from = ordered(RECTL{xSrc, top, xSrc + SrcWidth, top + SrcHeight});
-  if (!transfer(*dc, *bitmap, target_of(dc->state, xDest, yDest, DestWidth, DestHeight), from, rop, false)) return 0;
+  if (!transfer(*dc, *bitmap, nullptr, target_of(dc->state, xDest, yDest, DestWidth, DestHeight), from, rop))
+    return 0;
   return std::abs(SrcHeight);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The application side of the graphics engine: device contexts and the drawing objects selected into
 // them. A printer device context owns the printer handle, the graphics driver's device (PDEV) and the
-// printer interface DLL that receives the document events; a memory device context only holds a bitmap.
-// Every object is a GDI object in the process's handle table.
+// printer interface DLL that receives the document events; a memory device context draws into the bitmap
+// selected into it; a window's device context logs its drawing calls. Every object is a GDI object in the
+// process's handle table.
 
 #include <memory>
 #include <optional>
@@ -40,6 +41,10 @@ class BrushObject : public GdiObject {
 class FontObject : public GdiObject {
  public:
   LOGFONTW logfont{};
+  std::vector<BYTE> description() const override {
+    const auto* bytes = reinterpret_cast<const BYTE*>(&logfont);
+    return {bytes, bytes + sizeof logfont};
+  }
 };
 
 // A region in device coordinates, as banded rectangles.
@@ -60,6 +65,7 @@ struct DcState {
   Selected brush;
   Selected font;
   Selected bitmap;
+  Selected palette;  // DEFAULT_PALETTE until SelectPalette
   std::optional<std::vector<RECTL>> clip;  // device coordinates; none: the whole surface
   int rop2 = R2_COPYPEN;
   int fill_mode = ALTERNATE;
@@ -75,6 +81,8 @@ struct DcState {
   SIZE window_ext{1, 1};
   SIZE viewport_ext{1, 1};
   POINT position{0, 0};  // the current position, logical units
+  // Halftoning of stretched blits: size, no flags, device illuminant, linear gammas, full range.
+  COLORADJUSTMENT color_adjustment{sizeof(COLORADJUSTMENT), 0, 0, 10000, 10000, 10000, 0, 10000, 0, 0, 0, 0};
 };
 
 // One step of a path under construction, in 28.4 device coordinates.
@@ -90,6 +98,9 @@ class DeviceContext : public GdiObject {
   HDC handle = nullptr;
   DcState state;
   std::vector<DcState> saved;
+
+  // A window's device context records its drawing calls (see window_records.h) instead of drawing.
+  HWND window = nullptr;
 
   // Printer device contexts
   bool information_only = false;  // CreateICW: queries, no drawing and no documents
@@ -107,23 +118,30 @@ class DeviceContext : public GdiObject {
   std::unique_ptr<Font> font;
   LOGFONTW font_logfont{};
   LONG font_height = 0;
+  TEXTMETRICW font_metrics{};  // device units
 
   // Path bracket (BeginPath .. EndPath), and the path it leaves for StrokePath and FillPath
   enum class PathState { none, open, closed } path_state = PathState::none;
   std::vector<PathStep> path;
 
   bool printing() const { return device != nullptr && !information_only; }
+  // A memory device context: it draws into the bitmap selected into it.
+  bool memory() const { return device == nullptr && window == nullptr; }
+  bool draws_pixels() const { return printing() || memory(); }
+  // The bitmap selected into a memory device context, or null.
+  std::shared_ptr<BitmapObject> bitmap() const { return std::dynamic_pointer_cast<BitmapObject>(state.bitmap.object); }
 };
 
-// The size of the device's surface; empty without one.
-inline SIZEL surface_size(const DeviceContext& dc) {
-  return dc.device && dc.device->surface() ? dc.device->surface()->sizlBitmap : SIZEL{0, 0};
-}
+// The size of the device's surface or of a memory context's bitmap; empty without one.
+SIZEL surface_size(const DeviceContext& dc);
 
 // The device context behind a handle, or null with ERROR_INVALID_HANDLE set.
 std::shared_ptr<DeviceContext> dc_of(HDC hdc);
-// The printer device context behind a handle that may draw, or null with the last error set.
+// The printer or memory device context behind a handle that may draw pixels, or null with the last error set.
 std::shared_ptr<DeviceContext> drawing_dc_of(HDC hdc);
+// Selects the default pen, brush, font and palette into a new device context and enters it into the
+// handle table; its handle.
+HDC enter_dc(std::shared_ptr<DeviceContext> dc);
 
 // Raises a document event in the printer interface DLL, as GDI does; DOCUMENTEVENT_SUCCESS (1) when the DLL
 // has no DrvDocumentEvent.

@@ -167,7 +167,7 @@ BOOL render_steps(DeviceContext& dc, const Steps& steps, bool stroke, bool fill)
   if (!records.clip_to(bounds_of(steps, width / 2))) return TRUE;
   auto path = build_path(steps);
   if (path->records.empty()) return TRUE;
-  Device& device = records.device();
+  Canvas& device = records.canvas();
   const BOOL drawn = pen && brush ? device.stroke_and_fill_path(*path, records.clip(), records.xform(), *pen,
                                                                 records.line(), *brush, records.brush_origin(),
                                                                 records.mix(), records.fill_options())
@@ -186,7 +186,7 @@ BOOL draw_figure(DeviceContext& dc, const Steps& steps, bool stroke, bool fill) 
     dc.path.insert(dc.path.end(), steps.begin(), steps.end());
     return TRUE;
   }
-  if (!dc.printing()) {
+  if (!dc.draws_pixels()) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return FALSE;
   }

@@ -60,6 +60,7 @@ HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCoun
       !valid_depth(nBitCount))
     return invalid_bitmap();
   auto bitmap = std::make_shared<BitmapObject>();
+  bitmap->device_bitmap = true;
   BITMAPINFOHEADER& h = bitmap->header;
   h.biSize = sizeof(BITMAPINFOHEADER);
   h.biWidth = nWidth;

@@ -1,4 +1,5 @@
-// Mapping modes: SetMapMode, the window and viewport calls, LPtoDP, and the conversions the drawing calls use.
+// Mapping modes: SetMapMode, GetMapMode, the window and viewport calls, LPtoDP, DPtoLP, and the conversions
+// the drawing calls use.
 
 #include "gdi/dc/mapping.h"
 
@@ -63,17 +64,20 @@ LONG units_per_inch(int mode) {
   }
 }
 
+// Windows' and memory contexts stand for a display of 96 pixels per inch.
+constexpr LONG kDisplayDpi = 96;
+
 void set_fixed_extents(DeviceContext& dc, int mode) {
   DcState& s = dc.state;
-  if (mode == MM_TEXT || !dc.device) {
+  if (mode == MM_TEXT) {
     s.window_ext = s.viewport_ext = SIZE{1, 1};
-    if (mode != MM_TEXT) s.viewport_ext.cy = -1;
     return;
   }
-  const GDIINFO& info = dc.device->gdi_info();
+  const LONG dpi_x = dc.device ? static_cast<LONG>(dc.device->gdi_info().ulLogPixelsX) : kDisplayDpi;
+  const LONG dpi_y = dc.device ? static_cast<LONG>(dc.device->gdi_info().ulLogPixelsY) : kDisplayDpi;
   const LONG per_inch = units_per_inch(mode);
   s.window_ext = SIZE{per_inch, per_inch};
-  s.viewport_ext = SIZE{static_cast<LONG>(info.ulLogPixelsX), -static_cast<LONG>(info.ulLogPixelsY)};
+  s.viewport_ext = SIZE{dpi_x, -dpi_y};
 }
 
 bool fixed_mode(int mode) { return mode != MM_ISOTROPIC && mode != MM_ANISOTROPIC; }
@@ -148,4 +152,24 @@ BOOL WINAPI LPtoDP(HDC hdc, LPPOINT lppt, int c) {
     lppt[i] = POINT{device.x, device.y};
   }
   return TRUE;
+}
+
+BOOL WINAPI DPtoLP(HDC hdc, LPPOINT lppt, int c) {
+  auto dc = dc_of(hdc);
+  if (!dc) return FALSE;
+  if (c < 0 || (c > 0 && !lppt)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const Mapping m = mapping_of(dc->state);
+  for (int i = 0; i < c; ++i) {
+    lppt[i] = POINT{static_cast<LONG>(std::lround((lppt[i].x - m.offset_x) / m.scale_x)),
+                    static_cast<LONG>(std::lround((lppt[i].y - m.offset_y) / m.scale_y))};
+  }
+  return TRUE;
+}
+
+int WINAPI GetMapMode(HDC hdc) {
+  auto dc = dc_of(hdc);
+  return dc ? dc->state.map_mode : 0;
 }

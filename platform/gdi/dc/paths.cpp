@@ -3,6 +3,7 @@
 
 #include "base/winerror.h"
 #include "gdi/dc/figures.h"
+#include "gdi/dc/window_records.h"
 
 using namespace winplat::gdi::dc;
 using PathState = DeviceContext::PathState;
@@ -19,16 +20,28 @@ std::shared_ptr<DeviceContext> with_path(HDC hdc, PathState needed) {
   return dc;
 }
 
-BOOL draw_path(HDC hdc, bool stroke, bool fill) {
+// The device pixels the path's points span.
+RECT path_bounds(const Steps& path) {
+  std::vector<POINT> points;
+  for (const PathStep& step : path) {
+    const int count = step.kind == PathStep::bezier ? 3 : step.kind == PathStep::close ? 0 : 1;
+    for (int i = 0; i < count; ++i) points.push_back(POINT{step.points[i].x >> 4, step.points[i].y >> 4});
+  }
+  return bounds_of_points(points.data(), points.size());
+}
+
+BOOL draw_path(HDC hdc, const char* operation, bool stroke, bool fill) {
   auto dc = with_path(hdc, PathState::closed);
   if (!dc) return FALSE;
-  if (!dc->printing()) {
+  if (!dc->draws_pixels() && !dc->window) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return FALSE;
   }
   const Steps path = std::move(dc->path);
   dc->path.clear();
   dc->path_state = PathState::none;
+  // A window's log gives the path's bounds in device pixels.
+  if (record_on_window(*dc, operation, path_bounds(path), fill ? brush_color(*dc) : pen_color(*dc))) return TRUE;
   return render_steps(*dc, path, stroke, fill);
 }
 
@@ -68,6 +81,6 @@ BOOL WINAPI AbortPath(HDC hdc) {
   return TRUE;
 }
 
-BOOL WINAPI StrokePath(HDC hdc) { return draw_path(hdc, true, false); }
-BOOL WINAPI FillPath(HDC hdc) { return draw_path(hdc, false, true); }
-BOOL WINAPI StrokeAndFillPath(HDC hdc) { return draw_path(hdc, true, true); }
+BOOL WINAPI StrokePath(HDC hdc) { return draw_path(hdc, "StrokePath", true, false); }
+BOOL WINAPI FillPath(HDC hdc) { return draw_path(hdc, "FillPath", false, true); }
+BOOL WINAPI StrokeAndFillPath(HDC hdc) { return draw_path(hdc, "StrokeAndFillPath", true, true); }

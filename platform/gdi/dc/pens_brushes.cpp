@@ -5,6 +5,8 @@
 
 #include "base/winerror.h"
 #include "gdi/dc/device_context.h"
+#include "gdi/dc/logical_palettes.h"
+#include "gdi/dc/system_font.h"
 
 using namespace winplat;
 using namespace winplat::gdi::dc;
@@ -23,7 +25,7 @@ HGDIOBJ invalid_parameter() {
 
 std::shared_ptr<BrushObject> solid_brush(COLORREF color) {
   auto brush = std::make_shared<BrushObject>();
-  brush->color = color & 0x00FFFFFFu;
+  brush->color = color;  // a PALETTEINDEX colour resolves when the brush draws
   return brush;
 }
 
@@ -31,7 +33,7 @@ std::shared_ptr<PenObject> simple_pen(DWORD style, DWORD width, COLORREF color) 
   auto pen = std::make_shared<PenObject>();
   pen->style = style;
   pen->width = width;
-  pen->color = color & 0x00FFFFFFu;
+  pen->color = color;
   return pen;
 }
 
@@ -143,6 +145,7 @@ std::shared_ptr<GdiObject> make_stock_object(int index) {
     case WHITE_PEN: return simple_pen(PS_SOLID, 0, RGB(255, 255, 255));
     case BLACK_PEN: return simple_pen(PS_SOLID, 0, RGB(0, 0, 0));
     case NULL_PEN: return simple_pen(PS_NULL, 0, 0);
+    case DEFAULT_PALETTE: return make_default_palette();
     case DEVICE_DEFAULT_FONT:
     case DEFAULT_GUI_FONT: {
       auto font = std::make_shared<FontObject>();
@@ -156,6 +159,7 @@ std::shared_ptr<GdiObject> make_stock_object(int index) {
 }  // namespace
 
 HGDIOBJ WINAPI GetStockObject(int i) {
+  if (i == SYSTEM_FONT) return system_font_selection().handle;
   static std::mutex mutex;
   static HGDIOBJ handles[DEFAULT_GUI_FONT + 1] = {};
   if (i < 0 || i > DEFAULT_GUI_FONT) return nullptr;

@@ -68,21 +68,6 @@ bool open_printer(DeviceContext& dc, LPCWSTR device, std::u16string* graphics_dl
   return true;
 }
 
-void select_defaults(DeviceContext& dc) {
-  for (auto [slot, stock] : {std::pair{&DcState::pen, BLACK_PEN}, std::pair{&DcState::brush, WHITE_BRUSH},
-                             std::pair{&DcState::font, DEVICE_DEFAULT_FONT}}) {
-    Selected& selected = dc.state.*slot;
-    selected.handle = GetStockObject(stock);
-    selected.object = lookup_gdi_object(selected.handle);
-  }
-}
-
-HDC enter(std::shared_ptr<DeviceContext> dc) {
-  select_defaults(*dc);
-  dc->handle = static_cast<HDC>(insert_gdi_object(dc));
-  return dc->handle;
-}
-
 HDC create_printer_dc(LPCWSTR driver_name, LPCWSTR device, const DEVMODEW* pdm, bool information_only) {
   if (!device || (driver_name && equal_ignoring_case(driver_name, u"DISPLAY"))) {
     SetLastError(device ? ERROR_NOT_SUPPORTED : ERROR_INVALID_PARAMETER);
@@ -114,7 +99,7 @@ HDC create_printer_dc(LPCWSTR driver_name, LPCWSTR device, const DEVMODEW* pdm, 
     dc->device = gdi::Device::enable(dc->driver, devmode, dc->printer, dc->printer_name, &error);
   }
   const DWORD failure = dc->device ? ERROR_SUCCESS : GetLastError();
-  HDC hdc = dc->device ? enter(dc) : nullptr;
+  HDC hdc = dc->device ? enter_dc(dc) : nullptr;
   raise_document_event(*dc, DOCUMENTEVENT_CREATEDCPOST, sizeof(replaced), &replaced, 0, nullptr);
   if (!hdc) {
     OutputDebugStringW(from_utf8("CreateDC: " + error + "\n").c_str());
@@ -144,7 +129,7 @@ HDC WINAPI CreateCompatibleDC(HDC hdc) {
     if (!default_bitmap || !bitmap_object(default_bitmap)) default_bitmap = CreateBitmap(1, 1, 1, 1, nullptr);
     dc->state.bitmap = Selected{default_bitmap, lookup_gdi_object(default_bitmap)};
   }
-  return enter(std::move(dc));
+  return enter_dc(std::move(dc));
 }
 
 HDC WINAPI ResetDCW(HDC hdc, const DEVMODEW* lpdm) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "gdi/dc/logical_palettes.h"
 #include "gdi/dc/mapping.h"
 #include "gdi/dc/region_ops.h"
 
@@ -55,6 +56,15 @@ std::vector<float> standard_style(DWORD kind) {
 }  // namespace
 
 DrawRecords::DrawRecords(DeviceContext& dc) : dc_(dc) {
+  if (dc.device) {
+    target_palette_ = dc.device->dev_info().hpalDefault;
+  } else if (const auto bitmap = dc.bitmap()) {
+    bitmap_ = std::make_unique<BitmapSurface>(*bitmap, nullptr, nullptr);
+    if (bitmap_->valid()) {
+      bitmap_canvas_ = std::make_unique<EngineCanvas>(bitmap_->object());
+      target_palette_ = bitmap_->palette();
+    }
+  }
   const Mapping m = mapping_of(dc.state);
   xform_.m = XFORML{static_cast<FLOATL>(m.scale_x), 0, 0, static_cast<FLOATL>(m.scale_y),
                     static_cast<FLOATL>(m.offset_x), static_cast<FLOATL>(m.offset_y)};
@@ -70,7 +80,13 @@ DrawRecords::~DrawRecords() {
   if (mono_palette_) EngDeletePalette(mono_palette_);
 }
 
+ULONG DrawRecords::target_format() const {
+  if (dc_.device) return dc_.device->surface() ? dc_.device->surface()->iBitmapFormat : 0;
+  return bitmap_canvas_ ? bitmap_->object()->iBitmapFormat : 0;
+}
+
 bool DrawRecords::clip_to(const RECTL& bounds) {
+  if (!dc_.device && !bitmap_canvas_) return false;  // a bitmap the engine cannot draw on
   const SIZEL size = surface_size(dc_);
   const RECTL surface{0, 0, size.cx, size.cy};
   if (!dc_.state.clip) {
@@ -93,9 +109,9 @@ Brush* DrawRecords::keep(std::unique_ptr<Brush> brush) {
 
 Brush* DrawRecords::solid(COLORREF color) {
   auto brush = std::make_unique<Brush>();
-  brush->rgb = color & 0x00FFFFFFu;
-  brush->background_rgb = dc_.state.bk_color & 0x00FFFFFFu;
-  const auto palette = palette_object(dc_.device->dev_info().hpalDefault);
+  brush->rgb = resolve_color(dc_, color);
+  brush->background_rgb = resolve_color(dc_, dc_.state.bk_color);
+  const auto palette = palette_object(target_palette_);
   brush->obj.iSolidColor = palette ? device_color(*palette, brush->rgb) : brush->rgb;
   return keep(std::move(brush));
 }
@@ -105,10 +121,10 @@ Brush* DrawRecords::brush_from(const BrushObject& object) {
   if (object.style == BS_SOLID) return solid(object.color);
   Brush* brush = solid(object.color);
   brush->obj.iSolidColor = 0xFFFFFFFFu;
-  const HPALETTE device_palette = dc_.device->dev_info().hpalDefault;
+  const HPALETTE device_palette = target_palette_;
   if (object.style == BS_HATCHED) {
     brush->hatch = object.hatch;
-    brush->pattern = dc_.device->hatch_surface(object.hatch);
+    brush->pattern = dc_.device ? dc_.device->hatch_surface(object.hatch) : nullptr;
     if (!brush->pattern) {
       brush->pattern = reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{8, 8}, 4, BMF_1BPP, BMF_TOPDOWN, nullptr));
       hatches_.push_back(brush->pattern);
@@ -118,7 +134,7 @@ Brush* DrawRecords::brush_from(const BrushObject& object) {
       }
     }
     // Index 0 is the background, index 1 the hatch.
-    ULONG colors[2] = {dc_.state.bk_color & 0x00FFFFFFu, object.color};
+    ULONG colors[2] = {resolve_color(dc_, dc_.state.bk_color), resolve_color(dc_, object.color)};
     if (mono_palette_) EngDeletePalette(mono_palette_);
     mono_palette_ = EngCreatePalette(PAL_INDEXED, 2, colors, 0, 0, 0);
     xlates_.push_back(make_xlate(palette_object(mono_palette_), palette_object(device_palette)));
@@ -126,7 +142,7 @@ Brush* DrawRecords::brush_from(const BrushObject& object) {
     return brush;
   }
   // A monochrome device bitmap takes the text colour for its 0 bits and the background colour for its 1 bits.
-  const COLORREF mono[2] = {dc_.state.text_color & 0x00FFFFFFu, dc_.state.bk_color & 0x00FFFFFFu};
+  const COLORREF mono[2] = {resolve_color(dc_, dc_.state.text_color), resolve_color(dc_, dc_.state.bk_color)};
   patterns_.push_back(std::make_unique<BitmapSurface>(*object.pattern, device_palette,
                                                       object.monochrome_pattern ? mono : nullptr));
   if (!patterns_.back()->valid()) return nullptr;

@@ -1,11 +1,13 @@
 #pragma once
-// The engine records of one drawing call, made from a device context's state: the clip (its clip region
-// within the surface), the brushes of the pen and the brush, the line attributes with the world-to-device
-// transform, the brush origin and the mix. They live as long as the call.
+// The engine records of one drawing call, made from a device context's state: where it draws (the printer's
+// device, or the engine on the bitmap of a memory context), the clip (its clip region within the surface),
+// the brushes of the pen and the brush, the line attributes with the world-to-device transform, the brush
+// origin and the mix. They live as long as the call.
 
 #include <memory>
 #include <vector>
 
+#include "gdi/banding/canvas.h"
 #include "gdi/dc/bitmap_surface.h"
 #include "gdi/dc/device_context.h"
 
@@ -13,6 +15,7 @@ namespace winplat::gdi::dc {
 
 class DrawRecords {
  public:
+  // `dc` draws pixels: a printer's context while printing, or a memory context.
   explicit DrawRecords(DeviceContext& dc);
   DrawRecords(const DrawRecords&) = delete;
   DrawRecords& operator=(const DrawRecords&) = delete;
@@ -23,7 +26,7 @@ class DrawRecords {
   Brush* stroke();
   // The selected brush, or null for BS_NULL.
   Brush* fill();
-  // A solid brush of a colour.
+  // A solid brush of a colour (a PALETTEINDEX colour through the selected palette).
   Brush* solid(COLORREF color);
   LINEATTRS& line() { return line_; }
   Xform* xform() { return geometric_ ? &xform_ : nullptr; }
@@ -32,7 +35,10 @@ class DrawRecords {
   MIX mix() const;
   FLONG fill_options() const;
   Clip& clip() { return clip_; }
-  Device& device() { return *dc_.device; }
+  Canvas& canvas() { return dc_.device ? static_cast<Canvas&>(*dc_.device) : *bitmap_canvas_; }
+  // The palette of the surface drawn on, and its bitmap format.
+  HPALETTE target_palette() const { return target_palette_; }
+  ULONG target_format() const;
 
  private:
   Brush* brush_from(const BrushObject& object);
@@ -40,6 +46,9 @@ class DrawRecords {
   void make_line(const PenObject& pen);
 
   DeviceContext& dc_;
+  std::unique_ptr<BitmapSurface> bitmap_;  // a memory context's bitmap, drawn on in place
+  std::unique_ptr<EngineCanvas> bitmap_canvas_;
+  HPALETTE target_palette_ = nullptr;
   Clip clip_;
   std::vector<std::unique_ptr<Brush>> brushes_;
   std::vector<std::unique_ptr<BitmapSurface>> patterns_;

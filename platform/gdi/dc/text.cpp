@@ -1,5 +1,5 @@
-// Text: ExtTextOutW, TextOutW and GetTextExtentPoint32W with the selected font, realized by the engine at the
-// device's resolution. Escapement and orientation are not applied: text runs along the x axis.
+// Text: ExtTextOutW, TextOutW, GetTextExtentPoint32W and GetTextMetricsW with the selected font, realized by the
+// engine at the device's resolution. Escapement and orientation are not applied: text runs along the x axis.
 
 #include <cmath>
 #include <cstring>
@@ -8,62 +8,17 @@
 #include "base/winerror.h"
 #include "base/winplat.h"
 #include "gdi/dc/mapping.h"
-#include "gdi/font_face.h"
+#include "gdi/dc/realized_font.h"
 #include "gdi/dc/region_ops.h"
 #include "gdi/dc/render.h"
+#include "gdi/dc/logical_palettes.h"
+#include "gdi/dc/window_records.h"
 
 using namespace winplat;
 using namespace winplat::gdi;
 using namespace winplat::gdi::dc;
 
 namespace {
-
-constexpr LONG kScreenDpi = 96;
-
-LONG resolution_of(const DeviceContext& dc) {
-  return dc.device ? static_cast<LONG>(dc.device->gdi_info().ulLogPixelsY) : kScreenDpi;
-}
-
-LONG cell_height(const Font& font) {
-  const auto& metrics = font.face->face->size->metrics;
-  return static_cast<LONG>((metrics.ascender - metrics.descender) >> 6);
-}
-
-std::unique_ptr<Font> open(const LOGFONTW& logfont, LONG em, LONG dpi) {
-  FontRequest request;
-  if (logfont.lfFaceName[0]) request.face = logfont.lfFaceName;
-  request.pixel_height = std::max<LONG>(em, 1);
-  request.weight = logfont.lfWeight ? logfont.lfWeight : FW_NORMAL;
-  request.italic = logfont.lfItalic != 0;
-  request.resolution = dpi;
-  std::string error;
-  auto font = open_font(request, &error);
-  if (!font) OutputDebugStringW(from_utf8("font: " + error + "\n").c_str());
-  return font;
-}
-
-// The engine font of the selected logical font: a negative height is the em height, a positive one the
-// cell height, 0 twelve points.
-Font* realize_font(DeviceContext& dc) {
-  const auto object = std::dynamic_pointer_cast<FontObject>(dc.state.font.object);
-  const LOGFONTW logfont = object ? object->logfont : LOGFONTW{};
-  const LONG dpi = resolution_of(dc);
-  const double scale = std::fabs(mapping_of(dc.state).scale_y);
-  const LONG height = logfont.lfHeight == 0 ? dpi * 12 / 72
-                                            : static_cast<LONG>(std::lround(std::fabs(logfont.lfHeight * scale)));
-  if (dc.font && dc.font_height == height && std::memcmp(&dc.font_logfont, &logfont, sizeof logfont) == 0)
-    return dc.font.get();
-  auto font = open(logfont, height, dpi);
-  if (font && logfont.lfHeight > 0) {
-    const LONG cell = cell_height(*font);
-    if (cell > 0 && cell != height) font = open(logfont, static_cast<LONG>(std::lround(double(height) * height / cell)), dpi);
-  }
-  dc.font = std::move(font);
-  dc.font_logfont = logfont;
-  dc.font_height = height;
-  if (!dc.font) SetLastError(ERROR_INVALID_HANDLE);
-  return dc.font.get();
-}
 
 BOOL invalid() {
   SetLastError(ERROR_INVALID_PARAMETER);
@@ -111,10 +66,21 @@ RECTL united(const RECTL& a, const RECTL& b) {
   return RECTL{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
+// A window's context logs the text with the box its extent gives from (x, y) and the text colour.
+bool record_text(HDC hdc, const char* operation, int x, int y, LPCWSTR text, UINT count) {
+  const auto dc = dc_of(hdc);
+  if (!dc || !dc->window || (count > 0 && !text)) return false;
+  SIZE extent{0, 0};
+  GetTextExtentPoint32W(hdc, text, static_cast<int>(count), &extent);
+  return record_on_window(*dc, operation, RECT{x, y, x + extent.cx, y + extent.cy}, resolve_color(*dc, dc->state.text_color),
+                          nullptr, std::u16string_view(text ? text : u"", count));
+}
+
 }  // namespace
 
 BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c,
                         const INT* lpDx) {
+  if (record_text(hdc, "ExtTextOut", x, y, lpString, c)) return TRUE;
   auto dc = drawing_dc_of(hdc);
   if (!dc) return FALSE;
   if ((c > 0 && !lpString) || c > (1u << 16)) return invalid();
@@ -157,12 +123,17 @@ BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect,
   Brush* fore = records.solid(dc->state.text_color);
   Brush* background = opaque ? records.solid(dc->state.bk_color) : nullptr;
   RECTL opaque_rect = opaque.value_or(RECTL{});
-  return records.device().text_out(*text, records.clip(), nullptr, opaque ? &opaque_rect : nullptr, *fore, background,
-                                   records.brush_origin(), R2_COPYPEN | (R2_COPYPEN << 8));
+  const RECTL& box = text->obj.rclBkGround;
+  std::vector<RECTL> lines =
+      decoration_rects(*dc, *font, box.left, box.right, text->positions.empty() ? 0 : text->positions.front().ptl.y);
+  return records.canvas().text_out(*text, records.clip(), lines.empty() ? nullptr : lines.data(),
+                                   opaque ? &opaque_rect : nullptr, *fore, background, records.brush_origin(),
+                                   R2_COPYPEN | (R2_COPYPEN << 8));
 }
 
 BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
   if (c < 0) return invalid();
+  if (record_text(hdc, "TextOut", x, y, lpString, static_cast<UINT>(c))) return TRUE;
   return ExtTextOutW(hdc, x, y, 0, nullptr, lpString, static_cast<UINT>(c), nullptr);
 }
 
@@ -175,6 +146,23 @@ BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl
   auto text = make_text(*font, std::u16string_view(lpString ? lpString : u"", static_cast<std::size_t>(c)), POINTL{0, 0});
   const Mapping m = mapping_of(dc->state);
   psizl->cx = static_cast<LONG>(std::lround(text->obj.rclBkGround.right / std::fabs(m.scale_x)));
-  psizl->cy = static_cast<LONG>(std::lround(cell_height(*font) / std::fabs(m.scale_y)));
+  psizl->cy = static_cast<LONG>(std::lround(dc->font_metrics.tmHeight / std::fabs(m.scale_y)));
+  return TRUE;
+}
+
+BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) {
+  auto dc = dc_of(hdc);
+  if (!dc) return FALSE;
+  if (!lptm) return invalid();
+  if (!realize_font(*dc)) return FALSE;
+  // Device units to the logical units of the current mapping.
+  const Mapping m = mapping_of(dc->state);
+  const auto across = [&](LONG v) { return static_cast<LONG>(std::lround(v / std::fabs(m.scale_x))); };
+  const auto down = [&](LONG v) { return static_cast<LONG>(std::lround(v / std::fabs(m.scale_y))); };
+  TEXTMETRICW tm = dc->font_metrics;
+  for (LONG* v : {&tm.tmHeight, &tm.tmAscent, &tm.tmDescent, &tm.tmInternalLeading, &tm.tmExternalLeading})
+    *v = down(*v);
+  for (LONG* v : {&tm.tmAveCharWidth, &tm.tmMaxCharWidth, &tm.tmOverhang}) *v = across(*v);
+  *lptm = tm;
   return TRUE;
 }

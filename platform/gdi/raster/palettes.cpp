@@ -58,6 +58,7 @@ std::shared_ptr<PaletteObject> default_palette(ULONG format) {
 
 std::shared_ptr<PaletteObject> surface_palette(const SURFOBJ* surface) {
   if (!surface) return default_palette(BMF_24BPP);
+  if (auto object = surface_object(surface); object && object->palette) return object->palette;
   // The device's palette describes its surface and every bitmap in the device's own format.
   if (Device* device = device_of(surface->hdev)) {
     const SURFOBJ* device_surface = device->surface();

@@ -4,6 +4,7 @@
 #define IDD_PAGE_QUALITY 102
 #define IDD_CONFIRM 103
 #define IDD_BROWSER 104
+#define IDD_LINKS 105
 #define IDS_DEMO_TITLE 200
 #define IDS_PAGE_TITLE 201
 
@@ -24,6 +25,9 @@
 #define IDC_NOTE 1015
 #define IDC_TREE 1016
 #define IDC_TABLE 1017
+#define IDC_LINK 1018
+#define IDC_PLAIN 1019
+#define IDC_FRAME 1020
 
 // Common-control styles the resource compiler does not know by name.
 #define DEMO_UDS_SETBUDDYINT_AUTOBUDDY 0x0012

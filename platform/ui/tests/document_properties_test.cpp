@@ -42,34 +42,8 @@ class DocumentPropertiesTest : public UiTest {
     UiTest::TearDown();
   }
 
-  std::u16string stage(const std::string& name) {
-    fs::create_directories(root() / "c" / "staging");
-    std::ofstream(root() / "c" / "staging" / name) << name;
-    return u"C:\\staging\\" + winplat::from_utf8(name);
-  }
-
   void install_printer() {
-    std::u16string driver_name = kDriver;
-    std::u16string driver_file = stage("sheetgfx.dll");
-    std::u16string data_file = stage("sheet.def");
-    std::u16string config_file = winplat::to_windows_path(winplat::testing::output_dir() / "fixturecpsui.dll");
-    DRIVER_INFO_3W driver{};
-    driver.cVersion = 3;
-    driver.pName = driver_name.data();
-    driver.pDriverPath = driver_file.data();
-    driver.pDataFile = data_file.data();
-    driver.pConfigFile = config_file.data();
-    ASSERT_TRUE(AddPrinterDriverExW(nullptr, 3, reinterpret_cast<LPBYTE>(&driver),
-                                    APD_COPY_NEW_FILES | APD_COPY_FROM_DIRECTORY))
-        << GetLastError();
-    std::u16string printer_name = kPrinter;
-    std::u16string port = u"FILE:";
-    PRINTER_INFO_2W printer{};
-    printer.pPrinterName = printer_name.data();
-    printer.pPortName = port.data();
-    printer.pDriverName = driver_name.data();
-    printer.Attributes = PRINTER_ATTRIBUTE_QUEUED;
-    printer_ = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&printer));
+    printer_ = install_fixture_printer(root(), kDriver, kPrinter, "fixturecpsui.dll");
     ASSERT_NE(printer_, nullptr) << GetLastError();
   }
 

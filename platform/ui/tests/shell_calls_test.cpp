@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/files.h"
 #include "demo_ids.h"
 #include "ui/afxdlgs.h"
 #include "ui_test_support.h"
@@ -109,10 +110,8 @@ END_MESSAGE_MAP()
 
 TEST_F(ShellCallsTest, PaintingIsRecordedWhereItDrew) {
   CPaintedDialog dialog;
-  int bitmap_marker = 0;
-  int palette_marker = 0;
-  dialog.m_picture.m_hObject = &bitmap_marker;
-  dialog.m_palette.m_hObject = &palette_marker;
+  ASSERT_TRUE(dialog.m_picture.CreateBitmap(16, 16, 1, 32, nullptr));
+  ASSERT_TRUE(dialog.m_palette.CreateHalftonePalette(nullptr));
   HWND painted = nullptr;
   driver().expect_dialog([&](winplat::ui::DialogSession& session) {
     painted = session.handle();
@@ -127,12 +126,35 @@ TEST_F(ShellCallsTest, PaintingIsRecordedWhereItDrew) {
     EXPECT_EQ(calls[i].operation, operations[i]);
     EXPECT_EQ(calls[i].window, painted);
   }
-  EXPECT_EQ(calls[0].object, &palette_marker);
-  EXPECT_EQ(calls[3].object, &bitmap_marker);
+  EXPECT_EQ(calls[0].object, dialog.m_palette.m_hObject);
+  EXPECT_EQ(calls[3].object, dialog.m_picture.m_hObject);
   EXPECT_EQ(calls[3].rect.left, 40);
   EXPECT_EQ(calls[3].rect.right, 56);
   EXPECT_EQ(calls[4].rect.left, 0);
   EXPECT_EQ(calls[4].rect.right, 100);
+}
+
+TEST_F(ShellCallsTest, ShellExecuteOpensLinksAndFilesThatExist) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\docs", nullptr));
+  const HANDLE file = CreateFileW(u"C:\\docs\\manual.txt", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  const struct {
+    const char16_t* target;
+    bool opens;
+  } cases[] = {
+      {u"http://printer/help", true},  {u"mailto:support@printer", true},    {u"C:\\docs\\manual.txt", true},
+      {u"C:\\docs", true},            {u"C:\\docs\\missing.txt", false}, {u"Printer Driver - Support", false},
+      {u"", false},
+  };
+  for (const auto& c : cases) {
+    const auto result = reinterpret_cast<ULONG_PTR>(ShellExecuteW(nullptr, u"open", c.target, nullptr, nullptr, SW_SHOWNORMAL));
+    EXPECT_EQ(result > 32, c.opens) << utf8(c.target);
+    if (!c.opens) {
+      EXPECT_EQ(result, 2u) << "SE_ERR_FNF: " << utf8(c.target);
+    }
+  }
+  EXPECT_EQ(driver().shell_calls().size(), std::size(cases)) << "every call is recorded";
 }
 
 }  // namespace

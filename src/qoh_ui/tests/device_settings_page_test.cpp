@@ -97,6 +97,15 @@ TEST_F(DeviceSettingsPageTest, ConnectShowsTheHostTheConnectionUsed) {
   RunDeviceSheet(printer, 0, [](DialogSession& sheet) {
     DialogSession page = sheet.current_page();
     EXPECT_EQ(utf8(page.text(IDC_HOST_NAME)), "unknown");
+    // The driver ships neither the backchannel component nor the accounting DLL: the query reports each, and
+    // its failure, in the user-interface DLL's error dialog.
+    for (const char* caption : {"Jiv FYK - Error loading a component", "Jiv FYK - Error communicating with the printer",
+                                "Jiv FYK - Error loading a component"}) {
+      driver().expect_dialog([caption](DialogSession& error) {
+        EXPECT_EQ(utf8(error.caption()), caption);
+        error.ok();
+      });
+    }
     page.click(IDC_CONNECT);
     EXPECT_EQ(utf8(page.text(IDC_HOST_NAME)), "plotter") << "from the port \"plotter:9100\"";
     EXPECT_EQ(utf8(page.text(IDC_CONFIGURATION_TEXT)), "");

@@ -15,6 +15,7 @@
 #include "settings/registry_operations.h"
 #include "spooler/winspool.h"
 #include "sheet/conflicts_prepare.h"
+#include "ui/afxwin.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ int ConvertDevModeByMode(const DEVMODEW* in, DEVMODEW* out, LONG* size, DWORD mo
 }
 
 DLLEXPORT BOOL QohConvertDevMode(LPCWSTR printerName, const DEVMODEW* in, DEVMODEW* out, LONG* size, DWORD mode) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   DebugTrace("----->QohConvertDevMode call");
   GiveCurrentSizes(out, size);
   int result = ConvertDevModeByMode(in, out, size, mode, &kDevModeVersions);
@@ -147,11 +149,13 @@ DLLEXPORT BOOL QohConvertDevMode(LPCWSTR printerName, const DEVMODEW* in, DEVMOD
 }
 
 DLLEXPORT BOOL QohConvertDevModeOut(const DEVMODEW* source, const DEVMODEW* in, DEVMODEW* out, int forceCopy) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   DebugTrace("----->QohConvertDevModeOut call");
   return ConvertDevModeOutParts(source, in, out, forceCopy);
 }
 
 DLLEXPORT int ValidDevModeWithoutConnect(HANDLE printer, const DEVMODEW* in, DEVMODEW* out, PageGeometry* geometry) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   DebugTrace("----->ValidDevModeWithoutConnect call");
   if (!printer || !out) return 0;
   DropOutdatedUserDescription(printer);
@@ -165,6 +169,7 @@ DLLEXPORT int ValidDevModeWithoutConnect(HANDLE printer, const DEVMODEW* in, DEV
 }
 
 DLLEXPORT int GetUIDefFile(HANDLE printer, UiDefRecord* out) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   DebugTrace("====> GetUIDefFile");
   std::u16string text;
   if (!out || ReadDefinitionFile(printer, text) == 0) return 0;
@@ -173,12 +178,14 @@ DLLEXPORT int GetUIDefFile(HANDLE printer, UiDefRecord* out) {
 }
 
 DLLEXPORT int GetDefaultDevMode(HANDLE printer, DEVMODEW* out) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   DebugTrace("----->GetDefaultDevMode call");
   CPlotDevMode().FillDefaults(printer, reinterpret_cast<DriverDevMode*>(out), FALSE, nullptr, 0);
   return 1;
 }
 
 DLLEXPORT int QohQueryColorProfile() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   DebugTrace("----->QohQueryColorProfile call");
   return 0;
 }

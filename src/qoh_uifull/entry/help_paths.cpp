@@ -8,6 +8,7 @@
 #include "entry/language_table.h"
 #include "entry/user_language.h"
 #include "settings/debug_trace.h"
+#include "ui/afxwin.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ void GetPrinterHelpPath(HANDLE printer, WCHAR helpFile[kHelpPathCapacity], int l
 }
 
 DLLEXPORT void GetHelpPath(HANDLE printer, WCHAR helpFile[kHelpPathCapacity]) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   DebugTrace("----->GetHelpPath call");
   GetPrinterHelpPath(printer, helpFile, UserLanguageIndex(printer));
 }

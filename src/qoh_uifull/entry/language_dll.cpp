@@ -8,6 +8,7 @@
 #include "entry/own_module.h"
 #include "entry/trace_text.h"
 #include "settings/debug_trace.h"
+#include "ui/afxwin.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ std::u16string LanguageDllPathOf(int languageIndex, HANDLE printer) {
 }
 
 DLLEXPORT HMODULE LoadLanguageDll(int languageIndex, HANDLE printer, HWND parent) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   const std::u16string prefix = LanguageDllPrefix(printer);
   const std::u16string path = LanguageDllPath(prefix, LanguageIndexOrFallback(languageIndex));
   if (HMODULE module = LoadLibraryW(path.c_str())) return module;

@@ -117,8 +117,8 @@ bool IsFailure(int status) {
 
 DLLEXPORT int DoPrinterConnection(int timeoutMs, int interactive, WCHAR host[128], LPCWSTR callerToken,
                                   int languageIndex, HANDLE printer, HWND parent) {
-  if (!IsKnownCaller(callerToken)) return kCallerNotRecognised;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (!IsKnownCaller(callerToken)) return kCallerNotRecognised;
   DebugTrace("----->DoPrinterConnection call");
   LoadedDescription description;
   if (!description.get()) return kConnectionNotPossible;

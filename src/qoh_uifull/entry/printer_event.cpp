@@ -7,8 +7,10 @@
 #include "settings/debug_trace.h"
 #include "settings/registry_operations.h"
 #include "spooler/winddiui.h"
+#include "ui/afxwin.h"
 
 DLLEXPORT BOOL DrvPrtEvent(LPCWSTR printerName, int event, DWORD, LPARAM) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   switch (event) {
     case PRINTER_EVENT_ADD_CONNECTION:
       DebugTrace("----->DrvPrinterEvent call ---- PRINTER_EVENT_ADD_CONNECTION");

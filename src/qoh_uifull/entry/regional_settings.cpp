@@ -15,6 +15,7 @@
 #include "settings/language_bits.h"
 #include "settings/registry_operations.h"
 #include "settings/ui_def_record.h"
+#include "ui/afxwin.h"
 
 namespace {
 
@@ -176,5 +177,6 @@ class CRegionalSettingsAPI final : public IRegionalSettingsAPI {
 }  // namespace
 
 DLLEXPORT IRegionalSettingsAPI* createRegionalSettingAPI(HANDLE printer) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   return new (std::nothrow) CRegionalSettingsAPI(printer);
 }

@@ -9,6 +9,7 @@
 #include "entry/user_language.h"
 #include "settings/driver_devmode.h"
 #include "spooler/winspool.h"
+#include "ui/afxwin.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ int DefaultDevModeLanguage(HANDLE printer) {
 }  // namespace
 
 DLLEXPORT int TranslateString(WCHAR text[kTranslatedTextCapacity], UINT stringId, HANDLE printer) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   CString translated;
   LoadTranslatedStringOnce(translated, stringId, DefaultDevModeLanguage(printer), printer);
   CopyCut(translated, text);
@@ -50,6 +52,7 @@ DLLEXPORT int TranslateString(WCHAR text[kTranslatedTextCapacity], UINT stringId
 }
 
 DLLEXPORT int TranslateWin32Str(HANDLE printer, UINT stringId, WCHAR text[kTranslatedTextCapacity]) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   const int index = UserLanguageIndex(printer);
   CString translated;
   LoadTranslatedStringOnce(translated, stringId, index, printer);

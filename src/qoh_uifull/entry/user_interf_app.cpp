@@ -2,8 +2,11 @@
 
 #include "base/modules.h"
 #include "entry/held_language_dlls.h"
+#include "entry/help_display.h"
 #include "entry/own_module.h"
+#include "entry/product_dialogs.h"
 #include "settings/validation_description_cache.h"
+#include "sheet/splash_wnd.h"
 
 namespace {
 
@@ -17,11 +20,15 @@ CUserInterfApp::CUserInterfApp() : CWinApp(u"jivfykmui") {}
 
 BOOL CUserInterfApp::InitInstance() {
   g_moduleInstance = m_hInstance;
+  CSplashWnd::EnableSplashScreen(true);
+  InstallProductDialogs();
   return TRUE;
 }
 
 int CUserInterfApp::ExitInstance() {
+  RemoveProductDialogs();
   ReleaseHeldLanguageDlls();
+  ReleaseHelpControl();
   ClearStoredDescriptionCache();
   return CWinApp::ExitInstance();
 }

@@ -7,9 +7,11 @@
 class CUserInterfApp : public CWinApp {
  public:
   CUserInterfApp();
-  // Keeps the module instance module-wide (the pages load their icons and templates from it).
+  // Keeps the module instance module-wide (the pages load their icons and templates from it), switches the
+  // splash picture on and installs the DLL's dialogs.
   BOOL InitInstance() override;
-  // Releases the language DLLs the module's lookups kept loaded and the cached printer descriptions.
+  // Releases the language DLLs the module's lookups kept loaded, the help control and the cached printer
+  // descriptions.
   int ExitInstance() override;
 };
 

@@ -7,6 +7,7 @@
 #include "entry/module_paths.h"
 #include "settings/debug_trace.h"
 #include "settings/registry_operations.h"
+#include "ui/afxwin.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ std::u16string ProductText(const CString& modulePath) {
 
 DLLEXPORT void GetVersionAndProduct(HANDLE printer, WCHAR product[kProductTextCapacity],
                                     WCHAR host[kHostTextCapacity]) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   DebugTrace("----->GetVersionAndProduct call");
   if (product == nullptr || host == nullptr) return;
   product[0] = u'\0';

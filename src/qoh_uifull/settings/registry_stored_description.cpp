@@ -15,6 +15,7 @@
 #include "settings/registry_store_helpers.h"
 #include "settings/ui_def_record.h"
 #include "spooler/winspool.h"
+#include "ui/afxwin.h"
 
 using registry_store::PerUserPath;
 
@@ -67,6 +68,7 @@ class StoreLanguages : public StoredLanguageSource {
 }  // namespace
 
 DLLEXPORT int ReadFullDescription(CRegistryOperations* store, PrinterDescription* description, int withMedia) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   if (!store || !store->printer || !description) return 0;
   auto stored = ZeroedDescription();
   DWORD needed = 0;

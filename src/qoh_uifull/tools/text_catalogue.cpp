@@ -200,6 +200,36 @@ void CheckUnique(const std::vector<CatalogueRow>& rows) {
   }
 }
 
+// The conversions that the driver fills in a text ("%s" and "%d", in order), as one text such as "%s %d".
+std::string ConversionsOf(std::string_view text) {
+  std::string conversions;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '%' || (text[i + 1] != 's' && text[i + 1] != 'd')) continue;
+    if (!conversions.empty()) conversions += ' ';
+    conversions += text.substr(i, 2);
+    ++i;
+  }
+  return conversions;
+}
+
+// A translation fills the same values as its English text: a conversion more or of another kind would show
+// a value where the text does not want it, or leave a "%s" standing.
+void CheckConversions(const std::vector<CatalogueRow>& rows) {
+  std::map<int, std::string> english;
+  for (const CatalogueRow& row : rows) {
+    if (row.language == "en") english.emplace(row.id, ConversionsOf(row.text));
+  }
+  for (const CatalogueRow& row : rows) {
+    const auto base = english.find(row.id);
+    if (row.language == "en" || base == english.end()) continue;
+    const std::string own = ConversionsOf(row.text);
+    if (own != base->second) {
+      Fail(row.line, "string " + std::to_string(row.id) + " " + row.language + " has the conversions \"" + own +
+                         "\", English \"" + base->second + "\"");
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<CatalogueRow> ParseCatalogue(std::string_view content) {
@@ -216,6 +246,7 @@ std::vector<CatalogueRow> ParseCatalogue(std::string_view content) {
     rows.push_back(ParseRow(text, line));
   }
   CheckUnique(rows);
+  CheckConversions(rows);
   return rows;
 }
 
@@ -234,6 +265,30 @@ std::map<int, std::string> TextsFor(const std::vector<CatalogueRow>& rows, std::
     if (wanted) texts.emplace(row.id, row.text);
   }
   return texts;
+}
+
+std::set<int> ParseIdList(std::string_view content) {
+  std::set<int> ids;
+  int line = 0;
+  while (!content.empty()) {
+    ++line;
+    const std::size_t end = content.find('\n');
+    std::string_view text = content.substr(0, std::min(end, content.find('#')));
+    content = end == std::string_view::npos ? std::string_view() : content.substr(end + 1);
+    RowReader reader(text, line);
+    while (!reader.AtEnd()) ids.insert(reader.Id());
+  }
+  return ids;
+}
+
+std::map<int, std::string> OnlyListed(const std::map<int, std::string>& texts, const std::set<int>& ids) {
+  std::map<int, std::string> listed;
+  for (const int id : ids) {
+    const auto text = texts.find(id);
+    if (text == texts.end()) throw CatalogueError("string " + std::to_string(id) + " is listed but has no text here");
+    listed.emplace(id, text->second);
+  }
+  return listed;
 }
 
 }  // namespace textcat

@@ -3,6 +3,7 @@
 // built from it. The format and the placement rules are described in texts/README.md.
 
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,5 +31,12 @@ std::vector<CatalogueRow> ParseCatalogue(std::string_view content);
 // The string table of one module, by id: target "ui" for jivfykmui.dll's own table, or a language code
 // for that language DLL. Throws CatalogueError for an unknown target.
 std::map<int, std::string> TextsFor(const std::vector<CatalogueRow>& rows, std::string_view target);
+
+// The string ids of a list (decimal ids between blanks or line breaks; "#" starts a comment up to the line's
+// end), for a table of some of the texts. Throws CatalogueError for anything else.
+std::set<int> ParseIdList(std::string_view content);
+
+// The texts of `texts` whose ids the list names; throws CatalogueError for a listed id that has no text.
+std::map<int, std::string> OnlyListed(const std::map<int, std::string>& texts, const std::set<int>& ids);
 
 }  // namespace textcat

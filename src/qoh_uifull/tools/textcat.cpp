@@ -1,7 +1,8 @@
 // textcat: writes the resource script of one string table built from the text catalogue.
-//   textcat CATALOGUE TARGET OUTPUT
+//   textcat CATALOGUE TARGET OUTPUT [ID-LIST]
 // TARGET "ui" gives the English string table of jivfykmui.dll; a language code gives the string table
-// and version block of that language DLL (jivfykl<code>.dll).
+// and version block of that language DLL (jivfykl<code>.dll). An id list keeps only the ids it names (the
+// texts that a part shared with other modules carries along).
 
 #include <cstdio>
 #include <fstream>
@@ -88,22 +89,34 @@ std::string Script(const std::map<int, std::string>& texts, const std::string& t
   return out;
 }
 
+bool ReadFile(const char* path, std::string& content) {
+  std::ifstream input(path, std::ios::binary);
+  if (!input) {
+    std::fprintf(stderr, "textcat: cannot read %s\n", path);
+    return false;
+  }
+  content.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: textcat CATALOGUE TARGET OUTPUT\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: textcat CATALOGUE TARGET OUTPUT [ID-LIST]\n");
     return 2;
   }
-  std::ifstream input(argv[1], std::ios::binary);
-  if (!input) {
-    std::fprintf(stderr, "textcat: cannot read %s\n", argv[1]);
-    return 1;
-  }
-  const std::string content((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+  std::string content;
+  if (!ReadFile(argv[1], content)) return 1;
   std::string script;
   try {
-    script = Script(textcat::TextsFor(textcat::ParseCatalogue(content), argv[2]), argv[2]);
+    auto texts = textcat::TextsFor(textcat::ParseCatalogue(content), argv[2]);
+    if (argc == 5) {
+      std::string list;
+      if (!ReadFile(argv[4], list)) return 1;
+      texts = textcat::OnlyListed(texts, textcat::ParseIdList(list));
+    }
+    script = Script(texts, argv[2]);
   } catch (const textcat::CatalogueError& error) {
     std::fprintf(stderr, "%s: error: %s\n", argv[1], error.what());
     return 1;

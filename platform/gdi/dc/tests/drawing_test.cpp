@@ -365,7 +365,9 @@ TEST_F(DcTest, BlitsReachTheDriversBlitEntries) {
   SetLastError(0);
   EXPECT_FALSE(BitBlt(dc, 0, 0, 4, 4, dc, 0, 0, SRCCOPY));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
-  EXPECT_FALSE(StretchBlt(dc, 0, 0, 8, 8, memory, 0, 0, 4, 4, SRCAND));
+  // Other operations than a copy stretch first and reach the driver as a blit of the target's size.
+  EXPECT_TRUE(StretchBlt(dc, 0, 0, 8, 8, memory, 0, 0, 4, 4, SRCAND));
+  EXPECT_EQ(gdi_lines("DrvBitBlt").back(), "DrvBitBlt rop=8888 0,0");
   DeleteDC(memory);
   DeleteObject(section);
 }

@@ -32,8 +32,6 @@ TEST_F(DcTest, SelectObjectAnswersThePreviousObjectOfItsKind) {
   EXPECT_NE(initial, nullptr);
   EXPECT_EQ(GetCurrentObject(memory, OBJ_BITMAP), bitmap);
   EXPECT_EQ(SelectObject(memory, initial), bitmap);
-  EXPECT_FALSE(Rectangle(memory, 0, 0, 2, 2));  // nothing to draw on
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
   EXPECT_TRUE(DeleteDC(memory));
   SelectObject(dc, GetStockObject(WHITE_BRUSH));
   SelectObject(dc, GetStockObject(DEVICE_DEFAULT_FONT));

@@ -170,7 +170,9 @@ TEST_F(OverlappedSpoolBuffer, AFailedWriteEndsTheJobAfterTheBytesOfAnInOrderRun)
         motor_testing::FailingJob job(pdev(), limit);
         const bool taken = WriteInPieces(data, overlapped);
         EXPECT_TRUE(IsJobFailed(*pdev())) << "seen by the end of the overlap at the latest";
-        if (!overlapped) EXPECT_FALSE(taken);
+        if (!overlapped) {
+          EXPECT_FALSE(taken);
+        }
         EXPECT_EQ(WriteSpoolText(pdev(), "x"), -1);
         EXPECT_EQ(FlushSpoolBuffer(pdev()), 0);
         received[overlapped] = job.received();

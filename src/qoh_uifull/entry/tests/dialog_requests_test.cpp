@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/trace.h"
+#include "ui/afxdlgs.h"
 #include "entry_test_support.h"
 #include "testing/machine_root_fixture.h"
 
@@ -42,6 +43,33 @@ TEST_F(DialogRequestsTest, StandInTracesAndAnswersAsTheDefaultButton) {
   EXPECT_EQ(warning.result, IDOK);
   EXPECT_EQ(warning.checkState, 0);
   EXPECT_TRUE(Traced(u"----->CWarningDialog::DoModal call - language 5"));
+}
+
+TEST_F(DialogRequestsTest, SheetNeighboursStandInAsCancelled) {
+  FinishingPageRequest finishing;
+  finishing.kind = FinishingPageKind::IntegratedFolder;
+  finishing.languageIndex = 2;
+  finishing.folderWord = 45;
+  finishing.foldAction = 9999;
+  EXPECT_EQ(CurrentDialogs().CreateFinishingPage(finishing), nullptr);
+  EXPECT_TRUE(Traced(u"----->CreateFinishingPage call - kind 2, language 2, folder word 45, fold action 9999 - no page"));
+
+  const CustomPaperSizesAnswer sizes = CurrentDialogs().ShowCustomPaperSizes(nullptr, nullptr);
+  EXPECT_EQ(sizes.result, IDCANCEL);
+  EXPECT_FALSE(sizes.changed);
+  EXPECT_TRUE(Traced(u"----->ShowCustomPaperSizes call - cancelled, unchanged"));
+
+  EXPECT_EQ(CurrentDialogs().ShowProfiles(nullptr, nullptr).result, IDCANCEL);
+  EXPECT_TRUE(Traced(u"----->ShowProfiles call - cancelled"));
+}
+
+// A recorder overrides only what it scripts; every other entry keeps its stand-in answer.
+TEST_F(DialogRequestsTest, RecorderKeepsTheStandInOfWhatItDoesNotScript) {
+  entry_test::RecordingDialogs recording;
+  EXPECT_EQ(recording.ShowPlotDriverWarning({nullptr, 4, nullptr}).result, IDOK);
+  EXPECT_TRUE(Traced(u"----->CWarningDialog::DoModal call - language 4"));
+  EXPECT_EQ(recording.ShowProfiles(nullptr, nullptr).result, IDCANCEL);
+  EXPECT_TRUE(recording.errors.empty());
 }
 
 TEST_F(DialogRequestsTest, InstalledDialogsAnswerUntilRemoved) {

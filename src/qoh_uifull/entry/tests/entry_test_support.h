@@ -14,10 +14,12 @@
 #include "base/winplat.h"
 #include "entry/dialog_requests.h"
 #include "entry/held_language_dlls.h"
+#include "entry/product_dialogs.h"
 #include "spooler/spooler.h"
 #include "spooler/winspool.h"
 #include "testing/machine_root_fixture.h"
 #include "testing/test_printers.h"
+#include "ui/modal_driver.h"
 
 namespace entry_test {
 
@@ -48,7 +50,7 @@ inline std::u16string DriverFolderOf(HANDLE printer) {
   return path.substr(0, path.rfind(u'\\') + 1);
 }
 
-// Records every request and answers as the test says.
+// Records every error dialog it is asked for and answers as the test says; other dialogs keep the stand-in.
 class RecordingDialogs : public DialogRequests {
  public:
   RecordingDialogs() { previous_ = InstallDialogs(this); }
@@ -61,14 +63,32 @@ class RecordingDialogs : public DialogRequests {
     if (duringError) duringError();
     return {};
   }
-  DialogAnswer AskNewPrinterName(std::u16string&, int, HANDLE) override { return {}; }
-  DialogAnswer ShowPlotDriverWarning(const PlotDriverWarningRequest&) override { return {}; }
 
   std::vector<ErrorDialogRequest> errors;
   std::function<void()> duringError;
 
  private:
   DialogRequests* previous_ = nullptr;
+};
+
+// The DLL's own dialogs in place while it lives, answered by the modal driver's scripts; at its end every
+// script was used and no dialog went unanswered.
+class ProductDialogsInPlace {
+ public:
+  ProductDialogsInPlace() : previous_(InstallDialogs(&ProductDialogRequests())) { driver().reset(); }
+  ~ProductDialogsInPlace() {
+    for (const std::string& error : driver().errors()) ADD_FAILURE() << error;
+    EXPECT_EQ(driver().scripts_left(), 0u) << "dialogs expected but never shown";
+    driver().reset();
+    InstallDialogs(previous_);
+  }
+  ProductDialogsInPlace(const ProductDialogsInPlace&) = delete;
+  ProductDialogsInPlace& operator=(const ProductDialogsInPlace&) = delete;
+
+  static winplat::ui::ModalDriver& driver() { return winplat::ui::ModalDriver::instance(); }
+
+ private:
+  DialogRequests* previous_;
 };
 
 // Copies a file to a Windows path in the machine root (folders created).

@@ -15,6 +15,7 @@
 #include "base/files.h"
 #include "base/modules.h"
 #include "entry/device_capabilities.h"
+#include "entry/language_dll_directory.h"
 #include "entry/plot_driver_install.h"
 #include "entry/tests/outside_program_limit.h"
 #include "entry/version_string.h"
@@ -214,6 +215,34 @@ TEST_F(PlotDriverInstallTest, UnwritableFolderWarnsUntilTheUserTicksTheBox) {
   EXPECT_EQ(dialogs_.warnings.size(), 3u);
   EXPECT_TRUE(CopierCalls().empty());
   EXPECT_EQ(InstalledBuild(), u"0100");
+}
+
+// The DLL's warning dialog: its texts, and the tick that stops it.
+TEST_F(PlotDriverInstallTest, RealWarningStoresItsBox) {
+  PlacePlotDriver("7020_0100", kHostDriverFolder);
+  PlacePlotDriver("7020_0101", kDriverFolder);
+  LockHostDriverFolder();
+  // The English texts, so that the warning is the only dialog.
+  CopyFile(winplat::testing::output_dir() / "jivfyklen.dll", GetLanguageDllDirectory(printer_) + u"jivfyklen.dll");
+  entry_test::ProductDialogsInPlace dialogs;
+  dialogs.driver().expect_dialog([](winplat::ui::DialogSession& session) {
+    EXPECT_EQ(session.caption(), u"Warning");
+    EXPECT_EQ(winplat::to_utf8(session.text(1218)).substr(0, 50), "The printer driver needs to update or copy an opti");
+    EXPECT_EQ(session.text(1219), u"");
+    EXPECT_EQ(session.text(1217), u"Do not show this message again.");
+    EXPECT_FALSE(session.checked(1217));
+    session.ok();
+  });
+  dialogs.driver().expect_dialog([](winplat::ui::DialogSession& session) {
+    session.click(1217);
+    session.ok();
+  });
+  for (int asked = 0; asked < 3; ++asked) {
+    Output output = FreshOutput();
+    EXPECT_EQ(Ensure(output), 1u);
+    EXPECT_EQ(CRegistryOperations(printer_).IsCadWarningSuppressed(), asked == 0 ? 0 : 1) << asked;
+  }
+  EXPECT_TRUE(dialogs_.warnings.empty()) << "the recorder was not asked";
 }
 
 TEST_F(PlotDriverInstallTest, UnwritableFolderWithoutACopyAnswersZero) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 
@@ -131,6 +132,27 @@ TEST_F(StatusReportTest, EachStatusGivesItsErrorTextsAndCheckBoxAndATickIsStored
     EXPECT_NE(request.resourceModule, nullptr);
     ExpectTexts(request, row.texts);
     EXPECT_EQ(UserUpdatePolicy(), row.tickStored ? 1 : 0) << row.status;
+  }
+}
+
+// The DLL's error dialog shows the box where the status offers it and the error's row has one; a tick at OK
+// turns automatic updates off where the status says so.
+TEST_F(StatusReportTest, RealDialogShowsTheBoxWhereOfferedAndStoresItsTick) {
+  const std::set<int> rowsWithBox = {1000, 1004, 1005, 1008, 1011, 1015};
+  for (const StatusRow& row : kStatusRows) {
+    SCOPED_TRACE(row.status);
+    CRegistryOperations(printer_).StoreUserUpdatePolicy(0);
+    entry_test::ProductDialogsInPlace dialogs;
+    bool boxShown = false;
+    dialogs.driver().expect_dialog([&](winplat::ui::DialogSession& session) {
+      boxShown = session.visible(3527);
+      if (boxShown) session.click(3527);
+      session.ok();
+    });
+    ReportBackchannelStatus(row.status, u"plotter1", 0, 0, printer_, nullptr);
+    const bool offered = row.checkBox && rowsWithBox.count(row.errorCode) != 0;
+    EXPECT_EQ(boxShown, offered);
+    EXPECT_EQ(UserUpdatePolicy(), offered && row.tickStored ? 1 : 0);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "entry/own_module.h"
 #include "entry_test_support.h"
 #include "entry/user_interf_app.h"
+#include "sheet/splash_wnd.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID);
 
@@ -27,6 +28,21 @@ TEST(UserInterfAppTest, TheDllLoadsAndUnloadsWithItsApplication) {
   ASSERT_NE(ui, nullptr) << GetLastError();
   EXPECT_NE(GetProcAddress(ui, "DllMain"), nullptr);
   EXPECT_TRUE(FreeLibrary(ui));
+}
+
+TEST(UserInterfAppTest, StartingTheModuleSwitchesTheSplashPictureOn) {
+  winplat::testing::FreshMachineRoot root;
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CSplashWnd::EnableSplashScreen(false);
+  ASSERT_TRUE(DllMain(nullptr, DLL_PROCESS_ATTACH, nullptr));
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), u"sheet", WS_POPUP, 0, 0, 600, 400, nullptr, nullptr));
+  CSplashWnd::ShowSplashScreen(&owner);
+  CSplashWnd* splash = CSplashWnd::Current();
+  EXPECT_NE(splash, nullptr);
+  if (splash) splash->DestroyWindow();
+  owner.DestroyWindow();
+  CSplashWnd::EnableSplashScreen(false);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <iterator>
 #include <string>
 
@@ -63,6 +64,10 @@ TEST(TextCatalogueTest, FaultyRowsNameTheirLineAndFault) {
       {"12 en \"x\"\n12 en \"y\"", "line 2: string 12 en repeats line 1"},
       {"12 * \"x\"\n12 de \"y\"", "line 2: string 12 has a \"*\" row and another row"},
       {"12 de \"y\"\n12 * \"x\"", "line 2: string 12 has a \"*\" row and another row"},
+      // A translation fills the same conversions as its English text, in the same order.
+      {"12 en \"%s of %d\"\n12 fr \"%d de %s\"", "line 2: string 12 fr has the conversions \"%d %s\", English \"%s %d\""},
+      {"12 de \"%s %s\"\n12 en \"%s\"", "line 1: string 12 de has the conversions \"%s %s\", English \"%s\""},
+      {"12 en \"%s\"\n12 us \"no value\"", "line 2: string 12 us has the conversions \"\", English \"%s\""},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.content), c.error) << c.content;
 }
@@ -78,6 +83,20 @@ TEST(TextCatalogueTest, EachTableTakesItsRows) {
   EXPECT_EQ(TextsFor(rows, "de"), (Table{{1, "eins"}, {2, "two"}, {3, "three"}}));
   EXPECT_EQ(TextsFor(rows, "fr"), (Table{{2, "deux"}, {3, "three"}}));
   EXPECT_THROW(TextsFor(rows, "xx"), CatalogueError);
+}
+
+TEST(TextCatalogueTest, TranslationWithTheEnglishConversionsIsTaken) {
+  const auto rows = ParseCatalogue("12 en \"%s of %d, 100%\"\n12 fr \"%s de %d, 100 %\"\n13 * \"%d\"\n");
+  EXPECT_EQ(TextsFor(rows, "fr").at(12), "%s de %d, 100 %");
+}
+
+TEST(TextCatalogueTest, IdListKeepsOnlyItsTexts) {
+  const auto texts = TextsFor(ParseCatalogue("1 en \"one\"\n2 en \"two\"\n3 en \"three\"\n"), "ui");
+  const std::set<int> ids = textcat::ParseIdList("# the dialog's texts\n3  1 # and one\n\n");
+  EXPECT_EQ(ids, (std::set<int>{1, 3}));
+  EXPECT_EQ(textcat::OnlyListed(texts, ids), (std::map<int, std::string>{{1, "one"}, {3, "three"}}));
+  EXPECT_THROW(textcat::OnlyListed(texts, {4}), CatalogueError);
+  EXPECT_THROW(textcat::ParseIdList("1 two"), CatalogueError);
 }
 
 TEST(TextCatalogueTest, RepositoryCatalogueGivesEveryLanguageItsOwnName) {

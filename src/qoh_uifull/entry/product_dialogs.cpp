@@ -1,0 +1,44 @@
+#include "entry/product_dialogs.h"
+
+#include "entry/dialog_requests.h"
+#include "entry/translated_string.h"
+#include "error_dialog/error_message.h"
+#include "sheet/warning_dialog.h"
+
+namespace {
+
+class ProductDialogs final : public DialogRequests {
+ public:
+  // Templates come from this DLL whoever calls: the dialogs run in its module state.
+  DialogAnswer ShowErrorMessage(const ErrorDialogRequest& request) override {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    CErrorMessage dialog(CWnd::FromHandle(request.parent), request.errorCode, &LoadTranslatedString);
+    dialog.SetMessageInfo(request.productKind, request.languageIndex, request.printer, request.resourceModule,
+                          request.firstInsert.c_str(), request.secondInsert.c_str(), request.checkBoxOffer);
+    const int result = static_cast<int>(dialog.DoModal());
+    return {result, dialog.CheckBoxState()};
+  }
+
+  DialogAnswer ShowPlotDriverWarning(const PlotDriverWarningRequest& request) override {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    CWarningDialog dialog(CWnd::FromHandle(request.parent));
+    dialog.m_languageIndex = request.languageIndex;
+    dialog.m_printer = request.printer;
+    const int result = static_cast<int>(dialog.DoModal());
+    return {result, result == IDOK ? dialog.m_checkResult : 0};
+  }
+};
+
+ProductDialogs productDialogs;
+
+}  // namespace
+
+DialogRequests& ProductDialogRequests() { return productDialogs; }
+
+void InstallProductDialogs() { InstallDialogs(&productDialogs); }
+
+void RemoveProductDialogs() {
+  // Only this DLL's own dialogs are taken back; a test's recorder stays.
+  DialogRequests* current = InstallDialogs(nullptr);
+  if (current != &productDialogs) InstallDialogs(current);
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The DLL's own dialogs behind DialogRequests: the error dialog and the plot-driver warning. The DLL installs
+// them when it starts and takes them back when it ends; the other entries keep their stand-in answers.
+
+class DialogRequests;
+
+void InstallProductDialogs();
+void RemoveProductDialogs();
+// The DLL's dialogs themselves, for a program that links the code and wants them in place of a stand-in.
+DialogRequests& ProductDialogRequests();

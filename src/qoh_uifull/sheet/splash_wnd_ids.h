@@ -1,0 +1,4 @@
+#pragma once
+// The splash picture's resource number.
+
+#define IDB_SPLASH 253
