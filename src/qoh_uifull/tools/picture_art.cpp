@@ -57,7 +57,7 @@ void PutWord(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
 
 // BITMAPINFOHEADER of a bottom-up DIB; an icon's image states twice its height (colour and mask).
 void PutInfoHeader(std::vector<std::uint8_t>& out, const Picture& picture, int statedHeight, int bitCount,
-                   std::uint32_t imageBytes) {
+                   std::uint32_t imageBytes, std::uint32_t coloursUsed = 0) {
   PutWord(out, 40, 4);
   PutWord(out, static_cast<std::uint32_t>(picture.width), 4);
   PutWord(out, static_cast<std::uint32_t>(statedHeight), 4);
@@ -65,7 +65,10 @@ void PutInfoHeader(std::vector<std::uint8_t>& out, const Picture& picture, int s
   PutWord(out, static_cast<std::uint32_t>(bitCount), 2);
   PutWord(out, 0, 4);  // BI_RGB
   PutWord(out, imageBytes, 4);
-  for (int i = 0; i < 4; ++i) PutWord(out, 0, 4);  // resolution and colour counts
+  PutWord(out, 0, 4);  // resolution
+  PutWord(out, 0, 4);
+  PutWord(out, coloursUsed, 4);
+  PutWord(out, 0, 4);  // all colours important
 }
 
 std::size_t Padded(std::size_t bytes) { return (bytes + 3) / 4 * 4; }
@@ -105,8 +108,12 @@ Picture ParsePicture(std::string_view source) {
     if (words[0] == "size" && words.size() == 3 && picture.width == 0) {
       picture.width = Side(words[1], line);
       picture.height = Side(words[2], line);
+    } else if (words[0] == "depth" && words.size() == 2 && (words[1] == "8" || words[1] == "24")) {
+      picture.depth = words[1] == "8" ? 8 : 24;
     } else if (words[0] == "colour" && words.size() == 3 && words[1].size() == 1) {
-      if (!colours.emplace(words[1][0], Colour(words[2], line)).second) Fail(line, "the character has a colour");
+      const std::uint32_t colour = Colour(words[2], line);
+      if (!colours.emplace(words[1][0], colour).second) Fail(line, "the character has a colour");
+      picture.colours.push_back(colour);
     } else if (words[0] == "pixels" && words.size() == 1 && picture.width != 0) {
       inPixels = true;
     } else {
@@ -159,20 +166,35 @@ std::vector<std::uint8_t> BitmapFile(const Picture& picture) {
   for (const std::uint32_t pixel : picture.pixels) {
     if ((pixel >> 24) == 0) throw PictureError("a bitmap has no transparent pixels");
   }
-  const std::size_t stride = Padded(static_cast<std::size_t>(picture.width) * 3);
+  const bool indexed = picture.depth == 8;
+  const std::size_t pixelBytes = indexed ? 1 : 3;
+  const std::size_t tableBytes = indexed ? picture.colours.size() * 4 : 0;
+  const std::size_t stride = Padded(static_cast<std::size_t>(picture.width) * pixelBytes);
   const std::size_t imageBytes = stride * picture.height;
   std::vector<std::uint8_t> out;
   out.push_back('B');
   out.push_back('M');
-  PutWord(out, static_cast<std::uint32_t>(14 + 40 + imageBytes), 4);
+  PutWord(out, static_cast<std::uint32_t>(14 + 40 + tableBytes + imageBytes), 4);
   PutWord(out, 0, 4);
-  PutWord(out, 14 + 40, 4);
-  PutInfoHeader(out, picture, picture.height, 24, static_cast<std::uint32_t>(imageBytes));
+  PutWord(out, static_cast<std::uint32_t>(14 + 40 + tableBytes), 4);
+  PutInfoHeader(out, picture, picture.height, picture.depth, static_cast<std::uint32_t>(imageBytes),
+                static_cast<std::uint32_t>(tableBytes / 4));
+  // Two characters may name one colour: the first entry serves both.
+  std::map<std::uint32_t, std::uint8_t> indexes;
+  for (std::size_t i = 0; i < tableBytes / 4; ++i) {
+    PutWord(out, picture.colours[i] & 0xFFFFFFu, 4);
+    indexes.emplace(picture.colours[i], static_cast<std::uint8_t>(i));
+  }
   for (int y = picture.height - 1; y >= 0; --y) {
     for (int x = 0; x < picture.width; ++x) {
-      PutWord(out, picture.pixels[static_cast<std::size_t>(y) * picture.width + x], 3);
+      const std::uint32_t pixel = picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
+      if (indexed) {
+        out.push_back(indexes.at(pixel));
+      } else {
+        PutWord(out, pixel, 3);
+      }
     }
-    out.resize(out.size() + stride - static_cast<std::size_t>(picture.width) * 3, 0);
+    out.resize(out.size() + stride - static_cast<std::size_t>(picture.width) * pixelBytes, 0);
   }
   return out;
 }

@@ -105,4 +105,21 @@ TEST(PictureArtTest, BitmapIsAPlatformReadableDib) {
                PictureError);
 }
 
+TEST(PictureArtTest, EightBitBitmapCarriesTheNamedColoursAsItsTable) {
+  const picture::Picture art =
+      ParsePicture("size 3 2\ndepth 8\ncolour a 102030\ncolour b 405060\ncolour c 102030\npixels\nabc\nbba\n");
+  const std::vector<std::uint8_t> file = picture::BitmapFile(art);
+  ASSERT_EQ(file.size(), 14u + 40u + 3u * 4u + 2u * 4u);
+  EXPECT_EQ(WordAt(file, 10), 14u + 40u + 12u) << "the bits follow the table";
+  const auto dib = winplat::BitmapObject::from_packed_dib(file.data() + 14, file.size() - 14);
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(dib->header.biBitCount, 8);
+  EXPECT_EQ(dib->header.biClrUsed, 3u);
+  const std::vector<std::uint8_t> table(file.begin() + 54, file.begin() + 66);
+  EXPECT_EQ(table, (std::vector<std::uint8_t>{0x30, 0x20, 0x10, 0, 0x60, 0x50, 0x40, 0, 0x30, 0x20, 0x10, 0}));
+  // Bottom row first; 'c' names the colour of 'a' and takes its entry.
+  EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 66, file.end()),
+            (std::vector<std::uint8_t>{1, 1, 0, 0, 0, 1, 0, 0}));
+}
+
 }  // namespace
