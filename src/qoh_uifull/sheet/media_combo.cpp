@@ -141,11 +141,7 @@ std::int32_t CMediaCombo::GetSelectedPaperSource() const {
 }
 
 void CMediaCombo::DrawItem(LPDRAWITEMSTRUCT draw) {
-  CString text;
-  if (!ReadItemText(*draw, text)) return;
-  const BOOL ticketAvailable = contextCopy_.devMode && contextCopy_.devMode->TicketAv != 0;
-  DrawComboItemText(*draw, ComboTextLeft(draw->hDC) + 2, text,
-                    MediaComboItemColors(draw->itemState, description().TicDis != 0, ticketAvailable));
+  if (!DrawMediaItemText(*draw)) return;
   if (draw->itemData == 0) return;
   const int room = (ComboTextHeight(draw->hDC) - kPictureSide) / 2;
   const int x = room + (description().DrVer == kNarrowPictureModel ? 2 : 4);

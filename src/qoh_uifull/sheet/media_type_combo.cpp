@@ -167,11 +167,7 @@ std::int32_t CMediaTypeCombo::GetMediaFold(std::int32_t value, const WCHAR* name
 }
 
 void CMediaTypeCombo::DrawItem(LPDRAWITEMSTRUCT draw) {
-  CString text;
-  if (!ReadItemText(*draw, text)) return;
-  const BOOL ticketAvailable = contextCopy_.devMode && contextCopy_.devMode->TicketAv != 0;
-  DrawComboItemText(*draw, ComboTextLeft(draw->hDC) + 2, text,
-                    MediaComboItemColors(draw->itemState, description().TicDis != 0, ticketAvailable));
+  if (!DrawMediaItemText(*draw)) return;
   if (draw->itemData == 0) return;
   const RECT& item = draw->rcItem;
   DrawMaskedPicture(draw->hDC, resources(), IDB_LOADED_MEDIA_MARKER, IDB_LOADED_MEDIA_MARKER_MASK,

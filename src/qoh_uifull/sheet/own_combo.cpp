@@ -199,6 +199,15 @@ bool COwnCombo::ReadItemText(const DRAWITEMSTRUCT& draw, CString& text) const {
   return true;
 }
 
+bool COwnCombo::DrawMediaItemText(const DRAWITEMSTRUCT& draw) {
+  CString text;
+  if (!ReadItemText(draw, text)) return false;
+  const BOOL ticketAvailable = contextCopy_.devMode && contextCopy_.devMode->TicketAv != 0;
+  DrawComboItemText(draw, ComboTextLeft(draw.hDC) + 2, text,
+                    MediaComboItemColors(draw.itemState, description().TicDis != 0, ticketAvailable));
+  return true;
+}
+
 void COwnCombo::DrawItem(LPDRAWITEMSTRUCT draw) {
   CString text;
   if (!ReadItemText(*draw, text)) return;

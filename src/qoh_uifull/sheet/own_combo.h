@@ -63,6 +63,8 @@ class COwnCombo : public CComboBox {
   CString UnsetItemText();
   // The item's text, or nothing when it cannot be read.
   bool ReadItemText(const DRAWITEMSTRUCT& draw, CString& text) const;
+  // The media combos' item text in their colours; false when the item's text cannot be read.
+  bool DrawMediaItemText(const DRAWITEMSTRUCT& draw);
   const PrinterDescription& description() const { return *contextCopy_.description; }
   HINSTANCE resources() const { return contextCopy_.moduleInstance; }
   void SetIconOf(std::int32_t iconId);
