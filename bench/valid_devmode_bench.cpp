@@ -1,5 +1,7 @@
 // ValidDevModeWithoutConnect as the graphics DLL calls it once per DrvEnablePDEV: calls per second for a
-// printer whose definition is the colour fixture, with and without an application DEVMODE to fold in.
+// printer whose definition is the colour fixture, with and without an application DEVMODE to fold in,
+// beside one read of a printer-data value as the reference (a validation reads the store some tens of
+// times, so on a busy machine the ratio says more than the time).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "entry/devmode_exports.h"
+#include "registry/registry.h"
 #include "settings/driver_devmode.h"
 #include "settings/plot_devmode.h"
 #include "settings/scramble_table.h"
@@ -98,7 +101,25 @@ void Validate(benchmark::State& state, bool withInput) {
 void BM_ValidDevModeWithApplicationDevMode(benchmark::State& state) { Validate(state, true); }
 void BM_ValidDevModeWithoutInput(benchmark::State& state) { Validate(state, false); }
 
-BENCHMARK(BM_ValidDevModeWithApplicationDevMode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ValidDevModeWithoutInput)->Unit(benchmark::kMillisecond);
+void BM_ReadOnePrinterDataValue(benchmark::State& state) {
+  HANDLE printer = Fixture().printer();
+  std::u16string name = u"BenchValue";
+  DWORD value = 7;
+  if (!printer ||
+      SetPrinterDataW(printer, name.data(), REG_DWORD, reinterpret_cast<LPBYTE>(&value), sizeof value) != ERROR_SUCCESS) {
+    state.SkipWithError("no printer data");
+    return;
+  }
+  for (auto _ : state) {
+    DWORD needed = 0;
+    benchmark::DoNotOptimize(
+        GetPrinterDataW(printer, name.data(), nullptr, reinterpret_cast<LPBYTE>(&value), sizeof value, &needed));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_ValidDevModeWithApplicationDevMode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ValidDevModeWithoutInput)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadOnePrinterDataValue)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <cstdlib>
 #include <mutex>
+#include <set>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -12,6 +14,8 @@ namespace {
 
 std::mutex root_mutex;
 std::string prepared_root;  // the root whose standard folders exist already
+std::string state_root;     // the root whose state folders below are made already
+std::set<std::string, std::less<>> made_state_folders;
 
 fs::path default_root() {
   if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "winplat";
@@ -102,7 +106,7 @@ fs::path machine_root() {
   const char* env = std::getenv(std::string(kMachineRootVariable).c_str());
   const fs::path root = env && *env ? fs::path(env) : default_root();
   std::lock_guard lock(root_mutex);
-  if (prepared_root != root.string()) {
+  if (prepared_root != root.native()) {
     std::error_code ec;
     for (const char* folder : kStandardFolders) fs::create_directories(root / folder, ec);
     prepared_root = root.string();
@@ -111,9 +115,19 @@ fs::path machine_root() {
 }
 
 fs::path state_folder(std::string_view name) {
-  const fs::path folder = machine_root() / "state" / std::string(name);
-  std::error_code ec;
-  fs::create_directories(folder, ec);
+  const fs::path root = machine_root();
+  const fs::path folder = root / "state" / std::string(name);
+  // Made once per root, as the standard folders are: seams ask for their folder on every call.
+  std::lock_guard lock(root_mutex);
+  if (state_root != root.native()) {
+    made_state_folders.clear();
+    state_root = root.native();
+  }
+  if (!made_state_folders.contains(name)) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!ec) made_state_folders.emplace(name);
+  }
   return folder;
 }
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <thread>
 
@@ -27,6 +28,15 @@ constexpr auto kRetryPause = std::chrono::milliseconds(5);
 constexpr auto kLockPoll = std::chrono::milliseconds(1);
 
 const BYTE kNoBytes[1] = {};
+
+// Bounds of the read cache; past them it starts afresh.
+constexpr std::size_t kMaxCachedQueries = 4096;
+constexpr std::size_t kMaxCachedBytes = std::size_t{8} << 20;
+
+struct FreeValue {
+  void operator()(sqlite3_value* value) const { sqlite3_value_free(value); }
+};
+using OwnedValue = std::unique_ptr<sqlite3_value, FreeValue>;
 
 // A body that runs out of memory (a huge value, say) fails its transaction instead of escaping the
 // Windows-named call that runs it.
@@ -79,6 +89,12 @@ class CreationLock {
 
 }  // namespace
 
+struct Database::ReadRows {
+  std::vector<std::vector<OwnedValue>> rows;  // protected copies: they convert as the columns would
+  LONG result = ERROR_SUCCESS;                // how the query ended
+  std::size_t bytes = 0;
+};
+
 LONG win32_from_sqlite(int code) {
   switch (code & 0xFF) {
     case SQLITE_OK:
@@ -118,9 +134,20 @@ Database::Statement::~Statement() {
   sqlite3_clear_bindings(statement_);
 }
 
+void Database::Statement::key_part(int index, char kind, const void* bytes, std::size_t size) {
+  if (!cache_) return;
+  // Index, kind and length first, so that no two lists of values give the same key.
+  key_.push_back('\0');
+  key_.append(reinterpret_cast<const char*>(&index), sizeof index);
+  key_.push_back(kind);
+  key_.append(reinterpret_cast<const char*>(&size), sizeof size);
+  key_.append(static_cast<const char*>(bytes), size);
+}
+
 Database::Statement& Database::Statement::bind(int index, std::int64_t value) {
   if (statement_ && result_ == ERROR_SUCCESS) {
     result_ = win32_from_sqlite(sqlite3_bind_int64(statement_, index, value));
+    key_part(index, 'i', &value, sizeof value);
   }
   return *this;
 }
@@ -129,6 +156,7 @@ Database::Statement& Database::Statement::bind(int index, std::string_view utf8_
   if (statement_ && result_ == ERROR_SUCCESS) {
     result_ = win32_from_sqlite(sqlite3_bind_text64(statement_, index, utf8_text.data(), utf8_text.size(),
                                                     SQLITE_TRANSIENT, SQLITE_UTF8));
+    key_part(index, 't', utf8_text.data(), utf8_text.size());
   }
   return *this;
 }
@@ -138,12 +166,22 @@ Database::Statement& Database::Statement::bind_blob(int index, std::span<const B
     // A null pointer would bind SQL NULL; an empty value is an empty blob.
     const void* bytes = data.empty() ? kNoBytes : data.data();
     result_ = win32_from_sqlite(sqlite3_bind_blob64(statement_, index, bytes, data.size(), SQLITE_TRANSIENT));
+    key_part(index, 'b', bytes, data.size());
   }
   return *this;
 }
 
 bool Database::Statement::next() {
   if (!statement_ || result_ != ERROR_SUCCESS) return false;
+  if (cache_) {
+    if (!rows_) rows_ = cache_->read_rows(key_, statement_);
+    if (row_ < rows_->rows.size()) {
+      ++row_;
+      return true;
+    }
+    result_ = rows_->result;
+    return false;
+  }
   const int rc = sqlite3_step(statement_);
   if (rc == SQLITE_ROW) return true;
   result_ = win32_from_sqlite(rc);
@@ -156,21 +194,55 @@ LONG Database::Statement::run() {
   return result_;
 }
 
-std::int64_t Database::Statement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
+sqlite3_value* Database::Statement::cached_value(int column) const {
+  if (!rows_ || row_ == 0 || row_ > rows_->rows.size()) return nullptr;
+  const auto& row = rows_->rows[row_ - 1];
+  return column >= 0 && static_cast<std::size_t>(column) < row.size() ? row[column].get() : nullptr;
+}
+
+std::int64_t Database::Statement::integer(int column) const {
+  if (rows_) {
+    sqlite3_value* value = cached_value(column);
+    return value ? sqlite3_value_int64(value) : 0;
+  }
+  return sqlite3_column_int64(statement_, column);
+}
 
 bool Database::Statement::is_null(int column) const {
+  if (rows_) {
+    sqlite3_value* value = cached_value(column);
+    return !value || sqlite3_value_type(value) == SQLITE_NULL;
+  }
   return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
 
 std::string Database::Statement::text(int column) const {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-  const int size = sqlite3_column_bytes(statement_, column);
+  const char* text = nullptr;
+  int size = 0;
+  if (rows_) {
+    if (sqlite3_value* value = cached_value(column)) {
+      text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+      size = sqlite3_value_bytes(value);
+    }
+  } else {
+    text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    size = sqlite3_column_bytes(statement_, column);
+  }
   return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
 }
 
 std::vector<BYTE> Database::Statement::blob(int column) const {
-  const auto* bytes = static_cast<const BYTE*>(sqlite3_column_blob(statement_, column));
-  const int size = sqlite3_column_bytes(statement_, column);
+  const BYTE* bytes = nullptr;
+  int size = 0;
+  if (rows_) {
+    if (sqlite3_value* value = cached_value(column)) {
+      bytes = static_cast<const BYTE*>(sqlite3_value_blob(value));
+      size = sqlite3_value_bytes(value);
+    }
+  } else {
+    bytes = static_cast<const BYTE*>(sqlite3_column_blob(statement_, column));
+    size = sqlite3_column_bytes(statement_, column);
+  }
   return bytes ? std::vector<BYTE>(bytes, bytes + size) : std::vector<BYTE>();
 }
 
@@ -260,11 +332,13 @@ Database::Statement Database::statement(const std::string& sql) {
                                       SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
     if (rc != SQLITE_OK) {
       sqlite3_finalize(prepared);
-      return Statement(nullptr, win32_from_sqlite(rc));
+      return Statement(nullptr, win32_from_sqlite(rc), nullptr);
     }
     found = statements_.emplace(sql, prepared).first;
   }
-  return Statement(found->second, ERROR_SUCCESS);
+  // Only queries that write nothing are answered from memory.
+  const bool cached = reading_cached_ && sqlite3_stmt_readonly(found->second);
+  return cached ? Statement(found->second, ERROR_SUCCESS, this, sql) : Statement(found->second, ERROR_SUCCESS, nullptr);
 }
 
 LONG Database::exec(const char* sql) {
@@ -285,13 +359,75 @@ LONG Database::checkpoint() {
 
 LONG Database::run_cached(const char* sql) { return statement(sql).run(); }
 
+LONG Database::data_version(std::int64_t* version) {
+  // Stepped directly: the answer must never come from the read cache.
+  auto query = statement("PRAGMA data_version");
+  if (!query.statement_) return query.result();
+  const int rc = sqlite3_step(query.statement_);
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? ERROR_BADDB : win32_from_sqlite(rc);
+  *version = sqlite3_column_int64(query.statement_, 0);
+  return ERROR_SUCCESS;
+}
+
 LONG Database::change_count(std::uint64_t* count) {
   std::lock_guard lock(mutex_);
-  auto query = statement("PRAGMA data_version");
-  if (!query.next()) return query.result() != ERROR_SUCCESS ? query.result() : ERROR_BADDB;
+  std::int64_t version = 0;
+  if (const LONG result = data_version(&version); result != ERROR_SUCCESS) return result;
   // Other connections' commits raise data_version; this connection's own raise own_commits_.
-  *count = static_cast<std::uint64_t>(query.integer(0)) + own_commits_;
+  *count = static_cast<std::uint64_t>(version) + own_commits_;
   return ERROR_SUCCESS;
+}
+
+void Database::prepare_read_cache() {
+  std::int64_t version = 0;
+  if (data_version(&version) != ERROR_SUCCESS) return;  // this transaction reads without the cache
+  if (version != read_cache_version_ || own_commits_ != read_cache_commits_) {
+    drop_read_cache();
+    read_cache_version_ = version;
+    read_cache_commits_ = own_commits_;
+  }
+  reading_cached_ = true;
+}
+
+void Database::drop_read_cache() {
+  read_cache_.clear();
+  read_cache_bytes_ = 0;
+  ++read_cache_epoch_;
+}
+
+std::optional<std::uint64_t> Database::read_cache_epoch() const {
+  if (!reading_cached_) return std::nullopt;
+  return read_cache_epoch_;
+}
+
+std::shared_ptr<const Database::ReadRows> Database::read_rows(const std::string& key, sqlite3_stmt* statement) {
+  if (const auto found = read_cache_.find(key); found != read_cache_.end()) return found->second;
+  auto rows = std::make_shared<ReadRows>();
+  const int columns = sqlite3_column_count(statement);
+  int rc = SQLITE_OK;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    std::vector<OwnedValue> row;
+    row.reserve(static_cast<std::size_t>(columns));
+    for (int column = 0; column < columns && rc == SQLITE_ROW; ++column) {
+      OwnedValue value(sqlite3_value_dup(sqlite3_column_value(statement, column)));
+      if (!value) rc = SQLITE_NOMEM;
+      const int type = value ? sqlite3_value_type(value.get()) : SQLITE_NULL;
+      // Asking a number for its length would turn it into text.
+      rows->bytes += type == SQLITE_TEXT || type == SQLITE_BLOB ? static_cast<std::size_t>(sqlite3_value_bytes(value.get()))
+                                                                : sizeof(std::int64_t);
+      row.push_back(std::move(value));
+    }
+    if (rc != SQLITE_ROW) break;
+    rows->rows.push_back(std::move(row));
+  }
+  rows->result = win32_from_sqlite(rc);
+  if (rows->result != ERROR_SUCCESS) return rows;
+  if (read_cache_.size() >= kMaxCachedQueries || read_cache_bytes_ + rows->bytes > kMaxCachedBytes) {
+    drop_read_cache();
+  }
+  read_cache_bytes_ += rows->bytes + key.size();
+  read_cache_.emplace(key, rows);
+  return rows;
 }
 
 LONG Database::run_retrying(const char* begin_sql, bool writing, const std::function<LONG()>& body) {
@@ -301,7 +437,9 @@ LONG Database::run_retrying(const char* begin_sql, bool writing, const std::func
     if (result == ERROR_SUCCESS) {
       depth_ = 1;
       writing_ = writing;
+      if (!writing) prepare_read_cache();
       result = run_body(body);
+      reading_cached_ = false;
       if (result == ERROR_SUCCESS) {
         result = run_cached("COMMIT");
         if (result == ERROR_SUCCESS && writing) ++own_commits_;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace winplat::registry {
 
@@ -27,6 +29,9 @@ namespace winplat::registry {
 WINPLAT_VISIBLE LONG win32_from_sqlite(int code);
 
 class WINPLAT_VISIBLE Database {
+  // The rows of one query as a read transaction answered them.
+  struct ReadRows;
+
  public:
   // A prepared statement from the connection's cache, reset when it goes out of scope.
   // Parameters count from 1, columns from 0. A statement that failed to prepare binds nothing,
@@ -54,9 +59,20 @@ class WINPLAT_VISIBLE Database {
 
    private:
     friend class Database;
-    Statement(sqlite3_stmt* statement, LONG result) : statement_(statement), result_(result) {}
+    Statement(sqlite3_stmt* statement, LONG result, Database* cache, std::string key = {})
+        : statement_(statement), result_(result), cache_(cache), key_(std::move(key)) {}
+    // Adds a bound value to the cache key.
+    void key_part(int index, char kind, const void* bytes, std::size_t size);
+    // The value of the current row's column from the read cache; null outside it.
+    sqlite3_value* cached_value(int column) const;
+
     sqlite3_stmt* statement_;
     LONG result_;
+    // Set for a query inside a read transaction: its rows come from the database's read cache.
+    Database* cache_;
+    std::string key_;  // the SQL text and the bound values
+    std::shared_ptr<const ReadRows> rows_;
+    std::size_t row_ = 0;  // the current row of rows_, counted from 1
   };
 
   // Opens an existing database file with synchronous=FULL, foreign keys and a bounded busy wait, and never
@@ -78,7 +94,8 @@ class WINPLAT_VISIBLE Database {
   // otherwise. Writes begin IMMEDIATE, so concurrent writers wait for each other instead of failing;
   // a database that stays busy is retried within a bound. Called inside another transaction of this
   // connection, read() joins it and write() nests as a savepoint of an outer write (a write inside a
-  // read answers ERROR_INVALID_FUNCTION: its snapshot could not be upgraded safely).
+  // read answers ERROR_INVALID_FUNCTION: its snapshot could not be upgraded safely). A read transaction
+  // answers a query it asked before from memory while no connection has committed since.
   LONG write(const std::function<LONG()>& body);
   LONG read(const std::function<LONG()>& body);
 
@@ -91,6 +108,11 @@ class WINPLAT_VISIBLE Database {
   // Moves committed transactions from the write-ahead log into the database file. Outside a
   // transaction only; inside one it has nothing to do yet.
   LONG checkpoint();
+
+  // Inside a read transaction that uses the read cache: a number that stays the same exactly as long as
+  // the cached answers stay valid, so that a caller may keep answers it derived from them; none
+  // elsewhere.
+  std::optional<std::uint64_t> read_cache_epoch() const;
 
   // A count that differs whenever the database changed since the last answer: commits of other
   // connections (SQLite's data_version, as of the current transaction's snapshot or, outside one, now)
@@ -108,6 +130,15 @@ class WINPLAT_VISIBLE Database {
   LONG run_retrying(const char* begin_sql, bool writing, const std::function<LONG()>& body);
   // Runs a statement that yields no rows from the statement cache (prepared once).
   LONG run_cached(const char* sql);
+  // SQLite's data_version: as of the current transaction's snapshot, or outside one, now.
+  LONG data_version(std::int64_t* version);
+  // At the start of a read transaction: drops the read cache when the database changed since it was
+  // filled, and lets this transaction's queries use it when that could be told.
+  void prepare_read_cache();
+  void drop_read_cache();
+  // The rows of a query (the statement with its values bound) from the read cache, or stepped to its
+  // end and kept there when it succeeded.
+  std::shared_ptr<const ReadRows> read_rows(const std::string& key, sqlite3_stmt* statement);
 
   sqlite3* connection_;
   std::recursive_mutex mutex_;
@@ -116,6 +147,14 @@ class WINPLAT_VISIBLE Database {
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
   std::chrono::steady_clock::time_point lock_wait_started_;
   std::uint64_t own_commits_ = 0;
+  // Query results of read transactions, valid while no connection committed since they were read (the
+  // data_version and own_commits_ they were read at): the same query then answers the same rows.
+  std::unordered_map<std::string, std::shared_ptr<const ReadRows>> read_cache_;
+  std::size_t read_cache_bytes_ = 0;
+  std::uint64_t read_cache_epoch_ = 0;  // raised whenever the read cache is dropped
+  std::int64_t read_cache_version_ = -1;
+  std::uint64_t read_cache_commits_ = 0;
+  bool reading_cached_ = false;  // the current read transaction uses the read cache
 };
 
 }  // namespace winplat::registry

@@ -47,6 +47,9 @@ constexpr const char* kStoreCheck =
     "SELECT count(*) FROM keys WHERE id BETWEEN 1 AND 4 AND parent IS NULL AND depth = 0";
 constexpr std::int64_t kHiveCount = 4;
 
+// Bound of the keys open_key remembers; past it they are searched afresh.
+constexpr std::size_t kMaxOpenedKeys = 1024;
+
 constexpr KeyId kLocalMachine = Store::hive_key(Hive::local_machine);
 constexpr KeyId kUsers = Store::hive_key(Hive::users);
 static_assert(Store::hive_key(Hive::classes_root) == 1 && Store::hive_key(Hive::current_user) == 2 &&
@@ -97,7 +100,8 @@ LONG open_store_database(std::unique_ptr<Database>* out) {
 LONG Store::current(std::shared_ptr<Store>* out) {
   const std::filesystem::path root = machine_root();
   CurrentStore& current = current_store();
-  const auto is_open = [&] { return current.store && current.root == root; };
+  // The root's text as given: comparing paths by their components costs more than a registry read.
+  const auto is_open = [&] { return current.store && current.root.native() == root.native(); };
   {
     std::lock_guard lock(current.mutex);
     if (is_open()) {
@@ -170,23 +174,44 @@ LONG Store::touch(KeyId key) {
 // ---- Keys ----------------------------------------------------------------------------------------
 
 LONG Store::open_key(KeyId from, std::u16string_view path, KeyId* key) {
-  std::vector<StoredName> names;
-  if (const LONG result = split_key_path(path, &names); result != ERROR_SUCCESS) return result;
   return database_->read([&]() -> LONG {
+    const std::optional<std::uint64_t> epoch = database_->read_cache_epoch();
+    std::u16string memo_key;
+    if (epoch) {
+      if (*epoch != opened_keys_epoch_ || opened_keys_.size() >= kMaxOpenedKeys) {
+        opened_keys_.clear();
+        opened_keys_epoch_ = *epoch;
+      }
+      memo_key.assign(reinterpret_cast<const char16_t*>(&from), sizeof from / sizeof(char16_t));
+      memo_key.append(path);
+      if (const auto found = opened_keys_.find(memo_key); found != opened_keys_.end()) {
+        *key = found->second;
+        return ERROR_SUCCESS;
+      }
+    }
+    std::vector<StoredName> names;
+    LONG result = split_key_path(path, &names);
     std::int64_t depth = 0;
-    LONG result = check_key(from, &depth);
+    if (result == ERROR_SUCCESS) result = check_key(from, &depth);
     KeyId current = from;
     for (auto name = names.begin(); result == ERROR_SUCCESS && name != names.end(); ++name, ++depth) {
       result = find_child(current, depth, name->folded, &current);
     }
-    if (result == ERROR_SUCCESS) *key = current;
-    return result;
+    if (result != ERROR_SUCCESS) return result;
+    *key = current;
+    if (epoch) opened_keys_.emplace(std::move(memo_key), current);
+    return ERROR_SUCCESS;
   });
 }
 
 LONG Store::create_key(KeyId from, std::u16string_view path, KeyId* key, bool* created) {
   std::vector<StoredName> names;
   if (const LONG result = split_key_path(path, &names); result != ERROR_SUCCESS) return result;
+  // A key that is there is only opened: a read, which neither waits for writers nor changes the store.
+  if (open_key(from, path, key) == ERROR_SUCCESS) {
+    *created = false;
+    return ERROR_SUCCESS;
+  }
   return database_->write([&]() -> LONG {
     std::int64_t depth = 0;
     LONG result = check_key(from, &depth);
@@ -318,6 +343,19 @@ LONG Store::value_at(KeyId key, DWORD index, NamedValue* value) {
     value->value.type = static_cast<DWORD>(query.integer(1));
     value->value.data = query.blob(2);
     return ERROR_SUCCESS;
+  });
+}
+
+LONG Store::all_values(KeyId key, std::vector<NamedValue>* values) {
+  return database_->read([&]() -> LONG {
+    if (const LONG result = check_key(key); result != ERROR_SUCCESS) return result;
+    auto query = database_->statement("SELECT name, type, data FROM key_values WHERE key = ?1 ORDER BY rowid");
+    query.bind(1, key);
+    values->clear();
+    while (query.next()) {
+      values->push_back({from_utf8(query.text(0)), {static_cast<DWORD>(query.integer(1)), query.blob(2)}});
+    }
+    return query.result();
   });
 }
 

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/wintypes.h"
@@ -83,6 +84,8 @@ class WINPLAT_VISIBLE Store {
   // Enumeration by index until ERROR_NO_MORE_ITEMS: subkeys in name order, values in creation order.
   LONG subkey_at(KeyId key, DWORD index, Subkey* subkey);
   LONG value_at(KeyId key, DWORD index, NamedValue* value);
+  // Every value of the key at once, in creation order.
+  LONG all_values(KeyId key, std::vector<NamedValue>* values);
   LONG info(KeyId key, KeyInfo* info);
 
  private:
@@ -95,6 +98,10 @@ class WINPLAT_VISIBLE Store {
   LONG touch(KeyId key);
 
   std::unique_ptr<Database> database_;
+  // Keys found by open_key, by where the search began and the path as given; valid for one epoch of the
+  // database's read cache (see Database::read_cache_epoch), so a change anywhere drops them.
+  std::unordered_map<std::u16string, KeyId> opened_keys_;
+  std::uint64_t opened_keys_epoch_ = 0;
 };
 
 }  // namespace winplat::registry

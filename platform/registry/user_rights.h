@@ -1,7 +1,8 @@
 #pragma once
 // The current user's rights on this machine. A seam in the machine root decides whether the user is
-// an administrator (the default) or a standard user, for every process of that root: a standard user
-// may read but not change HKEY_LOCAL_MACHINE and HKEY_CLASSES_ROOT, nor the spooler's printer data.
+// an administrator (the default) or a standard user, for every process of that root (a process looks
+// once; its own changes count at once): a standard user may read but not change HKEY_LOCAL_MACHINE and
+// HKEY_CLASSES_ROOT, nor the spooler's printer data.
 
 #include "base/winapi.h"
 

@@ -30,10 +30,12 @@ std::u16string DriverRecord::path_of(std::u16string_view file) const {
 }
 
 std::optional<DriverRecord> load_driver(const Environment& environment, std::u16string_view name) {
-  RegistryKey key;
-  if (name.empty() || RegistryKey::open(Hive::local_machine, driver_key(environment, name), &key) != ERROR_SUCCESS) {
+  RegistryKey opened;
+  if (name.empty() ||
+      RegistryKey::open(Hive::local_machine, driver_key(environment, name), &opened) != ERROR_SUCCESS) {
     return std::nullopt;
   }
+  const KeyValues key = opened.all_values();  // one read for the whole record
   DriverRecord driver;
   driver.name = key.text(u"Name").value_or(std::u16string(name));
   driver.environment = environment;

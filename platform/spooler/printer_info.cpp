@@ -43,14 +43,17 @@ PRINTER_INFO_2W info_2(const PrinterView& view, InfoPacker& packer) {
 
 }  // namespace
 
-std::optional<PrinterView> view_printer(std::u16string_view name) {
+std::optional<PrinterView> view_printer(std::u16string_view name, DWORD level) {
   auto printer = load_printer(name);
   if (!printer) return std::nullopt;
   PrinterView view;
-  view.user_devmode = load_user_devmode(printer->name);
-  const auto default_printer = load_default_printer();
-  view.is_default = default_printer && equal_ignoring_case(*default_printer, printer->name);
-  view.jobs = static_cast<DWORD>(printer_jobs(printer->name).size());
+  // Only level 2 shows the job count; the user's DEVMODE shows in levels 2 and 9, the default in 2 and 4.
+  if (level == 2 || level == 9) view.user_devmode = load_user_devmode(printer->name);
+  if (level == 2 || level == 4) {
+    const auto default_printer = load_default_printer();
+    view.is_default = default_printer && equal_ignoring_case(*default_printer, printer->name);
+  }
+  if (level == 2) view.jobs = static_cast<DWORD>(printer_jobs(printer->name).size());
   view.printer = std::move(*printer);
   return view;
 }

@@ -127,7 +127,7 @@ BOOL WINAPI GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbB
   if (!printer_level_supported(Level, false)) return fail(ERROR_INVALID_LEVEL);
   std::optional<PrinterView> view;
   read_transaction([&] {
-    view = view_printer(handle->printer);
+    view = view_printer(handle->printer, Level);
     return ERROR_SUCCESS;
   });
   if (!view) return fail(ERROR_INVALID_PRINTER_NAME);
@@ -167,7 +167,7 @@ BOOL WINAPI EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinter
     std::vector<std::u16string> names;
     const LONG listed = printers_to_list(Flags, Name, &names);
     for (const auto& name : names) {
-      if (auto view = view_printer(name);
+      if (auto view = view_printer(name, Level);
           view && (!(Flags & PRINTER_ENUM_SHARED) || (view->printer.attributes & PRINTER_ATTRIBUTE_SHARED))) {
         views.push_back(std::move(*view));
       }

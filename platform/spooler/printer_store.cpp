@@ -22,10 +22,11 @@ DWORD stored_attributes(DWORD requested) {
 }
 
 std::optional<PrinterRecord> load_printer(std::u16string_view name) {
-  RegistryKey key;
-  if (name.empty() || RegistryKey::open(Hive::local_machine, printer_key(name), &key) != ERROR_SUCCESS) {
+  RegistryKey opened;
+  if (name.empty() || RegistryKey::open(Hive::local_machine, printer_key(name), &opened) != ERROR_SUCCESS) {
     return std::nullopt;
   }
+  const KeyValues key = opened.all_values();  // one read for the whole record
   PrinterRecord printer;
   printer.name = key.text(u"Name").value_or(std::u16string(name));
   printer.share_name = key.text(u"Share Name");

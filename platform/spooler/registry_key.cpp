@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/winerror.h"
+#include "base/winplat.h"
 #include "registry/registry.h"
 
 namespace winplat::spooler {
@@ -22,7 +23,53 @@ std::span<const BYTE> bytes_of(const std::u16string& text) {
 
 LONG open_store(std::shared_ptr<registry::Store>* store) { return registry::Store::current(store); }
 
+std::optional<std::u16string> text_of(const registry::Value& value) {
+  if (value.type != REG_SZ && value.type != REG_EXPAND_SZ) return std::nullopt;
+  std::u16string text = wide_from_bytes(value.data);
+  while (!text.empty() && text.back() == u'\0') text.pop_back();
+  return text;
+}
+
+std::optional<DWORD> dword_of(const registry::Value& value) {
+  if (value.type != REG_DWORD || value.data.size() != sizeof(DWORD)) return std::nullopt;
+  DWORD number = 0;
+  std::memcpy(&number, value.data.data(), sizeof(number));
+  return number;
+}
+
+std::optional<std::vector<std::u16string>> text_list_of(const registry::Value& value) {
+  if (value.type != REG_MULTI_SZ) return std::nullopt;
+  return split_text_list(value.data);
+}
+
 }  // namespace
+
+const registry::Value* KeyValues::find(std::u16string_view name) const {
+  for (const registry::NamedValue& value : values_) {
+    if (equal_ignoring_case(value.name, name)) return &value.value;
+  }
+  return nullptr;
+}
+
+std::optional<std::u16string> KeyValues::text(std::u16string_view name) const {
+  const registry::Value* value = find(name);
+  return value ? text_of(*value) : std::nullopt;
+}
+
+std::optional<DWORD> KeyValues::dword(std::u16string_view name) const {
+  const registry::Value* value = find(name);
+  return value ? dword_of(*value) : std::nullopt;
+}
+
+std::optional<std::vector<BYTE>> KeyValues::binary(std::u16string_view name) const {
+  const registry::Value* value = find(name);
+  return value ? std::optional(value->data) : std::nullopt;
+}
+
+std::optional<std::vector<std::u16string>> KeyValues::text_list(std::u16string_view name) const {
+  const registry::Value* value = find(name);
+  return value ? text_list_of(*value) : std::nullopt;
+}
 
 LONG RegistryKey::open(Hive hive, std::u16string_view path, RegistryKey* out) {
   std::shared_ptr<registry::Store> store;
@@ -55,28 +102,20 @@ std::optional<std::vector<BYTE>> RegistryKey::binary(std::u16string_view name) c
 
 std::optional<std::u16string> RegistryKey::text(std::u16string_view name) const {
   registry::Value value;
-  if (query(name, &value) != ERROR_SUCCESS || (value.type != REG_SZ && value.type != REG_EXPAND_SZ)) {
-    return std::nullopt;
-  }
-  std::u16string text = wide_from_bytes(value.data);
-  while (!text.empty() && text.back() == u'\0') text.pop_back();
-  return text;
+  if (query(name, &value) != ERROR_SUCCESS) return std::nullopt;
+  return text_of(value);
 }
 
 std::optional<DWORD> RegistryKey::dword(std::u16string_view name) const {
   registry::Value value;
-  if (query(name, &value) != ERROR_SUCCESS || value.type != REG_DWORD || value.data.size() != sizeof(DWORD)) {
-    return std::nullopt;
-  }
-  DWORD number = 0;
-  std::memcpy(&number, value.data.data(), sizeof(number));
-  return number;
+  if (query(name, &value) != ERROR_SUCCESS) return std::nullopt;
+  return dword_of(value);
 }
 
 std::optional<std::vector<std::u16string>> RegistryKey::text_list(std::u16string_view name) const {
   registry::Value value;
-  if (query(name, &value) != ERROR_SUCCESS || value.type != REG_MULTI_SZ) return std::nullopt;
-  return split_text_list(value.data);
+  if (query(name, &value) != ERROR_SUCCESS) return std::nullopt;
+  return text_list_of(value);
 }
 
 LONG RegistryKey::set(std::u16string_view name, DWORD type, std::span<const BYTE> data) {
@@ -131,10 +170,7 @@ std::vector<std::u16string> RegistryKey::subkey_names() const {
 
 std::vector<registry::NamedValue> RegistryKey::values() const {
   std::vector<registry::NamedValue> values;
-  registry::NamedValue value;
-  for (DWORD index = 0; store_ && store_->value_at(id_, index, &value) == ERROR_SUCCESS; ++index) {
-    values.push_back(value);
-  }
+  if (store_ && store_->all_values(id_, &values) != ERROR_SUCCESS) values.clear();
   return values;
 }
 

@@ -20,6 +20,20 @@ namespace winplat::spooler {
 
 using registry::Hive;
 
+// The values of one key read at once, answered by name (any case) as RegistryKey answers them.
+class KeyValues {
+ public:
+  explicit KeyValues(std::vector<registry::NamedValue> values) : values_(std::move(values)) {}
+  std::optional<std::u16string> text(std::u16string_view name) const;       // REG_SZ
+  std::optional<DWORD> dword(std::u16string_view name) const;               // REG_DWORD
+  std::optional<std::vector<BYTE>> binary(std::u16string_view name) const;  // any type, raw
+  std::optional<std::vector<std::u16string>> text_list(std::u16string_view name) const;  // REG_MULTI_SZ
+
+ private:
+  const registry::Value* find(std::u16string_view name) const;
+  std::vector<registry::NamedValue> values_;
+};
+
 class RegistryKey {
  public:
   RegistryKey() = default;
@@ -48,8 +62,9 @@ class RegistryKey {
   LONG set(std::u16string_view name, DWORD type, std::span<const BYTE> data);
 
   std::vector<std::u16string> subkey_names() const;
-  // The key's values in the order they were created.
+  // The key's values in the order they were created, read at once.
   std::vector<registry::NamedValue> values() const;
+  KeyValues all_values() const { return KeyValues(values()); }
 
  private:
   RegistryKey(std::shared_ptr<registry::Store> store, registry::KeyId id) : store_(std::move(store)), id_(id) {}

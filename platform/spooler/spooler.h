@@ -43,7 +43,8 @@ WINPLAT_VISIBLE DWORD spl_device_caps(HANDLE printer, WORD capability, void* out
 namespace testing {
 
 // While set, every printer-data write to that printer answers ERROR_ACCESS_DENIED, as for a user who is
-// not an administrator. Kept in the machine root, so every process of the root sees it.
+// not an administrator. Kept in the machine root, so every process of the root sees it: this one at once,
+// others that start afterwards (a process looks at each seam once).
 WINPLAT_VISIBLE void deny_printer_data_writes(std::u16string_view printer, bool deny);
 
 // While set, every printer-data read of that printer through the spooler answers ERROR_ACCESS_DENIED, so

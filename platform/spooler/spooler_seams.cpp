@@ -5,6 +5,7 @@
 #include <charconv>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "base/winplat.h"
@@ -43,23 +44,62 @@ void write_table(const fs::path& file, const SeamTable& table) {
   fs::rename(temporary, file, ec);
 }
 
-std::optional<std::string> setting(const char* file, std::u16string_view printer) {
-  const SeamTable table = read_table(seam_file(file));
-  const auto found = table.find(to_utf8(fold_case(printer)));
-  if (found == table.end()) return std::nullopt;
-  return found->second;
+// The seam tables as this process knows them, for the current machine root: each file is read once, and
+// this process's own changes keep them current. Seams are set before the code they steer runs, and
+// reading them on every spooler call would cost more than the call.
+class KnownTables {
+ public:
+  std::optional<std::string> setting(const char* name, std::u16string_view printer) {
+    const std::string key = to_utf8(fold_case(printer));
+    std::lock_guard lock(mutex_);
+    const SeamTable& table = table_of(name);
+    const auto found = table.find(key);
+    if (found == table.end()) return std::nullopt;
+    return found->second;
+  }
+
+  void change(const char* name, std::u16string_view printer, const std::optional<std::string>& value) {
+    const fs::path path = seam_file(name);
+    std::lock_guard lock(mutex_);
+    // The file as it is now: another process may have changed it.
+    SeamTable table = read_table(path);
+    const std::string key = to_utf8(fold_case(printer));
+    if (value) {
+      table[key] = *value;
+    } else {
+      table.erase(key);
+    }
+    write_table(path, table);
+    table_of(name) = std::move(table);
+  }
+
+ private:
+  SeamTable& table_of(const char* name) {
+    if (const fs::path now = machine_root(); now.native() != root_) {
+      root_ = now.native();
+      tables_.clear();
+    }
+    const auto found = tables_.find(name);
+    if (found != tables_.end()) return found->second;
+    return tables_.emplace(name, read_table(seam_file(name))).first->second;
+  }
+
+  std::mutex mutex_;
+  std::string root_;
+  std::map<std::string, SeamTable> tables_;  // by the seam file's name
+};
+
+KnownTables& known_tables() {
+  static auto* tables = new KnownTables;  // spooler calls may come from static destructors
+  return *tables;
 }
 
-void change_setting(const char* file, std::u16string_view printer, const std::optional<std::string>& value) {
-  const fs::path path = seam_file(file);
-  SeamTable table = read_table(path);
-  const std::string key = to_utf8(fold_case(printer));
-  if (value) {
-    table[key] = *value;
-  } else {
-    table.erase(key);
-  }
-  write_table(path, table);
+std::optional<std::string> setting(const char* name, std::u16string_view printer) {
+  return known_tables().setting(name, printer);
+}
+
+void change_setting(const char* name, std::u16string_view printer, const std::optional<std::string>& value) {
+  known_tables().change(name, printer, value);
 }
 
 constexpr const char* kDeniedDataWrites = "denied-printer-data-writes";

@@ -11,6 +11,7 @@
 #include "settings/description_lists.h"
 #include "settings/devmode_bounded_copy.h"
 #include "settings/plot_devmode.h"
+#include "settings/registry_store_helpers.h"
 #include "settings/ui_definition.h"
 #include "settings/validation_description_cache.h"
 #include "spooler/winspool.h"
@@ -19,32 +20,12 @@ namespace {
 
 constexpr std::int32_t kLanguageWithoutInput = 1;
 
-// The printer's PRINTER_INFO_2 with its DEVMODE; the size query's failure other than a short buffer
-// leaves it empty. A failing read answers its error code.
-struct PrinterInfo {
-  std::vector<BYTE> buffer;
-  DWORD error = ERROR_SUCCESS;
-  bool complete = false;  // the read returned exactly the size asked for
-};
-
-PrinterInfo ReadPrinterInfo(HANDLE printer) {
-  PrinterInfo info;
-  DWORD needed = 0;
-  if (GetPrinterW(printer, 2, nullptr, 0, &needed) || GetLastError() != ERROR_INSUFFICIENT_BUFFER) return info;
-  info.buffer.assign(needed, 0);
-  DWORD returned = 0;
-  if (!GetPrinterW(printer, 2, info.buffer.data(), needed, &returned)) {
-    info.error = GetLastError();
-    info.buffer.clear();
-    return info;
-  }
-  info.complete = returned == needed;
-  return info;
-}
+// The printer's PRINTER_INFO_2 with its DEVMODE (registry_store_helpers.h tells when it is empty).
+using PrinterInfo = registry_store::PrinterInfoRead;
 
 const PRINTER_INFO_2W* InfoRecord(const PrinterInfo& info) {
-  if (!info.complete || info.buffer.size() < sizeof(PRINTER_INFO_2W)) return nullptr;
-  return reinterpret_cast<const PRINTER_INFO_2W*>(info.buffer.data());
+  if (info.block.size() < sizeof(PRINTER_INFO_2W)) return nullptr;
+  return reinterpret_cast<const PRINTER_INFO_2W*>(info.block.data());
 }
 
 // The printer's DEVMODE as a whole record, read only within the information buffer.
@@ -52,8 +33,8 @@ std::unique_ptr<DriverDevMode> PrinterDevMode(const PrinterInfo& info) {
   const PRINTER_INFO_2W* p2 = InfoRecord(info);
   if (p2 == nullptr) return nullptr;
   const auto* begin = reinterpret_cast<const BYTE*>(p2->pDevMode);
-  const BYTE* end = info.buffer.data() + info.buffer.size();
-  if (!begin || begin < info.buffer.data() || begin >= end) return nullptr;
+  const BYTE* end = info.block.data() + info.block.size();
+  if (!begin || begin < info.block.data() || begin >= end) return nullptr;
   return BoundedDevModeCopy(p2->pDevMode, static_cast<std::size_t>(end - begin));
 }
 
@@ -80,7 +61,7 @@ DWORD CPlotDevMode::ValidateSetPLOTDM(HANDLE printer, const DEVMODEW* input, Dri
   if (!printer || !output) return 0;
   const std::unique_ptr<DriverDevMode> caller = BoundedDevModeCopy(input, std::numeric_limits<std::size_t>::max());
   // The printer's information first: its name tells the cached descriptions apart.
-  const PrinterInfo info = ReadPrinterInfo(printer);
+  const PrinterInfo info = registry_store::ReadPrinterInfoBlock(printer, 2);
   const SharedDescription description = ValidationDescription(printer, caller.get(), queryPrinter, info);
   if (!description) return 0;
   const PrinterDescription& d = *description;

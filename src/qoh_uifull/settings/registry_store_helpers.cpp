@@ -30,16 +30,27 @@ std::u16string TextFromBytes(const BYTE* bytes, std::size_t size, std::size_t ma
   return text;
 }
 
-std::vector<BYTE> PrinterInfoBlock(HANDLE printer, DWORD level) {
+PrinterInfoRead ReadPrinterInfoBlock(HANDLE printer, DWORD level) {
+  // Large enough for a printer's names and its DEVMODE, so that one call to the spooler is the rule.
+  constexpr DWORD kUsualBytes = 8 * 1024;
+  PrinterInfoRead read;
+  if (!printer) return read;
+  read.block.assign(kUsualBytes, 0);
   DWORD needed = 0;
-  if (!printer || GetPrinterW(printer, level, nullptr, 0, &needed) ||
-      GetLastError() != static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER)) {
-    return {};
+  if (GetPrinterW(printer, level, read.block.data(), kUsualBytes, &needed)) return read;
+  if (GetLastError() != static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER)) {
+    read.block.clear();
+    return read;
   }
-  std::vector<BYTE> block(needed);
-  if (!GetPrinterW(printer, level, block.data(), needed, &needed)) return {};
-  return block;
+  read.block.assign(needed, 0);
+  if (!GetPrinterW(printer, level, read.block.data(), needed, &needed)) {
+    read.error = GetLastError();
+    read.block.clear();
+  }
+  return read;
 }
+
+std::vector<BYTE> PrinterInfoBlock(HANDLE printer, DWORD level) { return ReadPrinterInfoBlock(printer, level).block; }
 
 void CopyTerminated(std::u16string_view text, WCHAR* buffer, std::size_t capacity) {
   if (capacity == 0) return;

@@ -22,7 +22,16 @@ std::optional<std::vector<BYTE>> QueryValueBytes(HKEY key, const WCHAR* name, DW
 // A UTF-16 text from stored bytes: at most `maxChars` characters, up to the first zero character.
 std::u16string TextFromBytes(const BYTE* bytes, std::size_t size, std::size_t maxChars);
 
-// The printer's PRINTER_INFO_<level> block, asked for its size first; empty when the spooler fails.
+// A printer's PRINTER_INFO_<level> block, read into a buffer of the usual size and read again with the
+// size the spooler asks for when that is short. A first read that fails otherwise leaves it empty with
+// no error; a failing second read leaves it empty with the spooler's error.
+struct PrinterInfoRead {
+  std::vector<BYTE> block;
+  DWORD error = ERROR_SUCCESS;
+};
+PrinterInfoRead ReadPrinterInfoBlock(HANDLE printer, DWORD level);
+
+// The block alone; empty when the spooler fails.
 std::vector<BYTE> PrinterInfoBlock(HANDLE printer, DWORD level);
 
 // Copies a text into a buffer of `capacity` characters, cut to capacity - 1 and terminated.

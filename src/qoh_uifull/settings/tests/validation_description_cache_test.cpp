@@ -110,6 +110,13 @@ TEST_F(ValidationDescriptionCacheTest, ThePrintersDevModeChangedByAnotherProcess
   EXPECT_EQ(Validate()->dmPublic.dmCopies, 5);
 }
 
+TEST_F(ValidationDescriptionCacheTest, PrinterDataEveryValidationReadsIsSeenAtOnceAfterAnotherProcessChangedIt) {
+  ASSERT_EQ(Validate()->Iso, 1);  // no paper filter stored: every series is shown
+  ASSERT_EQ(Validate()->Iso, 1);
+  ASSERT_EQ(RunPeer({"data", "Filter", "0"}), 0);
+  EXPECT_EQ(Validate()->Iso, 0);
+}
+
 TEST_F(ValidationDescriptionCacheTest, ACachedDescriptionValidatesAsAFreshLoad) {
   auto input = ZeroedDevMode();
   CPlotDevMode().FillDefaults(printer_, input.get(), FALSE, nullptr, 0);
