@@ -40,39 +40,37 @@ void Parser::statement() {
     return;
   }
   const Location where = first.where;
-  const ResourceId name = resource_name();
+  ResourceId name = resource_name();
+  auto [type, content] = resource_body();
+  script_.resources.push_back(Resource{std::move(type), std::move(name), language_, where, std::move(content)});
+}
+
+// What follows a resource's name: its type and its content.
+std::pair<ResourceId, ResourceContent> Parser::resource_body() {
   const Token& kind = tokens_.peek();
-  Resource resource{{}, name, language_, where, {}};
   if (kind.is_keyword("DIALOGEX") || kind.is_keyword("DIALOG")) {
     const bool extended = tokens_.next().is_keyword("DIALOGEX");
-    resource.type = ResourceId::number(kDialogType);
-    resource.content = dialog(extended, resource.language);
-  } else if (kind.is_keyword("VERSIONINFO")) {
-    tokens_.next();
-    resource.type = ResourceId::number(kVersionType);
-    resource.content = version_info();
-  } else if (kind.is_keyword("ICON")) {
-    tokens_.next();
-    skip_memory_options();
-    resource.type = ResourceId::number(kGroupIconType);
-    resource.content = IconFile{file_name()};
-  } else {
-    for (std::string_view unsupported : kUnsupportedTypes) {
-      if (kind.is_keyword(unsupported)) fail(kind, std::string(unsupported) + " resources are not supported");
-    }
-    const bool bitmap = kind.is_keyword("BITMAP");
-    resource.type = resource_type();
-    skip_memory_options();
-    if (tokens_.peek().kind == Token::Kind::string) {
-      resource.content = FileContent{file_name()};
-    } else if (!bitmap && tokens_.peek().is_punct("{")) {
-      resource.content = data_block();
-    } else {
-      fail(tokens_.peek(), std::string("expected ") + (bitmap ? "a quoted file name" : "a quoted file name or '{'") +
-                               ", found " + describe(tokens_.peek()));
-    }
+    return {ResourceId::number(kDialogType), dialog(extended, language_)};
   }
-  script_.resources.push_back(std::move(resource));
+  if (kind.is_keyword("VERSIONINFO")) {
+    tokens_.next();
+    return {ResourceId::number(kVersionType), version_info()};
+  }
+  if (kind.is_keyword("ICON")) {
+    tokens_.next();
+    skip_memory_options();
+    return {ResourceId::number(kGroupIconType), IconFile{file_name()}};
+  }
+  for (std::string_view unsupported : kUnsupportedTypes) {
+    if (kind.is_keyword(unsupported)) fail(kind, std::string(unsupported) + " resources are not supported");
+  }
+  const bool bitmap = kind.is_keyword("BITMAP");
+  ResourceId type = resource_type();
+  skip_memory_options();
+  if (tokens_.peek().kind == Token::Kind::string) return {std::move(type), FileContent{file_name()}};
+  if (!bitmap && tokens_.peek().is_punct("{")) return {std::move(type), data_block()};
+  fail(tokens_.peek(), std::string("expected ") + (bitmap ? "a quoted file name" : "a quoted file name or '{'") +
+                           ", found " + describe(tokens_.peek()));
 }
 
 // LANGUAGE language, sublanguage: the LANGID MAKELANGID(language, sublanguage).

@@ -23,6 +23,7 @@ class Parser {
 
  private:
   void statement();
+  std::pair<ResourceId, ResourceContent> resource_body();
   void string_table();
   std::uint16_t language_statement();
   ResourceId resource_name();

@@ -108,12 +108,14 @@ struct IconFile {
   std::filesystem::path file;
 };
 
+using ResourceContent = std::variant<FileContent, IconFile, std::vector<DataItem>, Dialog, VersionInfo>;
+
 struct Resource {
   ResourceId type;
   ResourceId name;
   std::uint16_t language = 0;
   Location where;
-  std::variant<FileContent, IconFile, std::vector<DataItem>, Dialog, VersionInfo> content;
+  ResourceContent content;
 };
 
 struct StringEntry {

@@ -180,8 +180,8 @@ std::shared_ptr<BitmapObject> caller_dib(const DeviceContext& dc, const void* bi
   // The packed form (header, colours, rows), checked as a resource bitmap is.
   std::vector<BYTE> packed;
   const auto* table = reinterpret_cast<const BYTE*>(info) + h.biSize;
-  if (usage == DIB_PAL_COLORS) {
-    if (h.biBitCount > 8) return nullptr;
+  // Deeper bitmaps have no colour table to map (at most their masks), so their usage makes no difference.
+  if (usage == DIB_PAL_COLORS && h.biBitCount <= 8) {
     const auto resolved = palette_index_colors(dc, reinterpret_cast<const WORD*>(table), colors);
     if (!resolved) return nullptr;
     BITMAPINFOHEADER header = h;

@@ -19,20 +19,24 @@ std::unique_ptr<PrinterDescription> StoredDescription(HANDLE printer) {
   return stored;
 }
 
-// The definition file's value of the key: nullopt inside when the file lacks it, nullopt outside when
-// the file cannot be read.
-std::optional<std::optional<std::int32_t>> DefinitionValue(HANDLE printer, std::u16string_view key) {
+// A key of the definition file: whether the file could be read, and its value when the file holds it.
+struct DefinitionLookup {
+  bool readable = false;
+  std::optional<std::int32_t> value;
+};
+
+DefinitionLookup DefinitionValue(HANDLE printer, std::u16string_view key) {
   std::u16string text;
-  if (ReadDefinitionFile(printer, text) == 0) return std::nullopt;
+  if (ReadDefinitionFile(printer, text) == 0) return {};
   std::int32_t value = 0;
-  if (!CXMLManagment(text).GetInt(key, value)) return std::optional<std::int32_t>();
-  return std::optional<std::int32_t>(value);
+  if (!CXMLManagment(text).GetInt(key, value)) return {true, std::nullopt};
+  return {true, value};
 }
 
 // A key whose absence everywhere reads as 0.
 std::int32_t ReadKeyOrZero(HANDLE printer, std::int32_t PrinterDescription::*field, std::u16string_view key) {
   if (const auto stored = StoredDescription(printer)) return (*stored).*field;
-  return DefinitionValue(printer, key).value_or(std::nullopt).value_or(0);
+  return DefinitionValue(printer, key).value.value_or(0);
 }
 
 }  // namespace
@@ -40,7 +44,7 @@ std::int32_t ReadKeyOrZero(HANDLE printer, std::int32_t PrinterDescription::*fie
 std::int32_t ReadModelCode(HANDLE printer) {
   if (printer == nullptr) return 0;
   if (const auto stored = StoredDescription(printer)) return stored->DrVer;
-  return DefinitionValue(printer, u"DrVer").value_or(std::nullopt).value_or(kFallbackModelCode);
+  return DefinitionValue(printer, u"DrVer").value.value_or(kFallbackModelCode);
 }
 
 std::int32_t ReadFinisherAlwaysPresentKey(HANDLE printer) {
@@ -60,18 +64,18 @@ BOOL ReadDefMaskKey(HANDLE printer, std::int32_t& mask) {
     mask = stored->DefMask;
     return TRUE;
   }
-  const auto value = DefinitionValue(printer, u"DefMask");
-  if (!value) return FALSE;
-  if (*value) mask = **value;
+  const DefinitionLookup lookup = DefinitionValue(printer, u"DefMask");
+  if (!lookup.readable) return FALSE;
+  if (lookup.value) mask = *lookup.value;
   return TRUE;
 }
 
 std::int32_t ReadDefConfigLow(HANDLE printer) {
-  const auto value = DefinitionValue(printer, u"DefConfig").value_or(std::nullopt);
+  const auto value = DefinitionValue(printer, u"DefConfig").value;
   return value ? static_cast<std::int32_t>(static_cast<std::uint32_t>(*value) & 0xFFFFu) : 0;
 }
 
 std::int32_t ReadDefConfigHigh(HANDLE printer) {
-  const auto value = DefinitionValue(printer, u"DefConfig").value_or(std::nullopt);
+  const auto value = DefinitionValue(printer, u"DefConfig").value;
   return value ? static_cast<std::int32_t>(static_cast<std::uint32_t>(*value) >> 16) : 1;
 }

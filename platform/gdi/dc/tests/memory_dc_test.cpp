@@ -208,6 +208,13 @@ TEST_F(MemoryDcTest, PaletteIndexDibsTakeTheSelectedPalettesColours) {
               1);
     EXPECT_EQ(to.get(), c.expected);
   }
+  // A 24-bit DIB has no table to map: its own colours are drawn.
+  const BITMAPINFOHEADER deep{sizeof(BITMAPINFOHEADER), 3, -1, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  const BYTE deep_pixels[12] = {0, 0, 0xFF, 0xFF, 0, 0, 0, 0xFF, 0};  // red, blue, green (stored blue, green, red)
+  EXPECT_EQ(StretchDIBits(to.dc(), 0, 0, 3, 1, 0, 0, 3, 1, deep_pixels, reinterpret_cast<const BITMAPINFO*>(&deep),
+                          DIB_PAL_COLORS, SRCCOPY),
+            1);
+  EXPECT_EQ(to.get(), (std::vector<COLORREF>{kRed, kBlue, kGreen}));
   // An index past the palette's end is refused; a PALETTEINDEX colour paints the entry.
   info.indexes[0] = 3;
   EXPECT_EQ(StretchDIBits(to.dc(), 0, 0, 3, 1, 0, 0, 3, 1, pixels, reinterpret_cast<BITMAPINFO*>(&info),
