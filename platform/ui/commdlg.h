@@ -2,6 +2,7 @@
 // Common file dialogs, folder browsing and shell calls of the user-interface kit. With no screen, the
 // modal driver gives the user's answers (ui/modal_driver.h) and records every call.
 
+#include "com/unknwn.h"
 #include "ui/winuser.h"
 
 using LPOFNHOOKPROC = UINT_PTR(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
@@ -89,7 +90,26 @@ static_assert(offsetof(BROWSEINFOW, ulFlags) == 32 && sizeof(BROWSEINFOW) == 64)
 
 WINBASEAPI PIDLIST_ABSOLUTE WINAPI SHBrowseForFolderW(LPBROWSEINFOW lpbi);
 WINBASEAPI BOOL WINAPI SHGetPathFromIDListW(PCIDLIST_ABSOLUTE pidl, LPWSTR pszPath);
+// Frees an item list through the shell's allocator.
 WINBASEAPI void WINAPI ILFree(PIDLIST_ABSOLUTE pidl);
+
+// The shell's task allocator: the item lists the folder browser hands out are its blocks, so that its Free
+// and ILFree give back the same memory. Realloc keeps a block's contents up to the smaller size; GetSize
+// answers a block's size ((SIZE_T)-1 for none); DidAlloc cannot tell (-1).
+struct IMalloc : IUnknown {
+  virtual void* Alloc(SIZE_T cb) = 0;
+  virtual void* Realloc(void* pv, SIZE_T cb) = 0;
+  virtual void Free(void* pv) = 0;
+  virtual SIZE_T GetSize(void* pv) = 0;
+  virtual int DidAlloc(void* pv) = 0;
+  virtual void HeapMinimize() = 0;
+};
+using LPMALLOC = IMalloc*;
+
+inline constexpr IID IID_IMalloc = {0x5D3A8E61, 0x2C47, 0x4B9E, {0x8F, 0x13, 0x6A, 0xD0, 0x52, 0x9B, 0xC4, 0x7E}};
+
+// The one allocator of the process, counted like any interface: release it when done.
+WINBASEAPI HRESULT WINAPI SHGetMalloc(IMalloc** ppMalloc);
 
 // Shell execution: an answer above 32 is success.
 WINBASEAPI HINSTANCE WINAPI ShellExecuteW(HWND hwnd, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "base/files.h"
 #include "ui/commdlg.h"
@@ -92,7 +91,12 @@ PIDLIST_ABSOLUTE WINAPI SHBrowseForFolderW(LPBROWSEINFOW lpbi) {
   // The item list holds the path as one item, then the terminating empty item.
   const std::size_t text_bytes = (chosen.size() + 1) * sizeof(WCHAR);
   const std::size_t item_bytes = sizeof(USHORT) + text_bytes;
-  auto* bytes = new BYTE[item_bytes + sizeof(USHORT)]();
+  IMalloc* allocator = nullptr;
+  if (FAILED(SHGetMalloc(&allocator))) return nullptr;
+  auto* bytes = static_cast<BYTE*>(allocator->Alloc(item_bytes + sizeof(USHORT)));
+  allocator->Release();
+  if (!bytes) return nullptr;
+  std::memset(bytes, 0, item_bytes + sizeof(USHORT));
   const auto cb = static_cast<USHORT>(item_bytes);
   std::memcpy(bytes, &cb, sizeof cb);
   std::memcpy(bytes + sizeof(USHORT), chosen.c_str(), text_bytes);
@@ -110,8 +114,6 @@ BOOL WINAPI SHGetPathFromIDListW(PCIDLIST_ABSOLUTE pidl, LPWSTR pszPath) {
   std::memcpy(pszPath, reinterpret_cast<const BYTE*>(pidl) + sizeof(USHORT), cb - sizeof(USHORT));
   return TRUE;
 }
-
-void WINAPI ILFree(PIDLIST_ABSOLUTE pidl) { delete[] reinterpret_cast<BYTE*>(pidl); }
 
 HINSTANCE WINAPI ShellExecuteW(HWND, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters, LPCWSTR lpDirectory,
                                INT) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "base/files.h"
@@ -71,6 +72,44 @@ TEST_F(ShellCallsTest, FolderBrowserAndShellExecute) {
   EXPECT_EQ(calls[1].call, "ShellExecuteW");
   EXPECT_EQ(utf8(calls[1].operation), "open");
   EXPECT_EQ(utf8(calls[1].file), "http://printer/help");
+}
+
+TEST_F(ShellCallsTest, ShellAllocatorFreesTheBrowsersItemListAndKeepsBlockSizes) {
+  IMalloc* allocator = nullptr;
+  ASSERT_EQ(SHGetMalloc(&allocator), S_OK);
+  ASSERT_NE(allocator, nullptr);
+  EXPECT_EQ(SHGetMalloc(nullptr), E_INVALIDARG);
+
+  // The item list of the folder browser is a block of the allocator: its size is the list's, and the
+  // allocator gives it back (the sanitizer checks that the two agree on the memory).
+  driver().expect_choice(u"C:\\exports");
+  BROWSEINFOW info{};
+  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(allocator->GetSize(chosen), 2u + sizeof(u"C:\\exports") + 2u) << "item, text with terminator, end item";
+  allocator->Free(chosen);
+
+  auto* block = static_cast<char*>(allocator->Alloc(4));
+  ASSERT_NE(block, nullptr);
+  std::memcpy(block, "abcd", 4);
+  block = static_cast<char*>(allocator->Realloc(block, 4096));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(std::string(block, 4), "abcd");
+  EXPECT_EQ(allocator->GetSize(block), 4096u);
+  ILFree(reinterpret_cast<PIDLIST_ABSOLUTE>(block));
+  EXPECT_EQ(allocator->Realloc(allocator->Alloc(8), 0), nullptr) << "a new size of 0 frees the block";
+  EXPECT_EQ(allocator->GetSize(nullptr), static_cast<SIZE_T>(-1));
+  allocator->Free(nullptr);
+  ILFree(nullptr);
+
+  IUnknown* unknown = nullptr;
+  EXPECT_EQ(allocator->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown)), S_OK);
+  EXPECT_EQ(unknown, static_cast<IUnknown*>(allocator));
+  unknown->Release();
+  void* other = &other;
+  EXPECT_EQ(allocator->QueryInterface(IID_IClassFactory, &other), E_NOINTERFACE);
+  EXPECT_EQ(other, nullptr);
+  allocator->Release();
 }
 
 TEST_F(ShellCallsTest, UnscriptedFileDialogIsAnError) {

@@ -69,7 +69,7 @@ std::u16string ConfigFile(UiModule module) {
 HANDLE InstallAndOpenPrinter(const DeviceOptions& options) {
   winplat::testing::TestDriver driver{kDriverName, OutputFile("jivfyk.dll"), StageDataFile(),
                                       ConfigFile(options.ui_module)};
-  if (options.accounting_module) driver.dependent_files.push_back(OutputFile(fs::path("standins") / "jivfykxml.dll"));
+  if (options.accounting_module) driver.dependent_files.push_back(OutputFile("jivfykxml.dll"));
   Require(winplat::testing::add_test_driver(driver), "the driver cannot be installed");
   HANDLE added = winplat::testing::add_test_printer(kPrinterName, kDriverName);
   Require(added != nullptr, "the printer cannot be added");

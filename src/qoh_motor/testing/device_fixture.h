@@ -29,7 +29,7 @@ struct DeviceOptions {
   std::int32_t paper_length = 11890;
   std::int32_t margin = 5000;
   UiModule ui_module = UiModule::kReal;
-  // The stand-in jivfykxml.dll beside the driver (there is no real one in the build).
+  // The built jivfykxml.dll beside the driver, which reads the user's stored accounting values.
   bool accounting_module = false;
 };
 

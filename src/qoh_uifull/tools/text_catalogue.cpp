@@ -291,4 +291,10 @@ std::map<int, std::string> OnlyListed(const std::map<int, std::string>& texts, c
   return listed;
 }
 
+std::map<int, std::string> AllButListed(const std::map<int, std::string>& texts, const std::set<int>& ids) {
+  std::map<int, std::string> kept = texts;
+  for (const int id : ids) kept.erase(id);
+  return kept;
+}
+
 }  // namespace textcat

@@ -39,4 +39,8 @@ std::set<int> ParseIdList(std::string_view content);
 // The texts of `texts` whose ids the list names; throws CatalogueError for a listed id that has no text.
 std::map<int, std::string> OnlyListed(const std::map<int, std::string>& texts, const std::set<int>& ids);
 
+// The texts of `texts` whose ids the list does not name. A listed id without a text is no fault: the list
+// keeps a text out of a table also before the catalogue has it.
+std::map<int, std::string> AllButListed(const std::map<int, std::string>& texts, const std::set<int>& ids);
+
 }  // namespace textcat

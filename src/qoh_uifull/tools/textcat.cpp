@@ -1,8 +1,9 @@
 // textcat: writes the resource script of one string table built from the text catalogue.
-//   textcat CATALOGUE TARGET OUTPUT [ID-LIST]
+//   textcat CATALOGUE TARGET OUTPUT [[--all-but] ID-LIST]
 // TARGET "ui" gives the English string table of jivfykmui.dll; a language code gives the string table
 // and version block of that language DLL (jivfykl<code>.dll). An id list keeps only the ids it names (the
-// texts that a part shared with other modules carries along).
+// texts that a part shared with other modules carries along); after --all-but it drops them instead (a
+// module that carries the English table without the texts that belong to jivfykmui.dll alone).
 
 #include <cstdio>
 #include <fstream>
@@ -102,8 +103,9 @@ bool ReadFile(const char* path, std::string& content) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 && argc != 5) {
-    std::fprintf(stderr, "usage: textcat CATALOGUE TARGET OUTPUT [ID-LIST]\n");
+  const bool allBut = argc == 6 && std::string(argv[4]) == "--all-but";
+  if (argc != 4 && argc != 5 && !allBut) {
+    std::fprintf(stderr, "usage: textcat CATALOGUE TARGET OUTPUT [[--all-but] ID-LIST]\n");
     return 2;
   }
   std::string content;
@@ -111,10 +113,11 @@ int main(int argc, char** argv) {
   std::string script;
   try {
     auto texts = textcat::TextsFor(textcat::ParseCatalogue(content), argv[2]);
-    if (argc == 5) {
+    if (argc > 4) {
       std::string list;
-      if (!ReadFile(argv[4], list)) return 1;
-      texts = textcat::OnlyListed(texts, textcat::ParseIdList(list));
+      if (!ReadFile(argv[argc - 1], list)) return 1;
+      const std::set<int> ids = textcat::ParseIdList(list);
+      texts = allBut ? textcat::AllButListed(texts, ids) : textcat::OnlyListed(texts, ids);
     }
     script = Script(texts, argv[2]);
   } catch (const textcat::CatalogueError& error) {

@@ -28,9 +28,8 @@ inline std::filesystem::path AnswerPath(std::string_view export_name) {
 //   GetStampPPText                      the stamp text; without: no stamp text
 //   ReadAndDestroyAccountingInformationByJobId  the job's parameter text as stored; without: fails
 //   GetAccInfoReadyForTicket            the "Custom" value given back; without: an empty text
-//   GetAcctgValuesFromRegistry          the accounting values; without: answers 1 (none)
 //   ValidDevModeWithoutConnect          a decimal result in place of the real module's (output still filled)
-// PrepareKavoString, GetDefaultDevMode and CleanClearValuesFromRegistry need none.
+// PrepareKavoString and GetDefaultDevMode need none.
 inline void SetAnswer(std::string_view export_name, std::string_view bytes) {
   std::filesystem::create_directories(Folder());
   std::ofstream(AnswerPath(export_name), std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());

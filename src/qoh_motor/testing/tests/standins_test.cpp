@@ -23,7 +23,6 @@ class StandInTest : public winplat::testing::MachineRootTest {
     if (!device_) {
       DeviceOptions options;
       options.ui_module = UiModule::kStandIn;
-      options.accounting_module = true;
       device_ = std::make_unique<DeviceOnJob>(options);
     }
     return *device_;
@@ -115,26 +114,6 @@ TEST_F(StandInTest, KavoStringIsEscapedOrRefused) {
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(std::u16string(out.c_str()), c.out);
   }
-}
-
-TEST_F(StandInTest, AccountingValuesFromTheAccountingModule) {
-  device();
-  using Function = int (*)(HANDLE, LPWSTR, int);
-  std::u16string buffer(64, u'\0');
-  int answer = -1;
-  const auto call = [&](int capacity) {
-    return WithSiblingExport<Function>(u"xml.dll", "GetAcctgValuesFromRegistry",
-                                       [&](Function get) { answer = get(nullptr, buffer.data(), capacity); });
-  };
-  ASSERT_TRUE(call(64));
-  EXPECT_EQ(answer, 1);
-  SetAnswer("GetAcctgValuesFromRegistry", "\"<a>1</a>\"\"<b>2</b>\"");
-  ASSERT_TRUE(call(64));
-  EXPECT_EQ(answer, 0);
-  EXPECT_EQ(std::u16string(buffer.c_str()), u"\"<a>1</a>\"\"<b>2</b>\"");
-  ASSERT_TRUE(call(15));  // the second item does not fit: cut after the first
-  EXPECT_EQ(std::u16string(buffer.c_str()), u"\"<a>1</a>\"");
-  EXPECT_EQ(RecordedCalls().back(), "jivfykxml.dll GetAcctgValuesFromRegistry");
 }
 
 TEST_F(StandInTest, TicketAccountingTextRecordsWhatItReceived) {

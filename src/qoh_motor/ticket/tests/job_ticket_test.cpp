@@ -402,7 +402,7 @@ TEST_F(JobTicket, AccountingValuesAloneWithoutTicket) {
   dm().TicketAv = 0;
   dm().AccountingChoice = 1;
   dm().JobValue4 = 1;
-  standins::SetAnswer("GetAcctgValuesFromRegistry", "\"<acc>42</acc>\"");
+  StoreAccountingValues(pdev(), u"\"<acc>42</acc>\"");
   const std::string custom = "\r\n+ \"<info><ledvin>\"\r\n+ \"<acc>42</acc>\"\r\n+ \"</ledvin></info>\"";
   standins::SetAnswer("GetAccInfoReadyForTicket", custom);
   ASSERT_EQ(WriteJobTicket(&pdev(), u"plan.dwg", 2, nullptr), 1);
@@ -432,7 +432,7 @@ class HostileTexts : public JobTicket {
   struct Texts {
     std::u16string parameters;  // the rest of the job parameters: the accounting text
     std::string stamp;          // the printer's stamp text (UTF-8)
-    std::string values;         // the accounting DLL's stored values (UTF-8)
+    std::string values;         // the user's stored accounting values (UTF-8)
     std::string block;          // the stand-in user-interface DLL's accounting block (UTF-8)
   };
 
@@ -457,7 +457,7 @@ class HostileTexts : public JobTicket {
     EXPECT_EQ(motor_testing::SetPrinterText(pdev().PrinterHandle, u"STTEXT", stamp),
               static_cast<DWORD>(ERROR_SUCCESS));
     standins::SetAnswer("GetStampPPText", texts.stamp);
-    standins::SetAnswer("GetAcctgValuesFromRegistry", texts.values);
+    StoreAccountingValues(pdev(), winplat::from_utf8(texts.values));
     standins::SetAnswer("GetAccInfoReadyForTicket", texts.block);
     const std::u16string ticket = Ticket(u"plan.dwg", texts.parameters.c_str());
     EXPECT_EQ(WriteJobTicket(&pdev(), u"plan.dwg", 1, texts.parameters.c_str()), 1);

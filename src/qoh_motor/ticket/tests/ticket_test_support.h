@@ -124,4 +124,33 @@ inline void SetPrinterDword(const PDEV& pdev, const char16_t* name, std::optiona
   ASSERT_EQ(result, static_cast<DWORD>(ERROR_SUCCESS));
 }
 
+// The user's accounting values of the device's printer, where the accounting DLL keeps them: in the per-user
+// key that the printer data "F3218" names (named here when the printer has no name yet), as its ticket values
+// "F3218" and display values "F3219", each a text with its terminator and one more zero unit. A text whose
+// items are all shorter than 256 characters is stored as it is.
+inline void StoreAccountingValues(const PDEV& pdev, std::u16string_view values) {
+  char16_t name[40] = {};
+  DWORD needed = 0;
+  if (GetPrinterDataW(pdev.PrinterHandle, const_cast<LPWSTR>(u"F3218"), nullptr, reinterpret_cast<LPBYTE>(name),
+                      sizeof name - sizeof name[0], &needed) != ERROR_SUCCESS) {
+    const std::u16string fresh = u"7d1e4b20-9c3a-4f58-b6e2-0a5c8d913f47";
+    ASSERT_EQ(motor_testing::SetPrinterBytes(pdev.PrinterHandle, u"F3218", REG_SZ, fresh.c_str(),
+                                             static_cast<DWORD>((fresh.size() + 1) * sizeof(char16_t))),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    std::copy(fresh.begin(), fresh.end(), name);
+  }
+  const std::u16string path = u"Printers\\Information\\Nimbel\\" + std::u16string(name);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  std::u16string stored(values);
+  stored.append(2, u'\0');
+  for (const char16_t* value : {u"F3218", u"F3219"}) {
+    EXPECT_EQ(RegSetValueExW(key, value, 0, REG_BINARY, reinterpret_cast<const BYTE*>(stored.data()),
+                             static_cast<DWORD>(stored.size() * sizeof(char16_t))),
+              ERROR_SUCCESS);
+  }
+  RegCloseKey(key);
+}
+
 }  // namespace ticket_testing

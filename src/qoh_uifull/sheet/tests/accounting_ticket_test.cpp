@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "entry/loaded_description.h"
+#include "entry/tests/spooled_ticket.h"
 #include "gdi/wingdi.h"
 #include "settings/ui_definition.h"
 #include "sheet/accounting_dialog_ids.h"
@@ -19,6 +20,7 @@
 
 namespace {
 
+using entry_test::TicketOf;
 using winplat::ui::DialogSession;
 
 class AccountingTicket : public accounting_test::AccountingDialogTest {
@@ -54,20 +56,6 @@ class AccountingTicket : public accounting_test::AccountingDialogTest {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 };
-
-// The ticket's UTF-16 lines between "*JivJobBegin" with its byte order mark and "*JivJobData".
-std::u16string TicketOf(const std::string& data) {
-  constexpr std::string_view kBegin = "*JivJobBegin\r\n\xFF\xFE";
-  const std::size_t begin = data.find(kBegin);
-  const std::size_t end = data.find("\n*JivJobData");
-  if (begin == std::string::npos || end == std::string::npos || end < begin + kBegin.size()) return {};
-  std::u16string ticket;
-  for (std::size_t at = begin + kBegin.size(); at + 1 < end; at += 2) {
-    ticket += static_cast<char16_t>(static_cast<unsigned char>(data[at]) |
-                                    static_cast<unsigned char>(data[at + 1]) << 8);
-  }
-  return ticket;
-}
 
 // The value of the ticket line that starts with `key`, as it stands between the line's outer quotes.
 std::u16string QuotedValueOf(std::u16string_view ticket, std::u16string_view key) {

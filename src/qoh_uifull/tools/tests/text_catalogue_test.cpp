@@ -99,6 +99,13 @@ TEST(TextCatalogueTest, IdListKeepsOnlyItsTexts) {
   EXPECT_THROW(textcat::ParseIdList("1 two"), CatalogueError);
 }
 
+TEST(TextCatalogueTest, AllButListDropsOnlyItsTexts) {
+  const auto texts = TextsFor(ParseCatalogue("1 en \"one\"\n2 en \"two\"\n3 en \"three\"\n"), "ui");
+  EXPECT_EQ(textcat::AllButListed(texts, {2}), (std::map<int, std::string>{{1, "one"}, {3, "three"}}));
+  EXPECT_EQ(textcat::AllButListed(texts, {}), texts);
+  EXPECT_EQ(textcat::AllButListed(texts, {2, 4}), (std::map<int, std::string>{{1, "one"}, {3, "three"}}));
+}
+
 TEST(TextCatalogueTest, RepositoryCatalogueGivesEveryLanguageItsOwnName) {
   std::ifstream input(TEXT_CATALOGUE, std::ios::binary);
   ASSERT_TRUE(input);
