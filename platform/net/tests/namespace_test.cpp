@@ -12,13 +12,12 @@
 
 #include "net/iphlpapi.h"
 #include "testing/machine_root_fixture.h"
+#include "testing/network_namespace.h"
 #include "testing/peer_process.h"
 
 namespace winplat::net_tests {
 namespace {
 
-constexpr int kCannotEnter = 77;
-constexpr const char* kNeedsRoot = "a network namespace of the test's own needs root (CAP_SYS_ADMIN)";
 constexpr long long kWellBeforeTheirOwnMs = 20000;
 
 class Namespace : public winplat::testing::MachineRootTest {
@@ -26,23 +25,9 @@ class Namespace : public winplat::testing::MachineRootTest {
   // Runs the peer in the mode and answers its report's lines as words; skips when it may not make its
   // namespace.
   std::vector<std::vector<std::string>> run_peer(const std::string& mode) {
-    const auto report = root() / (mode + ".report");
-    const int code = winplat::testing::finish_peer(winplat::testing::start_program(
-        winplat::testing::test_bin_dir() / "net_peer_namespace", {mode, report.string()}));
-    std::vector<std::vector<std::string>> lines;
-    if (code == kCannotEnter) {
-      skipped_ = true;
-      return lines;
-    }
-    EXPECT_EQ(code, 0) << "the peer failed in mode " << mode;
-    std::ifstream in(report);
-    for (std::string line; std::getline(in, line);) {
-      std::istringstream words(line);
-      std::vector<std::string> split;
-      for (std::string word; words >> word;) split.push_back(word);
-      if (!split.empty()) lines.push_back(split);
-    }
-    return lines;
+    auto lines = winplat::testing::run_namespace_peer("net_peer_namespace", mode, root() / (mode + ".report"));
+    skipped_ = !lines;
+    return lines ? *lines : winplat::testing::ReportLines();
   }
 
   bool skipped_ = false;
@@ -50,7 +35,7 @@ class Namespace : public winplat::testing::MachineRootTest {
 
 TEST_F(Namespace, EchoesWithoutRepliesTimeOut) {
   const auto lines = run_peer("silent-echo");
-  if (skipped_) GTEST_SKIP() << kNeedsRoot;
+  if (skipped_) GTEST_SKIP() << winplat::testing::kNamespaceNeedsRoot;
   int allowed = 2;
   int answered = 0;
   int silent = 0;
@@ -91,7 +76,7 @@ TEST_F(Namespace, EchoesWithoutRepliesTimeOut) {
 
 TEST_F(Namespace, ALinkLocalEchoLeavesByTheInterfaceItsScopeNames) {
   const auto lines = run_peer("link-local");
-  if (skipped_) GTEST_SKIP() << kNeedsRoot;
+  if (skipped_) GTEST_SKIP() << winplat::testing::kNamespaceNeedsRoot;
   int scoped = 0;
   for (const auto& words : lines) {
     SCOPED_TRACE(words[0] + " " + words.at(1));
@@ -108,7 +93,7 @@ TEST_F(Namespace, ALinkLocalEchoLeavesByTheInterfaceItsScopeNames) {
 
 TEST_F(Namespace, AdaptersOfANamespaceWithVethPairs) {
   const auto lines = run_peer("adapters");
-  if (skipped_) GTEST_SKIP() << kNeedsRoot;
+  if (skipped_) GTEST_SKIP() << winplat::testing::kNamespaceNeedsRoot;
   std::map<std::string, std::string> index_of;  // by name, as ip(8) lists the links
   struct Adapter {
     std::string if_index, ipv6_index, oper_status, if_type, friendly_name;

@@ -5,141 +5,27 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
+#include <algorithm>
 #include <string>
-#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "base/modules.h"
-#include "base/winplat.h"
-#include "entry/tests/outside_program_limit.h"
-#include "gdi/wingdi.h"
-#include "registry/registry.h"
-#include "settings/driver_devmode.h"
-#include "settings/registry_operations.h"
-#include "settings/tests/definition_fixture_support.h"
-#include "spooler/winspool.h"
-#include "testing/machine_root_fixture.h"
-#include "testing/test_printers.h"
+#include "backchannel_records.h"
+#include "base/time.h"
+#include "base/trace.h"
+#include "entry/connection_caller_token.h"
+#include "entry/tests/entry_test_support.h"
+#include "entry/tests/spooled_ticket.h"
+#include "net/network_seams.h"
+#include "settings/acquired_results.h"
+#include "print_road_support.h"
 
 namespace {
 
+using entry_test::TicketOf;
+using print_road::kPrinter;
+using print_road::PrintRoadTest;
 namespace fs = std::filesystem;
-
-constexpr char16_t kDriver[] = u"Nimbel Road Plotter";
-constexpr char16_t kPrinter[] = u"Nimbel Road Plotter 1";
-
-std::u16string Built(const std::string& name) { return winplat::to_windows_path(winplat::testing::output_dir() / name); }
-
-class PrintRoadTest : public winplat::testing::MachineRootTest {
- protected:
-  void SetUp() override {
-    const fs::path staging = root() / "c" / "staging";
-    fs::create_directories(staging);
-    const std::vector<char> definition = definition_test::Scrambled(JobInfoOutsideDevMode());
-    std::ofstream(staging / "road.def", std::ios::binary)
-        .write(definition.data(), static_cast<std::streamsize>(definition.size()));
-    fs::copy_file(winplat::testing::test_bin_dir() / "jivfykcom_peer", staging / "jivfykcom.exe");
-    const winplat::testing::TestDriver driver{
-        kDriver,   Built("jivfyk.dll"),
-        u"C:\\staging\\road.def", Built("jivfykpui.dll"),
-        u"",       {Built("jivfykmui.dll"), Built("jivfyksui.dll"), u"C:\\staging\\jivfykcom.exe"}};
-    // Each file from where it is named, not all from the driver file's folder.
-    ASSERT_TRUE(winplat::testing::add_test_driver(driver, APD_COPY_NEW_FILES)) << GetLastError();
-    printer_ = winplat::testing::add_test_printer(kPrinter, kDriver, u"plotter1:9100");
-    ASSERT_NE(printer_, nullptr) << GetLastError();
-
-    // The printer as its user set it up: the host it prints to, accounting switched on.
-    CRegistryOperations store(printer_);
-    ASSERT_TRUE(store.DefinePrinterInReg());
-    const std::u16string host = u"plotter1";
-    ASSERT_TRUE(store.WritePrinterValue(u"DF5A4", host.c_str(), REG_SZ,
-                                        static_cast<DWORD>((host.size() + 1) * sizeof(char16_t))));
-    ASSERT_EQ(store.WriteAdvancedAccountingEnabled(1), 0);
-    entry_test::SetOutsideProgramTimeout(60000);
-  }
-  void TearDown() override {
-    if (printer_) ClosePrinter(printer_);
-  }
-
-  // The colour model's definition, with the job's information passed in the job parameters rather than
-  // in the DEVMODE.
-  static std::string JobInfoOutsideDevMode() {
-    std::string text = winplat::to_utf8(definition_test::FixtureText("colour_model.def"));
-    const std::string open = "<JobInfInDM>";
-    const std::size_t at = text.find(open);
-    const std::size_t end = at == std::string::npos ? at : text.find("</JobInfInDM>", at);
-    EXPECT_NE(end, std::string::npos);
-    if (end != std::string::npos) text.replace(at + open.size(), end - at - open.size(), "0");
-    return text;
-  }
-
-
-  // The hand-off program's answer, in front of the block's own lines.
-  void HandoffAnswer(const std::vector<std::string>& lines) const {
-    const fs::path folder = root() / "jivfykcom_peer";
-    fs::create_directories(folder);
-    std::ofstream script(folder / "script.txt", std::ios::binary);
-    for (auto line = lines.rbegin(); line != lines.rend(); ++line) script << "prepend " << *line << "\n";
-  }
-
-  // The printer's default DEVMODE from the user-interface DLL, with accounting selected.
-  std::unique_ptr<DriverDevMode> AccountingDevMode() const {
-    auto devmode = std::make_unique<DriverDevMode>();
-    std::memset(static_cast<void*>(devmode.get()), 0, sizeof *devmode);
-    HMODULE ui = LoadLibraryW(Built("jivfykmui.dll").c_str());
-    EXPECT_NE(ui, nullptr);
-    using GetDefaultDevModeFunction = int (*)(HANDLE, DEVMODEW*);
-    auto defaults = ui ? reinterpret_cast<GetDefaultDevModeFunction>(GetProcAddress(ui, "GetDefaultDevMode")) : nullptr;
-    EXPECT_TRUE(defaults && defaults(printer_, &devmode->dmPublic));
-    if (ui) FreeLibrary(ui);
-    devmode->AccountingChoiceCopy = 1;
-    return devmode;
-  }
-
-  // One job of one page, spooled to the printer's port; the job's spool data.
-  std::string PrintOneJob(const DriverDevMode& devmode) {
-    HDC dc = CreateDCW(u"WINSPOOL", kPrinter, nullptr, &devmode.dmPublic);
-    EXPECT_NE(dc, nullptr) << GetLastError();
-    if (!dc) return {};
-    DOCINFOW info{sizeof(DOCINFOW), u"Road drawing", nullptr, nullptr, 0};
-    const int job = StartDocW(dc, &info);
-    EXPECT_GT(job, 0) << GetLastError();
-    EXPECT_GT(StartPage(dc), 0) << GetLastError();
-    EXPECT_TRUE(Rectangle(dc, 100, 100, 400, 300));
-    EXPECT_GT(EndPage(dc), 0) << GetLastError();
-    EXPECT_GT(EndDoc(dc), 0) << GetLastError();
-    EXPECT_TRUE(DeleteDC(dc));
-    char name[32];
-    std::snprintf(name, sizeof name, "%05d.SPL", job);
-    const auto file = winplat::map_path(u"C:\\Windows\\System32\\spool\\PRINTERS\\" + winplat::from_utf8(name));
-    EXPECT_TRUE(file.has_value());
-    if (!file) return {};
-    std::ifstream in(*file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  HANDLE printer_ = nullptr;
-};
-
-// The job ticket at the head of the print data: UTF-16 lines (after a byte order mark) between
-// "*JivJobBegin" and "*JivJobData".
-std::u16string TicketOf(const std::string& data) {
-  constexpr std::string_view kBegin = "*JivJobBegin\r\n\xFF\xFE";
-  const std::size_t begin = data.find(kBegin);
-  const std::size_t end = data.find("\n*JivJobData");
-  if (begin == std::string::npos || end == std::string::npos || end < begin + kBegin.size()) return {};
-  std::u16string ticket;
-  for (std::size_t at = begin + kBegin.size(); at + 1 < end; at += 2) {
-    ticket += static_cast<char16_t>(static_cast<unsigned char>(data[at]) | static_cast<unsigned char>(data[at + 1]) << 8);
-  }
-  return ticket;
-}
 
 // The user-interface DLL is loaded for each document event and unloaded after it, so the hand-off must
 // reach the post-start event whatever the module's load count; and each document of one process gets a
@@ -181,5 +67,134 @@ TEST_F(PrintRoadTest, TheHandedOffUserAndAccountReachTheTicket) {
   EXPECT_NE(ticket.find(u"\nUserId \"u-road-7\""), std::u16string::npos) << winplat::to_utf8(ticket);
   EXPECT_NE(ticket.find(u"\nAccountId \"acct-road-9\""), std::u16string::npos) << winplat::to_utf8(ticket);
 }
+
+// The printer queries of the driver with the backchannel component and the reachability DLL installed beside
+// jivfykmui.dll: a hosts-map name of the loopback answers the echo and then meets the client libraries the
+// package does not carry yet (2: model not supported), an unknown name ends at the reachability test (0), and
+// a hundred queries in a row leave no thread, file descriptor or module behind.
+class BackchannelRoadTest : public PrintRoadTest {
+ protected:
+  void SetUp() override {
+    PrintRoadTest::SetUp();
+    if (HasFatalFailure()) return;
+    folder_ = entry_test::DriverFolderOf(printer_);
+    winplat::seams::map_host("plotter-loop.example", {"127.0.0.1"});
+    winplat::trace::enable(true);
+  }
+
+  // Whether the lines traced since `from` show a query through the real modules that ended after the
+  // failsafe attempt.
+  static void ExpectFailsafeQuerySince(std::size_t from) {
+    const auto traced = winplat::trace::read_all();
+    const std::vector<std::u16string> lines(traced.begin() + static_cast<std::ptrdiff_t>(from), traced.end());
+    for (const char16_t* line : {
+             u" --> i_BackchannelConnection /w TIMER::ENTERING",
+             u"    |--> _Th_2.0-BackchannelPingThread::Loading .NET library succeeded.",
+             u"  |--> _Th_1_BackchannelMonitorThread::PING successful",
+             u"    |--> _Th_2.1-BackchannelConnectionThread::instantiation of an KMI-typed BackchannelInterface "
+             u"object on heap (FAILSAFE PATH)",
+             u" --> i_BackchannelConnection /w TIMER::Connection FAILED"}) {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << winplat::to_utf8(line);
+    }
+  }
+
+  using DoPrinterConnectionFunction = int (*)(int, int, WCHAR*, LPCWSTR, int, HANDLE, HWND);
+
+  std::u16string folder_;
+};
+
+TEST_F(BackchannelRoadTest, TheInstalledComponentEndsAsTheMissingClientLibrariesSay) {
+  const HMODULE component = LoadLibraryW((folder_ + u"jivfykcom.dll").c_str());
+  ASSERT_NE(component, nullptr);
+  using ConnectFunction = int(WINAPI*)(WCHAR*, BackchannelConnectionIn*, BackchannelConnectionOut*);
+  const auto connect = reinterpret_cast<ConnectFunction>(GetProcAddress(component, "BackchannelConnection"));
+  ASSERT_NE(connect, nullptr);
+  for (const auto& [host, result] : {std::pair{u"plotter-loop.example", 2}, std::pair{u"unknown.example", 0}}) {
+    SCOPED_TRACE(winplat::to_utf8(host));
+    BackchannelConnectionIn in{};
+    in.expectedPrinterType = 16;
+    in.queryFlags = QueryPrinterInfo;
+    in.timeoutMs = 10000;
+    folder_.copy(in.moduleFolder, 259);
+    std::u16string(u"jivfykkmi.dll").copy(in.rpcLibraryName, 13);
+    std::u16string(u"jivfyknet.dll").copy(in.networkLibraryName, 13);
+    std::u16string(u"jivfykcom.exe").copy(in.helperProgramName, 13);
+    BackchannelConnectionOut out{};
+    InitBackchannelResults(&out);
+    WCHAR hostBuffer[128] = {};
+    std::u16string(host).copy(hostBuffer, 127);
+    EXPECT_EQ(connect(hostBuffer, &in, &out), result);
+    EXPECT_EQ(out.hostUsed[0], u'\0') << "no connection opened";
+  }
+  FreeLibrary(component);
+}
+
+TEST_F(BackchannelRoadTest, InitialisationAndDoPrinterConnectionRunTheRealModules) {
+  std::u16string name = u"Nimbel Road Plotter 2";
+  std::u16string port = u"plotter2:9100";
+  std::u16string driver = print_road::kDriver;
+  std::u16string location = u"<JIVFYK_HOSTNAME>HOSTNAME=plotter-loop.example</JIVFYK_HOSTNAME>";
+  std::u16string processor = u"winprint";
+  PRINTER_INFO_2W info{};
+  info.pPrinterName = name.data();
+  info.pPortName = port.data();
+  info.pDriverName = driver.data();
+  info.pLocation = location.data();
+  info.pPrintProcessor = processor.data();
+  std::size_t traced = winplat::trace::read_all().size();
+  const HANDLE tagged = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+  ASSERT_NE(tagged, nullptr) << GetLastError();
+  ExpectFailsafeQuerySince(traced);
+
+  const HMODULE ui = LoadLibraryW((folder_ + u"jivfykmui.dll").c_str());
+  ASSERT_NE(ui, nullptr);
+  const auto doConnection =
+      reinterpret_cast<DoPrinterConnectionFunction>(GetProcAddress(ui, "DoPrinterConnection"));
+  ASSERT_NE(doConnection, nullptr);
+  traced = winplat::trace::read_all().size();
+  WCHAR host[128] = u"plotter-loop.example";
+  EXPECT_EQ(doConnection(10000, 0, host, kConnectionCallerToken, 0, tagged, nullptr), 0);
+  ExpectFailsafeQuerySince(traced);
+
+  // Interactively, for the host the printer keeps, the status goes to the error dialog's request.
+  CRegistryOperations store(tagged);
+  ASSERT_EQ(store.StorePrinterHost(u"plotter-loop.example", 1), 0);
+  traced = winplat::trace::read_all().size();
+  EXPECT_EQ(doConnection(10000, 1, host, kConnectionCallerToken, 0, tagged, nullptr), 2) << "not possible";
+  ExpectFailsafeQuerySince(traced);
+  const auto lines = winplat::trace::read_all();
+  EXPECT_NE(std::find(lines.begin() + static_cast<std::ptrdiff_t>(traced), lines.end(),
+                      u"----->ReportBackchannelStatus call - status 2"),
+            lines.end());
+  FreeLibrary(ui);
+  ClosePrinter(tagged);
+}
+
+TEST_F(BackchannelRoadTest, AHundredQueriesLeaveNothingBehind) {
+  const HMODULE ui = LoadLibraryW((folder_ + u"jivfykmui.dll").c_str());
+  ASSERT_NE(ui, nullptr);
+  const auto doConnection =
+      reinterpret_cast<DoPrinterConnectionFunction>(GetProcAddress(ui, "DoPrinterConnection"));
+  ASSERT_NE(doConnection, nullptr);
+  const auto query = [&] {
+    WCHAR host[128] = u"plotter-loop.example";
+    return doConnection(10000, 0, host, kConnectionCallerToken, 0, printer_, nullptr);
+  };
+  const auto count = [](const char* folder) {
+    return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+  };
+  EXPECT_EQ(query(), 0);  // the first query opens what the process keeps open (the registry's database)
+  const auto threads = count("/proc/self/task");
+  const auto descriptors = count("/proc/self/fd");
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(query(), 0) << i;
+  // A thread whose end was signalled may still be unwinding for a moment.
+  for (int look = 0; look < 500 && count("/proc/self/task") > threads; ++look) Sleep(10);
+  EXPECT_EQ(count("/proc/self/task"), threads);
+  EXPECT_EQ(count("/proc/self/fd"), descriptors);
+  EXPECT_EQ(GetModuleHandleW(u"jivfykcom.dll"), nullptr);
+  EXPECT_EQ(GetModuleHandleW(u"jivfyknet.dll"), nullptr);
+  FreeLibrary(ui);
+}
+
 
 }  // namespace

@@ -34,36 +34,17 @@
 #include "net/cancellation_scope.h"
 #include "net/iphlpapi.h"
 #include "net/network_seams.h"
+#include "testing/network_namespace.h"
 
 namespace {
 
-constexpr int kCannotEnter = 77;
+using winplat::testing::link_indexes;
+using winplat::testing::run_command;
+using winplat::testing::write_setting;
+
 constexpr int kSetupFailed = 2;
 
-bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-bool write_setting(const char* file, const char* value) {
-  std::ofstream out(file);
-  out << value << '\n';
-  return static_cast<bool>(out.flush());
-}
-
 const char* kind_name(bool ping) { return ping ? "ping" : "raw"; }
-
-// The interfaces' indexes by name, as ip(8) lists them.
-std::map<std::string, unsigned> link_indexes() {
-  std::map<std::string, unsigned> indexes;
-  if (FILE* links = popen("ip -o link show", "r")) {
-    char line[512];
-    while (std::fgets(line, sizeof line, links)) {
-      unsigned index = 0;
-      char name[64] = {};
-      if (std::sscanf(line, "%u: %63[^:@]", &index, name) == 2) indexes[name] = index;
-    }
-    pclose(links);
-  }
-  return indexes;
-}
 
 // One echo; answers the replies, the error, the time taken and the scope id of an IPv6 reply's address.
 struct Echoed {
@@ -144,7 +125,7 @@ Echoed echo_in_scope(bool cancelled, bool created_thread) {
 }
 
 int silent_echo(std::ofstream& report) {
-  if (!run("ip link set lo up") || !write_setting("/proc/sys/net/ipv4/ping_group_range", "0 2147483647"))
+  if (!run_command("ip link set lo up") || !write_setting("/proc/sys/net/ipv4/ping_group_range", "0 2147483647"))
     return kSetupFailed;
   std::vector<bool> allowed;
   for (const bool ping : {true, false}) {
@@ -192,7 +173,7 @@ int silent_echo(std::ofstream& report) {
 int adapters(std::ofstream& report) {
   // Addresses are usable at once, without duplicate address detection.
   if (!write_setting("/proc/sys/net/ipv6/conf/default/accept_dad", "0") ||
-      !run("ip link add wpa type veth peer name wpb && ip link add wpc type veth peer name wpd && "
+      !run_command("ip link add wpa type veth peer name wpb && ip link add wpc type veth peer name wpd && "
            "ip link set wpa alias 'Local Area Connection' && "
            "ip link set lo up && ip link set wpa up && ip link set wpb up && ip link set wpd up && "
            "ip -6 addr add fd00:5::1/64 dev wpa nodad && ip -6 addr add fd00:5::2/64 dev wpb nodad"))
@@ -225,7 +206,7 @@ int adapters(std::ofstream& report) {
 
 int link_local(std::ofstream& report) {
   if (!write_setting("/proc/sys/net/ipv4/ping_group_range", "0 2147483647") ||
-      !run("ip link add wpa type veth peer name wpb && ip link set lo up && ip link set wpa up && "
+      !run_command("ip link add wpa type veth peer name wpb && ip link set lo up && ip link set wpa up && "
            "ip link set wpb up && ip -6 addr add fe80::a/64 dev wpa nodad && ip -6 addr add fe80::b/64 dev wpb nodad"))
     return kSetupFailed;
   const unsigned wpa = link_indexes()["wpa"];
@@ -245,7 +226,7 @@ int link_local(std::ofstream& report) {
 
 int main(int argc, char** argv) {
   if (argc != 3) return kSetupFailed;
-  if (unshare(CLONE_NEWNET) != 0) return kCannotEnter;
+  if (unshare(CLONE_NEWNET) != 0) return winplat::testing::kCannotEnterNamespace;
   std::ofstream report(argv[2]);
   const std::string mode = argv[1];
   if (mode == "silent-echo") return silent_echo(report);
