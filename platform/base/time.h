@@ -10,7 +10,8 @@ WINBASEAPI ULONGLONG WINAPI GetTickCount64(void);
 WINBASEAPI BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count);
 WINBASEAPI BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 WINBASEAPI void WINAPI Sleep(DWORD milliseconds);
-// Alertable waits deliver no callbacks here: SleepEx always sleeps its whole span and answers 0.
+// Alertable, it runs the thread's timer completion routines that fall due meanwhile and then answers
+// WAIT_IO_COMPLETION at once; otherwise (or when none fell due) it sleeps its whole span and answers 0.
 WINBASEAPI DWORD WINAPI SleepEx(DWORD milliseconds, BOOL alertable);
 
 WINBASEAPI void WINAPI GetSystemTime(LPSYSTEMTIME time);

@@ -1,0 +1,168 @@
+#pragma once
+// The independent server of the RPC tests: impacket's DCE/RPC server (Debian's python3-impacket) run by the
+// system's own /usr/bin/python3 from tests/peer/rpc_peer.py, on an ephemeral loopback port that the machine
+// root's port map gives as port 65200 of every address.
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "base/winplat.h"
+#include "net/network_seams.h"
+#include "rpc/binding_target.h"
+#include "rpc/pdu.h"
+#include "rpc/procedure_call.h"
+#include "testing/machine_root_fixture.h"
+#include "testing/peer_process.h"
+
+namespace winplat::rpc_tests {
+
+namespace pdu = rpc::pdu;
+
+inline constexpr std::uint16_t kControllerPort = 65200;
+
+struct Scenario {
+  std::string bind = "accept";  // accept, reject, refuse, busy, stall, drop, raw
+  std::string bind_answer;      // raw: the PDU answered to a bind, in hex
+  bool listening = true;        // what the management interface answers
+  int max_transmit = 5840;      // the largest fragment the peer sends
+  int max_receive = 5840;       // the largest fragment the peer takes
+  std::string local_endpoint;   // an "ncalrpc" endpoint to serve as well
+  std::string operations;       // a module of the peer's with another interface to serve
+
+  Scenario& answering_binds(std::string how, std::string answer = {}) {
+    bind = std::move(how);
+    bind_answer = std::move(answer);
+    return *this;
+  }
+  Scenario& not_listening() {
+    listening = false;
+    return *this;
+  }
+  Scenario& with_fragments(int largest) {
+    max_transmit = max_receive = largest;
+    return *this;
+  }
+  Scenario& serving_locally(std::string endpoint) {
+    local_endpoint = std::move(endpoint);
+    return *this;
+  }
+  Scenario& serving(std::string module) {
+    operations = std::move(module);
+    return *this;
+  }
+};
+
+// The test interface of the peer and its operations (see rpc_peer.py).
+inline const pdu::SyntaxId& test_interface() {
+  static const pdu::SyntaxId id{{0x7a3c53e2, 0x5d1b, 0x4f43, {0x9a, 0x8e, 0x6f, 0x2b, 0x1c, 0x0d, 0x4e, 0x51}}, 1, 0};
+  return id;
+}
+enum TestOperation : std::uint16_t { kEcho = 0, kFill = 1, kFault = 2, kStall = 3, kDrop = 4, kRaw = 5 };
+
+// Stub data of little-endian 32-bit words.
+inline std::vector<std::uint8_t> words(std::initializer_list<std::uint32_t> values) {
+  std::vector<std::uint8_t> bytes(values.size() * 4);
+  std::size_t offset = 0;
+  for (const std::uint32_t value : values) {
+    std::memcpy(bytes.data() + offset, &value, 4);
+    offset += 4;
+  }
+  return bytes;
+}
+
+class RpcPeer {
+ public:
+  explicit RpcPeer(const Scenario& scenario) {
+    namespace fs = std::filesystem;
+    const fs::path folder = machine_root() / "rpc-peer";
+    fs::create_directories(folder);
+    // Asked once per test program: whether the system's Python has impacket.
+    static const bool has_impacket = winplat::testing::finish_peer(winplat::testing::start_program(
+                                         "/usr/bin/python3", {"-c", "import impacket.dcerpc.v5.rpcrt"})) == 0;
+    if (!has_impacket) {
+      failure_ = "/usr/bin/python3 cannot import impacket: install the Debian package python3-impacket";
+      return;
+    }
+    const fs::path scenario_file = folder / "scenario.json";
+    std::ofstream(scenario_file) << "{\"bind\": \"" << scenario.bind
+                                 << "\", \"listening\": " << (scenario.listening ? "true" : "false")
+                                 << ", \"max_transmit\": " << scenario.max_transmit
+                                 << ", \"max_receive\": " << scenario.max_receive << ", \"local_socket\": \""
+                                 << (scenario.local_endpoint.empty()
+                                         ? std::string()
+                                         : rpc::local_endpoint_path(scenario.local_endpoint).string())
+                                 << "\", \"bind_answer\": \"" << scenario.bind_answer << "\", \"operations\": \""
+                                 << scenario.operations << "\"}";
+    const fs::path port_file = folder / "port";
+    fs::remove(port_file);  // an earlier peer's
+    pid_ = winplat::testing::start_program(
+        "/usr/bin/python3", {RPC_PEER_SCRIPT, scenario_file.string(), port_file.string()}, folder / "peer.log");
+    // It writes its port once it listens.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (pid_ > 0 && port_ == 0 && std::chrono::steady_clock::now() < deadline) {
+      std::ifstream in(port_file);
+      int port = 0;
+      if (in >> port)
+        port_ = static_cast<std::uint16_t>(port);
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (port_ == 0) {
+      std::ifstream log(folder / "peer.log");
+      failure_ = "the impacket peer did not start: " + std::string(std::istreambuf_iterator<char>(log), {});
+      return;
+    }
+    seams::map_port(net::Transport::tcp, "", kControllerPort, "127.0.0.1", port_);
+  }
+  ~RpcPeer() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    winplat::testing::finish_peer(pid_);
+  }
+  RpcPeer(const RpcPeer&) = delete;
+  RpcPeer& operator=(const RpcPeer&) = delete;
+
+  // Empty once the peer listens; else what went wrong.
+  const std::string& failure() const { return failure_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::uint16_t port_ = 0;
+  std::string failure_;
+};
+
+// A binding handle freed with the object.
+class Binding {
+ public:
+  explicit Binding(std::u16string text) {
+    status_ = RpcBindingFromStringBindingW(reinterpret_cast<RPC_WSTR>(text.data()), &handle_);
+  }
+  ~Binding() {
+    if (handle_) RpcBindingFree(&handle_);
+  }
+  Binding(const Binding&) = delete;
+  Binding& operator=(const Binding&) = delete;
+
+  RPC_STATUS status() const { return status_; }
+  RPC_BINDING_HANDLE get() const { return handle_; }
+
+  RPC_STATUS call(std::uint16_t opnum, const std::vector<std::uint8_t>& request,
+                  std::vector<std::uint8_t>& reply) const {
+    return rpc::call_procedure(handle_, test_interface(), opnum, request, reply);
+  }
+
+ private:
+  RPC_BINDING_HANDLE handle_ = nullptr;
+  RPC_STATUS status_ = RPC_S_OK;
+};
+
+// The controller's address on the port map, over TCP.
+inline constexpr char16_t kPeerBinding[] = u"ncacn_ip_tcp:127.0.0.1[65200]";
+
+}  // namespace winplat::rpc_tests

@@ -1,0 +1,201 @@
+// The threading layer on the machine's test clock, a thousand times faster: deadlines fire in their order on
+// the worker's thread, items reach started workers only, and the library's locks.
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <numeric>
+#include <vector>
+
+#include "base/threads.h"
+#include "base/winplat.h"
+#include "jiv_mt_semaphore.h"
+#include "kmi_timer_worker.h"
+#include "testing/machine_root_fixture.h"
+
+namespace {
+
+// Keeps what expired, when (virtual milliseconds) and on which thread, and takes each deadline off the list
+// as the keep-alive owner moves it on.
+class RecordingOwner : public KmiTimerOwner {
+ public:
+  struct Expiry {
+    std::int32_t id;
+    std::int64_t at_ms;
+    DWORD thread;
+  };
+
+  void Expired(std::int32_t id) override {
+    worker->Withdraw(id);
+    const std::lock_guard lock(mutex_);
+    expired_.push_back({id, winplat::clock::wall_ms(), GetCurrentThreadId()});
+    changed_.notify_all();
+  }
+  // What expired once `count` have, or after a real bound.
+  std::vector<Expiry> wait_for(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::seconds(20), [&] { return expired_.size() >= count; });
+    return expired_;
+  }
+
+  KmiTimerWorker* worker = nullptr;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Expiry> expired_;
+};
+
+KmiTime seconds_ahead(std::int64_t start_ms, std::int64_t seconds) {
+  const std::int64_t at = start_ms + seconds * 1000;
+  return {at / 1000, static_cast<std::int32_t>(at % 1000) * 1000};
+}
+
+class Threading : public winplat::testing::MachineRootTest {
+ protected:
+  void SetUp() override { winplat::clock::set_scale(1000); }
+};
+
+TEST_F(Threading, DeadlinesFireInTheirOrderOnTheWorkersThread) {
+  struct Case {
+    const char* name;
+    std::function<void(KmiTimerWorker&, std::int64_t start)> arm;
+    std::vector<std::int32_t> expected_ids;
+    std::vector<std::int64_t> expected_seconds;
+  };
+  const Case cases[] = {
+      {"armed 30, 10 and 20 seconds ahead",
+       [](KmiTimerWorker& worker, std::int64_t start) {
+         worker.Arm(1, seconds_ahead(start, 30), 0);
+         worker.Arm(2, seconds_ahead(start, 10), 0);
+         worker.Arm(3, seconds_ahead(start, 20), 0);
+       },
+       {2, 3, 1},
+       {10, 20, 30}},
+      {"the first withdrawn, then another",
+       [](KmiTimerWorker& worker, std::int64_t start) {
+         worker.Arm(1, seconds_ahead(start, 10), 0);
+         worker.Arm(2, seconds_ahead(start, 20), 0);
+         worker.Arm(3, seconds_ahead(start, 30), 0);
+         worker.Withdraw(1);
+         worker.Withdraw(3);
+         worker.Withdraw(99);
+       },
+       {2},
+       {20}},
+      {"a listed id armed again moves",
+       [](KmiTimerWorker& worker, std::int64_t start) {
+         worker.Arm(1, seconds_ahead(start, 10), 0);
+         worker.Arm(2, seconds_ahead(start, 20), 0);
+         worker.Arm(1, seconds_ahead(start, 30), 0);
+       },
+       {2, 1},
+       {20, 30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingOwner owner;
+    KmiTimerWorker worker(owner);
+    owner.worker = &worker;
+    const std::int64_t start = winplat::clock::wall_ms();
+    c.arm(worker, start);
+    const auto expired = owner.wait_for(c.expected_ids.size());
+    // Nothing more comes after the last deadline.
+    winplat::clock::sleep_ms(40000);
+    const auto settled = owner.wait_for(c.expected_ids.size());
+    ASSERT_EQ(settled.size(), c.expected_ids.size());
+    for (std::size_t i = 0; i < settled.size(); ++i) {
+      EXPECT_EQ(settled[i].id, c.expected_ids[i]);
+      EXPECT_GE(settled[i].at_ms, start + c.expected_seconds[i] * 1000);
+      EXPECT_NE(settled[i].thread, GetCurrentThreadId());
+      EXPECT_EQ(settled[i].thread, settled[0].thread) << "all on the worker's thread";
+    }
+  }
+}
+
+TEST_F(Threading, DestroyingATimerWorkerWithDeadlinesArmedEndsItsThread) {
+  RecordingOwner owner;
+  {
+    KmiTimerWorker worker(owner);
+    owner.worker = &worker;
+    const std::int64_t start = winplat::clock::wall_ms();
+    worker.Arm(1, seconds_ahead(start, 3600), 0);
+    worker.Arm(2, seconds_ahead(start, 7200), 60000);
+  }
+  EXPECT_TRUE(owner.wait_for(0).empty());
+}
+
+class CountingWorker : public KmiWorkerThread {
+ public:
+  ~CountingWorker() override { Stop(); }
+  std::vector<std::vector<std::uint8_t>> wait_for(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::seconds(20), [&] { return items_.size() >= count; });
+    return items_;
+  }
+
+ protected:
+  void HandleItem(const KmiWorkItem& item) override {
+    const std::lock_guard lock(mutex_);
+    items_.emplace_back(item.payload, item.payload + item.size);
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::vector<std::uint8_t>> items_;
+};
+
+TEST_F(Threading, ItemsReachStartedWorkersOnlyAndAreCut) {
+  std::vector<std::uint8_t> data(5000);
+  std::iota(data.begin(), data.end(), std::uint8_t{0});
+  CountingWorker worker;
+  EXPECT_EQ(worker.Post(1, 4, data.data()), 1) << "never started: dropped";
+  worker.Start();
+  EXPECT_EQ(worker.Post(1, 4, data.data()), 0);
+  EXPECT_EQ(worker.Post(1, 5000, data.data()), 0);
+  EXPECT_EQ(worker.Post(1, 0, nullptr), 0);
+  const auto items = worker.wait_for(3);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0], std::vector<std::uint8_t>(data.begin(), data.begin() + 4));
+  EXPECT_EQ(items[1], std::vector<std::uint8_t>(data.begin(), data.begin() + 4112));
+  EXPECT_TRUE(items[2].empty());
+}
+
+TEST_F(Threading, LocksBelongToTheirProcessAndTheirTryWaitsEndAtOnce) {
+  std::unique_ptr<jiv_mt::NamedSemaphore> taken(jiv_mt::CreateLockSemaphore(0));
+  std::unique_ptr<jiv_mt::NamedSemaphore> other(jiv_mt::CreateLockSemaphore(1));
+  ASSERT_TRUE(taken && other);
+  EXPECT_EQ(taken->Name(), nullptr) << "no other process can open it";
+  EXPECT_FALSE(jiv_mt::WaitLock(taken->handle(), true));
+  EXPECT_FALSE(taken->TryLock());
+  // One lock held leaves another free.
+  EXPECT_TRUE(jiv_mt::WaitLock(other->handle(), true));
+  EXPECT_FALSE(other->TryLock());
+  EXPECT_TRUE(jiv_mt::ReleaseLock(other->handle()));
+  EXPECT_TRUE(other->TryLock());
+  EXPECT_EQ(other->Wait(0), 0);
+  EXPECT_EQ(other->Wait(0), 256) << "timed out";
+  EXPECT_EQ(other->Release(1, nullptr), 0);
+  // A release past the maximum still counts as done.
+  for (int i = 0; i < 150; ++i) jiv_mt::ReleaseLock(other->handle());
+  EXPECT_TRUE(jiv_mt::ReleaseLock(other->handle()));
+
+  jiv_mt::SecurityAttributes inheritable(true);
+  const HANDLE before = other->handle();
+  other->Duplicate(inheritable, true);
+  EXPECT_NE(other->handle(), nullptr);
+  EXPECT_NE(other->handle(), before);
+  EXPECT_TRUE(other->TryLock());
+
+  jiv_mt::SecurityAttributes attributes;
+  bool existed = true;
+  jiv_mt::NamedSemaphore named(150, 1, "SEM32/HURRY/10042", attributes, &existed);
+  EXPECT_FALSE(existed);
+  EXPECT_STREQ(named.Name(), "SEM32/HURRY/10042");
+  EXPECT_THROW(jiv_mt::NamedSemaphore(1, 5, "", attributes), jiv_mt::SynchroException);
+}
+
+}  // namespace

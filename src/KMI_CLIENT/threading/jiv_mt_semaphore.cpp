@@ -1,0 +1,81 @@
+#include "jiv_mt_semaphore.h"
+
+#include "base/handles.h"
+#include "base/process.h"
+#include "base/sync.h"
+#include "base/winplat.h"
+
+namespace jiv_mt {
+namespace {
+
+constexpr LONG kLockMaximum = 150;
+
+}  // namespace
+
+SecurityAttributes::SecurityAttributes(bool inherit)
+    : attributes_{sizeof(SECURITY_ATTRIBUTES), nullptr, inherit ? TRUE : FALSE} {}
+
+NamedObject::~NamedObject() {
+  if (handle_) CloseHandle(handle_);
+  name_.clear();
+}
+
+LONG NamedObject::Wait(DWORD milliseconds) {
+  const DWORD result = WaitForSingleObject(handle_, milliseconds);
+  if (result <= 63 || (result >= 128 && result <= 191)) return static_cast<LONG>(result);
+  return result == WAIT_TIMEOUT ? 256 : -1;
+}
+
+LONG NamedObject::Release(LONG, LONG*) { return 0; }
+
+bool NamedObject::TryLock() {
+  if (Wait(0) != 0) return false;
+  Release(1, nullptr);
+  return true;
+}
+
+void NamedObject::Duplicate(SecurityAttributes& attributes, bool close_source) {
+  HANDLE duplicate = nullptr;
+  const DWORD options = DUPLICATE_SAME_ACCESS | (close_source ? DUPLICATE_CLOSE_SOURCE : 0);
+  if (!DuplicateHandle(GetCurrentProcess(), handle_, GetCurrentProcess(), &duplicate, 0,
+                       attributes.inherit() ? TRUE : FALSE, options))
+    duplicate = nullptr;
+  handle_ = duplicate;
+}
+
+NamedSemaphore::NamedSemaphore(LONG maximum_count, LONG initial_count, const std::string& name,
+                               SecurityAttributes& attributes, bool* existed)
+    : NamedObject(name) {
+  const std::u16string wide = winplat::from_utf8(name);
+  handle_ = CreateSemaphoreW(attributes.get(), initial_count, maximum_count, name.empty() ? nullptr : wide.c_str());
+  if (!handle_) throw SynchroException(GetLastError());
+  if (existed) *existed = GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+LONG NamedSemaphore::Release(LONG count, LONG* previous_count) {
+  return ReleaseSemaphore(handle_, count, previous_count) ? 0 : -1;
+}
+
+NamedSemaphore* CreateLockSemaphore(LONG initial_count) {
+  SecurityAttributes attributes;
+  try {
+    return new NamedSemaphore(kLockMaximum, initial_count, std::string(), attributes);
+  } catch (const SynchroException&) {
+    return nullptr;
+  }
+}
+
+bool WaitLock(HANDLE semaphore, bool try_only) {
+  const DWORD result = WaitForSingleObject(semaphore, try_only ? 1 : INFINITE);
+  return result != WAIT_TIMEOUT && result != WAIT_ABANDONED && result != WAIT_FAILED;
+}
+
+bool ReleaseLock(HANDLE semaphore) {
+  if (ReleaseSemaphore(semaphore, 1, nullptr)) return true;
+  const DWORD error = GetLastError();
+  return error == ERROR_NOT_OWNER || error == ERROR_TOO_MANY_POSTS;
+}
+
+void CloseLock(HANDLE semaphore) { CloseHandle(semaphore); }
+
+}  // namespace jiv_mt
