@@ -25,11 +25,24 @@ std::string fixture_text(std::string_view name) {
   return with_service_base(content.str());
 }
 
-std::string envelope_around(std::string_view body, std::string_view header) {
-  std::string text = "<SOAP-ENV:Envelope";
+namespace {
+
+// The start tag of `name`, with every prefix of the namespace table declared.
+std::string start_tag_declaring_all(std::string_view name) {
+  std::string text = "<" + std::string(name);
   for (const Namespace* row = namespaces; row->id; ++row)
     text += std::string(" xmlns:") + row->id + "=\"" + row->ns + "\"";
-  text += ">";
+  return text + ">";
+}
+
+}  // namespace
+
+std::string element_around(std::string_view name, std::string_view content) {
+  return start_tag_declaring_all(name) + std::string(content) + "</" + std::string(name) + ">";
+}
+
+std::string envelope_around(std::string_view body, std::string_view header) {
+  std::string text = start_tag_declaring_all("SOAP-ENV:Envelope");
   if (!header.empty()) text += "<SOAP-ENV:Header>" + std::string(header) + "</SOAP-ENV:Header>";
   text += "<SOAP-ENV:Body>" + std::string(body) + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
   return text;

@@ -110,6 +110,34 @@ TEST(Faults, CasesOfTheTable) {
          EXPECT_EQ(literal.find("second"), std::string::npos) << literal;
          EXPECT_EQ(fault_infos_set(*s->fault->detail), "00000000000");
        }},
+      // The runtime's dispatch for the detail's typed pair takes a child named after the pair's member.
+      {"detail child taken by the dispatch through its xsi:type",
+       soap11_fault("SOAP-ENV:Client",
+                    "<detail><fault xsi:type=\"apiFlt:ServiceDeniedFaultInfo\">"
+                    "<apiFlt:reason>Busy</apiFlt:reason></fault></detail>"),
+       SOAP_CLI_FAULT,
+       [](soap* s) {
+         ASSERT_NE(s->fault->detail, nullptr);
+         const SOAP_ENV__Detail& detail = *s->fault->detail;
+         EXPECT_EQ(fault_infos_set(detail), "00000000000");
+         ASSERT_EQ(detail.__type, SOAP_TYPE_apiFlt__ServiceDeniedFaultInfo);
+         ASSERT_NE(detail.fault, nullptr);
+         EXPECT_EQ(static_cast<const apiFlt__ServiceDeniedFaultInfo*>(detail.fault)->reason, "Busy");
+         EXPECT_STREQ(detail.__any ? detail.__any : "", "");  // nothing left for the literal member
+       }},
+      {"typed detail child of another name is kept as literal text",
+       soap11_fault("SOAP-ENV:Client",
+                    "<detail><apiFlt:denial xsi:type=\"apiFlt:ServiceDeniedFaultInfo\">"
+                    "<apiFlt:reason>Busy</apiFlt:reason></apiFlt:denial></detail>"),
+       SOAP_CLI_FAULT,
+       [](soap* s) {
+         ASSERT_NE(s->fault->detail, nullptr);
+         const SOAP_ENV__Detail& detail = *s->fault->detail;
+         EXPECT_EQ(fault_infos_set(detail), "00000000000");
+         EXPECT_EQ(detail.fault, nullptr);
+         ASSERT_NE(detail.__any, nullptr);
+         EXPECT_NE(std::string(detail.__any).find("Busy"), std::string::npos) << detail.__any;
+       }},
       // The fault cannot be read: the body holds neither answer nor fault, which the runtime reports as no data.
       {"fault with a header inside", soap11_fault("SOAP-ENV:Server", "", "", "<SOAP-ENV:Header/>"), SOAP_NO_DATA,
        nullptr},

@@ -1,0 +1,133 @@
+// Reading the controller's two large answers from memory, a queue configuration and a queue status, with 100,
+// 1,000 and 10,000 resources, each beside a pugixml parse of the same bytes: the difference is what the
+// generated readers cost over plain XML parsing (type dispatch, objects, texts). Both sides free what they
+// built in every round, as a client does after each call. Then the teardown alone of a context that read
+// 10,000 resources.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "soapH.h"
+#include "testing/message_fixtures.h"
+#include "testing/test_context.h"
+
+namespace {
+
+using ulvo::messages::testing::fixture_text;
+using ulvo::messages::testing::TestContext;
+
+std::size_t occurrences(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+// The fixture `name` with its resource list (between `open` and `close`) repeated until it holds `resources`
+// resources; each resource carries one element ending in `id_end`. The list's kinds keep their mix.
+std::string with_resources(std::string_view name, std::string_view open, std::string_view close,
+                           std::string_view id_end, std::size_t resources) {
+  const std::string text = fixture_text(name);
+  const std::size_t begin = text.find(open);
+  const std::size_t end = text.find(close, begin);
+  if (begin == std::string::npos || end == std::string::npos) std::abort();
+  const std::string_view list(text.data() + begin + open.size(), end - begin - open.size());
+  const std::size_t per_list = occurrences(list, id_end);
+  if (per_list == 0 || resources % per_list != 0) std::abort();
+  std::string grown = text.substr(0, begin + open.size());
+  for (std::size_t copy = 0; copy < resources / per_list; ++copy) grown += list;
+  return grown + text.substr(end);
+}
+
+std::string QueueConfiguration(std::size_t resources) {
+  return with_resources("queue_configuration.xml", "<apiCap:printResources>", "</apiCap:printResources>",
+                        "</datRes:resourceId>", resources);
+}
+
+std::string QueueStatus(std::size_t resources) {
+  return with_resources("queue_status.xml", "<svc:printResources>", "</svc:printResources>", "</res:resourceId>",
+                        resources);
+}
+
+void ReportSize(benchmark::State& state, const std::string& answer) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(answer.size()));
+  state.SetComplexityN(state.range(0));
+}
+
+template <typename Answer, int (*receive)(soap*, Answer&)>
+void ReadAndFree(benchmark::State& state, const std::string& answer) {
+  TestContext context;
+  for (auto _ : state) {
+    context.read_from(answer);
+    Answer read;
+    if (receive(context, read) != SOAP_OK) std::abort();
+    benchmark::DoNotOptimize(read.printResources);
+    soap_destroy(context);
+    soap_end(context);
+  }
+  ReportSize(state, answer);
+}
+
+void ParseAndFree(benchmark::State& state, const std::string& answer) {
+  for (auto _ : state) {
+    pugi::xml_document document;
+    if (!document.load_buffer(answer.data(), answer.size())) std::abort();
+    benchmark::DoNotOptimize(document.first_child().internal_object());
+  }
+  ReportSize(state, answer);
+}
+
+void BM_QueueConfigurationRead(benchmark::State& state) {
+  ReadAndFree<apiCap__GetQueueConfigurationResponse, soap_recv___apiCap__getQueueConfiguration>(
+      state, QueueConfiguration(static_cast<std::size_t>(state.range(0))));
+}
+
+void BM_QueueConfigurationPugixml(benchmark::State& state) {
+  ParseAndFree(state, QueueConfiguration(static_cast<std::size_t>(state.range(0))));
+}
+
+void BM_QueueStatusRead(benchmark::State& state) {
+  ReadAndFree<ns2__GetQueueStatusResponse, soap_recv___ns2__getQueueStatus>(
+      state, QueueStatus(static_cast<std::size_t>(state.range(0))));
+}
+
+void BM_QueueStatusPugixml(benchmark::State& state) {
+  ParseAndFree(state, QueueStatus(static_cast<std::size_t>(state.range(0))));
+}
+
+// 100, 1,000 and 10,000 resources; the fit over them tells whether the time grows linearly.
+void ResourceCounts(benchmark::internal::Benchmark* family) {
+  family->RangeMultiplier(10)->Range(100, 10000)->Complexity(benchmark::oN);
+}
+BENCHMARK(BM_QueueConfigurationRead)->Apply(ResourceCounts);
+BENCHMARK(BM_QueueConfigurationPugixml)->Apply(ResourceCounts);
+BENCHMARK(BM_QueueStatusRead)->Apply(ResourceCounts);
+BENCHMARK(BM_QueueStatusPugixml)->Apply(ResourceCounts);
+
+// Deleting the objects of a queue status with 10,000 resources and ending its message, as a client does
+// after the call; the read itself is not timed.
+void BM_TeardownAfterTenThousandResources(benchmark::State& state) {
+  const std::string answer = QueueStatus(10000);
+  TestContext context;
+  std::size_t objects = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    context.read_from(answer);
+    ns2__GetQueueStatusResponse read;
+    if (soap_recv___ns2__getQueueStatus(context, read) != SOAP_OK) std::abort();
+    objects = 0;
+    for (const soap_clist* entry = context->clist; entry; entry = entry->next) ++objects;
+    state.ResumeTiming();
+    soap_destroy(context);
+    soap_end(context);
+  }
+  state.counters["objects"] = static_cast<double>(objects);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(objects));
+}
+BENCHMARK(BM_TeardownAfterTenThousandResources)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
