@@ -63,7 +63,15 @@ inline const pdu::SyntaxId& test_interface() {
   static const pdu::SyntaxId id{{0x7a3c53e2, 0x5d1b, 0x4f43, {0x9a, 0x8e, 0x6f, 0x2b, 0x1c, 0x0d, 0x4e, 0x51}}, 1, 0};
   return id;
 }
-enum TestOperation : std::uint16_t { kEcho = 0, kFill = 1, kFault = 2, kStall = 3, kDrop = 4, kRaw = 5 };
+enum TestOperation : std::uint16_t {
+  kEcho = 0,
+  kFill = 1,
+  kFault = 2,
+  kStall = 3,
+  kDrop = 4,
+  kRaw = 5,
+  kSpread = 6,
+};
 
 // Stub data of little-endian 32-bit words.
 inline std::vector<std::uint8_t> words(std::initializer_list<std::uint32_t> values) {

@@ -10,9 +10,11 @@
 
 #include "base/threads.h"
 #include "base/winplat.h"
+#include "context_lock.h"
 #include "jiv_mt_semaphore.h"
 #include "kmi_timer_worker.h"
 #include "testing/machine_root_fixture.h"
+#include "testing/peer_process.h"
 
 namespace {
 
@@ -196,6 +198,24 @@ TEST_F(Threading, LocksBelongToTheirProcessAndTheirTryWaitsEndAtOnce) {
   EXPECT_FALSE(existed);
   EXPECT_STREQ(named.Name(), "SEM32/HURRY/10042");
   EXPECT_THROW(jiv_mt::NamedSemaphore(1, 5, "", attributes), jiv_mt::SynchroException);
+}
+
+TEST_F(Threading, ASecondProcessDoesNotWaitOnThisOnesContextLock) {
+  // Held here, the factory's lock leaves the second process's own free; a semaphore shared by name (which
+  // blocks every process for good once its holder dies) is seen held there.
+  struct Case {
+    const char* how;
+    int peer_exit;  // 0 the lock was free, 1 held
+  };
+  for (const Case& c : {Case{"factory", 0}, Case{"named", 1}}) {
+    SCOPED_TRACE(c.how);
+    const auto held = kmi_test::make_context_lock(c.how);
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(jiv_mt::WaitLock(held->handle(), true));
+    const pid_t peer = winplat::testing::start_program(winplat::testing::test_bin_dir() / "kmi_lock_peer", {c.how});
+    ASSERT_GT(peer, 0);
+    EXPECT_EQ(winplat::testing::finish_peer(peer), c.peer_exit);
+  }
 }
 
 }  // namespace

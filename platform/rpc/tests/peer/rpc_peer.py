@@ -14,6 +14,7 @@ The test interface's operations take their instructions from the request's stub 
   3 stall: answers nothing and keeps the connection open
   4 drop: closes the connection
   5 raw: answers the rest of the stub data as it stands, as the next PDU on the connection
+  6 spread: u32 fragments, u32 size; answers that many response fragments of size zero bytes each
 Operations 10 to 16 take and answer NDR (ndr_operations.py). Other operations fault with nca_s_op_rng_error.
 """
 
@@ -55,6 +56,14 @@ class Fault:
 class Raw:
     def __init__(self, pdu):
         self.pdu = pdu
+
+
+class Spread:
+    """An answer of many equal fragments, whatever the negotiated size."""
+
+    def __init__(self, fragments, size):
+        self.fragments = fragments
+        self.size = size
 
 
 def receive_exact(sock, size):
@@ -186,6 +195,8 @@ class Association:
             answer = operation(stub) if operation else Fault(NCA_OP_RNG_ERROR)
         if isinstance(answer, Raw):
             self.sock.sendall(answer.pdu)
+        elif isinstance(answer, Spread):
+            self.send_spread(call_id, answer)
         elif isinstance(answer, Fault):
             self.send_fault(call_id, answer.status)
         else:
@@ -199,6 +210,26 @@ class Association:
         fault['call_id'] = call_id
         fault['pduData'] = struct.pack('<LL', status, 0)
         self.sock.sendall(fault.get_packet())
+
+    def send_spread(self, call_id, spread):
+        def fragment(flags):
+            response = MSRPCRespHeader()
+            response['type'] = rpcrt.MSRPC_RESPONSE
+            response['flags'] = flags
+            response['call_id'] = call_id
+            response['pduData'] = b'\0' * spread.size
+            return response.get_packet()
+        middle = fragment(0)
+        self.sock.sendall(fragment(rpcrt.PFC_FIRST_FRAG | (rpcrt.PFC_LAST_FRAG if spread.fragments == 1 else 0)))
+        # Sent in batches, so that the peer never holds the whole answer either.
+        batch = middle * 1024
+        remaining = spread.fragments - 2
+        while remaining > 0:
+            count = min(remaining, 1024)
+            self.sock.sendall(batch if count == 1024 else middle * count)
+            remaining -= count
+        if spread.fragments > 1:
+            self.sock.sendall(fragment(rpcrt.PFC_LAST_FRAG))
 
     def send_response(self, call_id, stub):
         per_fragment = (self.max_transmit - MSRPCRespHeader._SIZE) & ~7
@@ -228,7 +259,7 @@ class RpcPeer(DCERPCServer):
         listening = 1 if scenario.get('listening', True) else 0
         self.add_interface(MANAGEMENT, {2: lambda stub: struct.pack('<LL', 0, listening)})
         operations = {0: lambda stub: stub, 1: self.fill, 2: self.fault, 3: self.stall, 4: self.drop,
-                      5: lambda stub: Raw(stub)}
+                      5: lambda stub: Raw(stub), 6: lambda stub: Spread(*struct.unpack_from('<LL', stub))}
         operations.update(NdrOperations().table())
         self.add_interface(TEST_INTERFACE, operations)
         if scenario.get('operations'):

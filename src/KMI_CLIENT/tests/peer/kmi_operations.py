@@ -3,15 +3,18 @@ of the client's procedure table. Each answer is made from its request: out integ
 rules from the values read, and the result is the sum of every in value read (integers, array elements,
 characters, bytes) modulo 2**32, so the client sees whether the peer read what it sent.
 
-Transcribed so far: 0, 2, 5, 17, 51, 53, 72 and the procedures of integers alone.
+Procedures 0, 2, 5, 17, 51, 53 and 72 have answers of their own; the procedures of integers alone and those of
+the marks table (MARKED_PROCEDURES, read by marked_procedure) answer by common rules.
 """
 
+import re
 import threading
 import uuid
 
 from impacket.dcerpc.v5.ndr import NDRCALL
 from impacket.dcerpc.v5.dtypes import LONG
-from ndr_operations import CHARS, CONTEXT, LONGS, PAIR, REFERENCE, pair, reference
+from ndr_operations import (BYTES, CHARS, CONTEXT, LONGS, PAIR, PAIRS, REFERENCE, REFERENCES, pair,
+                            reference)
 
 INTERFACE = ('5fc39280-4f9a-11d1-ad4f-08002be729d4', '1.0')
 
@@ -201,10 +204,125 @@ def integer_procedure(count, outs):
     return handle
 
 
+# The procedures with arrays, texts and structures, in the controller's marks: L integer, A integers,
+# W 16-bit characters, B bytes, T> references, P> pairs, H context handle; > out, <> in and out; (n) the
+# element count, the value of parameter n or a product of two parameters named in COMPUTED_COUNTS.
+MARKED_PROCEDURES = {
+    7: 'L L L W>(3)',
+    8: 'L L A(2) L A(4) L> L> L> L> L> L>',
+    9: 'L L W(2) L W(4)',
+    10: 'L L W(2) L>',
+    11: 'L L L A(3) L A(5) L> L> L> L> L> L>',
+    12: 'L L A(2) L A(4) L> L> L> L> L> L> L>',
+    14: 'L L L L W>(4)',
+    16: 'L L L A(3) L A(5) L> L> L> L> L> L> L>',
+    19: 'L L L L W>(4)',
+    20: 'L L L A(3) L A(5) L> L> L> L> L> L>',
+    22: 'L L L L W(4)',
+    23: 'L L L A(3) A(3) A<>(3) L L A(7) A(7) W(8) A<>(7)',
+    24: 'L L L W(3)',
+    25: 'L L L W(3)',
+    26: 'L L L L A(4) L A(6) L> L> L> L> L> L>',
+    27: 'L L L A(3) L A(5) L> L> L> L> L> L> L>',
+    28: 'L L L W(3)',
+    31: 'L L L L L L A(6) L A(8) L L> L> L> L> L> L>',
+    32: 'L L L L L A(5) L A(7) L L A(x4) L W(12) L A(x5) A>(x6) A<>(x7)',
+    34: 'L L L A(3) L A(5) L> L> L> L> L> L> L>',
+    35: 'L L L L A>(4) L A>(6) L>',
+    39: 'L L W(2) L A(4) L A(6) L> L> L> L> L> L> L>',
+    40: 'L L W(2)',
+    41: 'L L W(2) L L>',
+    43: 'L L L B>(3) L>',
+    45: 'L L L A(3)',
+    46: 'L L L L A(4) A>(4) A>(4)',
+    47: 'L L L B(3) L>',
+    48: 'L L W(2)',
+    49: 'L L W(2) L',
+    50: 'L L W(2)',
+    52: 'L L L L L A(5) L A(7) L L L L A(10) L W(14) L A(11) A>(10) A<>(11)',
+    57: 'L L L L L<> L A(6) L> L> L> L> L> L> L> L> L> L>',
+    58: 'L L L L L L L L L L L L L L L L L L L L L A>(9) A>(9) W>(6) A>(10) A>(10) T>(7) A>(11) P>(8) A>(12)',
+    59: 'L L L L L L A(6) A(6) L A(9) A(9) L W(12) A>(6) A<>(9)',
+    61: 'L L L L L L W(6)',
+    65: 'L L L L L L W>(6)',
+    68: 'L L> L L L L L L A(8)',
+    73: 'L L L L A>(4) L> L> L> L> L> L>',
+    74: 'L L L L L L L L L L L L L A>(2) W>(6) A>(3) T>(7) P>(8)',
+    75: 'L L L L> L A(5) L> L> L> L> L> L> L> L> L> L>',
+    76: 'L L W(2) L W(4) L W(6) L W(8) L W<>(10) L<> L',
+    79: 'L L W(2) L W(4) L L<>',
+    85: 'L L L L L L> L L A(8) L A(10) L A(12) L W(14) L A(16) L A(18) L> L> L> L> L> L> L> L> L> L>',
+}
+COMPUTED_COUNTS = {'x4': (10, 9), 'x5': (14, 9), 'x6': (10, 9), 'x7': (14, 9)}
+
+MARK = re.compile(r'([LAWBTPH])(>|<>)?(?:\((\w+)\))?$')
+ARRAY_TYPES = {'A': LONGS, 'W': CHARS, 'B': BYTES, 'T': REFERENCES, 'P': PAIRS}
+SINGLE_TYPES = {'L': LONG, 'T': REFERENCE, 'P': PAIR, 'H': CONTEXT}
+
+
+def out_value(kind, number, index, total):
+    """What the peer answers for element index of out parameter number (kind its letter)."""
+    if kind == 'L':
+        return signed(total + number)
+    if kind == 'A':
+        return number * 1000 + index
+    if kind == 'W':
+        return ord('A') + (number + index) % 26
+    if kind == 'B':
+        return bytes([(number + index) & 0xFF])
+    if kind == 'T':
+        return reference(number, index, 2 * index)
+    return pair(index, -number)
+
+
+def marked_procedure(marks):
+    """Reads the request by the marks and answers: each out integer the sum of the in values plus its parameter
+    number, each out array or structure by out_value, each in and out array its elements plus its parameter
+    number, a context handle a new one."""
+    parameters = []
+    for number, mark in enumerate(marks.split(), 1):
+        kind, direction, count = MARK.match(mark).groups()
+        kind_type = SINGLE_TYPES[kind] if count is None else ARRAY_TYPES[kind]
+        parameters.append((number, kind, direction or '', count, kind_type))
+    request_type = call(tuple(('p%d' % number, kind_type) for number, _, direction, _, kind_type in parameters
+                              if direction != '>'))
+    answer_type = call(tuple(('p%d' % number, kind_type) for number, _, direction, _, kind_type in parameters
+                             if direction) + (('result', LONG),))
+
+    def element_count(request, count):
+        if count in COMPUTED_COUNTS:
+            first, second = COMPUTED_COUNTS[count]
+            return request['p%d' % first] * request['p%d' % second]
+        return request['p%s' % count]
+
+    def handle(stub):
+        request = request_type(stub)
+        total = checksum(request)
+        answer = answer_type()
+        for number, kind, direction, count, _ in parameters:
+            name = 'p%d' % number
+            if not direction:
+                continue
+            if kind == 'H':
+                answer[name] = CONTEXT()
+                answer[name]['uuid'] = uuid.uuid4().bytes_le
+            elif count is None:
+                answer[name] = out_value(kind, number, 0, total)
+            elif direction == '<>':
+                answer[name] = [value + number for value in request[name]]
+            else:
+                answer[name] = [out_value(kind, number, i, total) for i in range(element_count(request, count))]
+        answer['result'] = total
+        return answer.getData()
+    return handle
+
+
 def operations():
     kmi = KmiOperations()
     table = {0: kmi.connect, 2: kmi.login, 5: kmi.connection_text, 17: kmi.fetch_older, 51: kmi.fetch,
              53: kmi.logout, 72: kmi.event_header}
     for opnum, (count, outs) in INTEGER_PROCEDURES.items():
         table[opnum] = integer_procedure(count, outs)
+    for opnum, marks in MARKED_PROCEDURES.items():
+        table[opnum] = marked_procedure(marks)
     return table
