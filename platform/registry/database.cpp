@@ -32,6 +32,8 @@ const BYTE kNoBytes[1] = {};
 // Bounds of the read cache; past them it starts afresh.
 constexpr std::size_t kMaxCachedQueries = 4096;
 constexpr std::size_t kMaxCachedBytes = std::size_t{8} << 20;
+// What one kept value costs beside its bytes: its SQLite value object and its place in the row.
+constexpr std::size_t kCachedValueOverhead = 64;
 
 struct FreeValue {
   void operator()(sqlite3_value* value) const { sqlite3_value_free(value); }
@@ -413,15 +415,17 @@ std::shared_ptr<const Database::ReadRows> Database::read_rows(const std::string&
       if (!value) rc = SQLITE_NOMEM;
       const int type = value ? sqlite3_value_type(value.get()) : SQLITE_NULL;
       // Asking a number for its length would turn it into text.
-      rows->bytes += type == SQLITE_TEXT || type == SQLITE_BLOB ? static_cast<std::size_t>(sqlite3_value_bytes(value.get()))
-                                                                : sizeof(std::int64_t);
+      rows->bytes += kCachedValueOverhead + (type == SQLITE_TEXT || type == SQLITE_BLOB
+                                                  ? static_cast<std::size_t>(sqlite3_value_bytes(value.get()))
+                                                  : sizeof(std::int64_t));
       row.push_back(std::move(value));
     }
     if (rc != SQLITE_ROW) break;
     rows->rows.push_back(std::move(row));
   }
   rows->result = win32_from_sqlite(rc);
-  if (rows->result != ERROR_SUCCESS) return rows;
+  // A failed query, or one whose answer alone would pass the bound, is answered without being kept.
+  if (rows->result != ERROR_SUCCESS || rows->bytes + key.size() > kMaxCachedBytes) return rows;
   if (read_cache_.size() >= kMaxCachedQueries || read_cache_bytes_ + rows->bytes > kMaxCachedBytes) {
     drop_read_cache();
   }

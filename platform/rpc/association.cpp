@@ -106,8 +106,12 @@ RPC_STATUS Association::call(std::uint16_t opnum, std::span<const std::uint8_t> 
     if (header.call_id != call_id) return fail(RPC_X_BAD_STUB_DATA);
     const auto fragment = pdu::read_response(pdu);
     if (!fragment) return fail(RPC_X_BAD_STUB_DATA);
-    // A fault ends the call whole; the association stays good for the next one.
-    if (fragment->fault) return status_of_fault(fragment->fault_status);
+    // A fault ends the call. The association stays good for the next one only when the fault came whole:
+    // fragments still on the way would be read as the next call's reply.
+    if (fragment->fault) {
+      const RPC_STATUS status = status_of_fault(fragment->fault_status);
+      return (header.flags & pdu::kLastFragment) ? status : fail(status);
+    }
     const bool first = (header.flags & pdu::kFirstFragment) != 0;
     if (first != (count == 0)) return fail(RPC_X_BAD_STUB_DATA);
     if (reply.size() + fragment->stub.size() > kMaxReplyBytes) return fail(RPC_X_BAD_STUB_DATA);

@@ -98,7 +98,9 @@ void SplitZone(WCHAR* host, WCHAR* zone) {
   const std::u16string text(host, std::find(host, host + kHostChars, u'\0'));
   const std::size_t percent = text.find(u'%');
   if (percent == std::u16string::npos || percent == 0) return;
-  const std::u16string zoneText = text.substr(percent + 1, kZoneChars - 1);
+  const std::u16string zoneText = text.substr(percent + 1);
+  // A zone that does not fit the buffer stays with the host rather than going on cut short.
+  if (zoneText.size() > kZoneChars - 1) return;
   std::fill(zone, zone + kZoneChars, u'\0');
   std::copy(zoneText.begin(), zoneText.end(), zone);
   std::fill(host + percent, host + kHostChars, u'\0');
@@ -119,7 +121,9 @@ DWORD RunReachabilityTest(WCHAR* host, WCHAR* zone) {
   WSADATA data;
   if (const int error = WSAStartup(MAKEWORD(2, 2), &data)) return StartupFailure(error);
   char text[kAnsiHostBytes] = {};
-  WideCharToMultiByte(CP_ACP, 0, host, -1, text, kAnsiHostBytes - 1, nullptr, nullptr);
+  // The caller's buffer holds at most kHostChars characters, terminated or not.
+  const int hostLength = static_cast<int>(std::find(host, host + kHostChars, u'\0') - host);
+  WideCharToMultiByte(CP_ACP, 0, host, hostLength, text, kAnsiHostBytes - 1, nullptr, nullptr);
   // A text that is no numeric address names a host.
   const addrinfo numericHints = StreamHints(AI_NUMERICHOST);
   addrinfo* found = nullptr;

@@ -38,8 +38,11 @@ void NamedObject::Duplicate(SecurityAttributes& attributes, bool close_source) {
   HANDLE duplicate = nullptr;
   const DWORD options = DUPLICATE_SAME_ACCESS | (close_source ? DUPLICATE_CLOSE_SOURCE : 0);
   if (!DuplicateHandle(GetCurrentProcess(), handle_, GetCurrentProcess(), &duplicate, 0,
-                       attributes.inherit() ? TRUE : FALSE, options))
+                       attributes.inherit() ? TRUE : FALSE, options)) {
+    // A source that was to stay open is still ours to close.
+    if (!close_source) CloseHandle(handle_);
     duplicate = nullptr;
+  }
   handle_ = duplicate;
 }
 

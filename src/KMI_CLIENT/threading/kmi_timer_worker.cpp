@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/filetime.h"
 #include "base/handles.h"
 #include "base/sync.h"
 #include "base/winplat.h"
@@ -16,9 +17,6 @@ struct TimerSetting {
   std::int32_t id;
 };
 static_assert(sizeof(TimerSetting) == 16 && offsetof(TimerSetting, id) == 12);
-
-// 100-ns units between 1601 and 1970.
-constexpr std::int64_t kUnixEpochAsFiletime = 116444736000000000LL;
 
 }  // namespace
 
@@ -86,7 +84,8 @@ void KmiTimerWorker::HandleItem(const KmiWorkItem& item) {
   std::memcpy(&setting, item.payload, sizeof setting);
   armed_id_ = setting.id;
   LARGE_INTEGER due;
-  due.QuadPart = setting.seconds * 10000000 + std::int64_t{setting.microseconds} * 10 + kUnixEpochAsFiletime;
+  due.QuadPart = static_cast<LONGLONG>(
+      winplat::filetime_value(winplat::filetime_from_unix(setting.seconds, std::int64_t{setting.microseconds} * 1000)));
   SetWaitableTimer(timer_, &due, 0, completion, this, FALSE);
 }
 

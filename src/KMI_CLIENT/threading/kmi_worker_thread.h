@@ -2,6 +2,7 @@
 // A thread with a queue of work items: items posted from any thread are handed, in order, to HandleItem on
 // the worker's own thread, which otherwise waits alertably (so timer completion routines set there run).
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -50,7 +51,7 @@ class KmiWorkerThread {
   HANDLE thread_ = nullptr;
   HANDLE stop_ = nullptr;         // manual-reset event
   HANDLE items_count_ = nullptr;  // semaphore: one unit per queued item
-  bool running_ = false;
+  std::atomic<bool> running_ = false;  // read by posters on any thread
   std::mutex queue_lock_;
   std::deque<std::unique_ptr<KmiWorkItem>> queue_;
 };

@@ -22,6 +22,7 @@ namespace {
 
 constexpr char16_t kInterruptionEventStem[] = u"Local\\Fyk_Connection_interruption";
 constexpr DWORD kModulePathChars = 260;
+constexpr int kEventNameAttempts = 16;
 
 // Each query has an interruption event of its own, so that one query's time-out leaves the others alone.
 std::u16string UniqueInterruptionEventName() {
@@ -54,9 +55,17 @@ bool ValidArguments(const WCHAR* host, const QueryIn* in, const QueryOut* out) {
 // Runs the monitor within the time-out; after the time-out signals the interruption and waits for the
 // query's threads to end, which the scope's deadline bounds.
 int RunTimedQuery(QueryContext& query, DWORD timeoutMs, WCHAR* callersHost) {
-  query.interruptionEventName = UniqueInterruptionEventName();
-  // Made before the monitor, so that failing to make it leaves no thread that never ran.
-  const HANDLE interruption = CreateEventW(nullptr, TRUE, FALSE, query.interruptionEventName.c_str());
+  // Made before the monitor, so that failing to make it leaves no thread that never ran. A name that is
+  // still in use (the sequence starts again when the module is loaded again) would hand over an old signal.
+  HANDLE interruption = nullptr;
+  for (int attempt = 0; attempt < kEventNameAttempts && !interruption; ++attempt) {
+    query.interruptionEventName = UniqueInterruptionEventName();
+    interruption = CreateEventW(nullptr, TRUE, FALSE, query.interruptionEventName.c_str());
+    if (interruption && GetLastError() == ERROR_ALREADY_EXISTS) {
+      CloseHandle(interruption);
+      interruption = nullptr;
+    }
+  }
   if (!interruption) {
     TraceStep(kExportTrace, u"Failed to create TERMINATION_SIGNAL");
     return StatusFailure;

@@ -126,11 +126,11 @@ DWORD DownLevelPing(const WCHAR* host) {
   char ansiHost[kAnsiHostBytes] = {};
   WideCharToMultiByte(CP_ACP, 0, host, -1, ansiHost, kAnsiHostBytes - 1, nullptr, nullptr);
   WSADATA data;
-  WSAStartup(MAKEWORD(1, 1), &data);
+  const bool started = WSAStartup(MAKEWORD(1, 1), &data) == 0;
   IPAddr address = 0;
   PingOutcome outcome{StatusSuccess, {}, true};
   if (ResolveAddress(ansiHost, address, outcome.status)) outcome = EchoThroughIcmpLibrary(address);
-  WSACleanup();
+  if (started) WSACleanup();
   if (outcome.lineEnded) {
     if (!outcome.closingTrace.empty()) TraceStep(kPingTrace, outcome.closingTrace);
   } else {

@@ -52,10 +52,11 @@ BOOL AnswerFallback(std::u16string_view suffix, std::u16string& path) {
 
 BOOL GetMuiDllPath(HANDLE printer, std::u16string& path) {
   DriverInfoBlock info;
-  if (!printer || ReadPrinterDriverInfo(printer, info) != DriverInfoRead::Read) {
+  // Without a driver path the module's bare name would be looked for along the search path.
+  if (!printer || ReadPrinterDriverInfo(printer, info) != DriverInfoRead::Read || DriverPathOf(info).empty()) {
     return AnswerFallback(kUiModuleSuffix, path);
   }
-  path = Lowered(DriverPathOf(info));
+  path = Lowered(DriverPathOf(info).substr(0, kDriverPathLimit));
   const std::size_t extension = DllExtensionInFileName(path);
   if (extension != std::u16string::npos) path.erase(extension, kDllExtension.size());
   path.append(kUiModuleSuffix);

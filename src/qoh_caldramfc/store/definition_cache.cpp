@@ -1,6 +1,5 @@
 #include "store/definition_cache.h"
 
-#include <climits>
 #include <optional>
 
 #include "base/files.h"
@@ -14,6 +13,8 @@ namespace {
 
 constexpr DWORD kTempPathChars = 300;
 constexpr char16_t kRawCopySuffix[] = u"1";
+// A field definition is a few kilobytes; a file far beyond that is not one, and is not read into memory.
+constexpr LONGLONG kMaxCacheFileBytes = 16 * 1024 * 1024;
 
 // The whole file; nothing when it cannot be opened or read, or is too large to decode.
 std::optional<std::string> ReadFileBytes(const std::u16string& path) {
@@ -22,7 +23,7 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path) {
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
   std::optional<std::string> bytes;
   LARGE_INTEGER size{};
-  if (GetFileSizeEx(file, &size) && size.QuadPart >= 0 && size.QuadPart < INT_MAX) {
+  if (GetFileSizeEx(file, &size) && size.QuadPart >= 0 && size.QuadPart <= kMaxCacheFileBytes) {
     std::string content(static_cast<std::size_t>(size.QuadPart), '\0');
     DWORD read = 0;
     if (content.empty() || ReadFile(file, content.data(), static_cast<DWORD>(content.size()), &read, nullptr)) {
