@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/shell_standin.h"
 #include "base/winplat.h"
 
 namespace fs = std::filesystem;
@@ -108,7 +109,9 @@ fs::path machine_root() {
   std::lock_guard lock(root_mutex);
   if (prepared_root != root.native()) {
     std::error_code ec;
+    const bool fresh = !fs::exists(root / "c" / "windows", ec);
     for (const char* folder : kStandardFolders) fs::create_directories(root / folder, ec);
+    if (fresh) place_shell_standin(root);  // once: a root may lose its shell later
     prepared_root = root.string();
   }
   return root;

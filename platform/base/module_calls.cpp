@@ -19,6 +19,9 @@ constexpr DWORD kGetModuleHandleExFlags = GET_MODULE_HANDLE_EX_FLAG_PIN |
 // A loaded module by name or path; null (the caller sets ERROR_MOD_NOT_FOUND) when it is not loaded.
 HMODULE loaded_module(std::u16string_view name) {
   const std::u16string file_name = winplat::module_file_name(name);
+  if (const winplat::SystemModule* system = winplat::system_module_for(file_name); system && system->always_loaded) {
+    return winplat::load_system_module(*system);
+  }
   if (winplat::is_bare_module_name(file_name)) return winplat::find_module_by_name(file_name);
   const auto file = winplat::map_path(file_name);
   return file ? winplat::find_module_by_file(*file) : nullptr;

@@ -1,6 +1,7 @@
 #include "base/module_table.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 
 #include "base/module_elf.h"
 #include "base/modules.h"
+#include "base/share_modes.h"
 #include "base/winplat.h"
 
 namespace fs = std::filesystem;
@@ -20,8 +22,29 @@ namespace fs = std::filesystem;
 namespace winplat {
 namespace {
 
+// A library loaded through LoadLibraryW holds its file open as Windows' loader does, reading and sharing
+// only reads, for every process of the machine root while its reference count is above zero, whether or
+// not the dynamic linker maps it otherwise too: it cannot be written, replaced or deleted meanwhile.
+class HeldFile {
+ public:
+  explicit HeldFile(const fs::path& file) : fd_(open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) return;
+    files::ShareGuard guard;
+    files::record_share(fd_, {.read = true}, {.read = true});
+  }
+  ~HeldFile() {
+    if (fd_ >= 0) close(fd_);
+  }
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+
+ private:
+  int fd_;
+};
+
 struct Module {
   void* library = nullptr;  // dlopen handle; null for a data-file module or an object dlopen cannot name
+  std::unique_ptr<HeldFile> held;  // for a library loaded through LoadLibraryW
   fs::path file;
   int references = 0;
   bool pinned = false;  // never unloaded: the program, objects of the dynamic linker, or pinned on request
@@ -151,6 +174,7 @@ HMODULE load_module(const fs::path& file, DWORD& error) {
   }
   auto module = std::make_unique<Module>();
   module->library = library;
+  module->held = std::make_unique<HeldFile>(file);
   module->file = file;
   module->references = 1;
   module->serial = t.next_serial++;
@@ -195,6 +219,7 @@ HMODULE load_system_module(const SystemModule& system) {
   auto module = std::make_unique<Module>();
   module->file = map_path(system_folder() + u"\\" + system.file_name).value_or(fs::path());
   module->references = 1;
+  module->pinned = system.always_loaded;  // never unloaded, so its handle needs no reference
   module->system = &system;
   module->serial = t.next_serial++;
   t.modules.emplace(key, std::move(module));

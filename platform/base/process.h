@@ -93,6 +93,8 @@ WINBASEAPI __attribute__((noreturn)) void WINAPI ExitProcess(UINT exit_code);
 WINBASEAPI DWORD WINAPI GetCurrentProcessId(void);
 // A pseudo-handle that means "the calling process" wherever a process handle is taken.
 WINBASEAPI HANDLE WINAPI GetCurrentProcess(void);
+// The caller itself and the processes of its machine root and user (those EnumProcesses lists); any other
+// id fails with ERROR_INVALID_PARAMETER, as an id no process has.
 WINBASEAPI HANDLE WINAPI OpenProcess(DWORD access, BOOL inherit, DWORD process_id);
 WINBASEAPI DWORD WINAPI GetProcessId(HANDLE process);
 // Programs have no message queues here, so every program is idle at once.

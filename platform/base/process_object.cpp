@@ -3,12 +3,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "base/process.h"
 #include "base/process_identity.h"
+#include "base/process_roster.h"
 #include "base/process_startup.h"
 #include "base/wait_rules.h"
 #include "base/winerror.h"
@@ -20,6 +22,15 @@ namespace {
 bool is(const Slot& slot, Kind kind) { return slot.kind == static_cast<std::uint32_t>(kind); }
 
 bool is_current_process(HANDLE handle) { return handle == GetCurrentProcess(); }
+
+// The processes a process may open: itself and the machine root's processes of its user (the roster's
+// members); one of another root or user is not there for it.
+bool of_this_machine(pid_t pid, std::uint64_t start) {
+  if (pid == identity::own_pid()) return true;
+  const auto members = roster::members();
+  return std::any_of(members.begin(), members.end(),
+                     [&](const roster::Member& member) { return member.pid == pid && member.start == start; });
+}
 
 void set_final_code(Lock& lock, Slot& slot, DWORD exit_code) {
   slot.exit_code = exit_code;
@@ -60,8 +71,8 @@ std::shared_ptr<KernelObject> open_process(pid_t pid) {
     if (!lock.hold(i)) break;
     return std::make_shared<KernelObject>(region, lock, i);
   }
-  if (start == 0) {
-    SetLastError(ERROR_INVALID_PARAMETER);
+  if (start == 0 || !of_this_machine(pid, start)) {
+    SetLastError(ERROR_INVALID_PARAMETER);  // as for an id no process has
     return nullptr;
   }
   const auto index = lock.allocate(Kind::process, u"");

@@ -15,8 +15,8 @@ namespace winplat::kernel {
 // child runs.
 std::shared_ptr<KernelObject> make_child_process();
 void set_subject(const KernelObject& process, pid_t pid, std::uint64_t start);
-// The process object of a process id: the one in use or a new one for a running process. Null with
-// ERROR_INVALID_PARAMETER when there is no such process.
+// The process object of a process id: the one in use or a new one for a running process of this machine
+// root and user (or this process). Null with ERROR_INVALID_PARAMETER when there is no such process.
 std::shared_ptr<KernelObject> open_process(pid_t pid);
 // Records this process's exit code where others will read it and abandons its mutexes.
 void record_own_exit(DWORD exit_code);

@@ -105,6 +105,19 @@ OsProfile os_profile() {
   return profile;
 }
 
+std::optional<std::uint64_t> free_disk_space() {
+  const Values values = read_seam("disk");
+  if (!values.count("free")) return std::nullopt;
+  return number<std::uint64_t>(values, "free", 0);
+}
+
+void set_free_disk_space(std::optional<std::uint64_t> bytes) {
+  if (bytes)
+    write_seam("disk", {{"free", std::to_string(*bytes)}});
+  else
+    remove_seam("disk");
+}
+
 void set_os_profile(const OsProfile& profile) {
   write_seam("os", {{"major", std::to_string(profile.major)},
                     {"minor", std::to_string(profile.minor)},

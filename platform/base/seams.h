@@ -4,7 +4,9 @@
 // Product code never calls these; it sees their effect through GetUserNameW, GetVersionExW, GetLocaleInfoW ...
 
 #include <filesystem>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +58,12 @@ struct LocaleProfile {
 // Default: US English.
 WINPLAT_VISIBLE LocaleProfile locale();
 WINPLAT_VISIBLE void set_locale(const LocaleProfile& profile);
+
+// ---- Free disk space ----------------------------------------------------------------------------
+// The bytes GetDiskFreeSpaceExW reports free (to the caller and in all) on every folder of the root; nothing
+// removes the seam, and the host volume's free space counts again.
+WINPLAT_VISIBLE std::optional<std::uint64_t> free_disk_space();
+WINPLAT_VISIBLE void set_free_disk_space(std::optional<std::uint64_t> bytes);
 
 // ---- Folders that refuse writes -----------------------------------------------------------------
 // Every write inside the folder (creating, writing, truncating, deleting or renaming a file, making or

@@ -2,6 +2,7 @@
 
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -10,6 +11,7 @@
 #include "base/environment.h"
 #include "base/file_paths.h"
 #include "base/files.h"
+#include "base/seams.h"
 #include "base/text_buffers.h"
 #include "base/time.h"
 #include "base/winplat.h"
@@ -126,5 +128,10 @@ WINBASEAPI BOOL WINAPI GetDiskFreeSpaceExW(LPCWSTR folder, PULARGE_INTEGER avail
   if (available_to_caller) available_to_caller->QuadPart = std::uint64_t{volume.f_bavail} * volume.f_frsize;
   if (total) total->QuadPart = std::uint64_t{volume.f_blocks} * volume.f_frsize;
   if (total_free) total_free->QuadPart = std::uint64_t{volume.f_bfree} * volume.f_frsize;
+  if (const auto seam = winplat::seams::free_disk_space()) {
+    if (available_to_caller) available_to_caller->QuadPart = *seam;
+    if (total_free) total_free->QuadPart = *seam;
+    if (total) total->QuadPart = std::max(total->QuadPart, *seam);
+  }
   return TRUE;
 }

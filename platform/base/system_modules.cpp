@@ -39,10 +39,11 @@ void set_removed(const std::string& key, bool is_removed) {
 
 }  // namespace
 
-bool register_system_module(std::u16string_view file_name, std::vector<SystemModuleEntry> entries) {
+bool register_system_module(std::u16string_view file_name, std::vector<SystemModuleEntry> entries,
+                            bool always_loaded) {
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
-  r.modules.push_back({std::u16string(file_name), std::move(entries)});
+  r.modules.push_back({std::u16string(file_name), std::move(entries), always_loaded});
   return true;
 }
 

@@ -20,11 +20,13 @@ struct SystemModuleEntry {
 struct SystemModule {
   std::u16string file_name;  // as registered; names match it case-blind
   std::vector<SystemModuleEntry> entries;
+  bool always_loaded = false;  // loaded in every process, as kernel32.dll is: GetModuleHandleW finds it
 };
 
 // Registers a module; areas call it while the platform library starts. Answers true, so that the call can
 // initialise a static.
-bool register_system_module(std::u16string_view file_name, std::vector<SystemModuleEntry> entries);
+bool register_system_module(std::u16string_view file_name, std::vector<SystemModuleEntry> entries,
+                            bool always_loaded = false);
 // The module a LoadLibrary name (after module_file_name) stands for, unless the seam removed it; else null.
 const SystemModule* system_module_for(std::u16string_view name);
 // An entry of the module, unless the seam removed it; else null.

@@ -368,6 +368,7 @@ WINBASEAPI HRGN WINAPI CreateRectRgn(int x1, int y1, int x2, int y2);
 WINBASEAPI HRGN WINAPI CreateRectRgnIndirect(const RECT* lprect);
 WINBASEAPI HRGN WINAPI CreatePolygonRgn(const POINT* pptl, int cPoint, int iMode);
 WINBASEAPI int WINAPI CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode);
+WINBASEAPI int WINAPI GetRgnBox(HRGN hrgn, LPRECT lprc);
 WINBASEAPI int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn);
 WINBASEAPI int WINAPI ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode);
 WINBASEAPI int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);

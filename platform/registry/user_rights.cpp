@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "base/seams.h"
 #include "base/winplat.h"
 
 namespace fs = std::filesystem;
@@ -11,49 +12,67 @@ namespace fs = std::filesystem;
 namespace winplat {
 namespace {
 
-// Present while the user is a standard user.
-fs::path standard_user_marker() { return state_folder("seams") / "standard-user"; }
+// A yes-or-no seam kept as a marker file, present while the answer is the exception to the default. Its
+// answer as this process knows it for the current machine root: the marker is looked at once, and this
+// process's own changes keep the answer current. The seam is set before the code it steers runs, and
+// every registry call asks it.
+class MarkerSeam {
+ public:
+  explicit MarkerSeam(const char* marker) : marker_(marker) {}
 
-// The answer as this process knows it for the current machine root: the marker is looked at once, and
-// this process's own changes keep the answer current. The seam is set before the code it steers runs,
-// and every registry call asks it.
-struct KnownRights {
-  std::mutex mutex;
-  std::string root;
-  bool administrator = true;
+  bool present() {
+    const fs::path root = machine_root();
+    std::lock_guard lock(mutex_);
+    if (root_ != root.native()) {
+      std::error_code ec;
+      present_ = fs::exists(file(), ec);
+      root_ = root.native();
+    }
+    return present_;
+  }
+
+  void set(bool present) {
+    const fs::path marker = file();
+    std::lock_guard lock(mutex_);
+    if (present) {
+      std::ofstream(marker) << marker_ << '\n';
+    } else {
+      std::error_code ec;
+      fs::remove(marker, ec);
+    }
+    present_ = present;
+    root_ = machine_root().native();
+  }
+
+ private:
+  fs::path file() const { return state_folder("seams") / marker_; }
+
+  const char* marker_;
+  std::mutex mutex_;
+  std::string root_;
+  bool present_ = false;
 };
 
-KnownRights& known_rights() {
-  static auto* rights = new KnownRights;  // registry calls may come from static destructors
-  return *rights;
+MarkerSeam& standard_user() {
+  static auto* seam = new MarkerSeam("standard-user");  // registry calls may come from static destructors
+  return *seam;
+}
+
+MarkerSeam& not_elevated() {
+  static auto* seam = new MarkerSeam("not-elevated");
+  return *seam;
 }
 
 }  // namespace
 
-bool user_is_administrator() {
-  const fs::path root = machine_root();
-  KnownRights& known = known_rights();
-  std::lock_guard lock(known.mutex);
-  if (known.root != root.native()) {
-    std::error_code ec;
-    known.administrator = !fs::exists(standard_user_marker(), ec);
-    known.root = root.native();
-  }
-  return known.administrator;
-}
+bool user_is_administrator() { return !standard_user().present(); }
+void set_user_is_administrator(bool administrator) { standard_user().set(!administrator); }
 
-void set_user_is_administrator(bool administrator) {
-  const fs::path marker = standard_user_marker();
-  KnownRights& known = known_rights();
-  std::lock_guard lock(known.mutex);
-  if (administrator) {
-    std::error_code ec;
-    fs::remove(marker, ec);
-  } else {
-    std::ofstream(marker) << "standard user\n";
-  }
-  known.administrator = administrator;
-  known.root = machine_root().native();
+bool user_is_elevated() { return !not_elevated().present(); }
+void set_user_is_elevated(bool elevated) { not_elevated().set(!elevated); }
+
+bool user_holds_administrator_rights() {
+  return user_is_administrator() && (user_is_elevated() || seams::os_profile().major < 6);
 }
 
 }  // namespace winplat

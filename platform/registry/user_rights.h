@@ -11,4 +11,12 @@ namespace winplat {
 WINPLAT_VISIBLE bool user_is_administrator();
 WINPLAT_VISIBLE void set_user_is_administrator(bool administrator);
 
+// Whether the process's token is elevated (the default). From Windows 6.0 on an administrator whose token
+// is not elevated keeps the Administrators group for denying only; earlier versions have no elevation.
+// Same seam rules as above. The token calls and the service manager read it.
+WINPLAT_VISIBLE bool user_is_elevated();
+WINPLAT_VISIBLE void set_user_is_elevated(bool elevated);
+// An administrator who may use the rights now: elevated, or on a Windows version without elevation.
+WINPLAT_VISIBLE bool user_holds_administrator_rights();
+
 }  // namespace winplat

@@ -236,9 +236,11 @@ BOOL CWnd::dispatch(const AFX_MSGMAP_ENTRY& entry, UINT message, WPARAM wparam, 
       break;
     }
     case AfxSig_scroll:
+      // As the framework does, a trackbar's notice passes the trackbar's own object in the scroll bar's
+      // place: the handler casts it back to what it is.
       (this->*handler.scroll)(
           LOWORD(wparam), static_cast<SHORT>(HIWORD(wparam)),
-          static_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lparam))));
+          reinterpret_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lparam))));
       break;
     case AfxSig_timer:
       (this->*handler.timer)(wparam);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "base/files.h"
+#include "base/journal.h"
+#include "base/winplat.h"
 #include "ui/commdlg.h"
 #include "ui/modal_driver.h"
 
@@ -116,7 +119,7 @@ BOOL WINAPI SHGetPathFromIDListW(PCIDLIST_ABSOLUTE pidl, LPWSTR pszPath) {
 }
 
 HINSTANCE WINAPI ShellExecuteW(HWND, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters, LPCWSTR lpDirectory,
-                               INT) {
+                               INT nShowCmd) {
   ShellCall call;
   call.call = "ShellExecuteW";
   call.operation = text_or_empty(lpOperation);
@@ -125,6 +128,15 @@ HINSTANCE WINAPI ShellExecuteW(HWND, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWST
   call.folder = text_or_empty(lpDirectory);
   const bool opened = can_open(text_or_empty(lpFile));
   ModalDriver::instance().answer_shell_call(call, false);
+  // Nothing is started (a batch file least of all); what was started shows in the journal of effects.
+  if (opened) {
+    winplat::journal::append({"ShellExecuteW",
+                              {{"operation", text_or_empty(lpOperation)},
+                               {"file", text_or_empty(lpFile)},
+                               {"parameters", text_or_empty(lpParameters)},
+                               {"folder", text_or_empty(lpDirectory)},
+                               {"show", winplat::from_utf8(std::to_string(nShowCmd))}}});
+  }
   // Above 32: the shell started what was asked; SE_ERR_FNF (2): there is nothing by that name.
   return reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(opened ? 42 : 2));
 }

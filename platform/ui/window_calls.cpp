@@ -5,6 +5,7 @@
 
 #include "base/strings.h"
 #include "base/winplat.h"
+#include "gdi/wingdi.h"
 #include "ui/dialog_builder.h"
 #include "ui/modal_driver.h"
 #include "ui/window_cursor.h"
@@ -75,6 +76,14 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(window->font);
+    case WM_SETICON: {
+      HICON& slot = wParam == ICON_BIG ? window->big_icon : window->small_icon;
+      const HICON previous = slot;
+      slot = reinterpret_cast<HICON>(lParam);
+      return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_GETICON:
+      return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? window->big_icon : window->small_icon);
     case WM_CLOSE:
       DestroyWindow(hWnd);
       return 0;
@@ -366,6 +375,13 @@ BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
   if (hWnd && !window_or_error(hWnd)) return FALSE;
   ModalDriver::instance().record_invalidation({hWnd, lpRect == nullptr, lpRect ? *lpRect : RECT{}, bErase != FALSE});
   return TRUE;
+}
+
+BOOL WINAPI InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase) {
+  if (!hRgn) return InvalidateRect(hWnd, nullptr, bErase);
+  RECT box{};
+  if (GetRgnBox(hRgn, &box) == ERROR) return FALSE;
+  return InvalidateRect(hWnd, &box, bErase);
 }
 
 BOOL WINAPI UpdateWindow(HWND hWnd) { return window_or_error(hWnd) ? TRUE : FALSE; }

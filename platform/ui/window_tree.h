@@ -51,6 +51,9 @@ struct Window {
   // The font WM_SETFONT gave and WM_GETFONT answers; a dialog made the one of its template and deletes it.
   HFONT font = nullptr;
   HFONT template_font = nullptr;
+  // The icons WM_SETICON gave, answered by WM_GETICON; the window does not own them.
+  HICON big_icon = nullptr;
+  HICON small_icon = nullptr;
 
   bool child() const { return (style & WS_CHILD) != 0; }
   bool enabled() const { return (style & WS_DISABLED) == 0; }

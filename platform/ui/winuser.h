@@ -33,6 +33,11 @@ using TIMERPROC = void(CALLBACK*)(HWND, UINT, UINT_PTR, DWORD);
 #define WM_DELETEITEM 0x002Du
 #define WM_SETFONT 0x0030u
 #define WM_GETFONT 0x0031u
+#define WM_GETICON 0x007Fu
+#define WM_SETICON 0x0080u
+#define ICON_SMALL 0
+#define ICON_BIG 1
+#define ICON_SMALL2 2
 #define WM_COMPAREITEM 0x0039u
 #define WM_NOTIFY 0x004Eu
 #define WM_HELP 0x0053u
@@ -621,6 +626,8 @@ WINBASEAPI BOOL WINAPI SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* lpwn
 WINBASEAPI HCURSOR WINAPI SetCursor(HCURSOR hCursor);
 WINBASEAPI HCURSOR WINAPI GetCursor();
 WINBASEAPI BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
+// Recorded as the repaint of the region's bounding rectangle.
+WINBASEAPI BOOL WINAPI InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
 WINBASEAPI BOOL WINAPI UpdateWindow(HWND hWnd);
 WINBASEAPI UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
 WINBASEAPI BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent);
@@ -717,3 +724,14 @@ WINBASEAPI BOOL WINAPI CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck);
 WINBASEAPI UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton);
 WINBASEAPI BOOL WINAPI CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
 WINBASEAPI int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType);
+
+// Shutting down. Nothing is shut down or restarted here: with the caller's shutdown privilege enabled the
+// request is written to the machine root's journal of effects (base/journal.h); without it the call fails
+// with ERROR_PRIVILEGE_NOT_HELD.
+#define EWX_LOGOFF 0x00000000u
+#define EWX_SHUTDOWN 0x00000001u
+#define EWX_REBOOT 0x00000002u
+#define EWX_FORCE 0x00000004u
+#define EWX_POWEROFF 0x00000008u
+#define EWX_FORCEIFHUNG 0x00000010u
+WINBASEAPI BOOL WINAPI ExitWindowsEx(UINT uFlags, DWORD dwReason);

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <list>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "base/winplat.h"
 #include "scoped_host_variable.h"
@@ -90,6 +94,33 @@ TEST_F(Environment, EnvironmentBlock) {
   EXPECT_TRUE(found_own);
   EXPECT_TRUE(found_windir);
   EXPECT_TRUE(FreeEnvironmentStringsW(block));
+}
+
+TEST_F(Environment, ReadsAndWritesFromSeveralThreadsAtOnce) {
+  // One thread keeps setting variables (growing and shrinking the host's table) while others read one that
+  // stays: every read finds it whole.
+  const winplat::testing::ScopedHostVariable kept("JIV_KEPT_PORT", "65200");
+  const winplat::testing::ScopedHostVariable changing("JIV_CHANGING", nullptr);
+  std::list<winplat::testing::ScopedHostVariable> extra;
+  for (int i = 0; i < 8; ++i) extra.emplace_back(("JIV_EXTRA_" + std::to_string(i)).c_str(), nullptr);
+  std::atomic<bool> stop = false;
+  std::atomic<int> wrong = 0;
+  std::vector<std::thread> readers;
+  for (int i = 0; i < 3; ++i) {
+    readers.emplace_back([&] {
+      while (!stop)
+        if (get(u"JIV_KEPT_PORT") != u"65200") ++wrong;
+    });
+  }
+  for (int round = 0; round < 2000; ++round) {
+    SetEnvironmentVariableW(u"JIV_CHANGING", round % 2 ? u"off" : u"on");
+    const std::u16string name = u"JIV_EXTRA_" + std::u16string(1, static_cast<char16_t>(u'0' + round % 8));
+    SetEnvironmentVariableW(name.c_str(), round % 3 ? u"value" : nullptr);
+  }
+  stop = true;
+  for (auto& reader : readers) reader.join();
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(get(u"JIV_CHANGING"), u"off");
 }
 
 }  // namespace

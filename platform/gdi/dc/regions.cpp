@@ -64,6 +64,25 @@ int WINAPI CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode) {
   return region_kind(target->rects);
 }
 
+int WINAPI GetRgnBox(HRGN hrgn, LPRECT lprc) {
+  const auto region = region_of(hrgn);
+  if (!region) return fail(ERROR_INVALID_HANDLE);
+  if (!lprc) return fail(ERROR_INVALID_PARAMETER);
+  *lprc = RECT{};
+  for (std::size_t i = 0; i < region->rects.size(); ++i) {
+    const RECTL& r = region->rects[i];
+    if (i == 0) {
+      *lprc = RECT{r.left, r.top, r.right, r.bottom};
+      continue;
+    }
+    lprc->left = std::min(lprc->left, r.left);
+    lprc->top = std::min(lprc->top, r.top);
+    lprc->right = std::max(lprc->right, r.right);
+    lprc->bottom = std::max(lprc->bottom, r.bottom);
+  }
+  return region_kind(region->rects);
+}
+
 int WINAPI ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode) {
   auto dc = dc_of(hdc);
   if (!dc) return ERROR;

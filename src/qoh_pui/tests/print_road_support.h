@@ -1,8 +1,8 @@
 #pragma once
 // The whole print road for tests: a printer whose driver is the built jivfyk.dll behind the built
-// jivfykpui.dll, jivfykmui.dll and jivfyksui.dll (and, when a test asks, jivfykxml.dll), with the hand-off
-// peer in the role of the job hand-off program "jivfykcom.exe"; one job of one page printed on it as an
-// application prints it, and the job's spool data.
+// jivfykpui.dll, jivfykmui.dll and jivfyksui.dll with the English language DLL (and, when a test asks,
+// jivfykxml.dll), with the hand-off peer in the role of the job hand-off program "jivfykcom.exe"; one job of
+// one page printed on it as an application prints it, and the job's spool data.
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ class PrintRoadTest : public winplat::testing::MachineRootTest {
         kDriver,   Built("jivfyk.dll"),
         u"C:\\staging\\road.def", Built("jivfykpui.dll"),
         u"",       {Built("jivfykmui.dll"), Built("jivfyksui.dll"), Built("jivfykcom.dll"), Built("jivfyknet.dll"),
-                    u"C:\\staging\\jivfykcom.exe"}};
+                    Built("jivfyklen.dll"), u"C:\\staging\\jivfykcom.exe"}};
     if (with_accounting_module_) driver.dependent_files.push_back(Built("jivfykxml.dll"));
     // Each file from where it is named, not all from the driver file's folder.
     ASSERT_TRUE(winplat::testing::add_test_driver(driver, APD_COPY_NEW_FILES)) << GetLastError();

@@ -18,6 +18,7 @@
 #include "entry/tests/spooled_ticket.h"
 #include "net/network_seams.h"
 #include "settings/acquired_results.h"
+#include "ui/modal_driver.h"
 #include "print_road_support.h"
 
 namespace {
@@ -160,6 +161,9 @@ TEST_F(BackchannelRoadTest, InitialisationAndDoPrinterConnectionRunTheRealModule
   CRegistryOperations store(tagged);
   ASSERT_EQ(store.StorePrinterHost(u"plotter-loop.example", 1), 0);
   traced = winplat::trace::read_all().size();
+  // Interactively the user first confirms the host the printer-name prompt offers.
+  winplat::ui::ModalDriver::instance().reset();
+  winplat::ui::ModalDriver::instance().expect_dialog([](winplat::ui::DialogSession& prompt) { prompt.ok(); });
   EXPECT_EQ(doConnection(10000, 1, host, kConnectionCallerToken, 0, tagged, nullptr), 2) << "not possible";
   ExpectFailsafeQuerySince(traced);
   const auto lines = winplat::trace::read_all();

@@ -62,7 +62,7 @@ class SettingsDllTest : public UiTest {
     std::vector<std::u16string> dependents;
     if (ui == UiDll::Real) {
       dependents.push_back(WindowsPath(winplat::testing::output_dir() / "jivfykmui.dll"));
-      dependents.push_back(WindowsPath(winplat::testing::test_bin_dir() / "entry_fixtures" / "jivfykid.dll"));
+      dependents.push_back(WindowsPath(winplat::testing::output_dir() / "jivfykid.dll"));
       // The English texts the driver ships: without them the user-interface DLL reports each missing language DLL.
       dependents.push_back(WindowsPath(winplat::testing::output_dir() / "jivfyklen.dll"));
     } else if (ui != UiDll::Missing) {

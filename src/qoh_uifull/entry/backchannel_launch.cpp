@@ -1,7 +1,6 @@
 #include "entry/backchannel_launch.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 
 #include "base/memory.h"
@@ -10,6 +9,7 @@
 #include "entry/language_dll.h"
 #include "entry/loaded_description.h"
 #include "entry/own_module.h"
+#include "printer_types.h"
 #include "settings/acquired_results.h"
 #include "settings/debug_trace.h"
 #include "settings/definition_keys.h"
@@ -28,16 +28,6 @@ const std::u16string kComponentName = kModuleStem + u"com.dll";
 
 constexpr std::size_t kHostChars = 128;
 constexpr DWORD kModulePathChars = 300;
-
-struct ModelPrinterType {
-  int modelCode;
-  int printerType;
-};
-constexpr ModelPrinterType kModelPrinterTypes[] = {
-    {1, 1},   {2, 5},   {3, 3},   {4, 7},   {5, 8},   {6, 9},   {8, 2},   {13, 14}, {15, 13},
-    {16, 6},  {9, 0},   {11, 0},  {10, 0},  {17, 4},  {21, 15}, {18, 16}, {22, 17}, {23, 18},
-    {24, 19}, {25, 20}, {26, 21}, {27, 22}, {28, 23}, {30, 25}, {29, 24}, {14, 0},
-};
 
 template <std::size_t N>
 void CopyText(const std::u16string& text, char16_t (&field)[N]) {
@@ -105,11 +95,7 @@ bool IsHostRejected(int status) {
   return status == StatusNoHost || status == StatusModelNotSupported || status == StatusModelDiffers;
 }
 
-int MapModelCodeToPrinterType(int modelCode) {
-  const auto* row = std::find_if(std::begin(kModelPrinterTypes), std::end(kModelPrinterTypes),
-                                 [modelCode](const ModelPrinterType& r) { return r.modelCode == modelCode; });
-  return row != std::end(kModelPrinterTypes) ? row->printerType : 0;
-}
+int MapModelCodeToPrinterType(int modelCode) { return product_data::PrinterTypeOfModelCode(modelCode); }
 
 void ReleaseBackchannelResults(HMODULE component, BackchannelConnectionOut* out) {
   if (!component || !out) return;

@@ -3,6 +3,7 @@
 #include "entry/dialog_requests.h"
 #include "entry/translated_string.h"
 #include "error_dialog/error_message.h"
+#include "finishing/printer_name_dialog.h"
 #include "sheet/warning_dialog.h"
 
 namespace {
@@ -17,6 +18,15 @@ class ProductDialogs final : public DialogRequests {
                           request.firstInsert.c_str(), request.secondInsert.c_str(), request.checkBoxOffer);
     const int result = static_cast<int>(dialog.DoModal());
     return {result, dialog.CheckBoxState()};
+  }
+
+  DialogAnswer AskNewPrinterName(std::u16string& name, int languageIndex, HANDLE printer) override {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    WCHAR text[kPrinterNameChars] = {};
+    name.copy(text, kPrinterNameChars - 1);
+    const int result = ::AskNewPrinterName(text, static_cast<unsigned>(languageIndex), printer);
+    if (result == IDOK) name = text;
+    return {result, 0};
   }
 
   DialogAnswer ShowPlotDriverWarning(const PlotDriverWarningRequest& request) override {

@@ -94,13 +94,19 @@ int CRegistryOperations::ReadPrinterValue(const WCHAR* name, void* buffer, DWORD
 }
 
 int CRegistryOperations::WritePrinterValue(const WCHAR* name, const void* data, DWORD type, DWORD size) {
+  return WritePrinterValueCode(name, data, type, size) == ERROR_SUCCESS;
+}
+
+LONG CRegistryOperations::WritePrinterValueCode(const WCHAR* name, const void* data, DWORD type, DWORD size) {
   auto* bytes = static_cast<LPBYTE>(const_cast<void*>(data));
-  if (SetPrinterDataW(printer, Name(name), type, bytes, size) == ERROR_SUCCESS) return 1;
+  const DWORD spooled = SetPrinterDataW(printer, Name(name), type, bytes, size);
+  if (spooled == ERROR_SUCCESS) return ERROR_SUCCESS;
   HKEY key = OpenDriverDataKey(1);
-  if (!key) return 0;
+  // The key gives no code of its own when it cannot be opened: the spooler's refusal stands.
+  if (!key) return static_cast<LONG>(spooled);
   const LONG written = RegSetValueExW(key, name, 0, type, bytes, size);
   RegCloseKey(key);
-  return written == ERROR_SUCCESS;
+  return written;
 }
 
 int CRegistryOperations::DeletePrinterValue(const WCHAR* name) {

@@ -33,8 +33,8 @@ int CRegistryOperations::ReadAdvancedAccountingEnabled(std::int32_t* value) {
   return 0;
 }
 
-int CRegistryOperations::WriteAdvancedAccountingEnabled(std::int32_t value) {
-  return Result(WritePrinterValue(u"FA12", &value, REG_BINARY, 4));
+LONG CRegistryOperations::WriteAdvancedAccountingEnabled(std::int32_t value) {
+  return WritePrinterValueCode(u"FA12", &value, REG_BINARY, 4);
 }
 
 int CRegistryOperations::ReadAdvancedAccountingAvailable(std::int32_t* value) {
@@ -45,8 +45,8 @@ int CRegistryOperations::ReadAdvancedAccountingAvailable(std::int32_t* value) {
   return 0;
 }
 
-int CRegistryOperations::WriteAdvancedAccountingAvailable(std::int32_t value) {
-  return Result(WritePrinterValue(u"FD15", &value, REG_BINARY, 4));
+LONG CRegistryOperations::WriteAdvancedAccountingAvailable(std::int32_t value) {
+  return WritePrinterValueCode(u"FD15", &value, REG_BINARY, 4);
 }
 
 int CRegistryOperations::ReadUpdatePolicy(std::int32_t* autoUpdate, std::int32_t* lockOptions) {
@@ -58,49 +58,49 @@ int CRegistryOperations::ReadUpdatePolicy(std::int32_t* autoUpdate, std::int32_t
   return 0;
 }
 
-int CRegistryOperations::WriteUpdatePolicy(std::int32_t autoUpdate, std::int32_t lockOptions) {
+LONG CRegistryOperations::WriteUpdatePolicy(std::int32_t autoUpdate, std::int32_t lockOptions) {
   const std::uint32_t word =
       static_cast<std::uint32_t>(autoUpdate) + static_cast<std::uint32_t>(lockOptions) * 65536u;
-  return Result(WritePrinterValue(u"BC7E9", &word, REG_BINARY, 4));
+  return WritePrinterValueCode(u"BC7E9", &word, REG_BINARY, 4);
 }
 
-int CRegistryOperations::StoreFeedersOptions(const FeedConfig* feeds) {
+LONG CRegistryOperations::StoreFeedersOptions(const FeedConfig* feeds) {
   const std::int32_t rolls[2] = {feeds->rolls, 0};
   const std::int32_t trays[2] = {feeds->trays, 0};
-  int result = 0;
-  if (!WritePrinterValue(u"A253", rolls, REG_BINARY, sizeof rolls)) {
-    DebugTrace("--------->In StoreFeedersOptions: FAIL to store nb of rolls for admin");
-    result = 1;
-  }
-  if (!WritePrinterValue(u"B374", trays, REG_BINARY, sizeof trays)) {
-    DebugTrace("--------->In StoreFeedersOptions: FAIL to store nb of trays for admin");
-    result = 1;
-  }
-  if (!WritePrinterValue(u"BD7D4", &feeds->manualFeed, REG_BINARY, 4)) {
-    DebugTrace("--------->In StoreFeedersOptions: FAIL to store manual feed for admin");
-    result = 1;
-  }
-  return result;
+  LONG first = ERROR_SUCCESS;
+  const auto note = [&first](LONG written, const char* failure) {
+    if (written == ERROR_SUCCESS) return;
+    DebugTrace("%s", failure);
+    if (first == ERROR_SUCCESS) first = written;
+  };
+  note(WritePrinterValueCode(u"A253", rolls, REG_BINARY, sizeof rolls),
+       "--------->In StoreFeedersOptions: FAIL to store nb of rolls for admin");
+  note(WritePrinterValueCode(u"B374", trays, REG_BINARY, sizeof trays),
+       "--------->In StoreFeedersOptions: FAIL to store nb of trays for admin");
+  note(WritePrinterValueCode(u"BD7D4", &feeds->manualFeed, REG_BINARY, 4),
+       "--------->In StoreFeedersOptions: FAIL to store manual feed for admin");
+  return first;
 }
 
-int CRegistryOperations::StoreFinisherOptions(const FinisherOptions* options) {
+LONG CRegistryOperations::StoreFinisherOptions(const FinisherOptions* options) {
   std::int32_t stored[20] = {};
   stored[0] = 1;
   for (int i = 0; i < 20; ++i) {
     if (kFinisherAt[i] >= 0) stored[i] = options->F[kFinisherAt[i]];
   }
-  return Result(WritePrinterValue(u"E813", stored, REG_BINARY, sizeof stored));
+  return WritePrinterValueCode(u"E813", stored, REG_BINARY, sizeof stored);
 }
 
-int CRegistryOperations::StorePrinterConfiguration(const PrinterConfiguration* configuration) {
-  const int enabled = WriteAdvancedAccountingEnabled(configuration->advancedAccountingEnabled);
-  const int others[] = {
+LONG CRegistryOperations::StorePrinterConfiguration(const PrinterConfiguration* configuration) {
+  const LONG written[] = {
+      WriteAdvancedAccountingEnabled(configuration->advancedAccountingEnabled),
       WriteAdvancedAccountingAvailable(configuration->advancedAccountingAvailable),
       WriteUpdatePolicy(configuration->autoUpdateForAllUsers, configuration->lockOptions),
       StoreFeedersOptions(&configuration->feedConfig),
       StoreFinisherOptions(&configuration->finisherOptions),
   };
-  return std::any_of(std::begin(others), std::end(others), [](int r) { return r != 0; }) ? 1 : enabled;
+  const auto failed = std::find_if(std::begin(written), std::end(written), [](LONG r) { return r != ERROR_SUCCESS; });
+  return failed == std::end(written) ? ERROR_SUCCESS : *failed;
 }
 
 int CRegistryOperations::ReadPrinterConfiguration(PrinterConfiguration* configuration) {

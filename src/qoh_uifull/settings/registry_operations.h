@@ -70,6 +70,8 @@ class CRegistryOperations {
   HKEY OpenDriverDataKey(int writeAccess);
   int ReadPrinterValue(const WCHAR* name, void* buffer, DWORD type, DWORD* size);
   int WritePrinterValue(const WCHAR* name, const void* data, DWORD type, DWORD size);
+  // The same write answering the Windows code of the call that refused it (never 0 after a failure).
+  LONG WritePrinterValueCode(const WCHAR* name, const void* data, DWORD type, DWORD size);
   int DeletePrinterValue(const WCHAR* name);
   int CanWritePrinterData();
   HKEY OpenUserKey(const WCHAR* keyValueName);
@@ -165,17 +167,20 @@ class CRegistryOperations {
 
   // ---- Configuration and regional values (0 success / 1 failure unless said otherwise) ----
   int ReadPrinterConfiguration(PrinterConfiguration* configuration);
-  int StorePrinterConfiguration(const PrinterConfiguration* configuration);
+  // Writes every value; answers 0, or the Windows code of the first write that failed. Its writers
+  // (WriteAdvancedAccountingEnabled, WriteAdvancedAccountingAvailable, WriteUpdatePolicy, StoreFeedersOptions,
+  // StoreFinisherOptions) answer the same way.
+  LONG StorePrinterConfiguration(const PrinterConfiguration* configuration);
   // The first configuration of a printer, from what is stored and the printer's description.
   void CreateInitialConfiguration(const WCHAR* host);
   int ReadAdvancedAccountingEnabled(std::int32_t* value);
-  int WriteAdvancedAccountingEnabled(std::int32_t value);
+  LONG WriteAdvancedAccountingEnabled(std::int32_t value);
   int ReadAdvancedAccountingAvailable(std::int32_t* value);
-  int WriteAdvancedAccountingAvailable(std::int32_t value);
+  LONG WriteAdvancedAccountingAvailable(std::int32_t value);
   int ReadUpdatePolicy(std::int32_t* autoUpdate, std::int32_t* lockOptions);
-  int WriteUpdatePolicy(std::int32_t autoUpdate, std::int32_t lockOptions);
-  int StoreFeedersOptions(const FeedConfig* feeds);
-  int StoreFinisherOptions(const FinisherOptions* options);
+  LONG WriteUpdatePolicy(std::int32_t autoUpdate, std::int32_t lockOptions);
+  LONG StoreFeedersOptions(const FeedConfig* feeds);
+  LONG StoreFinisherOptions(const FinisherOptions* options);
   int ReadFeedersOptions(std::int32_t* trays, std::int32_t* rolls, std::int32_t* secondWord,
                          std::int32_t* manualFeed);  // 1 success
   int WriteFeedersOptions(const std::int32_t trays[2], const std::int32_t rolls[2], std::int32_t manualFeed);

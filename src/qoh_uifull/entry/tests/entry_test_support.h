@@ -33,7 +33,7 @@ inline std::u16string Built(const std::string& name) {
   return winplat::to_windows_path(winplat::testing::output_dir() / name);
 }
 
-// A test module (language_fixture.dll, entry_fixtures/jivfykid.dll) by Windows path.
+// A test module (language_fixture.dll, entry_fixtures/jivfykxml.dll) by Windows path.
 inline std::u16string TestModule(const std::string& name) {
   return winplat::to_windows_path(winplat::testing::test_bin_dir() / name);
 }

@@ -79,7 +79,7 @@ class LoadedUiDllTest : public entry_test::DriverPrinterTest {
   }
   void LoadUiDll(bool withProductInfo) {
     CopyTo(Built("jivfykmui.dll"), u"C:\\drv\\3\\jivfykmui.dll");
-    if (withProductInfo) CopyTo(TestModule("entry_fixtures/jivfykid.dll"), u"C:\\drv\\3\\jivfykid.dll");
+    if (withProductInfo) CopyTo(Built("jivfykid.dll"), u"C:\\drv\\3\\jivfykid.dll");
     ui_ = LoadLibraryW(u"C:\\drv\\3\\jivfykmui.dll");
     ASSERT_NE(ui_, nullptr) << GetLastError();
   }

@@ -107,12 +107,15 @@ TEST_F(ConfigurationTest, MissingValuesFailButTheOthersAreStillRead) {
   EXPECT_EQ(read.feedConfig.trays, 0);
 }
 
+// A standard user may write neither printer data nor the driver-data key: the answer is the refusal's code,
+// so that a caller can tell the user why.
 TEST_F(ConfigurationTest, StandardUserCannotStoreTheConfigurationAndFeedFailuresAreTraced) {
   winplat::trace::enable(true);
   winplat::set_user_is_administrator(false);
   CRegistryOperations store(printer_);
   const PrinterConfiguration configuration = FilledConfiguration();
-  EXPECT_EQ(store.StorePrinterConfiguration(&configuration), 1);
+  EXPECT_EQ(store.StorePrinterConfiguration(&configuration), ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(PrinterData(u"FA12"));
   EXPECT_FALSE(PrinterData(u"E813"));
   const auto lines = winplat::trace::read_all();
   for (const char16_t* line : {u"--------->In StoreFeedersOptions: FAIL to store nb of rolls for admin",

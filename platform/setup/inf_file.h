@@ -1,0 +1,19 @@
+#pragma once
+// Reading an INF file from a Windows path into its document, as SetupOpenInfFileW and SetupCopyOEMInfW do.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "setup/inf_document.h"
+
+namespace winplat::inf {
+
+// The file's bytes; nothing (with the Windows error in `error`) when it cannot be read.
+std::optional<std::string> read_file_bytes(std::u16string_view windows_path, DWORD& error);
+
+// The document of an INF file of the Windows 4 style (a [Version] "Signature" of "$Windows NT$", "$Chicago$"
+// or "$Windows 95$"). On failure `error` is the Windows error and `error_line` the line of a syntax error.
+std::optional<Document> open_win4(std::u16string_view windows_path, DWORD& error, UINT& error_line);
+
+}  // namespace winplat::inf

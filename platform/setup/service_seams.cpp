@@ -1,0 +1,52 @@
+#include "setup/service_seams.h"
+
+#include <string>
+
+#include "base/seams.h"
+#include "base/winplat.h"
+#include "setup/service_table.h"
+#include "setup/winsvc.h"
+
+namespace winplat::services {
+
+void declare_service(const ServiceDeclaration& declaration) {
+  ServiceTable table;
+  Service service;
+  service.name = declaration.name;
+  service.display_name = declaration.display_name;
+  service.depends_on = declaration.depends_on;
+  service.settled = declaration.running ? SERVICE_RUNNING : SERVICE_STOPPED;
+  service.stop_ms = declaration.stop_ms;
+  service.start_ms = declaration.start_ms;
+  service.wait_hint_ms = declaration.wait_hint_ms;
+  if (Service* existing = table.find(declaration.name)) {
+    *existing = service;
+  } else {
+    table.services().push_back(service);
+  }
+  table.save();
+}
+
+bool set_service_faults(std::u16string_view name, const ServiceFaults& faults) {
+  ServiceTable table;
+  Service* service = table.find(name);
+  if (!service) return false;
+  service->faults = faults;
+  table.save();
+  return true;
+}
+
+void set_manager_open_error(DWORD error) {
+  if (error)
+    seams::write_seam("service-manager", {{"open_error", std::to_string(error)}});
+  else
+    seams::remove_seam("service-manager");
+}
+
+DWORD service_state(std::u16string_view name) {
+  ServiceTable table;
+  const Service* service = table.find(name);
+  return service ? service->state(clock::wall_ms()) : 0;
+}
+
+}  // namespace winplat::services

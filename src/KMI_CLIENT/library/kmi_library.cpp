@@ -1,0 +1,64 @@
+#include "kmi_library.h"
+
+#include "base/environment.h"
+#include "rpc/rpcndr.h"
+#include "kmi_results.h"
+
+namespace kmi {
+
+ConnectionRecord::~ConnectionRecord() {
+  if (binding) RpcBindingFree(&binding);
+}
+
+SessionRecord::~SessionRecord() {
+  if (context) RpcSsDestroyClientContext(&context);
+}
+
+std::int32_t Library::Init() {
+  const std::lock_guard lock(holders_lock_);
+  // A second holder is told so, yet counted: each holder's KmiExit then ends only its own hold.
+  if (holders_++ > 0) return kAlreadyInitialised;
+  // Quiets the trace of components that write to standard error.
+  SetEnvironmentVariableW(u"DBG_STDERR", u"off");
+  return 0;
+}
+
+std::int32_t Library::Exit() {
+  const std::lock_guard lock(holders_lock_);
+  if (holders_ > 0) --holders_;
+  return 0;
+}
+
+bool Library::initialised() const {
+  const std::lock_guard lock(holders_lock_);
+  return holders_ > 0;
+}
+
+std::shared_ptr<ConnectionRecord> Library::FindConnection(std::uint32_t number) const {
+  if (!initialised()) return nullptr;
+  return connections.Find([number](const ConnectionRecord& record) { return record.number == number; });
+}
+
+std::shared_ptr<SessionRecord> Library::FindSession(std::uint32_t number) const {
+  if (!initialised()) return nullptr;
+  return sessions.Find(
+      [number](const SessionRecord& record) { return static_cast<std::uint32_t>(record.number) == number; });
+}
+
+bool Library::AddSession(std::shared_ptr<SessionRecord> session) {
+  ConnectionRecord& connection = *session->connection;
+  if (!sessions.Add(std::move(session))) return false;
+  ++connection.session_count;
+  return true;
+}
+
+void Library::RemoveSession(const SessionRecord& session) {
+  if (sessions.Remove(&session)) --session.connection->session_count;
+}
+
+Library& library() {
+  static Library state;
+  return state;
+}
+
+}  // namespace kmi

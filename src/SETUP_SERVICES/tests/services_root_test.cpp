@@ -1,0 +1,107 @@
+// The library as the installer binds it: its one export, the root with its lazily made services, the module
+// handle the caller hands in and takes back, and the services' last errors.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "base/modules.h"
+#include "base/winplat.h"
+#include "exported_symbols.h"
+#include "setup_services.h"
+#include "testing/machine_root_fixture.h"
+
+namespace {
+
+constexpr char16_t kLibraryPath[] = u"C:\\setup\\Pellam.dll";
+
+class ServicesRootTest : public winplat::testing::MachineRootTest {
+ protected:
+  void SetUp() override {
+    const auto target = winplat::map_path(kLibraryPath);
+    ASSERT_TRUE(target);
+    std::filesystem::create_directories(target->parent_path());
+    std::filesystem::copy_file(winplat::testing::output_dir() / "Pellam.dll", *target);
+    module_ = LoadLibraryW(kLibraryPath);
+    ASSERT_NE(module_, nullptr);
+    getClass_ = reinterpret_cast<GetClassFunction>(GetProcAddress(module_, "GetClass"));
+    ASSERT_NE(getClass_, nullptr);
+  }
+
+  void TearDown() override {
+    if (module_) FreeLibrary(module_);
+  }
+
+  HMODULE module_ = nullptr;
+  GetClassFunction getClass_ = nullptr;
+};
+
+TEST(PellamExportsTest, TheLibraryExportsGetClassOnly) {
+  EXPECT_EQ(pellam_test::ExportedSymbols(winplat::testing::output_dir() / "Pellam.dll"),
+            std::set<std::string>{"GetClass"});
+}
+
+TEST_F(ServicesRootTest, EachGetClassMakesANewRootWithoutModule) {
+  ISetupServices* first = getClass_();
+  ISetupServices* second = getClass_();
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first->GetModule(), nullptr);
+  first->SetModule(module_);
+  EXPECT_EQ(first->GetModule(), module_);
+  EXPECT_EQ(second->GetModule(), nullptr);
+  first->SetModule(nullptr);
+  EXPECT_EQ(first->GetModule(), nullptr);
+  first->Release();
+  second->Release();
+}
+
+TEST_F(ServicesRootTest, ServicesAreMadeOnceAndThoseNotYetBuiltAnswerNull) {
+  ISetupServices* root = getClass_();
+  ASSERT_NE(root, nullptr);
+  // Services this library does not make yet answer as services that could not be made, on every call.
+  for (int call = 0; call < 2; ++call) {
+    EXPECT_EQ(root->GetIPortServices(), nullptr);
+    EXPECT_EQ(root->GetIBackchannelServices(), nullptr);
+    EXPECT_EQ(root->GetIJPrinterDiscoveryServices(), nullptr);
+    EXPECT_EQ(root->GetIDriverServices(), nullptr);
+    EXPECT_EQ(root->GetIPrinterServices(), nullptr);
+  }
+  ISystemServices* system = root->GetISystemServices();
+  IPackageServices* package = root->GetIPackageServices();
+  ASSERT_TRUE(system && package);
+  EXPECT_EQ(root->GetISystemServices(), system);
+  EXPECT_EQ(root->GetIPackageServices(), package);
+  EXPECT_EQ(system->GetLastError(), 0);
+  EXPECT_EQ(package->GetLastError(), 0);
+
+  // Another root makes services of its own.
+  ISetupServices* other = getClass_();
+  ASSERT_NE(other, nullptr);
+  ISystemServices* otherSystem = other->GetISystemServices();
+  EXPECT_NE(otherSystem, system);
+  EXPECT_EQ(root->GetISystemServices(), system);
+  other->Release();
+  root->Release();
+}
+
+TEST_F(ServicesRootTest, ReleaseOfARootWhoseGettersWereNeverCalledAndTheCallersOrder) {
+  ISetupServices* untouched = getClass_();
+  ASSERT_NE(untouched, nullptr);
+  untouched->Release();
+
+  // The caller's order: hand in the handle, use services, take the handle back, release, then unload.
+  ISetupServices* root = getClass_();
+  ASSERT_NE(root, nullptr);
+  root->SetModule(module_);
+  ASSERT_NE(root->GetIPackageServices(), nullptr);
+  HMODULE handle = root->GetModule();
+  root->Release();
+  EXPECT_EQ(handle, module_);
+  EXPECT_TRUE(FreeLibrary(handle));
+  module_ = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#include "process_list.h"
+
+#include "base/psapi.h"
+
+namespace process_stop {
+
+std::optional<std::vector<DWORD>> enumerate_processes() {
+  std::vector<DWORD> ids(1024);  // a 4096-byte table
+  DWORD bytes = 0;
+  if (!EnumProcesses(ids.data(), static_cast<DWORD>(ids.size() * sizeof(DWORD)), &bytes)) return std::nullopt;
+  ids.resize(bytes / sizeof(DWORD));
+  return ids;
+}
+
+std::u16string program_name(HANDLE process) {
+  HMODULE first = nullptr;
+  DWORD needed = 0;
+  WCHAR name[MAX_PATH] = {};
+  if (!EnumProcessModules(process, &first, sizeof first, &needed)) return {};
+  return GetModuleBaseNameW(process, first, name, MAX_PATH) ? name : u"";
+}
+
+}  // namespace process_stop

@@ -1,0 +1,49 @@
+#include "parser/field_lookup.h"
+
+#include "parser/dom_reading.h"
+
+namespace field_lookup {
+
+using dom_reading::AnyOf;
+using dom_reading::NodeTextIs;
+
+IXMLDOMNodePtr FirstCaptionParent(IXMLDOMNode* root, std::u16string_view caption) {
+  IXMLDOMNodePtr parent;
+  AnyOf(root->selectNodes(u"//caption"), [&](IXMLDOMNode* node) {
+    if (!NodeTextIs(node, caption)) return false;
+    parent = node->GetparentNode();
+    return true;
+  });
+  return parent;
+}
+
+bool AnyCaptionedField(IXMLDOMNode* root, std::u16string_view caption,
+                       const std::function<bool(IXMLDOMNode*)>& visit) {
+  return AnyOf(root->selectNodes(u"//field"), [&](IXMLDOMNode* field) {
+    return dom_reading::HasCaptionChild(field, caption) && visit(field);
+  });
+}
+
+IXMLDOMNodePtr DependsEnumeration(IXMLDOMNode* root, std::u16string_view caption, std::u16string_view dependsValue) {
+  const IXMLDOMNodePtr field = FirstCaptionParent(root, caption);
+  if (!field) return nullptr;
+  const IXMLDOMNodePtr metadata = dom_reading::FirstChildElement(field, u"metadata");
+  if (!metadata) return nullptr;
+  IXMLDOMNodePtr found;
+  dom_reading::AnyChildElement(metadata, u"enumeration", [&](IXMLDOMNode* enumeration) {
+    std::u16string value;
+    if (!dom_reading::ReadAttributeValue(enumeration, u"dependsvalue", value) || value != dependsValue) return false;
+    found = enumeration;
+    return true;
+  });
+  return found;
+}
+
+int ReadAttributeText(IXMLDOMNode* node, std::u16string_view name, bool mandatory, std::u16string& value) {
+  value.clear();
+  const IXMLDOMNodePtr attribute = dom_reading::AttributeNode(node, name);
+  if (!attribute) return mandatory ? 0 : 1;
+  return dom_reading::ReadNodeText(attribute, value) ? 1 : 0;
+}
+
+}  // namespace field_lookup

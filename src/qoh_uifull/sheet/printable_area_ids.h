@@ -1,0 +1,51 @@
+#pragma once
+// Resource ids of the two printable area dialogs: templates, controls, pictures and icons.
+
+#define IDD_PRINTABLE_AREA 381
+#define IDD_OLD_PRINTABLE_AREA 3410
+
+// Template 381.
+#define IDC_AREA_DEFAULT 1084
+#define IDC_AREA_DOCUMENT_GROUP 3520
+#define IDC_AREA_MARGINS_QUESTION 3453
+#define IDC_AREA_MARGINS_YES 3455
+#define IDC_AREA_MARGINS_NO 3490
+#define IDC_AREA_MARGIN_VALUE 3494
+#define IDC_AREA_LEFT_PICTURE 3495
+#define IDC_AREA_PRINTOUT_GROUP 3521
+#define IDC_AREA_WHITE_QUESTION 3438
+#define IDC_AREA_WHITE_YES 3457
+#define IDC_AREA_WHITE_NO 3491
+#define IDC_AREA_BORDER_QUESTION 3442
+#define IDC_AREA_BORDER_YES 3459
+#define IDC_AREA_BORDER_NO 3493
+#define IDC_AREA_RIGHT_PICTURE 444
+#define IDC_AREA_WARNING_ICON 3498
+#define IDC_AREA_WARNING_TEXT 3496
+
+// Template 3410.
+#define IDC_OLD_AREA_GROUP 1137
+#define IDC_OLD_AREA_INKED 1138
+#define IDC_OLD_AREA_FULL 1139
+#define IDC_OLD_AREA_CHOICE_ICON 1140
+#define IDC_OLD_AREA_CORRECTION 1078
+#define IDC_OLD_AREA_MARGIN_ICON 1141
+#define IDC_OLD_AREA_DEFAULT 3
+
+// Pictures of template 381: the document with or without the printer margins (left), and the printout of
+// each answer state (right).
+#define IDB_AREA_DOCUMENT_MARGINS 489
+#define IDB_AREA_DOCUMENT_WHOLE 490
+#define IDB_AREA_STATE_0 492
+#define IDB_AREA_STATE_6 493
+#define IDB_AREA_STATE_2 494
+#define IDB_AREA_STATE_3 495
+#define IDB_AREA_STATE_7 496
+#define IDB_AREA_STATE_1 497
+#define IDB_AREA_STATE_4 499
+
+// Icons of template 3410.
+#define IDI_OLD_AREA_DIALOG 112
+#define IDI_OLD_AREA_MARGINS_OFF 127
+#define IDI_OLD_AREA_MARGINS_ON 130
+#define IDI_OLD_AREA_CHOICE 164
