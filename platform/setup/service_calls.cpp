@@ -28,18 +28,11 @@ struct SC_HANDLE__ {
 
 namespace {
 
-constexpr DWORD kGenericRead = 0x80000000u;
-constexpr DWORD kGenericWrite = 0x40000000u;
-constexpr DWORD kGenericExecute = 0x20000000u;
-constexpr DWORD kGenericAll = 0x10000000u;
-constexpr DWORD kReadControl = 0x00020000u;
-constexpr DWORD kStandardRightsRequired = 0x000F0000u;
-
 // What everybody may do; the rest needs administrator rights.
 constexpr DWORD kManagerUserRights =
-    SC_MANAGER_CONNECT | SC_MANAGER_ENUMERATE_SERVICE | SC_MANAGER_QUERY_LOCK_STATUS | kReadControl;
+    SC_MANAGER_CONNECT | SC_MANAGER_ENUMERATE_SERVICE | SC_MANAGER_QUERY_LOCK_STATUS | READ_CONTROL;
 constexpr DWORD kServiceUserRights = SERVICE_QUERY_CONFIG | SERVICE_QUERY_STATUS | SERVICE_ENUMERATE_DEPENDENTS |
-                                     SERVICE_INTERROGATE | SERVICE_USER_DEFINED_CONTROL | kReadControl;
+                                     SERVICE_INTERROGATE | SERVICE_USER_DEFINED_CONTROL | READ_CONTROL;
 
 struct OpenHandles {
   std::mutex mutex;
@@ -62,24 +55,24 @@ BOOL fail(DWORD error) {
 }
 
 DWORD map_manager_access(DWORD access) {
-  if (access & kGenericAll) access |= SC_MANAGER_ALL_ACCESS;
-  if (access & kGenericRead) access |= kReadControl | SC_MANAGER_ENUMERATE_SERVICE | SC_MANAGER_QUERY_LOCK_STATUS;
-  if (access & kGenericWrite) access |= kReadControl | SC_MANAGER_CREATE_SERVICE | SC_MANAGER_MODIFY_BOOT_CONFIG;
-  if (access & kGenericExecute) access |= kReadControl | SC_MANAGER_CONNECT | SC_MANAGER_LOCK;
-  return (access & (SC_MANAGER_ALL_ACCESS | kStandardRightsRequired)) | SC_MANAGER_CONNECT;
+  if (access & GENERIC_ALL) access |= SC_MANAGER_ALL_ACCESS;
+  if (access & GENERIC_READ) access |= READ_CONTROL | SC_MANAGER_ENUMERATE_SERVICE | SC_MANAGER_QUERY_LOCK_STATUS;
+  if (access & GENERIC_WRITE) access |= READ_CONTROL | SC_MANAGER_CREATE_SERVICE | SC_MANAGER_MODIFY_BOOT_CONFIG;
+  if (access & GENERIC_EXECUTE) access |= READ_CONTROL | SC_MANAGER_CONNECT | SC_MANAGER_LOCK;
+  return (access & (SC_MANAGER_ALL_ACCESS | STANDARD_RIGHTS_REQUIRED)) | SC_MANAGER_CONNECT;
 }
 
 DWORD map_service_access(DWORD access) {
-  if (access & kGenericAll) access |= SERVICE_ALL_ACCESS;
-  if (access & kGenericRead) {
-    access |= kReadControl | SERVICE_QUERY_CONFIG | SERVICE_QUERY_STATUS | SERVICE_INTERROGATE |
+  if (access & GENERIC_ALL) access |= SERVICE_ALL_ACCESS;
+  if (access & GENERIC_READ) {
+    access |= READ_CONTROL | SERVICE_QUERY_CONFIG | SERVICE_QUERY_STATUS | SERVICE_INTERROGATE |
               SERVICE_ENUMERATE_DEPENDENTS;
   }
-  if (access & kGenericWrite) access |= kReadControl | SERVICE_CHANGE_CONFIG;
-  if (access & kGenericExecute) {
-    access |= kReadControl | SERVICE_START | SERVICE_STOP | SERVICE_PAUSE_CONTINUE | SERVICE_USER_DEFINED_CONTROL;
+  if (access & GENERIC_WRITE) access |= READ_CONTROL | SERVICE_CHANGE_CONFIG;
+  if (access & GENERIC_EXECUTE) {
+    access |= READ_CONTROL | SERVICE_START | SERVICE_STOP | SERVICE_PAUSE_CONTINUE | SERVICE_USER_DEFINED_CONTROL;
   }
-  return access & (SERVICE_ALL_ACCESS | kStandardRightsRequired);
+  return access & (SERVICE_ALL_ACCESS | STANDARD_RIGHTS_REQUIRED);
 }
 
 bool allowed(DWORD mapped, DWORD user_rights) {

@@ -4,13 +4,13 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "dom_test_support.h"
+#include "testing/open_watch.h"
 
 using dom_test::dump;
 using dom_test::DomTest;
@@ -18,6 +18,7 @@ using dom_test::DomTest;
 namespace {
 
 using Loading = DomTest;
+using winplat::testing::OpenWatch;
 
 TEST_F(Loading, TextFromMemory) {
   struct Case {
@@ -148,25 +149,6 @@ class SilentListener {
  private:
   int fd_;
   int port_ = 0;
-};
-
-// Reports whether anyone opened a file.
-class OpenWatch {
- public:
-  explicit OpenWatch(const std::filesystem::path& file) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    inotify_add_watch(fd_, file.c_str(), IN_OPEN | IN_ACCESS);
-  }
-  ~OpenWatch() { close(fd_); }
-  OpenWatch(const OpenWatch&) = delete;
-  OpenWatch& operator=(const OpenWatch&) = delete;
-
-  bool was_opened() const {
-    char events[4096];
-    return read(fd_, events, sizeof events) > 0;
-  }
-
- private:
-  int fd_;
 };
 
 TEST_F(Loading, ADoctypeIsNeitherProcessedNorFollowed) {

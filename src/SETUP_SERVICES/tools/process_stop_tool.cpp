@@ -9,9 +9,9 @@
 #include "base/files.h"
 #include "base/memory.h"
 #include "base/process.h"
+#include "base/process_survey.h"
 #include "base/strings.h"
 #include "base/time.h"
-#include "process_list.h"
 
 namespace {
 
@@ -32,13 +32,13 @@ constexpr DWORD kShellIdleBound = 30000;  // the restarted shell is waited for n
 // Stops every process of that program name (any case). False when the enumeration fails, or when the last
 // termination tried failed; true when nothing matched.
 bool stop_processes_by_name(const std::u16string& name) {
-  const auto ids = process_stop::enumerate_processes();
+  const auto ids = winplat::survey_process_ids();
   if (!ids) return false;
   bool outcome = true;
   for (const DWORD id : *ids) {
     const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_TERMINATE, FALSE, id);
     if (!process) continue;
-    const std::u16string program = process_stop::program_name(process);
+    const std::u16string program = winplat::process_program_name(process);
     if (!program.empty() && lstrcmpiW(program.c_str(), name.c_str()) == 0) {
       outcome = TerminateProcess(process, 0) != FALSE;
     }
@@ -52,7 +52,7 @@ bool shell_runs(const std::vector<DWORD>& ids) {
   for (const DWORD id : ids) {
     const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, id);
     if (!process) continue;
-    const bool shell = lstrcmpiW(process_stop::program_name(process).c_str(), u"explorer.exe") == 0;
+    const bool shell = lstrcmpiW(winplat::process_program_name(process).c_str(), u"explorer.exe") == 0;
     CloseHandle(process);
     if (shell) return true;
   }
@@ -62,7 +62,7 @@ bool shell_runs(const std::vector<DWORD>& ids) {
 // Starts the shell from the Windows folder unless one runs. The wait for the new shell to be idle is
 // bounded; when it passes, the tool goes on.
 bool restart_shell(const std::u16string& windows_folder) {
-  const auto ids = process_stop::enumerate_processes();
+  const auto ids = winplat::survey_process_ids();
   if (!ids) return false;
   if (shell_runs(*ids)) return true;
   const std::u16string program = windows_folder + u"\\explorer.exe";
@@ -83,13 +83,13 @@ bool restart_shell(const std::u16string& windows_folder) {
 
 // Whether a process named exactly "jivfyk2dp.exe" (case included) runs.
 int driver_process_runs() {
-  const auto ids = process_stop::enumerate_processes();
+  const auto ids = winplat::survey_process_ids();
   if (!ids) return 0;
   for (const DWORD id : *ids) {
     if (id == 0) continue;
     const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, id);
     if (!process) continue;
-    const bool match = process_stop::program_name(process) == u"jivfyk2dp.exe";
+    const bool match = winplat::process_program_name(process) == u"jivfyk2dp.exe";
     CloseHandle(process);
     if (match) return kDriverProcessRuns;
   }

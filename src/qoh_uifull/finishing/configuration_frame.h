@@ -1,6 +1,6 @@
 #pragma once
-// What the four printer configuration dialogs share, held by each dialog rather than inherited: the
-// printer's stored configuration with the working copies its controls edit, the results of the last
+// What the four printer configuration dialogs share, held by their common base (CPrinterConfigurationDialog):
+// the printer's stored configuration with the working copies its controls edit, the results of the last
 // printer query, the back-channel group with its lock rules, the feed list, the texts, the icons, the
 // context help and the write at OK.
 

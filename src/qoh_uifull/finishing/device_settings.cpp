@@ -55,24 +55,18 @@ constexpr int kReinforcementControls[] = {IDC_REINFORCEMENT_UNIT, IDC_BELTS_LABE
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDeviceSettings, CDialog)
+BEGIN_MESSAGE_MAP(CDeviceSettings, CPrinterConfigurationDialog)
   ON_CONTROL_RANGE(BN_CLICKED, IDC_RECEIVING_TRAY, IDC_FOLDER, &CDeviceSettings::OnFinisherClicked)
   ON_BN_CLICKED(IDC_REINFORCEMENT_UNIT, &CDeviceSettings::OnReinforcementOrPunchClicked)
   ON_BN_CLICKED(IDC_PUNCHING_UNIT, &CDeviceSettings::OnReinforcementOrPunchClicked)
   ON_BN_CLICKED(IDC_ADVANCED_ACCOUNTING, &CDeviceSettings::OnAccountingClicked)
-  ON_BN_CLICKED(IDC_AUTO_UPDATE, &CDeviceSettings::OnAutoUpdateClicked)
-  ON_BN_CLICKED(IDC_LOCK_OPTIONS, &CDeviceSettings::OnLockClicked)
-  ON_CBN_SELCHANGE(IDC_FEED_LIST, &CDeviceSettings::OnFeedSelected)
   ON_CBN_SELCHANGE(IDC_BELT_LIST, &CDeviceSettings::OnBeltSelected)
-  ON_WM_CONTEXTMENU()
-  ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
-CDeviceSettings::CDeviceSettings(CWnd* parent) : CDialog(IDD_DEVICE_SETTINGS, parent), frame_(*this) {}
+CDeviceSettings::CDeviceSettings(CWnd* parent) : CPrinterConfigurationDialog(IDD_DEVICE_SETTINGS, parent, kHelpRows) {}
 
 void CDeviceSettings::DoDataExchange(CDataExchange* exchange) {
-  CDialog::DoDataExchange(exchange);
-  DDX_Control(exchange, IDC_FEED_LIST, feedList_);
+  CPrinterConfigurationDialog::DoDataExchange(exchange);
   DDX_Control(exchange, IDC_BELT_LIST, beltList_);
 }
 
@@ -208,16 +202,6 @@ void CDeviceSettings::OnReinforcementOrPunchClicked() {
 
 void CDeviceSettings::OnAccountingClicked() { frame_.OnAccountingClicked(); }
 
-void CDeviceSettings::OnAutoUpdateClicked() {
-  frame_.OnAutoUpdateClicked([this] { ApplyLock(); });
-}
-
-void CDeviceSettings::OnLockClicked() {
-  frame_.OnLockClicked([this] { ApplyLock(); });
-}
-
-void CDeviceSettings::OnFeedSelected() { frame_.TakeFeedSelection(feedList_); }
-
 void CDeviceSettings::OnBeltSelected() {
   std::uint32_t value = 0;
   if (beltList_.SelectedValue(&value)) frame_.finisher.F[kNumberOfBelts] = static_cast<std::int32_t>(value & 0xFFFF);
@@ -232,18 +216,8 @@ void CDeviceSettings::OnOK() {
   f.F[kPunchingUnit] = frame_.Checked(IDC_PUNCHING_UNIT) ? 1 : 0;
   std::uint32_t belts = 0;
   if (beltList_.SelectedValue(&belts)) f.F[kNumberOfBelts] = static_cast<std::int32_t>(belts & 0xFFFF);
-  frame_.TakeFeedSelection(feedList_);
   frame_.configuration.advancedAccountingEnabled = frame_.Checked(IDC_ADVANCED_ACCOUNTING) ? 1 : 0;
-  frame_.configuration.autoUpdateForAllUsers = frame_.Checked(IDC_AUTO_UPDATE) ? 1 : 0;
-  frame_.configuration.lockOptions = frame_.Checked(IDC_LOCK_OPTIONS) ? 1 : 0;
-  if (!frame_.StoreConfiguration()) return;
+  if (!StoreCommonChoices()) return;
   frame_.FreeAcquiredLists();
   CDialog::OnOK();
-}
-
-void CDeviceSettings::OnContextMenu(CWnd* window, CPoint) { frame_.ShowContextHelp(window, kHelpRows); }
-
-BOOL CDeviceSettings::OnHelpInfo(HELPINFO* info) {
-  frame_.ShowRequestedHelp(info, kHelpRows);
-  return TRUE;
 }

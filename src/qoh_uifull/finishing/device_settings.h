@@ -3,15 +3,12 @@
 // box. Beside the options stand the printer's reported units as icons; the options are editable only while
 // the administrator holds them ("Lock the printer options").
 
-#include "finishing/configuration_frame.h"
 #include "finishing/device_combo.h"
-#include "ui/afxwin.h"
+#include "finishing/printer_configuration_dialog.h"
 
-class CDeviceSettings : public CDialog {
+class CDeviceSettings : public CPrinterConfigurationDialog {
  public:
   explicit CDeviceSettings(CWnd* parent);
-
-  ConfigurationFrame& frame() { return frame_; }
 
  protected:
   // Overrides without the keyword: the message map's declaration carries none.
@@ -22,12 +19,7 @@ class CDeviceSettings : public CDialog {
   afx_msg void OnFinisherClicked(UINT id);
   afx_msg void OnReinforcementOrPunchClicked();
   afx_msg void OnAccountingClicked();
-  afx_msg void OnAutoUpdateClicked();
-  afx_msg void OnLockClicked();
-  afx_msg void OnFeedSelected();
   afx_msg void OnBeltSelected();
-  afx_msg void OnContextMenu(CWnd* window, CPoint point);
-  afx_msg BOOL OnHelpInfo(HELPINFO* info);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -40,7 +32,5 @@ class CDeviceSettings : public CDialog {
   void ShowReinforcementAndPunchingIcons();
   void Exclusivity(int boxId);
 
-  ConfigurationFrame frame_;
-  CDeviceCombo feedList_;
   CDeviceCombo beltList_;
 };

@@ -1,8 +1,6 @@
 #include "finishing/device_settings_wo_finishers.h"
 
-#include "base/modules.h"
 #include "finishing/configuration_text_ids.h"
-#include "finishing/configuration_texts.h"
 #include "finishing/finisher_fields.h"
 #include "finishing/printer_configuration_ids.h"
 #include "settings/debug_trace.h"
@@ -38,36 +36,20 @@ constexpr int kOptionControls[] = {IDC_ACCOUNTING_LABEL, IDC_ADVANCED_ACCOUNTING
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDeviceSettingswoFinishers, CDialog)
+BEGIN_MESSAGE_MAP(CDeviceSettingswoFinishers, CPrinterConfigurationDialog)
   ON_BN_CLICKED(IDC_FOLDER, &CDeviceSettingswoFinishers::OnFolderClicked)
   ON_BN_CLICKED(IDC_TOP_DELIVERY_TRAY, &CDeviceSettingswoFinishers::OnTopDeliveryTrayClicked)
   ON_BN_CLICKED(IDC_ADVANCED_ACCOUNTING, &CDeviceSettingswoFinishers::OnAccountingClicked)
-  ON_BN_CLICKED(IDC_AUTO_UPDATE, &CDeviceSettingswoFinishers::OnAutoUpdateClicked)
-  ON_BN_CLICKED(IDC_LOCK_OPTIONS, &CDeviceSettingswoFinishers::OnLockClicked)
-  ON_CBN_SELCHANGE(IDC_FEED_LIST, &CDeviceSettingswoFinishers::OnFeedSelected)
-  ON_WM_CONTEXTMENU()
-  ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
 CDeviceSettingswoFinishers::CDeviceSettingswoFinishers(CWnd* parent, UINT templateId)
-    : CDialog(templateId, parent), frame_(*this) {}
-
-CDeviceSettingswoFinishers::~CDeviceSettingswoFinishers() {
-  if (languageModule_) FreeLibrary(languageModule_);
-}
-
-void CDeviceSettingswoFinishers::DoDataExchange(CDataExchange* exchange) {
-  CDialog::DoDataExchange(exchange);
-  DDX_Control(exchange, IDC_FEED_LIST, feedList_);
-}
+    : CPrinterConfigurationDialog(templateId, parent, kHelpRows) {}
 
 BOOL CDeviceSettingswoFinishers::OnInitDialog() {
   DebugTrace("----->CDeviceSettingswoFinishers::OnInitDialog call");
   CDialog::OnInitDialog();
   frame_.Read();
-  frame_.SetTexts(kTexts, [this](UINT id) {
-    return CachedConfigurationText(id, frame_.languageIndex, frame_.printer, &languageModule_);
-  });
+  frame_.SetTexts(kTexts, [this](UINT id) { return CachedText(id); });
   frame_.FillFeedList(feedList_);
   FolderRule();
   frame_.Check(IDC_TOP_DELIVERY_TRAY, frame_.finisher.F[kTopDeliveryTray] != 0);
@@ -114,30 +96,10 @@ void CDeviceSettingswoFinishers::OnTopDeliveryTrayClicked() {}
 
 void CDeviceSettingswoFinishers::OnAccountingClicked() { frame_.OnAccountingClicked(); }
 
-void CDeviceSettingswoFinishers::OnAutoUpdateClicked() {
-  frame_.OnAutoUpdateClicked([this] { ApplyLock(); });
-}
-
-void CDeviceSettingswoFinishers::OnLockClicked() {
-  frame_.OnLockClicked([this] { ApplyLock(); });
-}
-
-void CDeviceSettingswoFinishers::OnFeedSelected() { frame_.TakeFeedSelection(feedList_); }
-
 void CDeviceSettingswoFinishers::OnOK() {
   frame_.finisher.F[kFolder] = frame_.Checked(IDC_FOLDER) ? 1 : 0;
   frame_.finisher.F[kTopDeliveryTray] = frame_.Checked(IDC_TOP_DELIVERY_TRAY) ? 1 : 0;
-  frame_.TakeFeedSelection(feedList_);
   frame_.configuration.advancedAccountingEnabled = frame_.Checked(IDC_ADVANCED_ACCOUNTING) ? 1 : 0;
-  frame_.configuration.autoUpdateForAllUsers = frame_.Checked(IDC_AUTO_UPDATE) ? 1 : 0;
-  frame_.configuration.lockOptions = frame_.Checked(IDC_LOCK_OPTIONS) ? 1 : 0;
-  if (!frame_.StoreConfiguration()) return;
+  if (!StoreCommonChoices()) return;
   CDialog::OnOK();
-}
-
-void CDeviceSettingswoFinishers::OnContextMenu(CWnd* window, CPoint) { frame_.ShowContextHelp(window, kHelpRows); }
-
-BOOL CDeviceSettingswoFinishers::OnHelpInfo(HELPINFO* info) {
-  frame_.ShowRequestedHelp(info, kHelpRows);
-  return TRUE;
 }

@@ -1,8 +1,6 @@
 #include "finishing/dravo_device_settings.h"
 
-#include "base/modules.h"
 #include "finishing/configuration_text_ids.h"
-#include "finishing/configuration_texts.h"
 #include "finishing/finisher_boxes.h"
 #include "finishing/printer_configuration_ids.h"
 #include "settings/debug_trace.h"
@@ -42,26 +40,17 @@ bool OffersFolderChoice(std::int32_t modelCode) { return modelCode == 18 || mode
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDravoDeviceSettings, CDialog)
+BEGIN_MESSAGE_MAP(CDravoDeviceSettings, CPrinterConfigurationDialog)
   ON_BN_CLICKED(IDC_NO_FOLDER, &CDravoDeviceSettings::OnFolderChoice)
   ON_BN_CLICKED(IDC_VORN_FOLDER, &CDravoDeviceSettings::OnFolderChoice)
   ON_BN_CLICKED(IDC_JIV_FOLD, &CDravoDeviceSettings::OnFolderChoice)
-  ON_BN_CLICKED(IDC_AUTO_UPDATE, &CDravoDeviceSettings::OnAutoUpdateClicked)
-  ON_BN_CLICKED(IDC_LOCK_OPTIONS, &CDravoDeviceSettings::OnLockClicked)
-  ON_CBN_SELCHANGE(IDC_FEED_LIST, &CDravoDeviceSettings::OnFeedSelected)
-  ON_WM_CONTEXTMENU()
-  ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
-CDravoDeviceSettings::CDravoDeviceSettings(CWnd* parent) : CDialog(IDD_DRAVO_DEVICE_SETTINGS, parent), frame_(*this) {}
-
-CDravoDeviceSettings::~CDravoDeviceSettings() {
-  if (languageModule_) FreeLibrary(languageModule_);
-}
+CDravoDeviceSettings::CDravoDeviceSettings(CWnd* parent)
+    : CPrinterConfigurationDialog(IDD_DRAVO_DEVICE_SETTINGS, parent, kHelpRows) {}
 
 void CDravoDeviceSettings::DoDataExchange(CDataExchange* exchange) {
-  CDialog::DoDataExchange(exchange);
-  DDX_Control(exchange, IDC_FEED_LIST, feedList_);
+  CPrinterConfigurationDialog::DoDataExchange(exchange);
   DDX_Control(exchange, IDC_DRAVO_BELT_LIST, beltList_);
 }
 
@@ -69,9 +58,7 @@ BOOL CDravoDeviceSettings::OnInitDialog() {
   DebugTrace("----->CDravoDeviceSettings::OnInitDialog call");
   CDialog::OnInitDialog();
   frame_.Read();
-  frame_.SetTexts(kTexts, [this](UINT id) {
-    return CachedConfigurationText(id, frame_.languageIndex, frame_.printer, &languageModule_);
-  });
+  frame_.SetTexts(kTexts, [this](UINT id) { return CachedText(id); });
   frame_.FillFeedList(feedList_);
   beltList_.Fill(&frame_.description(), frame_.finisher.F[kNumberOfBelts], frame_.Reported(kReportedBelts),
                  kBeltListKind, frame_.languageIndex, frame_.printer);
@@ -108,16 +95,6 @@ void CDravoDeviceSettings::BeltRule() { frame_.EnableControls(kBeltControls, fra
 
 void CDravoDeviceSettings::OnFolderChoice() { BeltRule(); }
 
-void CDravoDeviceSettings::OnAutoUpdateClicked() {
-  frame_.OnAutoUpdateClicked([this] { ApplyLock(); });
-}
-
-void CDravoDeviceSettings::OnLockClicked() {
-  frame_.OnLockClicked([this] { ApplyLock(); });
-}
-
-void CDravoDeviceSettings::OnFeedSelected() { frame_.TakeFeedSelection(feedList_); }
-
 void CDravoDeviceSettings::OnOK() {
   FinisherOptions& f = frame_.finisher;
   const bool vorn = frame_.Checked(IDC_VORN_FOLDER);
@@ -126,16 +103,6 @@ void CDravoDeviceSettings::OnOK() {
   f.F[kFolderKind] = jivFold ? kJivFoldKind : vorn ? kVornFolderKind : 0;
   std::uint32_t belts = 0;
   f.F[kNumberOfBelts] = beltList_.SelectedValue(&belts) ? static_cast<std::int32_t>(belts) : 0;
-  frame_.TakeFeedSelection(feedList_);
-  frame_.configuration.autoUpdateForAllUsers = frame_.Checked(IDC_AUTO_UPDATE) ? 1 : 0;
-  frame_.configuration.lockOptions = frame_.Checked(IDC_LOCK_OPTIONS) ? 1 : 0;
-  if (!frame_.StoreConfiguration()) return;
+  if (!StoreCommonChoices()) return;
   CDialog::OnOK();
-}
-
-void CDravoDeviceSettings::OnContextMenu(CWnd* window, CPoint) { frame_.ShowContextHelp(window, kHelpRows); }
-
-BOOL CDravoDeviceSettings::OnHelpInfo(HELPINFO* info) {
-  frame_.ShowRequestedHelp(info, kHelpRows);
-  return TRUE;
 }

@@ -1,8 +1,6 @@
 #include "finishing/marune_device_settings.h"
 
-#include "base/modules.h"
 #include "finishing/configuration_text_ids.h"
-#include "finishing/configuration_texts.h"
 #include "finishing/finisher_fields.h"
 #include "finishing/printer_configuration_ids.h"
 #include "settings/debug_trace.h"
@@ -47,38 +45,20 @@ constexpr int kFullFoldOptions[] = {IDC_VORN_REINFORCEMENT, IDC_VORN_SWITCHABLE_
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CMaruneDeviceSettings, CDialog)
+BEGIN_MESSAGE_MAP(CMaruneDeviceSettings, CPrinterConfigurationDialog)
   ON_BN_CLICKED(IDC_NO_FOLDER, &CMaruneDeviceSettings::OnFolderChoice)
   ON_BN_CLICKED(IDC_VORN_NOT_INTEGRATED, &CMaruneDeviceSettings::OnFolderChoice)
   ON_BN_CLICKED(IDC_VORN_FIRST_FOLD, &CMaruneDeviceSettings::OnFolderChoice)
   ON_BN_CLICKED(IDC_VORN_FULL_FOLD, &CMaruneDeviceSettings::OnFolderChoice)
-  ON_BN_CLICKED(IDC_AUTO_UPDATE, &CMaruneDeviceSettings::OnAutoUpdateClicked)
-  ON_BN_CLICKED(IDC_LOCK_OPTIONS, &CMaruneDeviceSettings::OnLockClicked)
-  ON_CBN_SELCHANGE(IDC_FEED_LIST, &CMaruneDeviceSettings::OnFeedSelected)
-  ON_WM_CONTEXTMENU()
-  ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
 CMaruneDeviceSettings::CMaruneDeviceSettings(CWnd* parent)
-    : CDialog(IDD_MARUNE_DEVICE_SETTINGS, parent), frame_(*this) {}
-
-CMaruneDeviceSettings::~CMaruneDeviceSettings() {
-  if (languageModule_) FreeLibrary(languageModule_);
-}
-
-void CMaruneDeviceSettings::DoDataExchange(CDataExchange* exchange) {
-  CDialog::DoDataExchange(exchange);
-  DDX_Control(exchange, IDC_FEED_LIST, feedList_);
-}
-
-std::u16string CMaruneDeviceSettings::Text(UINT id) {
-  return CachedConfigurationText(id, frame_.languageIndex, frame_.printer, &languageModule_);
-}
+    : CPrinterConfigurationDialog(IDD_MARUNE_DEVICE_SETTINGS, parent, kHelpRows) {}
 
 void CMaruneDeviceSettings::AppendVariant(int buttonId, UINT variantId) {
   CString text;
   GetDlgItemText(buttonId, text);
-  const std::u16string variant = std::u16string(text.GetString()) + u" (" + Text(variantId) + u")";
+  const std::u16string variant = std::u16string(text.GetString()) + u" (" + CachedText(variantId) + u")";
   SetDlgItemText(buttonId, variant.c_str());
 }
 
@@ -86,7 +66,7 @@ BOOL CMaruneDeviceSettings::OnInitDialog() {
   DebugTrace("----->CMaruneDeviceSettings::OnInitDialog call");
   CDialog::OnInitDialog();
   frame_.Read();
-  frame_.SetTexts(kTexts, [this](UINT id) { return Text(id); });
+  frame_.SetTexts(kTexts, [this](UINT id) { return CachedText(id); });
   AppendVariant(IDC_VORN_NOT_INTEGRATED, kTextNonIntegrated);
   AppendVariant(IDC_VORN_FIRST_FOLD, kTextFirstFoldOnly);
   AppendVariant(IDC_VORN_FULL_FOLD, kTextFullFoldCapable);
@@ -131,16 +111,6 @@ void CMaruneDeviceSettings::OptionRule() {
 
 void CMaruneDeviceSettings::OnFolderChoice() { OptionRule(); }
 
-void CMaruneDeviceSettings::OnAutoUpdateClicked() {
-  frame_.OnAutoUpdateClicked([this] { ApplyLock(); });
-}
-
-void CMaruneDeviceSettings::OnLockClicked() {
-  frame_.OnLockClicked([this] { ApplyLock(); });
-}
-
-void CMaruneDeviceSettings::OnFeedSelected() { frame_.TakeFeedSelection(feedList_); }
-
 void CMaruneDeviceSettings::OnOK() {
   FinisherOptions& f = frame_.finisher;
   if (frame_.Checked(IDC_NO_FOLDER)) {
@@ -161,16 +131,6 @@ void CMaruneDeviceSettings::OnOK() {
     }
     f.F[kFolderCapabilities] = capabilities;
   }
-  frame_.TakeFeedSelection(feedList_);
-  frame_.configuration.autoUpdateForAllUsers = frame_.Checked(IDC_AUTO_UPDATE) ? 1 : 0;
-  frame_.configuration.lockOptions = frame_.Checked(IDC_LOCK_OPTIONS) ? 1 : 0;
-  if (!frame_.StoreConfiguration()) return;
+  if (!StoreCommonChoices()) return;
   CDialog::OnOK();
-}
-
-void CMaruneDeviceSettings::OnContextMenu(CWnd* window, CPoint) { frame_.ShowContextHelp(window, kHelpRows); }
-
-BOOL CMaruneDeviceSettings::OnHelpInfo(HELPINFO* info) {
-  frame_.ShowRequestedHelp(info, kHelpRows);
-  return TRUE;
 }

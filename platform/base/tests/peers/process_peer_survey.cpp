@@ -10,7 +10,7 @@
 #include "base/files.h"
 #include "base/memory.h"
 #include "base/process.h"
-#include "base/psapi.h"
+#include "base/process_survey.h"
 #include "base/strings.h"
 #include "base/sync.h"
 #include "base/winplat.h"
@@ -22,22 +22,8 @@ constexpr DWORD kBound = 60000;  // no wait of this program is left without limi
 
 enum Outcome : int { kUsage = 90, kFailed = 91, kTimedOut = 94 };
 
-std::vector<DWORD> process_ids() {
-  std::vector<DWORD> ids(1024);
-  DWORD bytes = 0;
-  if (!EnumProcesses(ids.data(), static_cast<DWORD>(ids.size() * sizeof(DWORD)), &bytes)) return {};
-  ids.resize(bytes / sizeof(DWORD));
-  return ids;
-}
-
-// The base name of the process's first module; empty when it cannot be read.
-std::u16string program_name(HANDLE process) {
-  HMODULE first = nullptr;
-  DWORD needed = 0;
-  WCHAR name[MAX_PATH] = {};
-  if (!EnumProcessModules(process, &first, sizeof first, &needed)) return {};
-  return GetModuleBaseNameW(process, first, name, MAX_PATH) ? name : u"";
-}
+// Empty when the enumeration fails: the peer then finds nothing.
+std::vector<DWORD> process_ids() { return winplat::survey_process_ids().value_or(std::vector<DWORD>{}); }
 
 int idle(const std::u16string& event_name) {
   HANDLE event = CreateEventW(nullptr, TRUE, FALSE, event_name.c_str());
@@ -52,7 +38,7 @@ int list(const std::u16string& handle_text) {
   for (const DWORD id : process_ids()) {
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, id);
     if (!process) continue;
-    text += std::to_string(id) + "=" + winplat::to_utf8(program_name(process)) + "\n";
+    text += std::to_string(id) + "=" + winplat::to_utf8(winplat::process_program_name(process)) + "\n";
     CloseHandle(process);
   }
   const auto out = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(std::stoull(winplat::to_utf8(handle_text))));
@@ -66,7 +52,7 @@ int stop(const std::u16string& name) {
     if (id == GetCurrentProcessId()) continue;
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_TERMINATE, FALSE, id);
     if (!process) continue;
-    const bool match = lstrcmpiW(program_name(process).c_str(), name.c_str()) == 0;
+    const bool match = lstrcmpiW(winplat::process_program_name(process).c_str(), name.c_str()) == 0;
     const bool failed = match && !TerminateProcess(process, 0);
     CloseHandle(process);
     if (failed) return kFailed;

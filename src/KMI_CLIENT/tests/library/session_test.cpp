@@ -11,6 +11,22 @@
 namespace kmi_tests {
 namespace {
 
+// What one KmiSessIdInfo call brings for session integer 100 and session text 20100.
+struct IdAndName {
+  int result;
+  std::int32_t integer;
+  std::u16string name;
+};
+IdAndName FetchIdAndName(const Kmi& kmi, std::int32_t session) {
+  std::int32_t integer = 0;
+  WCHAR name[128] = {};
+  const std::int32_t ids[] = {100, 20100};
+  void* targets[] = {&integer, name};
+  std::int32_t statuses[2] = {};
+  const int result = kmi.KmiSessIdInfo(session, 2, ids, targets, statuses);
+  return {result, integer, name};
+}
+
 class Sessions : public KmiLibraryTest {
  protected:
   void SetUp() override {
@@ -87,14 +103,10 @@ TEST_F(Sessions, TheControllersVersionDecidesLoginsLogoutsAndTransfers) {
       EXPECT_EQ(controller_->calls(2).size(), 1u) << "refused without asking the controller";
       ASSERT_EQ(kmi.KmiLogin(&session, connection_, kServiceUser, kServicePassword), 0);
     }
-    std::int32_t integer = 0;
-    WCHAR name[128] = {};
-    const std::int32_t ids[] = {100, 20100};
-    void* targets[] = {&integer, name};
-    std::int32_t statuses[2] = {};
-    EXPECT_EQ(kmi.KmiSessIdInfo(session, 2, ids, targets, statuses), 0);
-    EXPECT_EQ(integer, 7);
-    EXPECT_EQ(text(name), u"name");
+    const IdAndName fetched = FetchIdAndName(kmi, session);
+    EXPECT_EQ(fetched.result, 0);
+    EXPECT_EQ(fetched.integer, 7);
+    EXPECT_EQ(fetched.name, u"name");
     EXPECT_EQ(controller_->calls(c.fetch).size(), 1u);
     EXPECT_EQ(kmi.KmiLogout(session), 0);
     EXPECT_EQ(controller_->calls(c.logout).size(), 1u);
@@ -314,14 +326,10 @@ TEST_F(Sessions, TwoConnectionsToControllersOfDifferentVersionsKeepTheirOwnTrans
     ASSERT_EQ(kmi.KmiLogin(&session, connection, kServiceUser, kServicePassword), 0);
     session_out = session;
     for (int i = 0; i < 20; ++i) {
-      std::int32_t integer = 0;
-      WCHAR name[128] = {};
-      const std::int32_t ids[] = {100, 20100};
-      void* targets[] = {&integer, name};
-      std::int32_t statuses[2] = {};
-      ASSERT_EQ(kmi.KmiSessIdInfo(session, 2, ids, targets, statuses), 0);
-      ASSERT_EQ(integer, 7);
-      ASSERT_EQ(text(name), u"name");
+      const IdAndName fetched = FetchIdAndName(kmi, session);
+      ASSERT_EQ(fetched.result, 0);
+      ASSERT_EQ(fetched.integer, 7);
+      ASSERT_EQ(fetched.name, u"name");
     }
     ASSERT_EQ(kmi.KmiDisconnect(connection), 0);
   };

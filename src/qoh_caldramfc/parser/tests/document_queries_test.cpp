@@ -11,7 +11,6 @@ namespace {
 
 using parser_test::FixturePath;
 using parser_test::kFieldsFixture;
-using parser_test::LoadedParser;
 using parser_test::ParserTest;
 using parser_test::Utf8;
 using parser_test::XPathText;
@@ -34,21 +33,7 @@ std::string IdOf(IXMLDOMNode* node) {
   return dom_reading::ReadAttributeValue(node, u"id", id) ? Utf8(id) : "-";
 }
 
-class DocumentQueries : public ParserTest {
- protected:
-  void SetUp() override {
-    ParserTest::SetUp();
-    parser_ = std::make_unique<LoadedParser>(kFieldsFixture);
-    ASSERT_EQ(parser_->loaded(), 1);
-  }
-  void TearDown() override {
-    parser_.reset();
-    ParserTest::TearDown();
-  }
-  CXMLParser& parser() { return **parser_; }
-
-  std::unique_ptr<LoadedParser> parser_;
-};
+using DocumentQueries = parser_test::FieldsParserTest;
 
 const std::vector<std::u16string> kQuotedCaptions = {u"Sales \"West\"", u"Bob's [team]", u"He said \"it's\" [ok]",
                                                      u"It's \"quoted\" [x]"};

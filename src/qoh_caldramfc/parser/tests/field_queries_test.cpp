@@ -20,21 +20,7 @@ using parser_test::XPathText;
 
 constexpr char16_t kUntouched[] = u"untouched";
 
-class FieldQueries : public ParserTest {
- protected:
-  void SetUp() override {
-    ParserTest::SetUp();
-    parser_ = std::make_unique<LoadedParser>(kFieldsFixture);
-    ASSERT_EQ(parser_->loaded(), 1);
-  }
-  void TearDown() override {
-    parser_.reset();
-    ParserTest::TearDown();
-  }
-  CXMLParser& parser() { return **parser_; }
-
-  std::unique_ptr<LoadedParser> parser_;
-};
+using FieldQueries = parser_test::FieldsParserTest;
 
 struct FieldParams {
   std::u16string required = kUntouched, caption = kUntouched, dependsField = kUntouched, id = kUntouched,

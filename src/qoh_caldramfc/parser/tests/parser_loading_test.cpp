@@ -1,16 +1,13 @@
 // Loading: the DOCTYPE cut on the way in, outside references never followed, a second load replacing the
 // first, load failures reported as the two flags say, and the thread's COM state given back exactly.
 
-#include <fcntl.h>
-#include <sys/inotify.h>
-#include <unistd.h>
-
 #include <thread>
 
 #include "entry_test_support.h"
 #include "parser/dom_reading.h"
 #include "parser_test_support.h"
 #include "testing/loopback_http_server.h"
+#include "testing/open_watch.h"
 #include "ui/winuser.h"
 #include "xml/msxml2.h"
 
@@ -24,25 +21,7 @@ using parser_test::LoadedParser;
 using parser_test::ParserTest;
 using parser_test::Utf8;
 using winplat::com::Apartment;
-
-// Reports whether anyone opened a file.
-class OpenWatch {
- public:
-  explicit OpenWatch(const std::filesystem::path& file) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    inotify_add_watch(fd_, file.c_str(), IN_OPEN | IN_ACCESS);
-  }
-  ~OpenWatch() { close(fd_); }
-  OpenWatch(const OpenWatch&) = delete;
-  OpenWatch& operator=(const OpenWatch&) = delete;
-
-  bool WasOpened() const {
-    char events[4096];
-    return read(fd_, events, sizeof events) > 0;
-  }
-
- private:
-  int fd_;
-};
+using winplat::testing::OpenWatch;
 
 // The fixture's text with `head` in place of its first line (its XML declaration).
 std::u16string WithHead(const std::u16string& head, const std::string& fixture = kFieldsFixture) {
@@ -110,7 +89,7 @@ TEST_F(ParserTest, LoadsDefinitionsWhateverStandsBeforeTheRootAndNeverFollowsARe
     parser.ReleaseParser();
   }
   EXPECT_TRUE(server.requests().empty());
-  EXPECT_FALSE(watch.WasOpened());
+  EXPECT_FALSE(watch.was_opened());
 }
 
 TEST_F(ParserTest, ASecondLoadDropsTheFirstDocument) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "base/strings.h"
@@ -99,6 +100,23 @@ class LoadedParser {
  private:
   CXMLParser parser_;
   int loaded_ = 0;
+};
+
+// A ParserTest whose parser holds the field definitions fixture for the whole test.
+class FieldsParserTest : public ParserTest {
+ protected:
+  void SetUp() override {
+    ParserTest::SetUp();
+    parser_ = std::make_unique<LoadedParser>(kFieldsFixture);
+    ASSERT_EQ(parser_->loaded(), 1);
+  }
+  void TearDown() override {
+    parser_.reset();
+    ParserTest::TearDown();
+  }
+  CXMLParser& parser() { return **parser_; }
+
+  std::unique_ptr<LoadedParser> parser_;
 };
 
 }  // namespace parser_test

@@ -16,6 +16,7 @@
 namespace {
 
 using configuration_test::InitialConfiguration;
+using configuration_test::JobInfoInDevModeModel;
 using configuration_test::Languages;
 using configuration_test::ModelDefinition;
 using configuration_test::QueryResults;
@@ -99,10 +100,7 @@ TEST_F(ConfigurationHelpTest, WithoutFinishers) {
 }
 
 TEST_F(ConfigurationHelpTest, Marune) {
-  ModelDefinition model;
-  model.modelCode = 28;
-  model.colAv = 1;
-  model.jobInfoInDevMode = 1;
+  const ModelDefinition model = JobInfoInDevModeModel(28);
   ExpectTopics(model, {
                           {IDC_FEEDS_LABEL, "M026324"},         {IDC_FEED_LIST, "M026324"},
                           {IDC_NO_FOLDER, "M026332"},           {IDC_VORN_NOT_INTEGRATED, "M026332"},
@@ -115,10 +113,7 @@ TEST_F(ConfigurationHelpTest, Marune) {
 }
 
 TEST_F(ConfigurationHelpTest, Dravo) {
-  ModelDefinition model;
-  model.modelCode = 18;
-  model.colAv = 1;
-  model.jobInfoInDevMode = 1;
+  const ModelDefinition model = JobInfoInDevModeModel(18);
   ExpectTopics(model, {
                           {IDC_FEED_LIST, "M026324"},        {IDC_NO_FOLDER, "M026332"},
                           {IDC_VORN_FOLDER, "M026332"},      {IDC_FINISHERS_LABEL, "M026332"},

@@ -16,6 +16,7 @@
 #include "entry/held_language_dlls.h"
 #include "finishing/configuration_dialogs.h"
 #include "finishing/finisher_description.h"
+#include "finishing/finisher_fields.h"
 #include "base/winplat.h"
 #include "settings/acquired_results.h"
 #include "settings/printer_configuration.h"
@@ -178,6 +179,15 @@ struct ModelDefinition {
   }
 };
 
+// A colour model that carries its job information in the DEVMODE: the dialogs with folder radio buttons.
+inline ModelDefinition JobInfoInDevModeModel(int modelCode) {
+  ModelDefinition model;
+  model.modelCode = modelCode;
+  model.colAv = 1;
+  model.jobInfoInDevMode = 1;
+  return model;
+}
+
 // What the printer reported at its last query.
 struct QueryResults {
   std::u16string host = u"plotter-a.example";
@@ -202,6 +212,36 @@ struct QueryResults {
     const int words[] = {stacker, copyDeliveryTray, punch, reinforcement, folder, folderKind, belts};
     for (int i = 0; i < 7; ++i) record.finisherStatus.words[i] = words[i];
     return record;
+  }
+};
+
+// The dialog tests' printers: a model with its stored configuration and query results.
+class ConfiguredPrinterTest : public ConfigurationPrinterTest {
+ protected:
+  HANDLE Prepare(const ModelDefinition& model, const PrinterConfiguration& configuration,
+                 const QueryResults& query = {}, Languages languages = Languages::English) {
+    HANDLE printer = AddModelPrinter(model.Text(), languages);
+    if (!printer) return nullptr;
+    Store(printer, configuration);
+    StoreQueryResults(printer, query.Record());
+    return printer;
+  }
+
+  // The options held by the administrator, with automatic update, one roll and no folder capabilities.
+  static PrinterConfiguration Locked() {
+    PrinterConfiguration configuration = InitialConfiguration();
+    configuration.lockOptions = 1;
+    configuration.autoUpdateForAllUsers = 1;
+    configuration.feedConfig.rolls = 1;
+    configuration.finisherOptions.F[kFolderCapabilities] = 0;
+    return configuration;
+  }
+
+  // The configuration as the store reads it back.
+  static PrinterConfiguration StoredConfiguration(HANDLE printer) {
+    PrinterConfiguration stored = InitialConfiguration();
+    CRegistryOperations(printer).ReadPrinterConfiguration(&stored);
+    return stored;
   }
 };
 

@@ -19,9 +19,7 @@
 
 namespace {
 
-using configuration_test::InitialConfiguration;
 using configuration_test::kHelpFile;
-using configuration_test::Languages;
 using configuration_test::ModelDefinition;
 using configuration_test::QueryResults;
 using winplat::ui::DialogSession;
@@ -51,27 +49,7 @@ std::vector<ListItem> ItemsOf(const DialogSession& dialog, int id) {
   return items;
 }
 
-class DeviceSettingsTest : public configuration_test::ConfigurationPrinterTest {
- protected:
-  // A printer of the model with the stored configuration and query results.
-  HANDLE Prepare(const ModelDefinition& model, const PrinterConfiguration& configuration, const QueryResults& query) {
-    HANDLE printer = AddModelPrinter(model.Text(), Languages::English);
-    if (!printer) return nullptr;
-    Store(printer, configuration);
-    const BackchannelConnectionOut record = query.Record();
-    StoreQueryResults(printer, record);
-    return printer;
-  }
-
-  static PrinterConfiguration Locked() {
-    PrinterConfiguration configuration = InitialConfiguration();
-    configuration.lockOptions = 1;
-    configuration.autoUpdateForAllUsers = 1;
-    configuration.feedConfig.rolls = 1;
-    configuration.finisherOptions.F[kFolderCapabilities] = 0;
-    return configuration;
-  }
-};
+using DeviceSettingsTest = configuration_test::ConfiguredPrinterTest;
 
 TEST(ConfigurationDialogChoiceTest, TheModelChoosesClassAndTemplate) {
   struct Case {
@@ -277,8 +255,7 @@ TEST_F(DeviceSettingsTest, ClearingTheAutomaticUpdateLocksTheOptions) {
     EXPECT_FALSE(dialog.visible(IDC_LOCK_ICON));
     dialog.ok();
   });
-  PrinterConfiguration stored = InitialConfiguration();
-  CRegistryOperations(printer).ReadPrinterConfiguration(&stored);
+  const PrinterConfiguration stored = StoredConfiguration(printer);
   EXPECT_EQ(stored.autoUpdateForAllUsers, 0);
   EXPECT_EQ(stored.lockOptions, 1);
 }
@@ -306,8 +283,7 @@ TEST_F(DeviceSettingsTest, ExclusivityBothWaysAndAtOpening) {
     EXPECT_FALSE(dialog.checked(IDC_COPY_DELIVERY_TRAY));
     dialog.ok();
   });
-  PrinterConfiguration stored = InitialConfiguration();
-  CRegistryOperations(printer).ReadPrinterConfiguration(&stored);
+  const PrinterConfiguration stored = StoredConfiguration(printer);
   EXPECT_EQ(stored.finisherOptions.F[kFolder], 1);
   EXPECT_EQ(stored.finisherOptions.F[kCopyDeliveryTray], 0);
   EXPECT_EQ(stored.finisherOptions.F[kIntegratedReceivingTray], 1);
@@ -378,8 +354,7 @@ TEST_F(DeviceSettingsTest, WithoutFeedsThePictureStandsInAndTheStoredFeedsStay) 
     EXPECT_TRUE(dialog.visible(IDC_PRINTER_PICTURE));
     dialog.ok();
   });
-  PrinterConfiguration stored = InitialConfiguration();
-  CRegistryOperations(printer).ReadPrinterConfiguration(&stored);
+  const PrinterConfiguration stored = StoredConfiguration(printer);
   EXPECT_EQ(stored.feedConfig.rolls, 3);
   EXPECT_EQ(stored.feedConfig.trays, 2);
 }

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "finishing/configuration_texts.h"
@@ -41,6 +43,13 @@ PrinterConfiguration With(const std::function<void(PrinterConfiguration&)>& chan
   configuration.finisherOptions.F[kFolderCapabilities] = 0;
   change(configuration);
   return configuration;
+}
+
+// The same with the given finisher fields set.
+PrinterConfiguration WithFinishers(std::initializer_list<std::pair<int, std::int32_t>> fields) {
+  return With([fields](PrinterConfiguration& c) {
+    for (const auto& [field, value] : fields) c.finisherOptions.F[field] = value;
+  });
 }
 
 constexpr char16_t kFinishers[] = u"\n\n  External finishers:\n";
@@ -81,79 +90,49 @@ TEST_F(FinisherDescriptionTest, TextsOfStoredConfigurationsAndModels) {
       {"no finisher fitted", Model(14), With([](PrinterConfiguration&) {}), 0, 1,
        std::u16string(kFinishers) + u"\tNone\n"},
       {"trays in their order", Model(14),
-       With([](PrinterConfiguration& c) {
-         for (int field : {kIntegratedReceivingTray, kLowerOutputTray, kTwoTrayStacker, kTopDeliveryTray}) {
-           c.finisherOptions.F[field] = 1;
-         }
-       }),
+       WithFinishers(
+           {{kIntegratedReceivingTray, 1}, {kLowerOutputTray, 1}, {kTwoTrayStacker, 1}, {kTopDeliveryTray, 1}}),
        0, 1,
        std::u16string(kFinishers) +
            u"\tIntegrated Receiving Tray\n\tTwo-tray stacker\n\tLower Output Tray\n\tTop Delivery Tray\n"},
       {"Vorn folder of another model: no detail, no belts", Model(14),
-       With([](PrinterConfiguration& c) {
-         c.finisherOptions.F[kFolder] = 1;
-         c.finisherOptions.F[kFolderKind] = kVornFolderKind;
-         c.finisherOptions.F[kNumberOfBelts] = 2;
-         c.finisherOptions.F[kPunchingUnit] = 1;
-         c.finisherOptions.F[kReinforcementUnit] = 1;
-         c.finisherOptions.F[kFolderCapabilities] = 7;
-       }),
+       WithFinishers({{kFolder, 1},
+                      {kFolderKind, kVornFolderKind},
+                      {kNumberOfBelts, 2},
+                      {kPunchingUnit, 1},
+                      {kReinforcementUnit, 1},
+                      {kFolderCapabilities, 7}}),
        0, 1, std::u16string(kFinishers) + u"\tVorn folder\n\tReinforcement unit\n"},
       {"model 28: full fold with its additions", Model(28),
-       With([](PrinterConfiguration& c) {
-         c.finisherOptions.F[kFolder] = 1;
-         c.finisherOptions.F[kFolderKind] = kVornFolderKind;
-         c.finisherOptions.F[kReinforcementUnit] = 1;
-         c.finisherOptions.F[kFolderCapabilities] = 47;
-       }),
+       WithFinishers(
+           {{kFolder, 1}, {kFolderKind, kVornFolderKind}, {kReinforcementUnit, 1}, {kFolderCapabilities, 47}}),
        0, 1,
        std::u16string(kFinishers) +
            u"\tVorn folder (Full fold capable)\n\t\t + Reinforcement unit\n\t\t + Switchable crossfold length\n"},
       {"model 30: first fold with the narrow option", Model(30),
-       With([](PrinterConfiguration& c) {
-         c.finisherOptions.F[kFolder] = 1;
-         c.finisherOptions.F[kFolderKind] = kVornFolderKind;
-         c.finisherOptions.F[kFolderCapabilities] = 19;
-       }),
+       WithFinishers({{kFolder, 1}, {kFolderKind, kVornFolderKind}, {kFolderCapabilities, 19}}),
        0, 1,
        std::u16string(kFinishers) + u"\tVorn folder (First fold only)\n\t\t + Narrow folding option (min 100 mm)\n"},
       {"model 30: first fold alone", Model(30),
-       With([](PrinterConfiguration& c) {
-         c.finisherOptions.F[kFolder] = 1;
-         c.finisherOptions.F[kFolderKind] = kVornFolderKind;
-         c.finisherOptions.F[kFolderCapabilities] = 3;
-       }),
+       WithFinishers({{kFolder, 1}, {kFolderKind, kVornFolderKind}, {kFolderCapabilities, 3}}),
        0, 1, std::u16string(kFinishers) + u"\tVorn folder (First fold only)\n"},
       {"model 28: not integrated", Model(28),
-       With([](PrinterConfiguration& c) {
-         c.finisherOptions.F[kFolder] = 1;
-         c.finisherOptions.F[kFolderKind] = kVornFolderKind;
-         c.finisherOptions.F[kFolderCapabilities] = 0;
-       }),
+       WithFinishers({{kFolder, 1}, {kFolderKind, kVornFolderKind}, {kFolderCapabilities, 0}}),
        0, 1, std::u16string(kFinishers) + u"\tVorn folder (Non-integrated)\n"},
       {"Jiv fold with belts and punching unit", Model(18),
-       With([](PrinterConfiguration& c) {
-         c.finisherOptions.F[kFolder] = 1;
-         c.finisherOptions.F[kFolderKind] = kJivFoldKind;
-         c.finisherOptions.F[kNumberOfBelts] = 3;
-         c.finisherOptions.F[kPunchingUnit] = 1;
-       }),
+       WithFinishers({{kFolder, 1}, {kFolderKind, kJivFoldKind}, {kNumberOfBelts, 3}, {kPunchingUnit, 1}}),
        0, 1, std::u16string(kFinishers) + u"\tJiv fold\n\tNumber of belts: 3\n\tPunching unit\n"},
       {"punching unit without belts is not listed", Model(18),
-       With([](PrinterConfiguration& c) {
-         c.finisherOptions.F[kFolder] = 1;
-         c.finisherOptions.F[kNumberOfBelts] = -1;
-         c.finisherOptions.F[kPunchingUnit] = 1;
-       }),
+       WithFinishers({{kFolder, 1}, {kNumberOfBelts, -1}, {kPunchingUnit, 1}}),
        0, 1, std::u16string(kFinishers) + u"\tFolder\n"},
       {"a fixed copy delivery tray (bit 4) ends with None", Model(14, 0, 4),
-       With([](PrinterConfiguration& c) { c.finisherOptions.F[kCopyDeliveryTray] = 1; }), 0, 1,
+       WithFinishers({{kCopyDeliveryTray, 1}}), 0, 1,
        std::u16string(kFinishers) + u"\tCopy Delivery Tray\n\tNone\n"},
       {"a fixed copy delivery tray (bit 32) ends with None", Model(14, 0, 32),
-       With([](PrinterConfiguration& c) { c.finisherOptions.F[kCopyDeliveryTray] = 1; }), 0, 1,
+       WithFinishers({{kCopyDeliveryTray, 1}}), 0, 1,
        std::u16string(kFinishers) + u"\tCopy Delivery Tray\n\tNone\n"},
       {"model 23's copy delivery tray", Model(23),
-       With([](PrinterConfiguration& c) { c.finisherOptions.F[kCopyDeliveryTray] = 1; }), 0, 1,
+       WithFinishers({{kCopyDeliveryTray, 1}}), 0, 1,
        std::u16string(kFinishers) + u"\tlower receiving tray\n"},
   };
   for (const Case& c : cases) {

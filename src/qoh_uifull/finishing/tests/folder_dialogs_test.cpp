@@ -13,46 +13,13 @@
 
 namespace {
 
-using configuration_test::InitialConfiguration;
+using configuration_test::JobInfoInDevModeModel;
 using configuration_test::Languages;
 using configuration_test::ModelDefinition;
 using configuration_test::QueryResults;
 using winplat::ui::DialogSession;
 
-class FolderDialogsTest : public configuration_test::ConfigurationPrinterTest {
- protected:
-  HANDLE Prepare(const ModelDefinition& model, const PrinterConfiguration& configuration,
-                 const QueryResults& query = {}, Languages languages = Languages::English) {
-    HANDLE printer = AddModelPrinter(model.Text(), languages);
-    if (!printer) return nullptr;
-    Store(printer, configuration);
-    StoreQueryResults(printer, query.Record());
-    return printer;
-  }
-
-  static PrinterConfiguration Locked() {
-    PrinterConfiguration configuration = InitialConfiguration();
-    configuration.lockOptions = 1;
-    configuration.autoUpdateForAllUsers = 1;
-    configuration.feedConfig.rolls = 1;
-    configuration.finisherOptions.F[kFolderCapabilities] = 0;
-    return configuration;
-  }
-
-  static FinisherOptions StoredFinisher(HANDLE printer) {
-    PrinterConfiguration stored = InitialConfiguration();
-    CRegistryOperations(printer).ReadPrinterConfiguration(&stored);
-    return stored.finisherOptions;
-  }
-
-  static ModelDefinition Marune(int modelCode = 28) {
-    ModelDefinition model;
-    model.modelCode = modelCode;
-    model.colAv = 1;
-    model.jobInfoInDevMode = 1;
-    return model;
-  }
-};
+using FolderDialogsTest = configuration_test::ConfiguredPrinterTest;
 
 // The variant and its options give the folder's capabilities.
 TEST_F(FolderDialogsTest, MaruneStoresTheCapabilitiesOfItsChoice) {
@@ -73,7 +40,7 @@ TEST_F(FolderDialogsTest, MaruneStoresTheCapabilitiesOfItsChoice) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "radio " << c.radio << " capabilities " << c.capabilities);
-    const ModelDefinition model = Marune();
+    const ModelDefinition model = JobInfoInDevModeModel(28);
     HANDLE printer = Prepare(model, Locked());
     ASSERT_NE(printer, nullptr);
     Modify(printer, model.Values(), [&](DialogSession& dialog) {
@@ -82,7 +49,7 @@ TEST_F(FolderDialogsTest, MaruneStoresTheCapabilitiesOfItsChoice) {
       for (const int option : c.options) dialog.click(option);
       dialog.ok();
     });
-    const FinisherOptions stored = StoredFinisher(printer);
+    const FinisherOptions stored = StoredConfiguration(printer).finisherOptions;
     EXPECT_EQ(stored.F[kFolder], c.folder);
     EXPECT_EQ(stored.F[kFolderKind], c.kind);
     EXPECT_EQ(stored.F[kFolderCapabilities], c.capabilities);
@@ -105,7 +72,7 @@ TEST_F(FolderDialogsTest, MaruneOpensWithTheStoredVariant) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " capabilities " << c.capabilities);
-    const ModelDefinition model = Marune(30);
+    const ModelDefinition model = JobInfoInDevModeModel(30);
     PrinterConfiguration configuration = Locked();
     configuration.finisherOptions.F[kFolder] = c.kind != 0;
     configuration.finisherOptions.F[kFolderKind] = c.kind;
@@ -126,7 +93,7 @@ TEST_F(FolderDialogsTest, MaruneOpensWithTheStoredVariant) {
     });
     // A stored Jiv fold has no button here: OK stores a Vorn folder without capabilities.
     if (c.kind == 3) {
-      const FinisherOptions stored = StoredFinisher(printer);
+      const FinisherOptions stored = StoredConfiguration(printer).finisherOptions;
       EXPECT_EQ(stored.F[kFolderKind], 2);
       EXPECT_EQ(stored.F[kFolderCapabilities], 0);
     }
@@ -134,7 +101,7 @@ TEST_F(FolderDialogsTest, MaruneOpensWithTheStoredVariant) {
 }
 
 TEST_F(FolderDialogsTest, MaruneSwitchingVariantKeepsTheOtherOptionsMark) {
-  const ModelDefinition model = Marune();
+  const ModelDefinition model = JobInfoInDevModeModel(28);
   PrinterConfiguration configuration = Locked();
   configuration.finisherOptions.F[kFolder] = 1;
   configuration.finisherOptions.F[kFolderKind] = 2;
@@ -148,11 +115,11 @@ TEST_F(FolderDialogsTest, MaruneSwitchingVariantKeepsTheOtherOptionsMark) {
     dialog.click(IDC_VORN_REINFORCEMENT);
     dialog.ok();
   });
-  EXPECT_EQ(StoredFinisher(printer).F[kFolderCapabilities], 15);
+  EXPECT_EQ(StoredConfiguration(printer).finisherOptions.F[kFolderCapabilities], 15);
 }
 
 TEST_F(FolderDialogsTest, MaruneUnlockedDisablesEveryFinisherControl) {
-  const ModelDefinition model = Marune();
+  const ModelDefinition model = JobInfoInDevModeModel(28);
   PrinterConfiguration configuration = Locked();
   configuration.lockOptions = 0;
   configuration.finisherOptions.F[kFolder] = 1;
@@ -187,14 +154,14 @@ void ExpectMaruneTexts(DialogSession& dialog) {
 }
 
 TEST_F(FolderDialogsTest, MaruneTextsThroughTheEnglishLanguageDll) {
-  const ModelDefinition model = Marune();
+  const ModelDefinition model = JobInfoInDevModeModel(28);
   HANDLE printer = Prepare(model, Locked(), QueryResults{}, Languages::English);
   ASSERT_NE(printer, nullptr);
   Modify(printer, model.Values(), ExpectMaruneTexts);
 }
 
 TEST_F(FolderDialogsTest, MaruneTextsFromTheModulesOwnTable) {
-  const ModelDefinition model = Marune();
+  const ModelDefinition model = JobInfoInDevModeModel(28);
   HANDLE printer = Prepare(model, Locked(), QueryResults{}, Languages::None);
   ASSERT_NE(printer, nullptr);
   Modify(printer, model.Values(), ExpectMaruneTexts);
@@ -202,10 +169,7 @@ TEST_F(FolderDialogsTest, MaruneTextsFromTheModulesOwnTable) {
 
 // A stored Jiv fold on model 18 passes through the hidden button with its belts.
 TEST_F(FolderDialogsTest, DravoKeepsAHiddenJivFoldWithItsBelts) {
-  ModelDefinition model;
-  model.modelCode = 18;
-  model.colAv = 1;
-  model.jobInfoInDevMode = 1;
+  const ModelDefinition model = JobInfoInDevModeModel(18);
   PrinterConfiguration configuration = Locked();
   configuration.finisherOptions.F[kFolder] = 1;
   configuration.finisherOptions.F[kFolderKind] = 3;
@@ -223,7 +187,7 @@ TEST_F(FolderDialogsTest, DravoKeepsAHiddenJivFoldWithItsBelts) {
     EXPECT_EQ(utf8(dialog.text(IDC_VORN_FOLDER)), "Vorn folder");
     dialog.ok();
   });
-  const FinisherOptions stored = StoredFinisher(printer);
+  const FinisherOptions stored = StoredConfiguration(printer).finisherOptions;
   EXPECT_EQ(stored.F[kFolder], 1);
   EXPECT_EQ(stored.F[kFolderKind], 3);
   EXPECT_EQ(stored.F[kNumberOfBelts], 2);
@@ -232,10 +196,7 @@ TEST_F(FolderDialogsTest, DravoKeepsAHiddenJivFoldWithItsBelts) {
 
 // Another model offers no folder choice; OK writes no folder.
 TEST_F(FolderDialogsTest, DravoOnAnotherModelWritesNoFolder) {
-  ModelDefinition model;
-  model.modelCode = 16;
-  model.colAv = 1;
-  model.jobInfoInDevMode = 1;
+  const ModelDefinition model = JobInfoInDevModeModel(16);
   PrinterConfiguration configuration = Locked();
   configuration.finisherOptions.F[kFolder] = 1;
   configuration.finisherOptions.F[kFolderKind] = 2;
@@ -247,16 +208,13 @@ TEST_F(FolderDialogsTest, DravoOnAnotherModelWritesNoFolder) {
     }
     dialog.ok();
   });
-  const FinisherOptions stored = StoredFinisher(printer);
+  const FinisherOptions stored = StoredConfiguration(printer).finisherOptions;
   EXPECT_EQ(stored.F[kFolder], 0);
   EXPECT_EQ(stored.F[kFolderKind], 0);
 }
 
 TEST_F(FolderDialogsTest, DravoChoosesTheVornFolder) {
-  ModelDefinition model;
-  model.modelCode = 18;
-  model.colAv = 1;
-  model.jobInfoInDevMode = 1;
+  const ModelDefinition model = JobInfoInDevModeModel(18);
   HANDLE printer = Prepare(model, Locked());
   ASSERT_NE(printer, nullptr);
   Modify(printer, model.Values(), [](DialogSession& dialog) {
@@ -264,7 +222,7 @@ TEST_F(FolderDialogsTest, DravoChoosesTheVornFolder) {
     dialog.click(IDC_VORN_FOLDER);
     dialog.ok();
   });
-  const FinisherOptions stored = StoredFinisher(printer);
+  const FinisherOptions stored = StoredConfiguration(printer).finisherOptions;
   EXPECT_EQ(stored.F[kFolder], 1);
   EXPECT_EQ(stored.F[kFolderKind], 2);
 }
@@ -288,7 +246,7 @@ TEST_F(FolderDialogsTest, WithoutFinishersASingleFeedIsFixedAndTheFolderIsOffere
     dialog.click(IDC_FOLDER);
     dialog.ok();
   });
-  EXPECT_EQ(StoredFinisher(printer).F[kFolder], 1);
+  EXPECT_EQ(StoredConfiguration(printer).finisherOptions.F[kFolder], 1);
 }
 
 TEST_F(FolderDialogsTest, ModelTwentyThreeOffersTheTopDeliveryTray) {
@@ -306,7 +264,7 @@ TEST_F(FolderDialogsTest, ModelTwentyThreeOffersTheTopDeliveryTray) {
     dialog.click(IDC_TOP_DELIVERY_TRAY);
     dialog.ok();
   });
-  EXPECT_EQ(StoredFinisher(printer).F[kTopDeliveryTray], 1);
+  EXPECT_EQ(StoredConfiguration(printer).finisherOptions.F[kTopDeliveryTray], 1);
 }
 
 }  // namespace

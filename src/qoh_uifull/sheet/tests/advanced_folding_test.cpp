@@ -7,14 +7,14 @@
 #include "sheet/adv_fold_opt_orvik.h"
 #include "sheet/advanced_finishing.h"
 #include "sheet/advanced_folding_ids.h"
-#include "sheet/tests/area_dialog_test_support.h"
+#include "sheet/tests/dialog_test_support.h"
 
 namespace {
 
-using area_dialog_test::ChangedOutside;
+using dialog_test::ChangedOutside;
 using winplat::ui::DialogSession;
 
-class FoldingTest : public area_dialog_test::AreaDialogTest {
+class FoldingTest : public dialog_test::AreaDialogTest {
  protected:
   void SetUp() override {
     AreaDialogTest::SetUp();
@@ -146,8 +146,8 @@ TEST_F(FoldingTest, PacketSizesAreCorrectedOnLeavingAndAtOk) {
   EXPECT_EQ(dialog.devMode.BindingEdgeValue, 10) << "a width confirmed with Enter is checked too";
   EXPECT_EQ(dialog.devMode.PortraitFold, 1);
   EXPECT_TRUE(ChangedOutside(settings(), dialog.devMode,
-                             {AREA_DEVMODE_FIELD(BindingEdge), AREA_DEVMODE_FIELD(BindingEdgeValue), AREA_DEVMODE_FIELD(PortraitFold),
-                              AREA_DEVMODE_FIELD(FoldPackSize), AREA_DEVMODE_FIELD(WPack), AREA_DEVMODE_FIELD(LPack)})
+                             {OWNED_FIELD(BindingEdge), OWNED_FIELD(BindingEdgeValue), OWNED_FIELD(PortraitFold),
+                              OWNED_FIELD(FoldPackSize), OWNED_FIELD(WPack), OWNED_FIELD(LPack)})
                   .empty());
 }
 
@@ -283,9 +283,9 @@ TEST_F(FoldingTest, TheSecondFamilyStoresItsAnswers) {
   EXPECT_EQ(after.WPack, 200);
   EXPECT_EQ(after.LPack, 297);
   EXPECT_TRUE(ChangedOutside(settings(), after,
-                             {AREA_DEVMODE_FIELD(FoldPref), AREA_DEVMODE_FIELD(BindingEdgeValue), AREA_DEVMODE_FIELD(FoldPos),
-                              AREA_DEVMODE_FIELD(FoldPack), AREA_DEVMODE_FIELD(FoldOrien), AREA_DEVMODE_FIELD(WPack),
-                              AREA_DEVMODE_FIELD(LPack)})
+                             {OWNED_FIELD(FoldPref), OWNED_FIELD(BindingEdgeValue), OWNED_FIELD(FoldPos),
+                              OWNED_FIELD(FoldPack), OWNED_FIELD(FoldOrien), OWNED_FIELD(WPack),
+                              OWNED_FIELD(LPack)})
                   .empty());
 }
 

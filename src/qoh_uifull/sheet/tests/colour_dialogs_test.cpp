@@ -11,14 +11,13 @@
 #include "sheet/colour_sliders.h"
 #include "sheet/grey_dialog.h"
 #include "sheet/preview_color_adjustment.h"
-#include "sheet/stored_form_copy.h"
-#include "sheet/tests/option_dialog_test_support.h"
+#include "sheet/tests/dialog_test_support.h"
 
 namespace {
 
-using option_dialog_test::ExpectChangedOnly;
-using option_dialog_test::FieldOf;
-using option_dialog_test::StoredImage;
+using dialog_test::ExpectChangedOnly;
+using dialog_test::FieldOf;
+using dialog_test::StoredImage;
 using winplat::ui::DialogSession;
 
 constexpr int kColourOnlyControls[] = {IDC_SATURATION_SLIDER, IDC_RED_SLIDER, IDC_GREEN_SLIDER, IDC_BLUE_SLIDER,
@@ -30,7 +29,7 @@ void Scroll(DialogSession& session, int slider, UINT code, int reported) {
                reinterpret_cast<LPARAM>(session.item(slider)));
 }
 
-class ColourDialogs : public option_dialog_test::OptionDialogTest {
+class ColourDialogs : public dialog_test::OptionDialogTest {
  protected:
   void SetUp() override {
     OptionDialogTest::SetUp();
@@ -39,17 +38,9 @@ class ColourDialogs : public option_dialog_test::OptionDialogTest {
     a.caBrightness = a.caContrast = a.caColorfulness = 0;
   }
 
-  // Runs the dialog as the Image page does: the settings are copied back only after IDOK.
-  INT_PTR RunAsPage(CPreviewAdjustDialog& dialog, winplat::ui::DialogScript script) {
-    dialog.SetContext(&context_);
-    const INT_PTR result = Run(dialog, std::move(script));
-    if (result == IDOK) CopyStoredForm(dialog.settings(), *devMode_);
-    return result;
-  }
-
-  std::vector<option_dialog_test::Field> AdjustmentFields(bool withColour) const {
+  std::vector<dialog_test::Field> AdjustmentFields(bool withColour) const {
     const COLORADJUSTMENT& a = devMode_->ColorAdjustment;
-    std::vector<option_dialog_test::Field> fields{FieldOf(*devMode_, a.caBrightness), FieldOf(*devMode_, a.caContrast)};
+    std::vector<dialog_test::Field> fields{FieldOf(*devMode_, a.caBrightness), FieldOf(*devMode_, a.caContrast)};
     if (withColour) {
       for (const auto& field : {FieldOf(*devMode_, a.caColorfulness), FieldOf(*devMode_, a.caRedGamma),
                                 FieldOf(*devMode_, a.caGreenGamma), FieldOf(*devMode_, a.caBlueGamma)}) {
@@ -370,7 +361,7 @@ TEST_F(ColourDialogs, DefaultResetsPositionsLabelsPreviewAndLastValues) {
 }
 
 TEST_F(ColourDialogs, TextsComeInTheSettingsLanguage) {
-  devMode_->LanguageIndex = option_dialog_test::kGerman;
+  devMode_->LanguageIndex = dialog_test::kGerman;
   CColourDialog colour(nullptr);
   EXPECT_EQ(RunAsPage(colour,
                       [&](DialogSession& session) {
@@ -412,32 +403,25 @@ TEST_F(ColourDialogs, EnglishTextsOfTheGreyDialog) {
 }
 
 TEST_F(ColourDialogs, HelpRowsOpenTheirTopics) {
-  struct Case {
-    bool grey;
-    int control;
-    std::u16string_view topic;
+  const dialog_test::HelpRow colourRows[] = {
+      {IDC_BRIGHTNESS_SLIDER, u"M026393"}, {IDC_CONTRAST_SLIDER, u"M026393"}, {IDC_SATURATION_SLIDER, u"M026393"},
+      {IDC_RED_SLIDER, u"M026394"},        {IDC_GREEN_SLIDER, u"M026394"},    {IDC_BLUE_SLIDER, u"M026394"},
+      {IDC_COLOUR_DEFAULT, u"M028595"},    {IDOK, u""},
   };
-  const Case cases[] = {
-      {false, IDC_BRIGHTNESS_SLIDER, u"M026393"}, {false, IDC_CONTRAST_SLIDER, u"M026393"},
-      {false, IDC_SATURATION_SLIDER, u"M026393"}, {false, IDC_RED_SLIDER, u"M026394"},
-      {false, IDC_GREEN_SLIDER, u"M026394"},      {false, IDC_BLUE_SLIDER, u"M026394"},
-      {false, IDC_COLOUR_DEFAULT, u"M028595"},    {false, IDOK, u""},
-      {true, IDC_BRIGHTNESS_SLIDER, u"M026393"},  {true, IDC_CONTRAST_SLIDER, u"M026393"},
-      {true, IDC_COLOUR_DEFAULT, u"M028595"},     {true, IDC_BRIGHTNESS_VALUE, u""},
+  ExpectHelpRows(colourRows, [&](winplat::ui::DialogScript script) {
+    CColourDialog dialog(nullptr);
+    return RunAsPage(dialog, std::move(script));
+  });
+  const dialog_test::HelpRow greyRows[] = {
+      {IDC_BRIGHTNESS_SLIDER, u"M026393"},
+      {IDC_CONTRAST_SLIDER, u"M026393"},
+      {IDC_COLOUR_DEFAULT, u"M028595"},
+      {IDC_BRIGHTNESS_VALUE, u""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.grey) + " " + std::to_string(c.control));
-    CColourDialog colour(nullptr);
-    CGreyDialog grey(nullptr);
-    CPreviewAdjustDialog& dialog = c.grey ? static_cast<CPreviewAdjustDialog&>(grey) : colour;
-    EXPECT_EQ(RunAsPage(dialog,
-                        [&](DialogSession& session) {
-                          AskHelp(session, c.control);
-                          session.cancel();
-                        }),
-              IDCANCEL);
-    EXPECT_EQ(ShownTopics(), TopicsOf(c.topic));
-  }
+  ExpectHelpRows(greyRows, [&](winplat::ui::DialogScript script) {
+    CGreyDialog dialog(nullptr);
+    return RunAsPage(dialog, std::move(script));
+  });
 }
 
 }  // namespace

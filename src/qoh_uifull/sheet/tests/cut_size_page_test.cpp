@@ -7,18 +7,18 @@
 #include <gtest/gtest.h>
 
 #include "sheet/cut_size_page_ids.h"
-#include "sheet/tests/area_dialog_test_support.h"
+#include "sheet/tests/dialog_test_support.h"
 
 namespace {
 
-using area_dialog_test::ChangedOutside;
+using dialog_test::ChangedOutside;
 using winplat::ui::DialogSession;
 
 constexpr int kUnsetItem = 0;
 constexpr int kStandardItem = 1;
 constexpr int kCustomItem = 3;
 
-class CutSizeTest : public area_dialog_test::AreaDialogTest {
+class CutSizeTest : public dialog_test::AreaDialogTest {
  protected:
   void SetUp() override {
     AreaDialogTest::SetUp();
@@ -180,8 +180,8 @@ TEST_F(CutSizeTest, StripWidthsAreCorrectedOnLeavingAndAtOk) {
   EXPECT_EQ(dialog.devMode.EdgeLeadVal, 50);
   EXPECT_EQ(dialog.devMode.EdgeTrailVal, 2) << "confirmed with Enter, corrected at OK";
   EXPECT_TRUE(ChangedOutside(settings(), dialog.devMode,
-                             {AREA_DEVMODE_FIELD(CutMethod), AREA_DEVMODE_FIELD(CutLength), AREA_DEVMODE_FIELD(LEdgeAv),
-                              AREA_DEVMODE_FIELD(EdgeLeadVal), AREA_DEVMODE_FIELD(TEdgeAv), AREA_DEVMODE_FIELD(EdgeTrailVal)})
+                             {OWNED_FIELD(CutMethod), OWNED_FIELD(CutLength), OWNED_FIELD(LEdgeAv),
+                              OWNED_FIELD(EdgeLeadVal), OWNED_FIELD(TEdgeAv), OWNED_FIELD(EdgeTrailVal)})
                   .empty());
 }
 

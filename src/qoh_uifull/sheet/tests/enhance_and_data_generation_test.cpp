@@ -10,25 +10,18 @@
 #include "sheet/colour_dialogs_ids.h"
 #include "sheet/data_generation.h"
 #include "sheet/enhance_colors_dialog.h"
-#include "sheet/stored_form_copy.h"
-#include "sheet/tests/option_dialog_test_support.h"
+#include "sheet/tests/dialog_test_support.h"
 
 namespace {
 
-using option_dialog_test::ExpectChangedOnly;
-using option_dialog_test::FieldOf;
-using option_dialog_test::StoredImage;
+using dialog_test::ExpectChangedOnly;
+using dialog_test::FieldOf;
+using dialog_test::StoredImage;
 using winplat::ui::DialogSession;
 
-class EnhancedColours : public option_dialog_test::OptionDialogTest {
+class EnhancedColours : public dialog_test::OptionDialogTest {
  protected:
-  INT_PTR RunAsPage(CEnhanceColorsDialog& dialog, winplat::ui::DialogScript script) {
-    dialog.SetContext(&context_);
-    const INT_PTR result = Run(dialog, std::move(script));
-    if (result == IDOK) CopyStoredForm(dialog.settings(), *devMode_);
-    return result;
-  }
-  std::vector<option_dialog_test::Field> OwnedFields() const {
+  std::vector<dialog_test::Field> OwnedFields() const {
     return {FieldOf(*devMode_, devMode_->RGBInputData), FieldOf(*devMode_, devMode_->RenderingIntent)};
   }
 };
@@ -90,28 +83,20 @@ TEST_F(EnhancedColours, DefaultSelectsThePrintersDefaultsAndCancelKeepsTheSettin
 }
 
 TEST_F(EnhancedColours, HelpRowsOpenTheirTopics) {
-  const std::pair<int, std::u16string_view> rows[] = {
+  const dialog_test::HelpRow rows[] = {
       {IDC_COLOUR_MANAGEMENT_GROUP, u"M064193"},
       {IDC_RGB_INPUT, u"M064193"},
       {IDC_RENDERING_INTENT, u"M064193"},
       {IDC_COLOUR_DEFAULT, u""},
       {IDC_RGB_INPUT_NAME, u""},
   };
-  for (const auto& row : rows) {
-    const int control = row.first;
-    SCOPED_TRACE(control);
+  ExpectHelpRows(rows, [&](winplat::ui::DialogScript script) {
     CEnhanceColorsDialog dialog(nullptr);
-    EXPECT_EQ(RunAsPage(dialog,
-                        [&](DialogSession& session) {
-                          AskHelp(session, control);
-                          session.cancel();
-                        }),
-              IDCANCEL);
-    EXPECT_EQ(ShownTopics(), TopicsOf(row.second));
-  }
+    return RunAsPage(dialog, std::move(script));
+  });
 }
 
-class DataGeneration : public option_dialog_test::OptionDialogTest {
+class DataGeneration : public dialog_test::OptionDialogTest {
  protected:
   void SetUp() override {
     OptionDialogTest::SetUp();
@@ -126,7 +111,7 @@ class DataGeneration : public option_dialog_test::OptionDialogTest {
     if (result == IDOK) dialog.ApplyChoicesTo(*devMode_);
     return result;
   }
-  std::vector<option_dialog_test::Field> OwnedFields() const {
+  std::vector<dialog_test::Field> OwnedFields() const {
     const DriverDevMode& m = *devMode_;
     return {FieldOf(m, m.OutputMode), FieldOf(m, m.TicketAv), FieldOf(m, m.Extra180), FieldOf(m, m.ThickLines)};
   }
@@ -286,11 +271,7 @@ TEST_F(DataGeneration, CancelLeavesTheSettings) {
 }
 
 TEST_F(DataGeneration, TextsComeInTheSettingsLanguage) {
-  struct Case {
-    std::int32_t language;
-    std::vector<std::pair<int, std::string>> texts;  // 0: the caption
-  };
-  const Case cases[] = {
+  const dialog_test::LanguageTexts cases[] = {
       {0,
        {{0, "Data Generation"},
         {IDC_DATA_PROCESSING_GROUP, "Data Processing"},
@@ -300,31 +281,20 @@ TEST_F(DataGeneration, TextsComeInTheSettingsLanguage) {
         {IDC_EXTRA_180, "Add an extra 180\u00B0 rotation to the short-edge-first"},
         {IDC_TROUBLESHOOTING_GROUP, "Troubleshooting"},
         {IDC_THICK_LINES, "Thicken one-pixel lines"}}},
-      {option_dialog_test::kGerman,
+      {dialog_test::kGerman,
        {{0, "de 3316"},
         {IDC_DATA_PROCESSING_GROUP, "de 3227"},
         {IDC_EXTRA_180, "de 9052"},
         {IDC_THICK_LINES, "de 6504"}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.language);
-    if (context_.languageModule) FreeLibrary(context_.languageModule);
-    context_.languageModule = nullptr;
-    devMode_->LanguageIndex = c.language;
+  ExpectTextsByLanguage(cases, [&](winplat::ui::DialogScript script) {
     CDataGeneration dialog(&context_, nullptr);
-    EXPECT_EQ(RunAsPage(dialog,
-                        [&](DialogSession& session) {
-                          for (const auto& [id, text] : c.texts) {
-                            EXPECT_EQ(utf8(id == 0 ? session.caption() : session.text(id)), text) << id;
-                          }
-                          session.cancel();
-                        }),
-              IDCANCEL);
-  }
+    return RunAsPage(dialog, std::move(script));
+  });
 }
 
 TEST_F(DataGeneration, HelpRowsOpenTheirTopics) {
-  const std::pair<int, std::u16string_view> rows[] = {
+  const dialog_test::HelpRow rows[] = {
       {IDC_TICKET_ENABLED, u"M026275"},      {IDC_PRINTER_PROCESSING, u"M026389"},
       {IDC_COMPUTER_PROCESSING, u"M026389"}, {IDC_TROUBLESHOOTING_GROUP, u"M071764"},
       {IDC_EXTRA_180, u"M071764"},           {IDC_THICK_LINES, u"M071764"},
@@ -332,18 +302,10 @@ TEST_F(DataGeneration, HelpRowsOpenTheirTopics) {
   };
   d().ShowThLines = 1;
   d().Extra180Av = 1;
-  for (const auto& row : rows) {
-    const int control = row.first;
-    SCOPED_TRACE(control);
+  ExpectHelpRows(rows, [&](winplat::ui::DialogScript script) {
     CDataGeneration dialog(&context_, nullptr);
-    EXPECT_EQ(RunAsPage(dialog,
-                        [&](DialogSession& session) {
-                          AskHelp(session, control);
-                          session.cancel();
-                        }),
-              IDCANCEL);
-    EXPECT_EQ(ShownTopics(), TopicsOf(row.second));
-  }
+    return RunAsPage(dialog, std::move(script));
+  });
 }
 
 }  // namespace

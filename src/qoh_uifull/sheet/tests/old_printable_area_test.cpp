@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "sheet/printable_area_ids.h"
-#include "sheet/tests/area_dialog_test_support.h"
+#include "sheet/tests/dialog_test_support.h"
 
 namespace {
 
-using area_dialog_test::ChangedOutside;
+using dialog_test::ChangedOutside;
 using winplat::ui::DialogSession;
 
-class OldPrintableAreaTest : public area_dialog_test::AreaDialogTest {
+class OldPrintableAreaTest : public dialog_test::AreaDialogTest {
  protected:
   void SetUp() override {
     AreaDialogTest::SetUp();
@@ -72,8 +72,8 @@ TEST_F(OldPrintableAreaTest, OkStoresTheMarginsAndTheChoice) {
     EXPECT_EQ(after.TMar, c.top);
     EXPECT_EQ(after.BMar, c.bottom);
     EXPECT_TRUE(ChangedOutside(settings(), after,
-                               {AREA_DEVMODE_FIELD(UseMargins), AREA_DEVMODE_FIELD(InkedArea), AREA_DEVMODE_FIELD(TMar),
-                                AREA_DEVMODE_FIELD(LMar), AREA_DEVMODE_FIELD(RMar), AREA_DEVMODE_FIELD(BMar)})
+                               {OWNED_FIELD(UseMargins), OWNED_FIELD(InkedArea), OWNED_FIELD(TMar),
+                                OWNED_FIELD(LMar), OWNED_FIELD(RMar), OWNED_FIELD(BMar)})
                     .empty());
   }
 }

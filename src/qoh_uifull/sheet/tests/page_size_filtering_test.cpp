@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "sheet/page_size_filtering_ids.h"
-#include "sheet/tests/option_dialog_test_support.h"
+#include "sheet/tests/dialog_test_support.h"
 
 namespace {
 
-using option_dialog_test::ExpectChangedOnly;
-using option_dialog_test::FieldOf;
-using option_dialog_test::StoredImage;
+using dialog_test::ExpectChangedOnly;
+using dialog_test::FieldOf;
+using dialog_test::StoredImage;
 using winplat::ui::DialogSession;
 
 constexpr int kBoxes[] = {IDC_FILTER_ISO_A,         IDC_FILTER_ISO_B, IDC_FILTER_ANSI,
@@ -26,7 +26,7 @@ constexpr int kBoxes[] = {IDC_FILTER_ISO_A,         IDC_FILTER_ISO_B, IDC_FILTER
 // The six flags in the order of kBoxes.
 using Flags = std::array<std::int32_t, 6>;
 
-class PageSizeFiltering : public option_dialog_test::OptionDialogTest {
+class PageSizeFiltering : public dialog_test::OptionDialogTest {
  protected:
   void SetFlags(const Flags& f) {
     devMode_->IsoA = f[0];
@@ -42,7 +42,7 @@ class PageSizeFiltering : public option_dialog_test::OptionDialogTest {
     for (std::size_t i = 0; i < shown.size(); ++i) shown[i] = session.checked(kBoxes[i]) ? 1 : 0;
     return shown;
   }
-  std::vector<option_dialog_test::Field> OwnedFields() const {
+  std::vector<dialog_test::Field> OwnedFields() const {
     const DriverDevMode& m = *devMode_;
     return {FieldOf(m, m.IsoA),  FieldOf(m, m.IsoB), FieldOf(m, m.Ansi),
             FieldOf(m, m.Archi), FieldOf(m, m.Jis),  FieldOf(m, m.Japan)};
@@ -192,11 +192,7 @@ TEST_F(PageSizeFiltering, WithoutAContextItSaysSoAndCancels) {
 }
 
 TEST_F(PageSizeFiltering, TextsComeInTheSettingsLanguage) {
-  struct Case {
-    std::int32_t language;
-    std::vector<std::pair<int, std::string>> texts;  // 0: the caption
-  };
-  const Case cases[] = {
+  const dialog_test::LanguageTexts cases[] = {
       {0,
        {{0, "Page size filtering"},
         {IDC_FILTER_GROUP, "Page size list filter"},
@@ -210,7 +206,7 @@ TEST_F(PageSizeFiltering, TextsComeInTheSettingsLanguage) {
         {IDC_FILTER_DEFAULT, "Default"},
         {IDOK, "OK"},
         {IDCANCEL, "Cancel"}}},
-      {option_dialog_test::kGerman,
+      {dialog_test::kGerman,
        {{0, "de 6487"},
         {IDC_FILTER_GROUP, "de 6233"},
         {IDC_FILTER_PROMPT, "de 3212"},
@@ -220,25 +216,14 @@ TEST_F(PageSizeFiltering, TextsComeInTheSettingsLanguage) {
         {IDOK, "de 4001"},
         {IDCANCEL, "de 3100"}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.language);
-    if (context_.languageModule) FreeLibrary(context_.languageModule);
-    context_.languageModule = nullptr;
-    devMode_->LanguageIndex = c.language;
+  ExpectTextsByLanguage(cases, [&](winplat::ui::DialogScript script) {
     CPageSizeFiltering dialog(&context_, nullptr);
-    EXPECT_EQ(Run(dialog,
-                  [&](DialogSession& session) {
-                    for (const auto& [id, text] : c.texts) {
-                      EXPECT_EQ(utf8(id == 0 ? session.caption() : session.text(id)), text) << id;
-                    }
-                    session.cancel();
-                  }),
-              IDCANCEL);
-  }
+    return Run(dialog, std::move(script));
+  });
 }
 
 TEST_F(PageSizeFiltering, HelpRowsOpenTheirTopics) {
-  const std::pair<int, std::u16string_view> rows[] = {
+  const dialog_test::HelpRow rows[] = {
       {IDC_FILTER_DEFAULT, u"M028595"},
       {IDC_FILTER_ISO_A, u"M052191"},
       {IDC_FILTER_ISO_B, u"M052191"},
@@ -251,18 +236,10 @@ TEST_F(PageSizeFiltering, HelpRowsOpenTheirTopics) {
   };
   d().Jis = 1;
   d().Japan = 1;
-  for (const auto& row : rows) {
-    const int control = row.first;
-    SCOPED_TRACE(control);
+  ExpectHelpRows(rows, [&](winplat::ui::DialogScript script) {
     CPageSizeFiltering dialog(&context_, nullptr);
-    EXPECT_EQ(Run(dialog,
-                  [&](DialogSession& session) {
-                    AskHelp(session, control);
-                    session.cancel();
-                  }),
-              IDCANCEL);
-    EXPECT_EQ(ShownTopics(), TopicsOf(row.second));
-  }
+    return Run(dialog, std::move(script));
+  });
 }
 
 }  // namespace

@@ -8,18 +8,18 @@
 
 #include "base/process.h"
 #include "sheet/printable_area_ids.h"
-#include "sheet/tests/area_dialog_test_support.h"
+#include "sheet/tests/dialog_test_support.h"
 
 namespace {
 
-using area_dialog_test::ChangedOutside;
-using area_dialog_test::TextOf;
+using dialog_test::ChangedOutside;
+using dialog_test::TextOf;
 using winplat::ui::DialogSession;
 
 constexpr int kLargerMediaWarning = 6485;
 constexpr int kBorderNotPrintedWarning = 6486;
 
-class PrintableAreaTest : public area_dialog_test::AreaDialogTest {
+class PrintableAreaTest : public dialog_test::AreaDialogTest {
  protected:
   void SetUp() override {
     AreaDialogTest::SetUp();
@@ -123,8 +123,8 @@ TEST_F(PrintableAreaTest, ConsideringMarginsWithWhiteAreasKeptGivesUpTheBorder) 
   EXPECT_EQ(after.RMar, 7000);
   EXPECT_EQ(after.BMar, 8000);
   EXPECT_TRUE(ChangedOutside(settings(), after,
-                             {AREA_DEVMODE_FIELD(UseMargins), AREA_DEVMODE_FIELD(InkedArea), AREA_DEVMODE_FIELD(PresBord),
-                              AREA_DEVMODE_FIELD(TMar), AREA_DEVMODE_FIELD(LMar), AREA_DEVMODE_FIELD(RMar), AREA_DEVMODE_FIELD(BMar)})
+                             {OWNED_FIELD(UseMargins), OWNED_FIELD(InkedArea), OWNED_FIELD(PresBord),
+                              OWNED_FIELD(TMar), OWNED_FIELD(LMar), OWNED_FIELD(RMar), OWNED_FIELD(BMar)})
                   .empty());
 }
 

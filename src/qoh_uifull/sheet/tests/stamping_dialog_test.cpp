@@ -9,20 +9,19 @@
 #include <vector>
 
 #include "sheet/stamping_dialog_ids.h"
-#include "sheet/stored_form_copy.h"
-#include "sheet/tests/option_dialog_test_support.h"
+#include "sheet/tests/dialog_test_support.h"
 
 namespace {
 
-using option_dialog_test::ExpectChangedOnly;
-using option_dialog_test::FieldOf;
-using option_dialog_test::StoredImage;
+using dialog_test::ExpectChangedOnly;
+using dialog_test::FieldOf;
+using dialog_test::StoredImage;
 using winplat::ui::DialogSession;
 
 constexpr int kStampControls[] = {IDC_STAMP_NUMBER, IDC_STAMP_POSITION, IDC_STAMP_FONT_SIZE, IDC_STAMP_GREY};
 constexpr int kRadios[] = {IDC_STAMPING_PRINTER_DEFAULT, IDC_STAMPING_ON, IDC_STAMPING_OFF};
 
-class StampingDialog : public option_dialog_test::OptionDialogTest {
+class StampingDialog : public dialog_test::OptionDialogTest {
  protected:
   void SetUp() override {
     OptionDialogTest::SetUp();
@@ -32,14 +31,7 @@ class StampingDialog : public option_dialog_test::OptionDialogTest {
     devMode_->StampFont = 9999;
     devMode_->StampGrey = 75;
   }
-  // Runs the dialog as the Image page does: the settings are copied back only after IDOK.
-  INT_PTR RunAsPage(CStamping& dialog, winplat::ui::DialogScript script) {
-    dialog.SetContext(&context_);
-    const INT_PTR result = Run(dialog, std::move(script));
-    if (result == IDOK) CopyStoredForm(dialog.settings(), *devMode_);
-    return result;
-  }
-  std::vector<option_dialog_test::Field> OwnedFields() const {
+  std::vector<dialog_test::Field> OwnedFields() const {
     const DriverDevMode& m = *devMode_;
     return {FieldOf(m, m.Stamping), FieldOf(m, m.StampNum), FieldOf(m, m.StampPos), FieldOf(m, m.StampFont),
             FieldOf(m, m.StampGrey)};
@@ -188,11 +180,7 @@ TEST_F(StampingDialog, CancelLeavesTheSettings) {
 }
 
 TEST_F(StampingDialog, TextsComeInTheSettingsLanguage) {
-  struct Case {
-    std::int32_t language;
-    std::vector<std::pair<int, std::string>> texts;  // 0: the caption
-  };
-  const Case cases[] = {
+  const dialog_test::LanguageTexts cases[] = {
       {0,
        {{0, "Advanced Stamping"},
         {IDC_STAMPING_GROUP, "Stamping"},
@@ -208,32 +196,21 @@ TEST_F(StampingDialog, TextsComeInTheSettingsLanguage) {
         {IDOK, "OK"},
         {IDC_STAMPING_DEFAULT, "Default"},
         {IDCANCEL, "Cancel"}}},
-      {option_dialog_test::kGerman,
+      {dialog_test::kGerman,
        {{0, "de 3280"},
         {IDC_STAMPING_GROUP, "de 6286"},
         {IDC_STAMP_GREY_NAME, "de 6289"},
         {IDC_STAMP_NUMBER_RANGE, "[1 - 50]"},
         {IDC_STAMPING_DEFAULT, "de 3074"}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.language);
-    if (context_.languageModule) FreeLibrary(context_.languageModule);
-    context_.languageModule = nullptr;
-    devMode_->LanguageIndex = c.language;
+  ExpectTextsByLanguage(cases, [&](winplat::ui::DialogScript script) {
     CStamping dialog(nullptr);
-    EXPECT_EQ(RunAsPage(dialog,
-                        [&](DialogSession& session) {
-                          for (const auto& [id, text] : c.texts) {
-                            EXPECT_EQ(utf8(id == 0 ? session.caption() : session.text(id)), text) << id;
-                          }
-                          session.cancel();
-                        }),
-              IDCANCEL);
-  }
+    return RunAsPage(dialog, std::move(script));
+  });
 }
 
 TEST_F(StampingDialog, HelpRowsOpenTheirTopics) {
-  const std::pair<int, std::u16string_view> rows[] = {
+  const dialog_test::HelpRow rows[] = {
       {IDC_STAMPING_PRINTER_DEFAULT, u"M059531"},
       {IDC_STAMPING_ON, u"M059531"},
       {IDC_STAMPING_OFF, u"M059531"},
@@ -245,18 +222,10 @@ TEST_F(StampingDialog, HelpRowsOpenTheirTopics) {
       {IDC_STAMP_NUMBER_RANGE, u""},
       {IDOK, u""},
   };
-  for (const auto& row : rows) {
-    const int control = row.first;
-    SCOPED_TRACE(control);
+  ExpectHelpRows(rows, [&](winplat::ui::DialogScript script) {
     CStamping dialog(nullptr);
-    EXPECT_EQ(RunAsPage(dialog,
-                        [&](DialogSession& session) {
-                          AskHelp(session, control);
-                          session.cancel();
-                        }),
-              IDCANCEL);
-    EXPECT_EQ(ShownTopics(), TopicsOf(row.second));
-  }
+    return RunAsPage(dialog, std::move(script));
+  });
 }
 
 }  // namespace
