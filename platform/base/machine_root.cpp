@@ -149,6 +149,12 @@ std::optional<fs::path> map_path(std::u16string_view windows_path) {
   } else {
     host = machine_root() / std::string(1, static_cast<char>(parsed->drive - u'A' + 'a'));
   }
+  // Most paths name their entries in the case they have: one look at the whole path then stands for one
+  // at each component (each prefix of a path that is there is there too).
+  fs::path exact = host;
+  for (const auto& part : parsed->parts) exact /= to_utf8(part);
+  std::error_code ec;
+  if (!parsed->parts.empty() && fs::symlink_status(exact, ec).type() != fs::file_type::not_found && !ec) return exact;
   bool exists = true;
   for (const auto& part : parsed->parts) {
     if (exists) {

@@ -65,13 +65,18 @@ T number(const Values& values, const std::string& key, T fallback) {
   return static_cast<T>(parsed);
 }
 
-std::u16string login_name() {
-  passwd entry{};
-  passwd* found = nullptr;
-  char buffer[4096];
-  if (getpwuid_r(geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name[0])
-    return from_utf8(found->pw_name);
-  return u"User";
+// Looked up once: the lookup reads the password database (some system calls), and the platform never
+// changes the process's user.
+const std::u16string& login_name() {
+  static const std::u16string name = [] {
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name[0])
+      return from_utf8(found->pw_name);
+    return std::u16string(u"User");
+  }();
+  return name;
 }
 
 }  // namespace

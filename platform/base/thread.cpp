@@ -36,9 +36,11 @@ void* run(void* argument) {
     Lock lock(launch->object->region());
     lock.slot(launch->object->index()).subject_tid = identity::own_tid();
   }
+  // The scope's thread-local slot is set up before the creator goes on: a first use later could register its
+  // destructor under the loader's lock while a library unload holds that lock and waits for this thread.
+  cancellation::enter(std::move(launch->scope));
   launch->started.set_value(identity::own_tid());
   launch->object->wait_until_resumed();
-  cancellation::enter(std::move(launch->scope));
   const LPTHREAD_START_ROUTINE start = launch->start;
   const LPVOID parameter = launch->parameter;
   launch.reset();

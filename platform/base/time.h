@@ -14,6 +14,10 @@ WINBASEAPI void WINAPI Sleep(DWORD milliseconds);
 // WAIT_IO_COMPLETION at once; otherwise (or when none fell due) it sleeps its whole span and answers 0.
 WINBASEAPI DWORD WINAPI SleepEx(DWORD milliseconds, BOOL alertable);
 
+// The C runtime's process clock (clock() with CLOCKS_PER_SEC 1000): milliseconds since the process started,
+// on the virtual clock. Held in 64 bits, so that a process running for weeks never sees it wrap.
+WINBASEAPI ULONGLONG _clock64(void);
+
 WINBASEAPI void WINAPI GetSystemTime(LPSYSTEMTIME time);
 // Local time of the host's time zone.
 WINBASEAPI void WINAPI GetLocalTime(LPSYSTEMTIME time);

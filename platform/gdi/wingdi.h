@@ -74,6 +74,9 @@ using LPDOCINFOW = DOCINFOW*;
 #define PHYSICALOFFSETY 113
 #define SHADEBLENDCAPS 120
 #define COLORRES 108
+// RASTERCAPS bits
+#define RC_STRETCHBLT 0x0800
+#define RC_STRETCHDIB 0x2000
 
 // Escapes of ExtEscape and Escape (the printer ones the driver interface shares)
 #define QUERYESCSUPPORT 8u
@@ -425,6 +428,11 @@ WINBASEAPI BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, 
 WINBASEAPI int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc,
                                     int ySrc, int SrcWidth, int SrcHeight, const void* lpBits,
                                     const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop);
+WINBASEAPI int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc,
+                                        UINT StartScan, UINT cLines, const VOID* lpvBits, const BITMAPINFO* lpbmi,
+                                        UINT ColorUse);
+WINBASEAPI BOOL WINAPI PlgBlt(HDC hdcDest, const POINT* lpPoint, HDC hdcSrc, int xSrc, int ySrc, int width,
+                              int height, HBITMAP hbmMask, int xMask, int yMask);
 
 // Memory contexts' bitmaps, palettes and the mapping back from device units
 WINBASEAPI HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy);

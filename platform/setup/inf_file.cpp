@@ -1,7 +1,6 @@
 #include "setup/inf_file.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "base/winplat.h"
 #include "setup/setupapi.h"
@@ -26,14 +25,25 @@ std::optional<std::string> read_file_bytes(std::u16string_view windows_path, DWO
     return std::nullopt;
   }
   std::ifstream in(*host, std::ios::binary);
-  std::ostringstream bytes;
-  if (!in || !(bytes << in.rdbuf())) {
-    // An empty file gives no characters to the stream, which it reports as a failure.
-    if (in && std::filesystem::file_size(*host, ec) == 0 && !ec) return std::string();
+  if (!in) {
     error = ERROR_READ_FAULT;
     return std::nullopt;
   }
-  return bytes.str();
+  // Read in pieces, so that the bound also holds for a file that grows while it is read.
+  std::string bytes;
+  char piece[64 * 1024];
+  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+    if (bytes.size() + static_cast<std::size_t>(in.gcount()) > kMaxFileBytes) {
+      error = ERROR_FILE_TOO_LARGE;
+      return std::nullopt;
+    }
+    bytes.append(piece, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) {
+    error = ERROR_READ_FAULT;
+    return std::nullopt;
+  }
+  return bytes;
 }
 
 std::optional<Document> open_win4(std::u16string_view windows_path, DWORD& error, UINT& error_line) {

@@ -9,7 +9,11 @@
 
 namespace winplat::inf {
 
-// The file's bytes; nothing (with the Windows error in `error`) when it cannot be read.
+// INF and catalog files are small; a larger file is refused rather than read whole into memory.
+inline constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
+
+// The file's bytes; nothing (with the Windows error in `error`) when it cannot be read. A file over
+// kMaxFileBytes fails with ERROR_FILE_TOO_LARGE.
 std::optional<std::string> read_file_bytes(std::u16string_view windows_path, DWORD& error);
 
 // The document of an INF file of the Windows 4 style (a [Version] "Signature" of "$Windows NT$", "$Chicago$"

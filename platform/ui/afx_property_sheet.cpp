@@ -220,6 +220,7 @@ BOOL CPropertySheet::Create(CWnd* parent) {
 
 LRESULT CPropertySheet::HandleInitDialog(WPARAM, LPARAM) {
   tab_.Attach(::GetDlgItem(m_hWnd, IDC_PROPSHEET_TAB));
+  if (!stacked_) tab_.ModifyStyle(TCS_MULTILINE, TCS_SINGLELINE);
   return OnInitDialog();
 }
 

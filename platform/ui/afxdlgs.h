@@ -51,6 +51,8 @@ class WINPLAT_VISIBLE CPropertySheet : public CWnd {
   BOOL SetActivePage(CPropertyPage* page);
   CTabCtrl* GetTabControl() const;
   void SetTitle(LPCWSTR title, UINT style = 0);
+  // Stacked (the default): the tabs take as many rows as they need; else one row that scrolls.
+  void EnableStackedTabs(BOOL stacked) { stacked_ = stacked != FALSE; }
   BOOL PressButton(int button);
   void EndDialog(int result);
 
@@ -72,6 +74,7 @@ class WINPLAT_VISIBLE CPropertySheet : public CWnd {
   std::vector<PROPSHEETPAGEW> records_;
   CString caption_;
   CWnd* parent_ = nullptr;
+  bool stacked_ = true;
   mutable CTabCtrl tab_;
 };
 

@@ -12,11 +12,14 @@ using HIMAGELIST = ImageListObject*;
 #define ILC_COLOR 0x0000u
 #define ILC_COLOR4 0x0004u
 #define ILC_COLOR8 0x0008u
+#define ILC_COLOR16 0x0010u
 #define ILC_COLOR24 0x0018u
 #define ILC_COLOR32 0x0020u
 WINBASEAPI HIMAGELIST WINAPI ImageList_Create(int cx, int cy, UINT flags, int cInitial, int cGrow);
 WINBASEAPI BOOL WINAPI ImageList_Destroy(HIMAGELIST himl);
 WINBASEAPI int WINAPI ImageList_Add(HIMAGELIST himl, HBITMAP hbmImage, HBITMAP hbmMask);
+// The kit keeps the bitmap as it is; the mask colour matters only to a backend that draws.
+WINBASEAPI int WINAPI ImageList_AddMasked(HIMAGELIST himl, HBITMAP hbmImage, COLORREF crMask);
 WINBASEAPI int WINAPI ImageList_ReplaceIcon(HIMAGELIST himl, int i, HICON hicon);
 WINBASEAPI int WINAPI ImageList_GetImageCount(HIMAGELIST himl);
 #define ImageList_AddIcon(himl, hicon) ImageList_ReplaceIcon(himl, -1, hicon)

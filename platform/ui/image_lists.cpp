@@ -27,6 +27,10 @@ int WINAPI ImageList_Add(HIMAGELIST himl, HBITMAP hbmImage, HBITMAP) {
   return static_cast<int>(himl->images.size()) - 1;
 }
 
+int WINAPI ImageList_AddMasked(HIMAGELIST himl, HBITMAP hbmImage, COLORREF) {
+  return ImageList_Add(himl, hbmImage, nullptr);
+}
+
 int WINAPI ImageList_ReplaceIcon(HIMAGELIST himl, int i, HICON hicon) {
   if (!himl || !hicon || i >= static_cast<int>(himl->images.size())) return -1;
   if (i < 0) {

@@ -293,6 +293,13 @@ std::vector<std::shared_ptr<PropSheetPageHandle>> pages_of(const PROPSHEETHEADER
   return pages;
 }
 
+// The sheet's caption icon: the handle given, or the icon resource of the sheet's module.
+HICON sheet_icon(const PROPSHEETHEADERW& header) {
+  if (header.dwFlags & PSH_USEHICON) return header.hIcon;
+  if ((header.dwFlags & PSH_USEICONID) && header.pszIcon) return LoadIconW(header.hInstance, header.pszIcon);
+  return nullptr;
+}
+
 }  // namespace
 
 INT_PTR run_property_sheet(const PROPSHEETHEADERW& header, HWND* modeless_sheet, bool* saved) {
@@ -311,8 +318,14 @@ INT_PTR run_property_sheet(const PROPSHEETHEADERW& header, HWND* modeless_sheet,
   auto window = find_window(sheet);
   window->state = std::make_unique<SheetState>();
   SheetState& state = sheet_of(sheet);
-  state.tab = CreateWindowExW(0, u"SysTabControl32", u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 7, 7, 360, 280, sheet,
+  // As the system's sheet, the tabs stack in as many rows as they need unless the owner says otherwise.
+  state.tab = CreateWindowExW(0, u"SysTabControl32", u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | TCS_MULTILINE, 7, 7,
+                              360, 280, sheet,
                               reinterpret_cast<HMENU>(static_cast<LONG_PTR>(IDC_PROPSHEET_TAB)), nullptr, nullptr);
+  if (const HICON icon = sheet_icon(header)) {
+    SendMessageW(sheet, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(sheet, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  }
   add_button(sheet, IDOK, u"OK", WS_VISIBLE | BS_DEFPUSHBUTTON, 100);
   add_button(sheet, IDCANCEL, u"Cancel", WS_VISIBLE, 180);
   if (!(header.dwFlags & PSH_NOAPPLYNOW)) add_button(sheet, ID_APPLY_NOW, u"&Apply", WS_VISIBLE | WS_DISABLED, 260);

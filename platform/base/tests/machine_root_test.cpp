@@ -20,6 +20,11 @@ TEST_F(MachineRoot, WindowsPathsMapIntoTheRootCaseInsensitively) {
   winplat::machine_root();
   fs::create_directories(root() / "c/Data/Sub");
   std::ofstream(root() / "c/Data/Sub/File.TXT") << "x";
+  // Names that differ only in case: the one in the path's own case wins.
+  fs::create_directories(root() / "c/Twins");
+  std::ofstream(root() / "c/Twins/Name.txt") << "x";
+  std::ofstream(root() / "c/Twins/NAME.TXT") << "x";
+  fs::create_directory_symlink(root() / "c/Data", root() / "c/Link");
 
   struct Case {
     std::u16string in;
@@ -32,6 +37,12 @@ TEST_F(MachineRoot, WindowsPathsMapIntoTheRootCaseInsensitively) {
       {u"C:\\..\\..\\etc\\passwd", root() / "c/etc/passwd"},
       {u"C:\\Windows\\System32\\..\\TEMP", root() / "c/windows/temp"},
       {u"D:\\x", root() / "d/x"},
+      {u"C:\\Data\\sub\\File.TXT", root() / "c/Data/Sub/File.TXT"},
+      {u"C:\\Data\\Sub\\new.bin", root() / "c/Data/Sub/new.bin"},
+      {u"C:\\Twins\\NAME.TXT", root() / "c/Twins/NAME.TXT"},
+      {u"C:\\twins\\Name.txt", root() / "c/Twins/Name.txt"},
+      {u"C:\\Link\\Sub\\File.TXT", root() / "c/Link/Sub/File.TXT"},
+      {u"C:\\link\\sub\\file.txt", root() / "c/Link/Sub/File.TXT"},
   };
   for (const auto& c : cases) {
     const auto mapped = winplat::map_path(c.in);

@@ -3,22 +3,18 @@
 // system's own /usr/bin/python3 from tests/peer/rpc_peer.py, on an ephemeral loopback port that the machine
 // root's port map gives as port 65200 of every address.
 
-#include <signal.h>
-
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "base/winplat.h"
 #include "net/network_seams.h"
 #include "rpc/binding_target.h"
 #include "rpc/pdu.h"
 #include "rpc/procedure_call.h"
+#include "testing/listening_peer.h"
 #include "testing/machine_root_fixture.h"
-#include "testing/peer_process.h"
 
 namespace winplat::rpc_tests {
 
@@ -91,10 +87,10 @@ class RpcPeer {
     const fs::path folder = machine_root() / "rpc-peer";
     fs::create_directories(folder);
     // Asked once per test program: whether the system's Python has impacket.
-    static const bool has_impacket = winplat::testing::finish_peer(winplat::testing::start_program(
-                                         "/usr/bin/python3", {"-c", "import impacket.dcerpc.v5.rpcrt"})) == 0;
-    if (!has_impacket) {
-      failure_ = "/usr/bin/python3 cannot import impacket: install the Debian package python3-impacket";
+    static const std::string missing =
+        winplat::testing::python_import_failure("impacket.dcerpc.v5.rpcrt", "python3-impacket");
+    if (!missing.empty()) {
+      failure_ = missing;
       return;
     }
     const fs::path scenario_file = folder / "scenario.json";
@@ -108,30 +104,12 @@ class RpcPeer {
                                  << "\", \"bind_answer\": \"" << scenario.bind_answer << "\", \"operations\": \""
                                  << scenario.operations << "\"}";
     const fs::path port_file = folder / "port";
-    fs::remove(port_file);  // an earlier peer's
-    pid_ = winplat::testing::start_program(
-        "/usr/bin/python3", {RPC_PEER_SCRIPT, scenario_file.string(), port_file.string()}, folder / "peer.log");
-    // It writes its port once it listens.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (pid_ > 0 && port_ == 0 && std::chrono::steady_clock::now() < deadline) {
-      std::ifstream in(port_file);
-      int port = 0;
-      if (in >> port)
-        port_ = static_cast<std::uint16_t>(port);
-      else
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (port_ == 0) {
-      std::ifstream log(folder / "peer.log");
-      failure_ = "the impacket peer did not start: " + std::string(std::istreambuf_iterator<char>(log), {});
+    if (!peer_.start("the impacket peer", "/usr/bin/python3",
+                     {RPC_PEER_SCRIPT, scenario_file.string(), port_file.string()}, port_file, folder / "peer.log")) {
+      failure_ = peer_.failure();
       return;
     }
-    seams::map_port(net::Transport::tcp, "", kControllerPort, "127.0.0.1", port_);
-  }
-  ~RpcPeer() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    winplat::testing::finish_peer(pid_);
+    seams::map_port(net::Transport::tcp, "", kControllerPort, "127.0.0.1", peer_.port());
   }
   RpcPeer(const RpcPeer&) = delete;
   RpcPeer& operator=(const RpcPeer&) = delete;
@@ -140,8 +118,7 @@ class RpcPeer {
   const std::string& failure() const { return failure_; }
 
  private:
-  pid_t pid_ = -1;
-  std::uint16_t port_ = 0;
+  winplat::testing::ListeningPeer peer_;
   std::string failure_;
 };
 

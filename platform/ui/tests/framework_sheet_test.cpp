@@ -192,4 +192,43 @@ TEST_F(FrameworkSheetTest, StartPageRemovalAndNoApplyButton) {
   EXPECT_EQ(std::count(events.begin(), events.end(), "General OnSetActive"), 0) << "a page never shown is never made";
 }
 
+// The sheet's window as its owner sets it up: the caption icon, one row of tabs or stacked rows, and an
+// extended style added once the sheet exists.
+TEST_F(FrameworkSheetTest, IconTabRowsAndExtendedStyles) {
+  const HICON icon = LoadIconW(nullptr, IDI_APPLICATION);
+  ASSERT_NE(icon, nullptr);
+  struct Case {
+    bool setStacking;
+    BOOL stacked;
+    bool multiline;
+  };
+  for (const Case c : {Case{false, FALSE, true}, Case{true, TRUE, true}, Case{true, FALSE, false}}) {
+    SCOPED_TRACE(std::to_string(c.setStacking) + " " + std::to_string(c.stacked));
+    CDemoSheet sheet;
+    sheet.m_psh.dwFlags |= PSH_USEHICON;
+    sheet.m_psh.hIcon = icon;
+    if (c.setStacking) sheet.EnableStackedTabs(c.stacked);
+    driver().expect_dialog([&](winplat::ui::DialogSession& session) {
+      EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(session.handle(), WM_GETICON, ICON_BIG, 0)), icon);
+      EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(session.handle(), WM_GETICON, ICON_SMALL, 0)), icon);
+      const LONG tabStyle = GetWindowLongW(session.item(IDC_PROPSHEET_TAB), GWL_STYLE);
+      EXPECT_EQ((tabStyle & TCS_MULTILINE) != 0, c.multiline);
+      EXPECT_EQ(GetWindowLongW(session.handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+      sheet.ModifyStyleEx(0, WS_EX_APPWINDOW | WS_EX_CONTEXTHELP);
+      EXPECT_EQ(GetWindowLongW(session.handle(), GWL_EXSTYLE) & (WS_EX_APPWINDOW | WS_EX_CONTEXTHELP),
+                static_cast<LONG>(WS_EX_APPWINDOW | WS_EX_CONTEXTHELP));
+      session.cancel();
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  }
+  // Without an icon flag the sheet has none.
+  CDemoSheet plain;
+  plain.m_psh.hIcon = icon;
+  driver().expect_dialog([&](winplat::ui::DialogSession& session) {
+    EXPECT_EQ(SendMessageW(session.handle(), WM_GETICON, ICON_BIG, 0), 0);
+    session.cancel();
+  });
+  EXPECT_EQ(plain.DoModal(), IDCANCEL);
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 // Procedure calls under the exception guard, the mapping of raised statuses to results and the two busy
 // rules: the session API repeats a busy login at once, the object API pauses between its attempts.
 
+#include <algorithm>
+#include <vector>
+
 #include "kmi_results.h"
 #include "kmi_rpc_interface.h"
 
@@ -32,6 +35,28 @@ LONG unreachable_or_failure(RPC_STATUS status);
 // The answer, or the raised status mapped as above.
 inline LONG result_of(const CallOutcome& outcome) {
   return outcome.raised ? unreachable_or_failure(outcome.status) : outcome.answer;
+}
+
+// An array as a procedure sends it: its count, and an address to name even when it is empty.
+template <typename Element>
+class SentArray {
+ public:
+  explicit SentArray(std::vector<Element> elements)
+      : count_(static_cast<LONG>(elements.size())), elements_(std::move(elements)) {
+    elements_.push_back(Element{});
+  }
+  LONG count() const { return count_; }
+  Element* data() { return elements_.data(); }
+
+ private:
+  LONG count_;
+  std::vector<Element> elements_;
+};
+
+// Room for an out array of `count` elements; never empty, so that it has an address to name.
+template <typename Element>
+std::vector<Element> out_array(std::size_t count) {
+  return std::vector<Element>(std::max<std::size_t>(count, 1));
 }
 
 // Pause between busy attempts, and the number of attempts before a call counts as busy.

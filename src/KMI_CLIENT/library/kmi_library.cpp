@@ -2,6 +2,7 @@
 
 #include "base/environment.h"
 #include "rpc/rpcndr.h"
+#include "kmi_enumerations.h"
 #include "kmi_results.h"
 
 namespace kmi {
@@ -53,7 +54,19 @@ bool Library::AddSession(std::shared_ptr<SessionRecord> session) {
 }
 
 void Library::RemoveSession(const SessionRecord& session) {
-  if (sessions.Remove(&session)) --session.connection->session_count;
+  if (sessions.Remove(&session)) ForgetSession(session);
+}
+
+void Library::RemoveSessionsOf(const ConnectionRecord& connection) {
+  const ConnectionRecord* const owner = &connection;
+  for (const auto& session :
+       sessions.RemoveAll([owner](const SessionRecord& record) { return record.connection.get() == owner; }))
+    ForgetSession(*session);
+}
+
+void Library::ForgetSession(const SessionRecord& session) {
+  --session.connection->session_count;
+  enumerations.RemoveAll([&session](const Enumeration& open) { return open.session == session.number; });
 }
 
 Library& library() {

@@ -1,7 +1,7 @@
 #pragma once
-// The library's state, one per process: who holds it initialised, the registries of connections and
-// sessions and the counters that number them. The registries and counters outlive every KmiExit, so numbers
-// are never reused within a process and a user on another thread never sees its records vanish.
+// The library's state, one per process: who holds it initialised, the registries of connections, sessions
+// and open enumerations, and the counters that number them. The registries and counters outlive every KmiExit,
+// so numbers are never reused within a process and a user on another thread never sees its records vanish.
 
 #include <atomic>
 #include <cstdint>
@@ -51,6 +51,9 @@ struct SessionRecord {
   void* context = nullptr;  // the login's context handle (session API only)
 };
 
+// An open enumeration of the data families (kmi_enumerations.h).
+struct Enumeration;
+
 class Library {
  public:
   // Takes a reference: 0 for the first, 6 while already initialised.
@@ -65,15 +68,22 @@ class Library {
 
   // Registers a session on its connection, whose session count rises; false when it could not be listed.
   bool AddSession(std::shared_ptr<SessionRecord> session);
-  // Unregisters a session; its connection's session count falls.
+  // Unregisters a session; its connection's session count falls and its open enumerations end.
   void RemoveSession(const SessionRecord& session);
+  // The same for every session of the connection.
+  void RemoveSessionsOf(const ConnectionRecord& connection);
 
   Registry<ConnectionRecord> connections;
   Registry<SessionRecord> sessions;
+  Registry<Enumeration> enumerations;
   std::atomic<std::uint32_t> next_connection_number = 1;
   std::atomic<std::int32_t> next_session_number = 1;
+  // Enumeration handles; 0 is never one.
+  std::atomic<std::int32_t> next_query_number = 1;
 
  private:
+  void ForgetSession(const SessionRecord& session);
+
   mutable std::mutex holders_lock_;
   int holders_ = 0;
 };

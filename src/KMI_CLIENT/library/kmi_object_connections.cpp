@@ -74,10 +74,7 @@ DLLEXPORT int KmiDisconnection(std::uint32_t connection_number) {
   const auto connection = library().FindConnection(connection_number);
   if (!connection) return kObjectNotInitialised;
   // Its sessions end here without a procedure of their own.
-  const ConnectionRecord* const raw = connection.get();
-  for (const auto& session :
-       library().sessions.RemoveAll([raw](const SessionRecord& record) { return record.connection.get() == raw; }))
-    --session->connection->session_count;
+  library().RemoveSessionsOf(*connection);
   ObjectContext& context = object_context();
   context.WithdrawKeepAlive(connection_number);
   const LONG result = with_object_busy_rule([&] {

@@ -5,10 +5,15 @@
 #include <new>
 
 #include "kmi_calls.h"
+#include "kmi_texts.h"
 
 namespace kmi {
 
 std::size_t text_capacity(std::int32_t id) { return id >= 30000 ? 1024 : 128; }
+
+bool within_result_bounds(std::size_t ids, LONG instances) {
+  return instances >= 0 && (ids == 0 || static_cast<std::size_t>(instances) <= kMaxResultValues / ids);
+}
 
 struct ResultSet::Fetched {
   // Never empty, so that an array of no elements still has an address to name.
@@ -25,16 +30,16 @@ struct ResultSet::Fetched {
 ResultSet::ResultSet(std::vector<std::int32_t> ids, LONG instances)
     : ids_(std::move(ids)), instances_(instances), values_(ids_.size() * static_cast<std::size_t>(instances)) {}
 
-std::vector<LONG> ResultSet::integer_ids() const {
+std::vector<LONG> integer_ids(const std::vector<std::int32_t>& ids) {
   std::vector<LONG> integers;
-  for (const std::int32_t id : ids_)
+  for (const std::int32_t id : ids)
     if (!is_text_id(id)) integers.push_back(id);
   return integers;
 }
 
-std::vector<LONG> ResultSet::text_ids() const {
+std::vector<LONG> text_ids(const std::vector<std::int32_t>& ids) {
   std::vector<LONG> texts;
-  for (const std::int32_t id : ids_)
+  for (const std::int32_t id : ids)
     if (is_text_id(id)) texts.push_back(id);
   return texts;
 }
@@ -96,6 +101,27 @@ bool ResultSet::Unpack(const Fetched& fetched) {
     }
   }
   return true;
+}
+
+LONG hand_out(const ResultSet::Value& value, std::int32_t id, void* target) {
+  if (value.status != kSuccess) return value.status;
+  if (!target) return kInvalidArgument;
+  if (!is_text_id(id)) {
+    *static_cast<std::int32_t*>(target) = value.integer;
+    return kSuccess;
+  }
+  return copy_bounded(value.text, static_cast<WCHAR*>(target), text_capacity(id)) ? kTextCut : kSuccess;
+}
+
+LONG hand_out_element(const ResultSet& set, LONG element, void* const* values, std::int32_t* statuses,
+                      FailureTest test) {
+  bool failed = false;
+  for (std::size_t i = 0; i < set.ids().size(); ++i) {
+    statuses[i] = hand_out(set.value(element, i), set.ids()[i], values[i]);
+    const bool tolerated = test == FailureTest::AnyButNotAvailable && statuses[i] == kStatusNotAvailable;
+    failed = failed || (statuses[i] != kSuccess && !tolerated);
+  }
+  return failed ? kPartial : kSuccess;
 }
 
 }  // namespace kmi

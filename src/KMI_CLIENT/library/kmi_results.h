@@ -7,13 +7,17 @@ namespace kmi {
 
 enum Result : std::int32_t {
   kSuccess = 0,
+  kNoMoreElements = 1,
   kFailure = 2,
   kNotInitialised = 3,  // also: unknown connection number
   kUnknownSession = 4,
+  kUnknownObject = 5,  // a device index out of range, or a device type the library does not know
   kAlreadyInitialised = 6,
   kNoEndpoint = 7,  // also: the connect procedure raised, or the service login failed
   kInvalidArgument = 10,
   kUnreachable = 11,
+  kUnknownSingleValue = 14,
+  kUnknownEnumeration = 16,
   kTextCut = 19,  // attribute status
   kNoMemory = 21,
   kNotSupported = 22,

@@ -21,33 +21,17 @@ constexpr std::int32_t kClientLevel = 9110;
 LONG read_session_values(const SessionRecord& session, std::int32_t count, const std::int32_t* ids,
                          void* const* values, std::int32_t* statuses) {
   ResultSet set(std::vector<std::int32_t>(ids, ids + count), 1);
-  std::vector<LONG> integer_ids = set.integer_ids(), text_ids = set.text_ids();
-  const auto integer_count = static_cast<LONG>(integer_ids.size()), text_count = static_cast<LONG>(text_ids.size());
-  // An empty list is still sent with an address.
-  integer_ids.push_back(0);
-  text_ids.push_back(0);
+  SentArray integer_ids(set.integer_ids()), text_ids(set.text_ids());
   std::array<LONG, 6> answers{};
   const ConnectionRecord& connection = *session.connection;
   const LONG prepared = result_of(invoke(Procedure::SessionInfoPrepare, connection.binding, LONG{session.number},
-                                         integer_count, integer_ids.data(), text_count, text_ids.data(), &answers[0],
-                                         &answers[1], &answers[2], &answers[3], &answers[4], &answers[5]));
+                                         integer_ids.count(), integer_ids.data(), text_ids.count(), text_ids.data(),
+                                         &answers[0], &answers[1], &answers[2], &answers[3], &answers[4],
+                                         &answers[5]));
   if (prepared != kSuccess) return prepared;
-  const FetchRequest request{answers[0], {answers[2], answers[3], answers[4], answers[5], answers[1]}};
-  const LONG fetched = set.Fetch(connection, session.number, request);
+  const LONG fetched = set.Fetch(connection, session.number, FetchRequest::FromAnswers(answers.data()));
   if (fetched != kSuccess) return fetched;
-  bool partial = false;
-  for (std::int32_t i = 0; i < count; ++i) {
-    const ResultSet::Value& value = set.value(0, i);
-    statuses[i] = value.status;
-    if (value.status == kSuccess) {
-      if (!is_text_id(ids[i]))
-        *static_cast<std::int32_t*>(values[i]) = value.integer;
-      else if (copy_bounded(value.text, static_cast<WCHAR*>(values[i]), text_capacity(ids[i])))
-        statuses[i] = kTextCut;
-    }
-    partial = partial || (statuses[i] != kSuccess && statuses[i] != kStatusNotAvailable);
-  }
-  return partial ? kPartial : kSuccess;
+  return hand_out_element(set, 0, values, statuses, FailureTest::AnyButNotAvailable);
 }
 
 }  // namespace

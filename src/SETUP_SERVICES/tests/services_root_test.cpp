@@ -9,8 +9,9 @@
 
 #include "base/modules.h"
 #include "base/winplat.h"
-#include "exported_symbols.h"
 #include "setup_services.h"
+#include "testing/exported_symbols.h"
+#include "testing/loaded_export.h"
 #include "testing/machine_root_fixture.h"
 
 namespace {
@@ -24,10 +25,7 @@ class ServicesRootTest : public winplat::testing::MachineRootTest {
     ASSERT_TRUE(target);
     std::filesystem::create_directories(target->parent_path());
     std::filesystem::copy_file(winplat::testing::output_dir() / "Pellam.dll", *target);
-    module_ = LoadLibraryW(kLibraryPath);
-    ASSERT_NE(module_, nullptr);
-    getClass_ = reinterpret_cast<GetClassFunction>(GetProcAddress(module_, "GetClass"));
-    ASSERT_NE(getClass_, nullptr);
+    winplat::testing::load_export(kLibraryPath, "GetClass", module_, getClass_);
   }
 
   void TearDown() override {
@@ -39,7 +37,7 @@ class ServicesRootTest : public winplat::testing::MachineRootTest {
 };
 
 TEST(PellamExportsTest, TheLibraryExportsGetClassOnly) {
-  EXPECT_EQ(pellam_test::ExportedSymbols(winplat::testing::output_dir() / "Pellam.dll"),
+  EXPECT_EQ(winplat::testing::exported_symbols(winplat::testing::output_dir() / "Pellam.dll"),
             std::set<std::string>{"GetClass"});
 }
 

@@ -8,6 +8,7 @@
 #include "base/modules.h"
 #include "base/version.h"
 #include "base/winplat.h"
+#include "testing/loaded_export.h"
 #include "testing/machine_root_fixture.h"
 
 namespace {
@@ -18,12 +19,7 @@ std::u16string module_path() { return winplat::to_windows_path(winplat::testing:
 
 class ProductInfoTest : public winplat::testing::MachineRootTest {
  protected:
-  void SetUp() override {
-    module_ = LoadLibraryW(module_path().c_str());
-    ASSERT_NE(module_, nullptr) << GetLastError();
-    get_string_ = reinterpret_cast<GetStringFn>(GetProcAddress(module_, "GetString"));
-    ASSERT_NE(get_string_, nullptr);
-  }
+  void SetUp() override { winplat::testing::load_export(module_path(), "GetString", module_, get_string_); }
   void TearDown() override {
     if (module_) FreeLibrary(module_);
   }

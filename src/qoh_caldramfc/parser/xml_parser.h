@@ -18,6 +18,8 @@
 #include "base/wintypes.h"
 #include "xml/msxml2.h"
 
+class CXMLString;
+
 // How TestTextValueFromPredefinedList_3 compares a value with a list's entries.
 enum MatchBy { byId, byCaption };
 
@@ -122,6 +124,18 @@ class CXMLParser {
   // 1 with every element named `elementName` and their number; 0 without a document.
   int GetFieldListAndNumbers_3(int& count, const std::u16string& elementName, IXMLDOMNodeListPtr& list);
 
+  // ---- Stored-value merge ------------------------------------------------------------------------------
+  // Reconciles the user's stored ticket and display values (changed in place, and written to the printer's
+  // store at every change) with the loaded document under the user context, then decides whether the user
+  // must be asked: 0 input needed, 1 complete (the values-missing flag written as 1 and 0), 2 the document
+  // cannot answer (the flag untouched).
+  int ApplyStoredValues(CXMLString& ticketValues, CXMLString& displayValues);
+  // For a display value that is the document's only caption of that text: 1 when it lies in the field
+  // `fieldId` (without regard to case), the ticket value then made the entry's id (and both texts written)
+  // unless it is empty or already that; 0 when it lies elsewhere or the ticket value cannot be replaced.
+  int SyncEnumValueID(const std::u16string& fieldId, const std::u16string& value, CXMLString& ticketValues,
+                      const CXMLString& displayValues);
+
   // ---- Saving -----------------------------------------------------------------------------------------
   // Saves the document to `savePath`: 400 saved, 300 access denied, 2 otherwise.
   int WriteXMLOnDisk();
@@ -147,6 +161,8 @@ class CXMLParser {
   // The root element of the loaded document, or null.
   IXMLDOMElementPtr Root() const;
   void ReportLoadFailure(bool notCreatedOrThrown) const;
+  // 1 with the number of caption elements of the document whose text is `text`; 0 when it cannot be taken.
+  int CountCaptionsWithText(const std::u16string& text, int& count);
 
   // Successful CoInitialize calls of this instance not yet given back.
   unsigned heldComInitializations_ = 0;

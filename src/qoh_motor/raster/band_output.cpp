@@ -64,28 +64,24 @@ bool ConvertsLate(const PDEV& pdev, bool page_turned) { return !page_turned && !
 
 int SendBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turned, bool* left_white);
 
-// Which of a turned band's used columns hold anything but white, from one pass over the band's rows: a column
-// tested on its own would be read one pixel per cache line. Converted columns start where the used pixels did.
-std::vector<bool> InkedColumns(SURFOBJ* surface, std::int64_t first_column, std::int64_t count,
-                               std::int32_t bytes_per_pixel) {
-  std::vector<bool> inked(static_cast<std::size_t>(count), false);
-  const auto used_bytes = static_cast<std::size_t>(count * bytes_per_pixel);
-  for (std::int64_t row = 0; row < surface->sizlBitmap.cy; ++row) {
-    const std::uint8_t* pixels = RowAt(surface, row) + 3 * first_column;
-    for (std::size_t i = 0; i < used_bytes;) {
-      if (i + 8 <= used_bytes) {
-        std::uint64_t word;
-        std::memcpy(&word, pixels + i, 8);
-        if (word == ~std::uint64_t{0}) {
-          i += 8;
-          continue;
-        }
+// Marks which of a turned band's used columns hold anything but white in one of its rows. Each row is looked at
+// right after its conversion, while it is in the cache: a column tested on its own would be read one pixel per
+// cache line. Rows are marked on several threads at once, so a mark is only ever set.
+void MarkInkedColumns(const std::uint8_t* pixels, std::size_t used_bytes, std::int32_t bytes_per_pixel,
+                      std::atomic<bool>* inked) {
+  for (std::size_t i = 0; i < used_bytes;) {
+    if (i + 8 <= used_bytes) {
+      std::uint64_t word;
+      std::memcpy(&word, pixels + i, 8);
+      if (word == ~std::uint64_t{0}) {
+        i += 8;
+        continue;
       }
-      if (pixels[i] != 0xFF) inked[i / static_cast<std::size_t>(bytes_per_pixel)] = true;
-      ++i;
     }
+    std::atomic<bool>& column = inked[i / static_cast<std::size_t>(bytes_per_pixel)];
+    if (pixels[i] != 0xFF && !column.load(std::memory_order_relaxed)) column.store(true, std::memory_order_relaxed);
+    ++i;
   }
-  return inked;
 }
 
 // The row helpers, started once for the device and kept with its band buffer, and beside them (when there is
@@ -196,14 +192,18 @@ int SendBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turne
   if (!colour) options |= kConvertGrey;
   const std::int32_t bits_per_pixel = colour ? 24 : 8;
   const bool late = ConvertsLate(*pdev, page_turned);
+  // A turned band's printer rows are its used columns: which of them are white is learnt as the band is converted.
+  std::vector<std::atomic<bool>> inked_columns(page_turned ? static_cast<std::size_t>(count) : 0);
   const std::size_t spent_row_bytes = late ? SurfaceRowBytes(surface) : 0;
   if (!late) {
     const std::int64_t first_column = page_turned ? width - count : 0;
     const std::int64_t converted_rows = page_turned ? height : count;
     const auto converted_pixels = static_cast<std::int32_t>(page_turned ? count : width);
+    const auto used_bytes = static_cast<std::size_t>(converted_pixels * (bits_per_pixel / 8));
     ForEachRowShared(pdev, converted_rows, [&](std::int64_t row) {
       std::uint8_t* pixels = RowAt(surface, row) + 3 * first_column;
       ConvertRasterRow(pdev, pixels, converted_pixels, pixels, kBandBackground, options);
+      if (page_turned) MarkInkedColumns(pixels, used_bytes, bits_per_pixel / 8, inked_columns.data());
     });
   }
   const std::int32_t tested_bits = late ? 24 : bits_per_pixel;
@@ -217,8 +217,6 @@ int SendBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turne
   };
   // A turned band's printer rows are its used columns: turn mode 2 takes them from the right.
   const std::uint8_t turn_mode = pdev->Layout.TurnMode;
-  const std::vector<bool> inked_columns =
-      page_turned ? InkedColumns(surface, width - count, count, bits_per_pixel / 8) : std::vector<bool>{};
   std::int64_t pending_white = pdev->PendingWhiteRows;
   {
     OverlappedSpoolWrites overlapped(pdev);
@@ -229,7 +227,8 @@ int SendBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turne
         run_start = -1;
         break;
       }
-      const bool white = page_turned ? !inked_columns[static_cast<std::size_t>(turn_mode == 2 ? count - 1 - i : i)]
+      const auto column = static_cast<std::size_t>(turn_mode == 2 ? count - 1 - i : i);
+      const bool white = page_turned ? !inked_columns[column].load(std::memory_order_relaxed)
                                      : IsWhiteRow(rows.row(i), rows.pixels, tested_bits);
       if (white) {
         if (run_start >= 0) write_run(run_start, i);

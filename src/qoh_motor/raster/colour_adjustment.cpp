@@ -133,6 +133,23 @@ void ApplyColourAdjustments(std::uint8_t* pixel, const PDEV* pdev) {
   AdjustBrightness(red, green, blue, adjustment.caBrightness);
 }
 
+bool MakeChannelTables(const COLORADJUSTMENT& adjustment, ChannelTables* tables) {
+  if (adjustment.caColorfulness != 0) return false;
+  // Every other step works channel by channel, so the three channels of one value go through it together.
+  for (std::uint32_t value = 0; value < 256; ++value) {
+    const auto channel = static_cast<std::uint8_t>(value);
+    std::uint8_t red = AdjustChannelIntensity(channel, adjustment.caRedGamma);
+    std::uint8_t green = AdjustChannelIntensity(channel, adjustment.caGreenGamma);
+    std::uint8_t blue = AdjustChannelIntensity(channel, adjustment.caBlueGamma);
+    AdjustContrast(&red, &green, &blue, adjustment.caContrast);
+    AdjustBrightness(&red, &green, &blue, adjustment.caBrightness);
+    tables->Red[value] = red;
+    tables->Green[value] = green;
+    tables->Blue[value] = blue;
+  }
+  return true;
+}
+
 void ApplyGreyConversion(PDEV* pdev, std::uint32_t* colour, bool force_grey, bool skip_adjustment) {
   std::uint8_t pixel[3] = {static_cast<std::uint8_t>(*colour), static_cast<std::uint8_t>(*colour >> 8),
                            static_cast<std::uint8_t>(*colour >> 16)};

@@ -32,6 +32,16 @@ void HslToRgb(const HslColour& hsl, std::uint8_t* red, std::uint8_t* green, std:
 // Intensities, contrast, saturation, brightness, in that order, on one blue-green-red pixel.
 void ApplyColourAdjustments(std::uint8_t* pixel, const PDEV* pdev);
 
+// The colour adjustment as one table per channel: what ApplyColourAdjustments makes of each channel value.
+struct ChannelTables {
+  std::uint8_t Blue[256];
+  std::uint8_t Green[256];
+  std::uint8_t Red[256];
+};
+// False, and the tables untouched, when the adjustment mixes the channels (a saturation change does): a pixel
+// then has to be adjusted whole.
+bool MakeChannelTables(const COLORADJUSTMENT& adjustment, ChannelTables* tables);
+
 inline std::uint8_t GreyValue(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
   return static_cast<std::uint8_t>((30 * red + 59 * green + 11 * blue) / 100);
 }

@@ -1,13 +1,18 @@
 // One row of engine pixels into the printer's order (red first) and depth (24-bit colour or 8-bit grey).
 
+#include <algorithm>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "raster/byte_scans.h"
 #include "raster/colour_conversion.h"
 
 namespace {
+
+// Pixels of one step of the conversion: a 48-byte block holds whole pixels.
+constexpr std::int32_t kBlockPixels = 16;
 
 #if defined(__SSE2__)
 // Byte selections of a 48-byte block (16 pixels, three registers): positions whose byte comes from two
@@ -45,7 +50,7 @@ void SwapRedBlue(const std::uint8_t* source, std::int32_t count, std::uint8_t* d
   std::int32_t i = 0;
 #if defined(__SSE2__)
   static const SwapMasks masks = MakeSwapMasks();
-  for (; i + 16 <= count; i += 16, source += 48, destination += 48) {
+  for (; i + kBlockPixels <= count; i += kBlockPixels, source += 48, destination += 48) {
     const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
     const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 16));
     const __m128i x2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 32));
@@ -68,6 +73,115 @@ void SwapRedBlue(const std::uint8_t* source, std::int32_t count, std::uint8_t* d
   }
 }
 
+// The 16 pixels at p are one colour: each of their bytes equals the byte three places on.
+inline bool IsUniformBlock(const std::uint8_t* p) {
+  std::uint64_t differing = 0;
+  for (int k = 0; k < 40; k += 8) differing |= row_scans::Load64(p + k) ^ row_scans::Load64(p + k + 3);
+  differing |= row_scans::Load64(p + 37) ^ row_scans::Load64(p + 40);
+  return differing == 0;
+}
+
+// The channel tables of the adjustment this thread used last, kept while rows come with the same one (a job's
+// rows do; each row helper keeps its own); null when the adjustment mixes the channels.
+const ChannelTables* TablesFor(const COLORADJUSTMENT& adjustment) {
+  struct Remembered {
+    bool made;
+    bool separable;
+    COLORADJUSTMENT adjustment;
+    ChannelTables tables;
+  };
+  thread_local Remembered remembered{};
+  if (!remembered.made || std::memcmp(&remembered.adjustment, &adjustment, sizeof adjustment) != 0) {
+    remembered.made = true;
+    remembered.adjustment = adjustment;
+    remembered.separable = MakeChannelTables(adjustment, &remembered.tables);
+  }
+  return remembered.separable ? &remembered.tables : nullptr;
+}
+
+// Pixel by pixel through the adjustment and grey conversion, red first; the last pixel's result is kept, so
+// that a run of one colour is converted once. A pixel is read whole before its result is written: in place,
+// the result overwrites it.
+class PixelConversion {
+ public:
+  PixelConversion(const PDEV* pdev, std::uint8_t background, std::uint32_t options)
+      : pdev_(pdev),
+        adjust_((options & kConvertAdjust) != 0),
+        background_to_white_(adjust_ && (options & kConvertBackgroundToWhite) != 0),
+        grey_((options & kConvertGrey) != 0),
+        tables_(adjust_ ? TablesFor(pdev->DevMode.ColorAdjustment) : nullptr),
+        background_pixel_(background * 0x010101u) {}
+
+  void Take(const std::uint8_t* source) {
+    const std::uint32_t pixel = source[0] | source[1] << 8 | source[2] << 16;
+    if (taken_ && pixel == pixel_) return;
+    taken_ = true;
+    pixel_ = pixel;
+    std::uint8_t bgr[3] = {source[0], source[1], source[2]};
+    if (background_to_white_ && pixel == background_pixel_) {
+      bgr[0] = bgr[1] = bgr[2] = 255;
+    } else if (tables_) {
+      bgr[0] = tables_->Blue[bgr[0]];
+      bgr[1] = tables_->Green[bgr[1]];
+      bgr[2] = tables_->Red[bgr[2]];
+    } else if (adjust_) {
+      ApplyColourAdjustments(bgr, pdev_);
+    }
+    result_[0] = bgr[2];
+    result_[1] = bgr[1];
+    result_[2] = bgr[0];
+    grey_value_ = GreyValue(bgr[2], bgr[1], bgr[0]);
+  }
+
+  // The last result, once; the output after it.
+  std::uint8_t* Write(std::uint8_t* destination) const {
+    if (grey_) {
+      *destination = grey_value_;
+      return destination + 1;
+    }
+    std::memcpy(destination, result_, 3);
+    return destination + 3;
+  }
+
+  // The block at source is the last one written whole.
+  bool RepeatsBlock(const std::uint8_t* source) const {
+    std::uint64_t differing = 0;
+    for (int k = 0; k < 48; k += 8) differing |= row_scans::Load64(source + k) ^ row_scans::Load64(block_source_ + k);
+    return block_made_ && differing == 0;
+  }
+
+  // A block of pixels of one colour; the output after it.
+  std::uint8_t* WriteBlock(const std::uint8_t* source, std::uint8_t* destination) {
+    Take(source);
+    if (!block_made_ || std::memcmp(block_source_, source, sizeof block_source_) != 0) {
+      std::memcpy(block_source_, source, sizeof block_source_);
+      for (std::int32_t k = 0; k < kBlockPixels; ++k) std::memcpy(block_ + 3 * k, result_, 3);
+      block_made_ = true;
+    }
+    if (grey_) {
+      std::memset(destination, grey_value_, kBlockPixels);
+      return destination + kBlockPixels;
+    }
+    std::memcpy(destination, block_, sizeof block_);
+    return destination + sizeof block_;
+  }
+
+ private:
+  const PDEV* pdev_;
+  const bool adjust_;
+  const bool background_to_white_;
+  const bool grey_;
+  const ChannelTables* tables_;
+  const std::uint32_t background_pixel_;
+  bool taken_ = false;
+  std::uint32_t pixel_ = 0;  // the last source pixel, blue in the low byte
+  std::uint8_t result_[3] = {};
+  std::uint8_t grey_value_ = 0;
+  bool block_made_ = false;
+  std::uint8_t block_source_[3 * kBlockPixels] = {};  // the last block written whole, as it came
+  std::uint8_t block_[3 * kBlockPixels] = {};         // and as it went out
+};
+
 }  // namespace
 
 void ConvertRasterRow(const PDEV* pdev, const std::uint8_t* source, std::int32_t count, std::uint8_t* destination,
@@ -81,33 +195,18 @@ void ConvertRasterRow(const PDEV* pdev, const std::uint8_t* source, std::int32_t
     SwapRedBlue(source, count, destination);
     return;
   }
-  const bool adjust = (options & kConvertAdjust) != 0;
-  const bool background_to_white = adjust && (options & kConvertBackgroundToWhite) != 0;
-  const bool grey = (options & kConvertGrey) != 0;
-  const std::uint32_t background_pixel = background * 0x010101u;
-  // The source pixel is kept aside before the result is written: in place, the result overwrites it.
-  std::uint32_t previous = 0;
-  std::uint8_t result[3] = {};
-  for (std::int32_t i = 0; i < count; ++i, source += 3) {
-    const std::uint32_t pixel = source[0] | source[1] << 8 | source[2] << 16;
-    if (i == 0 || pixel != previous) {
-      previous = pixel;
-      result[0] = source[0];
-      result[1] = source[1];
-      result[2] = source[2];
-      if (background_to_white && pixel == background_pixel) {
-        result[0] = result[1] = result[2] = 255;
-      } else if (adjust) {
-        ApplyColourAdjustments(result, pdev);
-      }
+  PixelConversion conversion(pdev, background, options);
+  for (std::int32_t i = 0; i < count;) {
+    if (i + kBlockPixels <= count && (conversion.RepeatsBlock(source) || IsUniformBlock(source))) {
+      // Most of a line-art band: runs of one colour, converted once and written a block at a time.
+      destination = conversion.WriteBlock(source, destination);
+      source += 3 * kBlockPixels;
+      i += kBlockPixels;
+      continue;
     }
-    if (grey) {
-      *destination++ = GreyValue(result[2], result[1], result[0]);
-    } else {
-      destination[0] = result[2];
-      destination[1] = result[1];
-      destination[2] = result[0];
-      destination += 3;
+    for (const std::int32_t end = std::min(count, i + kBlockPixels); i < end; ++i, source += 3) {
+      conversion.Take(source);
+      destination = conversion.Write(destination);
     }
   }
 }

@@ -188,8 +188,10 @@ class DeltaWriter {
 
 // Any row's delta commands, run by run: a far difference restarts the runs closer to it. The count of what
 // is left after a long run uses the processor's own instruction where it has one, as MeasureBusyDelta does.
-__attribute__((target_clones("default", "popcnt"))) std::int32_t WriteDeltaRuns(const std::uint8_t* row, const std::uint8_t* seed, std::uint8_t* output,
-                            std::uint32_t row_bytes) {
+__attribute__((target_clones("default", "popcnt"))) std::int32_t WriteDeltaRuns(const std::uint8_t* row,
+                                                                                 const std::uint8_t* seed,
+                                                                                 std::uint8_t* output,
+                                                                                 std::uint32_t row_bytes) {
   const std::int32_t failed = -static_cast<std::int32_t>(row_bytes);
   DifferenceBits differences(row, seed, row_bytes);
   DeltaWriter writer(row, output, row_bytes, &differences);

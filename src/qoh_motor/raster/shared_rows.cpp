@@ -35,6 +35,31 @@ namespace {
 
 // Rows of a block: few, so that the sender never waits long for the block a helper is still on.
 constexpr std::int32_t kBlockRows = 8;
+// A turned page's block is a strip of the band's columns, turned a tile of band rows at a time: the strip is
+// wide enough that a cache line of the band serves one or two blocks, and a tile's bytes are all taken from the
+// lines while they are in the cache, each output row written a run at a time.
+constexpr std::int32_t kTurnedBlockRows = 32;
+constexpr std::int32_t kTilePixels = 16;
+
+std::int32_t BlockRowsOf(const SentRows& rows) { return rows.pixel_step ? kTurnedBlockRows : kBlockRows; }
+
+// One column of a tile into its output row. Three-byte pixels move as four bytes where the fourth is readable
+// (wide: a byte of another column of the block) and overwritten next (by the row's next pixel).
+template <std::int32_t kBytesPerPixel>
+void TurnTileColumn(const std::uint8_t* source, std::int32_t pixel_step, std::uint8_t* target, std::int32_t pixels,
+                    bool wide) {
+  std::int32_t p = 0;
+  if (kBytesPerPixel == 3 && wide) {
+    for (; p + 1 < pixels; ++p, source += pixel_step, target += 3) {
+      std::uint32_t pixel;
+      std::memcpy(&pixel, source, 4);
+      std::memcpy(target, &pixel, 4);
+    }
+  }
+  for (; p < pixels; ++p, source += pixel_step, target += kBytesPerPixel) {
+    std::memcpy(target, source, kBytesPerPixel);
+  }
+}
 
 // Until value is at least wanted; each of these values only grows.
 void AwaitAtLeast(const std::atomic<std::int32_t>& value, std::int32_t wanted) {
@@ -52,7 +77,7 @@ void Publish(std::atomic<std::int32_t>& value, std::int32_t reached) {
 struct Slot {
   std::atomic<std::int32_t> converted{-1};  // the last block whose rows were converted here
   std::atomic<std::int32_t> measured{-1};   // the last block whose rows were measured here
-  RowCandidate candidates[kBlockRows];
+  RowCandidate candidates[kTurnedBlockRows];  // the first BlockRowsOf(rows)
 };
 
 class SharedRun {
@@ -64,7 +89,8 @@ class SharedRun {
         encoder_(encoder),
         rows_(rows),
         row_bytes_(encoder->RowBytes),
-        blocks_((rows.count + kBlockRows - 1) / kBlockRows),
+        block_rows_(BlockRowsOf(rows)),
+        blocks_((rows.count + block_rows_ - 1) / block_rows_),
         slots_(slots),
         slot_count_(slot_count),
         outputs_(area),
@@ -92,12 +118,15 @@ class SharedRun {
     }
   }
 
-  static std::size_t AreaRows(std::int32_t slot_count, bool made_apart) {
-    return static_cast<std::size_t>(slot_count) * kBlockRows * (made_apart ? 2 : 1);
+  static std::size_t AreaRows(const SentRows& rows, std::int32_t slot_count) {
+    return static_cast<std::size_t>(slot_count) * static_cast<std::size_t>(BlockRowsOf(rows)) *
+           (rows.MadeApart() ? 2 : 1);
   }
 
  private:
-  std::size_t RowsInFlight() const { return static_cast<std::size_t>(slot_count_) * kBlockRows; }
+  std::size_t RowsInFlight() const {
+    return static_cast<std::size_t>(slot_count_) * static_cast<std::size_t>(block_rows_);
+  }
   Slot& SlotOf(std::int32_t block) const { return slots_[block % slot_count_]; }
   // Place of row i in the ring.
   std::size_t RingIndex(std::int32_t i) const { return static_cast<std::size_t>(i) % RowsInFlight(); }
@@ -120,8 +149,8 @@ class SharedRun {
 
   void Prepare(std::int32_t block) {
     Slot& slot = SlotOf(block);
-    const std::int32_t first = block * kBlockRows;
-    const std::int32_t count = std::min(kBlockRows, rows_.count - first);
+    const std::int32_t first = block * block_rows_;
+    const std::int32_t count = std::min(block_rows_, rows_.count - first);
     // Once sending stopped, blocks are only passed on, so that nobody waits for them.
     const bool stopped = stopped_.load(std::memory_order_relaxed);
     if (!stopped && rows_.pixel_step) {
@@ -147,24 +176,28 @@ class SharedRun {
     Publish(slot.measured, block);
   }
 
-  // The block's columns of a turned page side by side: each band row is read once for all of them, instead
-  // of once per column.
+  // The block's columns of a turned page, tile by tile down the band.
   template <std::int32_t kBytesPerPixel>
   void TurnColumns(std::int32_t first, std::int32_t count) const {
-    std::uint8_t* targets[kBlockRows];
+    std::uint8_t* targets[kTurnedBlockRows];
     for (std::int32_t j = 0; j < count; ++j) targets[j] = Row(first + j);
-    const std::uint8_t* pixel = rows_.at(first);
-    for (std::int32_t p = 0; p < rows_.pixels; ++p, pixel += rows_.pixel_step) {
+    // The column at the block's high end has no byte of the block after its pixels.
+    const std::int32_t highest = rows_.step > 0 ? count - 1 : 0;
+    for (std::int32_t p = 0; p < rows_.pixels; p += kTilePixels) {
+      const std::int32_t pixels = std::min(kTilePixels, rows_.pixels - p);
+      const std::uint8_t* tile = rows_.at(first) + static_cast<std::int64_t>(p) * rows_.pixel_step;
       for (std::int32_t j = 0; j < count; ++j) {
-        std::memcpy(targets[j] + p * kBytesPerPixel, pixel + j * rows_.step, kBytesPerPixel);
+        TurnTileColumn<kBytesPerPixel>(tile + static_cast<std::int64_t>(j) * rows_.step, rows_.pixel_step,
+                                       targets[j] + static_cast<std::int64_t>(p) * kBytesPerPixel, pixels,
+                                       j != highest);
       }
     }
   }
 
   void SendBlock(std::int32_t block) {
     const Slot& slot = SlotOf(block);
-    const std::int32_t first = block * kBlockRows;
-    const std::int32_t count = std::min(kBlockRows, rows_.count - first);
+    const std::int32_t first = block * block_rows_;
+    const std::int32_t count = std::min(block_rows_, rows_.count - first);
     for (std::int32_t j = 0; j < count; ++j) {
       if (!(encoder_->StateBits & kEncoderAcceptsRows)) break;
       const std::int32_t i = first + j;
@@ -177,6 +210,7 @@ class SharedRun {
   RowEncoder* encoder_;
   const SentRows& rows_;
   const std::uint32_t row_bytes_;
+  const std::int32_t block_rows_;
   const std::int32_t blocks_;
   Slot* slots_;
   const std::int32_t slot_count_;
@@ -190,9 +224,11 @@ class SharedRun {
 }  // namespace
 
 bool EncodeRowsShared(PDEV* pdev, RowEncoder* encoder, const SentRows& rows, RowWorkers* workers) {
-  // Enough slots that every thread can hold one while the sender works through as many again.
-  const auto slot_count = static_cast<std::int32_t>(2 * (workers->helpers() + 1) + 2);
-  const std::size_t area_bytes = SharedRun::AreaRows(slot_count, rows.MadeApart()) * encoder->RowBytes;
+  // Enough slots that every thread can hold one while the sender works through as many again; a turned page's
+  // blocks are larger, and one slot for each thread and two more keep them all busy.
+  const std::size_t helpers = workers->helpers();
+  const auto slot_count = static_cast<std::int32_t>(rows.pixel_step ? helpers + 3 : 2 * (helpers + 1) + 2);
+  const std::size_t area_bytes = SharedRun::AreaRows(rows, slot_count) * encoder->RowBytes;
   std::uint8_t* area = workers->WorkArea(area_bytes);
   std::unique_ptr<Slot[]> slots(new (std::nothrow) Slot[static_cast<std::size_t>(slot_count)]);
   if (!area || !slots) return false;

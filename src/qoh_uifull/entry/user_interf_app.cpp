@@ -5,6 +5,7 @@
 #include "entry/help_display.h"
 #include "entry/own_module.h"
 #include "entry/product_dialogs.h"
+#include "settings/definition_cache.h"
 #include "settings/validation_description_cache.h"
 #include "sheet/splash_wnd.h"
 
@@ -30,6 +31,7 @@ int CUserInterfApp::ExitInstance() {
   ReleaseHeldLanguageDlls();
   ReleaseHelpControl();
   ClearStoredDescriptionCache();
+  ClearDefinitionFileCache();
   return CWinApp::ExitInstance();
 }
 

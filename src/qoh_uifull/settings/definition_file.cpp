@@ -9,7 +9,6 @@
 
 #include "base/files.h"
 #include "base/handles.h"
-#include "base/memory.h"
 #include "base/strings.h"
 #include "settings/decrypt_encrypt.h"
 #include "settings/printer_driver_info.h"
@@ -92,13 +91,15 @@ DWORD ReadDefinitionFileAt(LPCWSTR path, std::u16string& text) {
   return read;
 }
 
+std::u16string DefinitionFilePath(HANDLE printer) {
+  if (printer == nullptr) return {};
+  std::u16string path = GetPrinterDataFilePath(printer);
+  return NamesDefinitionFile(path) ? path : std::u16string();
+}
+
 DWORD ReadDefinitionFile(HANDLE printer, std::u16string& text) {
   text.clear();
-  if (printer == nullptr) return 0;
-  DRIVER_INFO_2W* info = GetPrinterDriverInfo2(printer);
-  if (info == nullptr) return 0;
-  const std::u16string path = info->pDataFile != nullptr ? std::u16string(info->pDataFile) : std::u16string();
-  LocalFree(info);
-  if (!NamesDefinitionFile(path)) return 0;
+  const std::u16string path = DefinitionFilePath(printer);
+  if (path.empty()) return 0;
   return ReadDefinitionFileAt(path.c_str(), text);
 }

@@ -14,5 +14,9 @@ inline constexpr DWORD kMaxDefinitionFileSize = 8u * 1024u * 1024u;
 // empty file, a file above kMaxDefinitionFileSize, or short memory.
 DWORD ReadDefinitionFile(HANDLE printer, std::u16string& text);
 
+// The driver's data-file path when it names a definition file (".def" in any case); empty for a null
+// handle, no driver information or another data file.
+std::u16string DefinitionFilePath(HANDLE printer);
+
 // The same from a named file (the path test excepted): the steps after the driver information.
 DWORD ReadDefinitionFileAt(LPCWSTR path, std::u16string& text);

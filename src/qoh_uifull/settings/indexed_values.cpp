@@ -46,6 +46,11 @@ std::int32_t IndexedValues::GetIntValue(std::u16string_view tag) const {
   return value;
 }
 
+std::int32_t IndexedValues::GetListIntValue(std::u16string_view tag, std::int32_t number) const {
+  if (number == 0) return GetIntValue(tag);
+  return GetIntValue(std::u16string(tag) + IntToDecimalText(number));
+}
+
 BOOL IndexedValues::FindDouble(std::u16string_view tag, double& value) const {
   std::u16string unescaped;
   std::u16string_view text;

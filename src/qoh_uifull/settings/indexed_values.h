@@ -19,6 +19,9 @@ class IndexedValues {
   BOOL GetInt(std::u16string_view tag, std::int32_t& value) const;
   // The value, 0 when the element is missing.
   std::int32_t GetIntValue(std::u16string_view tag) const;
+  // Element `number` of a numbered list: element 0 under the bare tag, element k under the tag followed
+  // by k; 0 when the element is missing.
+  std::int32_t GetListIntValue(std::u16string_view tag, std::int32_t number) const;
   BOOL FindDouble(std::u16string_view tag, double& value) const;
 
  private:

@@ -346,7 +346,7 @@ struct PrinterDescription {
   std::int32_t PageCornerDef;
   std::int32_t PageCornerNum;
   std::int32_t PageCornerVal[5];
-  std::uint8_t Reserved6508[20];
+  std::int32_t PageReloadFlags[5];  // page state: a page reloads from the DEVMODE when its flag is set
   std::int32_t PaperNum;
   std::int32_t UsePref;
   std::int32_t ParkSupp;  // 0 none, 1 inbox by box name, 2 by user name
@@ -706,7 +706,7 @@ static_assert(offsetof(PrinterDescription, FoldConfigValMore) == 6464);
 static_assert(offsetof(PrinterDescription, PageCornerDef) == 6480);
 static_assert(offsetof(PrinterDescription, PageCornerNum) == 6484);
 static_assert(offsetof(PrinterDescription, PageCornerVal) == 6488);
-static_assert(offsetof(PrinterDescription, Reserved6508) == 6508);
+static_assert(offsetof(PrinterDescription, PageReloadFlags) == 6508);
 static_assert(offsetof(PrinterDescription, PaperNum) == 6528);
 static_assert(offsetof(PrinterDescription, UsePref) == 6532);
 static_assert(offsetof(PrinterDescription, ParkSupp) == 6536);

@@ -17,3 +17,11 @@ DRIVER_INFO_2W* GetPrinterDriverInfo2(HANDLE printer) {
   }
   return reinterpret_cast<DRIVER_INFO_2W*>(block);
 }
+
+std::u16string GetPrinterDataFilePath(HANDLE printer) {
+  DRIVER_INFO_2W* info = GetPrinterDriverInfo2(printer);
+  if (info == nullptr) return {};
+  std::u16string path = info->pDataFile != nullptr ? info->pDataFile : u"";
+  LocalFree(info);
+  return path;
+}

@@ -42,11 +42,13 @@ std::unique_ptr<PrinterDescription> ZeroedDescription() {
   return description;
 }
 
-// The stored image of a description: its bytes without its pointers.
+// The stored image of a description: its bytes without its pointers and without the open sheet's page
+// state, which belongs to one showing only.
 std::unique_ptr<PrinterDescription> StoredImage(const PrinterDescription& description) {
   auto image = ZeroedDescription();
   std::memcpy(static_cast<void*>(image.get()), &description, kDescriptionBytes);
   ForgetPointers(image.get());
+  std::memset(image->PageReloadFlags, 0, sizeof image->PageReloadFlags);
   return image;
 }
 

@@ -6,10 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "base/files.h"
-#include "base/memory.h"
 #include "registry/registry.h"
 #include "settings/description_lists.h"
+#include "settings/file_stamp.h"
 #include "settings/printer_driver_info.h"
 #include "spooler/winspool.h"
 
@@ -22,9 +21,7 @@ constexpr std::size_t kMaxEntries = 8;
 struct Source {
   DWORD changeId = 0;
   std::u16string dataFile;
-  FILETIME written{};
-  DWORD sizeHigh = 0;
-  DWORD sizeLow = 0;
+  FileStamp stamp;
 };
 
 struct Entry {
@@ -44,33 +41,6 @@ std::optional<DWORD> ChangeId(HANDLE printer) {
     return std::nullopt;
   }
   return id;
-}
-
-// The definition file's stamp; a file that cannot be asked about gets the zero stamp, which a file that
-// appears later differs from.
-void StampDataFile(Source& source) {
-  WIN32_FILE_ATTRIBUTE_DATA attributes{};
-  if (source.dataFile.empty() || !GetFileAttributesExW(source.dataFile.c_str(), GetFileExInfoStandard, &attributes)) {
-    source.written = {};
-    source.sizeHigh = source.sizeLow = 0;
-    return;
-  }
-  source.written = attributes.ftLastWriteTime;
-  source.sizeHigh = attributes.nFileSizeHigh;
-  source.sizeLow = attributes.nFileSizeLow;
-}
-
-bool SameStamp(const Source& a, const Source& b) {
-  return a.written.dwLowDateTime == b.written.dwLowDateTime && a.written.dwHighDateTime == b.written.dwHighDateTime &&
-         a.sizeHigh == b.sizeHigh && a.sizeLow == b.sizeLow;
-}
-
-std::u16string DataFileOf(HANDLE printer) {
-  DRIVER_INFO_2W* info = GetPrinterDriverInfo2(printer);
-  if (info == nullptr) return {};
-  std::u16string path = info->pDataFile != nullptr ? info->pDataFile : u"";
-  LocalFree(info);
-  return path;
 }
 
 }  // namespace
@@ -97,9 +67,7 @@ class DescriptionCache {
       if (entry.printerName != printerName || entry.source.changeId != changeId) continue;
       // The store is unchanged, so the driver's data file is still the one named; only the file may
       // have changed.
-      Source now = entry.source;
-      StampDataFile(now);
-      return SameStamp(now, entry.source) ? entry.description : nullptr;
+      return StampOfFile(entry.source.dataFile) == entry.source.stamp ? entry.description : nullptr;
     }
     return nullptr;
   }
@@ -135,8 +103,8 @@ SharedDescription CachedStoredDescription(HANDLE printer, const std::u16string& 
   // The source is taken before the load, so a change during the load makes the next call load again.
   Source source;
   source.changeId = *changeId;
-  source.dataFile = DataFileOf(printer);
-  StampDataFile(source);
+  source.dataFile = GetPrinterDataFilePath(printer);
+  source.stamp = StampOfFile(source.dataFile);
   SharedDescription description = LoadSharedDescription(load);
   if (description) Cache().Keep(printerName, std::move(source), description);
   return description;

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "entry/translated_string.h"
-#include "settings/definition_file.h"
-#include "settings/xml_managment.h"
+#include "settings/definition_cache.h"
 #include "sheet/property_sheet_context.h"
 #include "sheet/standard_page_sizes.h"
 #include "ui/winuser.h"
@@ -43,22 +42,19 @@ CPageSizeEmbedded::CPageSizeEmbedded(HANDLE printer, const std::int32_t* filter4
 
 void CPageSizeEmbedded::Load() {
   loaded_.clear();
-  std::u16string text;
+  const SharedDefinition definition = CachedDefinitionFile(printer_);
   std::int32_t count = 0;
-  CXMLManagment definition;
-  if (ReadDefinitionFile(printer_, text) != 0) definition = CXMLManagment(text);
-  if (text.empty() || !definition.GetInt(u"PaperNum", count)) {
+  if (!definition || !definition->values().GetInt(u"PaperNum", count)) {
     const auto defaults = DefaultStandardPageSizes();
     loaded_.assign(defaults.begin(), defaults.end());
     return;
   }
+  const IndexedValues& values = definition->values();
   std::int32_t usePrefix = 0;
-  if (!definition.GetInt(u"UsePref", usePrefix)) usePrefix = 1;
+  if (!values.GetInt(u"UsePref", usePrefix)) usePrefix = 1;
   count = std::clamp(count, 0, kStandardPageSizeCapacity);
   for (std::int32_t i = 0; i < count; ++i) {
-    const std::int32_t key =
-        i == 0 ? definition.GetFirstIndexedInt(u"PageName") : definition.GetNextIndexedInt(u"PageName");
-    loaded_.push_back(EntryForKey(key, usePrefix != 0));
+    loaded_.push_back(EntryForKey(values.GetListIntValue(u"PageName", i), usePrefix != 0));
   }
 }
 

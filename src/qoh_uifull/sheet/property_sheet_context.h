@@ -30,3 +30,10 @@ struct PropertySheetContext {
   HMODULE languageModule = nullptr;           // the language DLL that every text lookup fills and reuses
   std::int32_t userDefaultMode = 0;           // 1: the sheet edits the user's default settings
 };
+
+// Leaves the caller's critical section, once: the context forgets it, so a later call does nothing.
+inline void LeaveCallerLock(PropertySheetContext& context) {
+  CRITICAL_SECTION* lock = context.criticalSection;
+  context.criticalSection = nullptr;
+  if (lock != nullptr) LeaveCriticalSection(lock);
+}

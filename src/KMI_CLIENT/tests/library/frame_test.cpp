@@ -59,6 +59,8 @@ TEST_F(Frame, EveryExportBeforeInitAnswersItsFamilysCode) {
   std::int32_t value = 0;
   const std::int32_t ids[] = {1};
   void* targets[] = {&value};
+  std::int32_t count = 1, list[128] = {};
+  WCHAR text_value[128] = {};
   struct Case {
     const char* name;
     std::function<int()> call;
@@ -78,6 +80,51 @@ TEST_F(Frame, EveryExportBeforeInitAnswersItsFamilysCode) {
       {"KmiEndConnection", [&] { return kmi.KmiEndConnection(1); }, -1009},
       {"KmiStartSession", [&] { return kmi.KmiStartSession(1, nullptr, nullptr, 0, nullptr); }, -1009},
       {"KmiEndSession", [&] { return kmi.KmiEndSession(1, 1); }, -1009},
+      {"KmiFeedCount", [&] { return kmi.KmiFeedCount(1, nullptr); }, 3},
+      {"KmiGetFeedInfo", [&] { return kmi.KmiGetFeedInfo(1, 0, 0, nullptr, nullptr, nullptr); }, 3},
+      {"KmiGetFeedDefault", [&] { return kmi.KmiGetFeedDefault(1, 0, 0, nullptr, nullptr, nullptr); }, 3},
+      {"KmiSetFeedInfo", [&] { return kmi.KmiSetFeedInfo(1, 0, 0, nullptr, nullptr, nullptr); }, 3},
+      {"KmiGetFeedInfoInt", [&] { return kmi.KmiGetFeedInfoInt(1, 0, 1, nullptr); }, 3},
+      {"KmiGetFeedInfoStr", [&] { return kmi.KmiGetFeedInfoStr(1, 0, 20000, nullptr); }, 3},
+      {"KmiGetLangInfo", [&] { return kmi.KmiGetLangInfo(1, 0, 0, nullptr, nullptr, nullptr); }, 3},
+      {"KmiGetLangDefault", [&] { return kmi.KmiGetLangDefault(1, 0, 0, nullptr, nullptr, nullptr); }, 3},
+      {"KmiSetLangInfo", [&] { return kmi.KmiSetLangInfo(1, 0, 0, nullptr, nullptr, nullptr); }, 3},
+      {"KmiGetSetting", [&] { return kmi.KmiGetSetting(1, 0, nullptr, nullptr, nullptr); }, 3},
+      {"KmiGetSettingDefault", [&] { return kmi.KmiGetSettingDefault(1, 0, nullptr, nullptr, nullptr); }, 3},
+      {"KmiSetSetting", [&] { return kmi.KmiSetSetting(1, 0, nullptr, nullptr, nullptr); }, 3},
+      {"KmiGetJobDefInfo", [&] { return kmi.KmiGetJobDefInfo(1, 0, 1, ids, targets, &value); }, 4},
+      {"KmiGetJobDefDefault", [&] { return kmi.KmiGetJobDefDefault(1, 0, 1, ids, targets, &value); }, 4},
+      {"KmiSetJobDefInfo", [&] { return kmi.KmiSetJobDefInfo(1, 0, 1, ids, targets, &value); }, 4},
+      {"KmiGetDeviceCount", [&] { return kmi.KmiGetDeviceCount(1, &value); }, 4},
+      {"KmiGetDeviceInfo", [&] { return kmi.KmiGetDeviceInfo(1, 0, 1, ids, targets, &value); }, 4},
+      {"KmiGetDeviceDefault", [&] { return kmi.KmiGetDeviceDefault(1, 0, 1, ids, targets, &value); }, 4},
+      {"KmiSetDeviceInfo", [&] { return kmi.KmiSetDeviceInfo(1, 0, 1, ids, targets, &value); }, 4},
+      {"KmiGetDeviceList", [&] { return kmi.KmiGetDeviceList(1, &count, list); }, 4},
+      {"KmiGetDeviceTypeInfo", [&] { return kmi.KmiGetDeviceTypeInfo(1, 802, &count, list); }, 4},
+      {"KmiGetDeviceErrors", [&] { return kmi.KmiGetDeviceErrors(1, 0, &count, list, list); }, 4},
+      {"KmiGetDeviceWarnings", [&] { return kmi.KmiGetDeviceWarnings(1, 0, &count, list); }, 4},
+      {"KmiGetDeviceWaitings", [&] { return kmi.KmiGetDeviceWaitings(1, 0, &count, list); }, 4},
+      {"KmiGetDeviceInfoInt", [&] { return kmi.KmiGetDeviceInfoInt(1, 800, 10828, &value); }, 4},
+      {"KmiGetDeviceInfoStr", [&] { return kmi.KmiGetDeviceInfoStr(1, 800, 20821, list); }, 4},
+      {"KmiJobEnumStart", [&] { return kmi.KmiJobEnumStart(1, &value, 0, 1, ids); }, 4},
+      {"KmiJobSegmentEnumStart", [&] { return kmi.KmiJobSegmentEnumStart(1, &value, 0, 1, ids); }, 4},
+      {"KmiNetworkEnumStart", [&] { return kmi.KmiNetworkEnumStart(1, &value, 0, 1, ids); }, 4},
+      {"KmiUserEnumStart", [&] { return kmi.KmiUserEnumStart(1, &value, 1, ids); }, 4},
+      {"KmiDataEnumStart", [&] { return kmi.KmiDataEnumStart(1, &value, u"C:\\", 1, ids); }, 4},
+      {"KmiJobEnumEnd", [&] { return kmi.KmiJobEnumEnd(1, 1); }, 4},
+      {"KmiJobEnumNextElement finds no enumeration",
+       [&] { return kmi.KmiJobEnumNextElement(1, &value, targets, &value); }, 16},
+      {"KmiJobGetInfo", [&] { return kmi.KmiJobGetInfo(1, 0, 1, ids, targets, &value); }, 4},
+      {"KmiJobSegmentGetInfo", [&] { return kmi.KmiJobSegmentGetInfo(1, 0, 0, 1, ids, targets, &value); }, 4},
+      {"KmiUserGetInfo", [&] { return kmi.KmiUserGetInfo(1, 0, 1, ids, targets, &value); }, 4},
+      {"KmiJobGetInfoInt", [&] { return kmi.KmiJobGetInfoInt(1, 0, 1, &value); }, 4},
+      {"KmiJobGetInfoStr", [&] { return kmi.KmiJobGetInfoStr(1, 0, 20000, text_value); }, 4},
+      {"KmiJobSetInfoInt", [&] { return kmi.KmiJobSetInfoInt(1, 0, 1, 0); }, 4},
+      {"KmiJobSetInfoStr", [&] { return kmi.KmiJobSetInfoStr(1, 0, 20000, u""); }, 4},
+      {"KmiJobSetInfo", [&] { return kmi.KmiJobSetInfo(1, 0, 1, ids, targets, &value); }, 4},
+      {"KmiJobDelete", [&] { return kmi.KmiJobDelete(1, 0, 0); }, 4},
+      {"KmiJobDeleteAll", [&] { return kmi.KmiJobDeleteAll(1, 0, 0); }, 4},
+      {"KmiJobMoveTo", [&] { return kmi.KmiJobMoveTo(1, 0, 1, ids); }, 4},
       {"KmiSessIdInfo after init and exit", [&] {
          kmi.KmiInit();
          kmi.KmiExit();

@@ -35,6 +35,20 @@ struct Kmi {
 #undef KMI_EXPORT
 };
 
+// The arguments of a call for the values of some ids, as the tables of argument checks give them.
+struct ValueCallArguments {
+  std::uint32_t session;
+  std::int32_t count;
+  const std::int32_t* ids;
+  void* const* values;
+  std::int32_t* statuses;
+
+  template <class Call>
+  int passed_to(const Call& call) const {
+    return call(session, count, ids, values, statuses);
+  }
+};
+
 // The controller model's settings (see kmi_controller.py), as JSON members without the braces; the service
 // account is always known.
 inline std::string model_json(const std::string& members) {

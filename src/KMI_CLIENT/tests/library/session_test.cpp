@@ -233,24 +233,20 @@ TEST_F(Sessions, SessionValuesArgumentsAndFailures) {
   std::int32_t statuses[3];
   struct Case {
     const char* name;
-    std::uint32_t session;
-    std::int32_t count;
-    const std::int32_t* ids;
-    void* const* values;
-    std::int32_t* statuses;
+    ValueCallArguments arguments;
     int expected;
   };
   const Case cases[] = {
-      {"count 0", static_cast<std::uint32_t>(session), 0, ids, targets, statuses, 10},
-      {"no ids", static_cast<std::uint32_t>(session), 3, nullptr, targets, statuses, 10},
-      {"no values", static_cast<std::uint32_t>(session), 3, ids, nullptr, statuses, 10},
-      {"a null value pointer", static_cast<std::uint32_t>(session), 3, ids, with_null, statuses, 10},
-      {"no statuses", static_cast<std::uint32_t>(session), 3, ids, targets, nullptr, 10},
-      {"an unknown session", 77, 3, ids, targets, statuses, 4},
+      {"count 0", {static_cast<std::uint32_t>(session), 0, ids, targets, statuses}, 10},
+      {"no ids", {static_cast<std::uint32_t>(session), 3, nullptr, targets, statuses}, 10},
+      {"no values", {static_cast<std::uint32_t>(session), 3, ids, nullptr, statuses}, 10},
+      {"a null value pointer", {static_cast<std::uint32_t>(session), 3, ids, with_null, statuses}, 10},
+      {"no statuses", {static_cast<std::uint32_t>(session), 3, ids, targets, nullptr}, 10},
+      {"an unknown session", {77, 3, ids, targets, statuses}, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(kmi.KmiSessIdInfo(c.session, c.count, c.ids, c.values, c.statuses), c.expected);
+    EXPECT_EQ(c.arguments.passed_to(kmi.KmiSessIdInfo), c.expected);
   }
   EXPECT_TRUE(controller_->calls(8).empty());
 

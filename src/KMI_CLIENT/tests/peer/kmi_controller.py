@@ -7,6 +7,17 @@ The model is read from controller.json beside the scenario file:
   accounts         {user: password} that log in; any other login answers 35
   connection_integers, session_integers, session_texts, session_statuses   {id: value} of the information
                    queries; an id without a status reads status 0
+  objects          {class: {index words joined by ",": {attribute: value}}}: the objects of the attribute
+                   families; a value is an integer, a text, or {"status": code} for an attribute the controller
+                   refuses; an attribute the object lacks reads status 33, an object that is missing answers 5
+  defaults         the same for the default values
+  lists            {"class:key": [first array, second array]}: the device lists
+  write_statuses   {attribute: code}: writes of the attribute come back with this status and change nothing
+  results          {"procedure:key": [element, ...]}: what a result-set start (12, 16, 27, 34, 39) or a
+                   single-record query (11, 20, 26) finds, each element {attribute: value} as in objects; the key
+                   is the numbers in front of the ids joined by "," (the path for 39, empty for 12); a query
+                   without a record answers 5
+  jobs             {job: {attribute: value}}: the single job values of procedures 18, 19, 21 and 22
   script           scripted answers, below
 
 Scripted answers, also taken from script.json whenever a test writes one (the file is consumed); each entry
@@ -17,6 +28,8 @@ given replaces the one before:
   drop     [procedure, ...]  the procedure closes the connection
   fetch_total     the character total the prepare step announces, in place of the true one
   fetch_lengths   the text lengths a fetch answers, in place of the true ones
+  set      {class: {index: {attribute: value}}}  merged into the objects
+  elements        the element count a result-set start answers, in place of the true one
 
 Every call is written to journal.txt as one line, its procedure number first, then key=value fields. The
 model checks what only it can see: a fetch must hand the prepare step's numbers back in their order (else 98),
@@ -40,6 +53,9 @@ FOLDER = os.path.dirname(os.path.abspath(sys.argv[1]))
 SERVER_TOO_BUSY = 0x1C010014
 WRONG_ORDER = 98
 COUNT_MISMATCH = 97
+INSTANCE_MISMATCH = 96
+MISSING_ATTRIBUTE = 33
+UNKNOWN_OBJECT = 5
 LOGIN_REFUSED = 35
 UNKNOWN = 4
 
@@ -67,6 +83,32 @@ Answer76 = call((('p11', CHARS), ('p12', LONG), ('result', LONG)))
 Request79 = call((('p1', LONG), ('p2', LONG), ('p3', CHARS), ('p4', LONG), ('p5', CHARS), ('p6', LONG),
                   ('p7', LONG)))
 Answer79 = call(longs('p7', 'result'))
+Request31 = call((('p1', LONG), ('p2', LONG), ('p3', LONG), ('p4', LONG), ('p5', LONG), ('p6', LONG),
+                  ('p7', LONGS), ('p8', LONG), ('p9', LONGS), ('p10', LONG)))
+Answer31 = call(longs('p11', 'p12', 'p13', 'p14', 'p15', 'p16', 'result'))
+Request52 = call(longs('p1', 'p2', 'p3', 'p4', 'p5') + (('p6', LONGS), ('p7', LONG), ('p8', LONGS)) +
+                 longs('p9', 'p10', 'p11', 'p12') + (('p13', LONGS), ('p14', LONG), ('p15', CHARS), ('p16', LONG),
+                                                     ('p17', LONGS), ('p19', LONGS)))
+Answer52 = call((('p18', LONGS), ('p19', LONGS), ('result', LONG)))
+Request32 = call(longs('p1', 'p2', 'p3', 'p4', 'p5') + (('p6', LONGS), ('p7', LONG), ('p8', LONGS)) +
+                 longs('p9', 'p10') + (('p11', LONGS), ('p12', LONG), ('p13', CHARS), ('p14', LONG), ('p15', LONGS),
+                                       ('p17', LONGS)))
+Answer32 = call((('p16', LONGS), ('p17', LONGS), ('result', LONG)))
+Request33 = call(longs('p1', 'p2', 'p3'))
+Answer33 = call(longs('p4', 'result'))
+Request35 = call(longs('p1', 'p2', 'p3', 'p4', 'p6'))
+Answer35 = call((('p5', LONGS), ('p7', LONGS), ('p8', LONG), ('result', LONG)))
+Request23 = call(longs('p1', 'p2', 'p3') + (('p4', LONGS), ('p5', LONGS), ('p6', LONGS)) + longs('p7', 'p8') +
+                 (('p9', LONGS), ('p10', LONGS), ('p11', CHARS), ('p12', LONGS)))
+Answer23 = call((('p6', LONGS), ('p12', LONGS), ('result', LONG)))
+Request18 = call(longs('p1', 'p2', 'p3'))
+AnswerInteger4 = call(longs('p4', 'result'))
+Request19 = call(longs('p1', 'p2', 'p3', 'p4'))
+AnswerText5 = call((('p5', CHARS), ('result', LONG)))
+Request21 = call(longs('p1', 'p2', 'p3', 'p4'))
+Request22 = call(longs('p1', 'p2', 'p3', 'p4') + (('p5', CHARS),))
+Request24 = call(longs('p1', 'p2', 'p3') + (('p4', CHARS),))
+Request45 = call(longs('p1', 'p2', 'p3') + (('p4', LONGS),))
 RequestOne = call(longs('p1'))
 RequestTwo = call(longs('p1', 'p2'))
 AnswerResult = call(longs('result'))
@@ -81,6 +123,11 @@ def text_of(units):
 def units_of(characters, count):
     units = [ord(c) for c in characters][:count]
     return units + [0] * (count - len(units))
+
+
+def words(values):
+    """A list of numbers as one journal field."""
+    return ','.join(str(value) for value in values) or '-'
 
 
 def result_only(code):
@@ -100,6 +147,7 @@ class Controller:
         self.drops = set()
         self.fetch_total = None
         self.fetch_lengths = None
+        self.elements = None
         self.take_script(self.model.get('script', {}))
         self.connections = {}  # number: client type
         self.sessions = {}  # number: {'connection', 'context', 'user', 'pending'}
@@ -116,6 +164,11 @@ class Controller:
             self.stalls = set(script['stall'])
         if 'drop' in script:
             self.drops = set(script['drop'])
+        for object_class, objects in script.get('set', {}).items():
+            for index, attributes in objects.items():
+                self.model.setdefault('objects', {}).setdefault(object_class, {}).setdefault(index, {}).update(
+                    attributes)
+        self.elements = script.get('elements', self.elements)
         self.fetch_total = script.get('fetch_total', self.fetch_total)
         self.fetch_lengths = script.get('fetch_lengths', self.fetch_lengths)
 
@@ -308,7 +361,7 @@ class Controller:
 
     # ---- Prepare and fetch -----------------------------------------------------------------------
 
-    def values_of(self, ids):
+    def session_values(self, ids):
         """Statuses and values of the session's attributes: integers, then texts (with their NUL)."""
         statuses = self.model.get('session_statuses', {})
         integers = [(statuses.get(str(i), 0), self.model.get('session_integers', {}).get(str(i), 0))
@@ -317,22 +370,27 @@ class Controller:
                  for i in ids if i >= 20000]
         return integers, texts
 
+    def pend(self, session, instances, integers, texts):
+        """Keeps a prepared read for the session's fetch; answers the prepare step's total and tokens."""
+        tokens = [self.next_token + i for i in range(5)]
+        self.next_token += 5
+        total = sum(len(value) for status, value in texts if status == 0)
+        if session:
+            session['pending'] = {'instances': instances, 'integers': integers, 'texts': texts, 'tokens': tokens}
+        return (total if self.fetch_total is None else self.fetch_total), tokens
+
     def prepare(self, stub, code):
         request = Request8(stub)
         integer_ids, text_ids = list(request['p3']), list(request['p5'])
         self.journal(8, session=request['p1'], integers=request['p2'], texts=request['p4'])
         answer = Answer8()
-        tokens = [self.next_token + i for i in range(5)]
-        self.next_token += 5
-        _, texts = self.values_of(text_ids)
-        total = sum(len(value) for status, value in texts if status == 0)
-        answer['p6'] = total if self.fetch_total is None else self.fetch_total
+        session = self.sessions.get(request['p1'])
+        integers, texts = self.session_values(integer_ids + text_ids)
+        total, tokens = self.pend(session, 1, integers, texts)
+        answer['p6'] = total
         for name, token in zip(('p7', 'p8', 'p9', 'p10', 'p11'), tokens):
             answer[name] = token
-        session = self.sessions.get(request['p1'])
         answer['result'] = code or (0 if session else UNKNOWN)
-        if session:
-            session['pending'] = (integer_ids + text_ids, tokens)
         if request['p2'] != len(integer_ids) or request['p4'] != len(text_ids):
             answer['result'] = COUNT_MISMATCH
         return answer.getData()
@@ -345,13 +403,15 @@ class Controller:
                      texts=request['p9'], characters=request['p10'])
         if not session or 'pending' not in session:
             return [], [], [], [], [], code or UNKNOWN
-        ids, tokens = session.pop('pending')
-        integers, texts = self.values_of(ids)
+        pending = session.pop('pending')
+        integers, texts, tokens = pending['integers'], pending['texts'], pending['tokens']
         pool = ''.join(value for status, value in texts if status == 0)
         lengths = [len(value) if status == 0 else 0 for status, value in texts]
         if self.fetch_lengths is not None:
             lengths = list(self.fetch_lengths)
         result = code or (0 if passed == tokens[1:] + tokens[:1] else WRONG_ORDER)
+        if not code and request['p7'] != pending['instances']:
+            result = INSTANCE_MISMATCH
         return ([status for status, _ in integers], [value for _, value in integers],
                 [status for status, _ in texts], lengths, units_of(pool, request['p10']), result)
 
@@ -375,12 +435,255 @@ class Controller:
         answer['result'] = result
         return answer.getData()
 
+    # ---- Attribute families ----------------------------------------------------------------------
+
+    def object_of(self, object_class, index, mode=1):
+        objects = self.model.get('objects' if mode else 'defaults', {}).get(str(object_class), {})
+        return objects.get(','.join(str(word) for word in index))
+
+    @staticmethod
+    def attribute_entry(attributes, attribute, text):
+        value = attributes.get(str(attribute), {'status': MISSING_ATTRIBUTE})
+        if isinstance(value, dict):
+            return value['status'], ('' if text else 0)
+        return 0, (value + '\0' if text else value)
+
+    @staticmethod
+    def split_request(index_count, integer_words, text_words):
+        """The index words and the attribute numbers of both kinds; a kind without attributes has no words."""
+        index = (integer_words or text_words)[:index_count]
+        return index, integer_words[index_count:], text_words[index_count:]
+
+    def read_prepare(self, stub, code):
+        request = Request31(stub)
+        integer_words, text_words = list(request['p7']), list(request['p9'])
+        objects = request['p10']
+        self.journal(31, session=request['p1'], object_class=request['p2'], indexes=request['p3'],
+                     stride=request['p4'], mode=request['p5'], integer_words=words(integer_words),
+                     text_words=words(text_words), objects=objects)
+        index, integer_ids, text_ids = self.split_request(request['p3'], integer_words, text_words)
+        session = self.sessions.get(request['p1'])
+        integers, texts, result = [], [], 0
+        for number in range(objects):
+            attributes = self.object_of(request['p2'], [index[0] + number] + index[1:] if index else index,
+                                        request['p5'])
+            if attributes is None:
+                result = UNKNOWN_OBJECT
+                break
+            integers += [self.attribute_entry(attributes, i, False) for i in integer_ids]
+            texts += [self.attribute_entry(attributes, i, True) for i in text_ids]
+        total, tokens = self.pend(session if not (code or result) else None, objects, integers, texts)
+        answer = Answer31()
+        answer['p11'] = total
+        for name, token in zip(('p12', 'p13', 'p14', 'p15', 'p16'), tokens):
+            answer[name] = token
+        answer['result'] = code or (result if session else UNKNOWN)
+        if request['p6'] != len(integer_words) or request['p8'] != len(text_words):
+            answer['result'] = COUNT_MISMATCH
+        return answer.getData()
+
+    def written(self, procedure, request, integer_values, pool, lengths, text_statuses):
+        """Stores a write's values in its object and answers its statuses."""
+        pool_text = ''.join(chr(unit) for unit in pool)
+        texts, offset = [], 0
+        for length in lengths:
+            texts.append(pool_text[offset:offset + length].split('\0', 1)[0])
+            offset += length
+        self.journal(procedure, session=request['p1'], object_class=request['p2'], indexes=request['p3'],
+                     integer_words=words(request['p6']), text_words=words(request['p8']), objects=request['p9'],
+                     integers=words(integer_values), pool=len(pool), lengths=words(lengths),
+                     text_statuses=words(text_statuses),
+                     texts='|'.join(text.replace(' ', '_') for text in texts) or '-')
+        index, integer_ids, text_ids = self.split_request(request['p3'], list(request['p6']), list(request['p8']))
+        attributes = self.object_of(request['p2'], index)
+        refusals = self.model.get('write_statuses', {})
+        integer_statuses = []
+        for attribute, value in zip(integer_ids, integer_values):
+            integer_statuses.append(refusals.get(str(attribute), 0))
+            if attributes is not None and not integer_statuses[-1]:
+                attributes[str(attribute)] = value
+        text_statuses = list(text_statuses)
+        for number, (attribute, value) in enumerate(zip(text_ids, texts)):
+            text_statuses[number] = refusals.get(str(attribute), text_statuses[number])
+            if attributes is not None and str(attribute) not in refusals:
+                attributes[str(attribute)] = value
+        return integer_statuses, text_statuses
+
+    def write(self, stub, code):
+        request = Request52(stub)
+        integer_statuses, text_statuses = self.written(52, request, list(request['p13']), list(request['p15']),
+                                                       list(request['p17']), list(request['p19']))
+        answer = Answer52()
+        answer['p18'], answer['p19'] = integer_statuses, text_statuses
+        answer['result'] = code or (0 if request['p1'] in self.sessions else UNKNOWN)
+        return answer.getData()
+
+    def write_older(self, stub, code):
+        request = Request32(stub)
+        integer_statuses, text_statuses = self.written(32, request, list(request['p11']), list(request['p13']),
+                                                       list(request['p15']), list(request['p17']))
+        answer = Answer32()
+        answer['p16'], answer['p17'] = integer_statuses, text_statuses
+        answer['result'] = code or (0 if request['p1'] in self.sessions else UNKNOWN)
+        return answer.getData()
+
+    def count(self, stub, code):
+        request = Request33(stub)
+        self.journal(33, session=request['p1'], object_class=request['p2'], index=request['p3'])
+        answer = Answer33()
+        answer['p4'] = len(self.model.get('objects', {}).get(str(request['p2']), {}))
+        answer['result'] = code or (0 if request['p1'] in self.sessions else UNKNOWN)
+        return answer.getData()
+
+    def device_list(self, stub, code):
+        request = Request35(stub)
+        self.journal(35, session=request['p1'], list_class=request['p2'], key=request['p3'], capacity=request['p4'],
+                     second=request['p6'])
+        listed = self.model.get('lists', {}).get('%d:%d' % (request['p2'], request['p3']), [[], []])
+        first, second = listed[0], (listed[1] if len(listed) > 1 else [])
+        answer = Answer35()
+        answer['p5'] = (first + [0] * request['p4'])[:request['p4']]
+        answer['p7'] = (second + [0] * request['p6'])[:request['p6']]
+        answer['p8'] = len(first)
+        answer['result'] = code or (0 if request['p1'] in self.sessions else UNKNOWN)
+        return answer.getData()
+
+    # ---- Result sets and jobs --------------------------------------------------------------------
+
+    def result_set(self, procedure, keys, counted):
+        """A result-set start (`counted`: it answers the element count first) or a single-record query, whose
+        request has the session, the `keys` (impacket types; a text is sent after its count) and the two id
+        arrays."""
+        fields, key_fields = [('p1', LONG)], []
+        for kind in keys:
+            if kind is CHARS:
+                fields.append(('p%d' % (len(fields) + 1), LONG))  # its count
+            fields.append(('p%d' % (len(fields) + 1), kind))
+            key_fields.append(fields[-1])
+        first = len(fields) + 1
+        fields += [('p%d' % first, LONG), ('p%d' % (first + 1), LONGS), ('p%d' % (first + 2), LONG),
+                   ('p%d' % (first + 3), LONGS)]
+        outs = ['p%d' % (first + 4 + i) for i in range(7 if counted else 6)]
+        request_type, answer_type = call(tuple(fields)), call(longs(*(outs + ['result'])))
+
+        def handle(stub, code):
+            request = request_type(stub)
+            key = ','.join(text_of(request[name]) if kind is CHARS else str(request[name]) for name, kind in key_fields)
+            integer_ids, text_ids = list(request['p%d' % (first + 1)]), list(request['p%d' % (first + 3)])
+            self.journal(procedure, session=request['p1'], key=key or '-', integers=words(integer_ids),
+                         texts=words(text_ids))
+            elements = self.model.get('results', {}).get('%d:%s' % (procedure, key), [])
+            result = 0 if counted or elements else UNKNOWN_OBJECT
+            elements = elements if counted else elements[:1]
+            integers, texts = [], []
+            for element in elements:
+                integers += [self.attribute_entry(element, i, False) for i in integer_ids]
+                texts += [self.attribute_entry(element, i, True) for i in text_ids]
+            session = self.sessions.get(request['p1'])
+            result = code or (result if session else UNKNOWN)
+            total, tokens = self.pend(session if not result else None, len(elements) if counted else 1, integers,
+                                      texts)
+            answer = answer_type()
+            count = len(elements) if self.elements is None else self.elements
+            numbers = ([count] if counted else []) + [total] + tokens
+            for name, number in zip(outs, numbers):
+                answer[name] = number
+            answer['result'] = result
+            if request['p%d' % first] != len(integer_ids) or request['p%d' % (first + 2)] != len(text_ids):
+                answer['result'] = COUNT_MISMATCH
+            return answer.getData()
+        return handle
+
+    def job_set_info(self, stub, code):
+        request = Request23(stub)
+        pool = ''.join(chr(unit) for unit in request['p11'])
+        texts, offset = [], 0
+        for length in request['p9']:
+            texts.append(pool[offset:offset + length].split('\0', 1)[0])
+            offset += length
+        self.journal(23, session=request['p1'], job=request['p2'], integer_ids=words(request['p4']),
+                     integers=words(request['p5']), integer_statuses=words(request['p6']),
+                     text_ids=words(request['p10']), pool=request['p8'], slots=words(request['p9']),
+                     text_statuses=words(request['p12']),
+                     texts='|'.join(text.replace(' ', '_') for text in texts) or '-')
+        refusals = self.model.get('write_statuses', {})
+
+        def answered(ids, statuses):
+            return [refusals.get(str(i), 0) if status == 27 else status for i, status in zip(ids, statuses)]
+        answer = Answer23()
+        answer['p6'] = answered(request['p4'], request['p6'])
+        answer['p12'] = answered(request['p10'], request['p12'])
+        answer['result'] = code or (0 if request['p1'] in self.sessions else UNKNOWN)
+        return answer.getData()
+
+    def job_value(self, request):
+        return self.model.get('jobs', {}).get(str(request['p2']), {}).get(str(request['p3']))
+
+    def job_integer(self, stub, code):
+        request = Request18(stub)
+        self.journal(18, session=request['p1'], job=request['p2'], id=request['p3'])
+        value = self.job_value(request)
+        answer = AnswerInteger4()
+        answer['p4'] = value if isinstance(value, int) else 0
+        answer['result'] = code or (0 if value is not None else UNKNOWN_OBJECT)
+        return answer.getData()
+
+    def job_text(self, stub, code):
+        request = Request19(stub)
+        self.journal(19, session=request['p1'], job=request['p2'], id=request['p3'], capacity=request['p4'])
+        value = self.job_value(request)
+        answer = AnswerText5()
+        answer['p5'] = units_of(value if isinstance(value, str) else '', request['p4'])
+        answer['result'] = code or (0 if value is not None else UNKNOWN_OBJECT)
+        return answer.getData()
+
+    def set_job_value(self, request, value):
+        self.model.setdefault('jobs', {}).setdefault(str(request['p2']), {})[str(request['p3'])] = value
+
+    def job_set_integer(self, stub, code):
+        request = Request21(stub)
+        self.journal(21, session=request['p1'], job=request['p2'], id=request['p3'], value=request['p4'])
+        if not code:
+            self.set_job_value(request, request['p4'])
+        return result_only(code or 0)
+
+    def job_set_text(self, stub, code):
+        request = Request22(stub)
+        value = text_of(request['p5'])
+        self.journal(22, session=request['p1'], job=request['p2'], id=request['p3'], length=request['p4'],
+                     text=value.replace(' ', '_') or '-')
+        if not code:
+            self.set_job_value(request, value)
+        return result_only(code or 0)
+
+    def job_delete(self, procedure):
+        def handle(stub, code):
+            request = Request24(stub)
+            self.journal(procedure, session=request['p1'], key=request['p2'], length=request['p3'],
+                         text=text_of(request['p4']) or '-')
+            return result_only(code or 0)
+        return handle
+
+    def job_move(self, stub, code):
+        request = Request45(stub)
+        self.journal(45, session=request['p1'], mode=request['p2'], count=request['p3'], jobs=words(request['p4']))
+        return result_only(code or 0)
+
 
 def operations():
     controller = Controller()
     handlers = {0: controller.connect, 1: controller.disconnect, 2: controller.login, 3: controller.logout_older,
                 4: controller.connection_integer, 5: controller.connection_text, 6: controller.session_integer,
                 7: controller.session_text, 8: controller.prepare, 17: controller.fetch_older, 51: controller.fetch,
-                53: controller.logout, 76: controller.start_connection, 77: controller.end_connection,
-                78: controller.keep_alive, 79: controller.start_session, 80: controller.end_session}
+                31: controller.read_prepare, 32: controller.write_older, 33: controller.count,
+                35: controller.device_list, 52: controller.write, 53: controller.logout,
+                11: controller.result_set(11, [LONG], False), 12: controller.result_set(12, [], True),
+                16: controller.result_set(16, [LONG], True), 20: controller.result_set(20, [LONG], False),
+                26: controller.result_set(26, [LONG, LONG], False), 27: controller.result_set(27, [LONG], True),
+                34: controller.result_set(34, [LONG], True), 39: controller.result_set(39, [CHARS], True),
+                18: controller.job_integer, 19: controller.job_text, 21: controller.job_set_integer,
+                22: controller.job_set_text, 23: controller.job_set_info, 24: controller.job_delete(24),
+                25: controller.job_delete(25), 45: controller.job_move, 76: controller.start_connection,
+                77: controller.end_connection, 78: controller.keep_alive, 79: controller.start_session,
+                80: controller.end_session}
     return {procedure: controller.serve(procedure, handler) for procedure, handler in handlers.items()}

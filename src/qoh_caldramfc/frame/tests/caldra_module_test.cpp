@@ -29,13 +29,13 @@ class CaldraModuleTest : public winplat::testing::MachineRootTest {
   HMODULE module_ = nullptr;
 };
 
-TEST_F(CaldraModuleTest, ExportsTheJobsTwoFunctionsAndNoOther) {
-  for (const char* name : {"GetAcctgValuesFromRegistry", "DeleteOldXMLFile"}) {
+TEST_F(CaldraModuleTest, ExportsItsFunctionsAndNoOther) {
+  for (const char* name : {"GetAcctgValuesFromRegistry", "DeleteOldXMLFile", "GetCaldraAvailInfo"}) {
     EXPECT_NE(GetProcAddress(module_, name), nullptr) << name;
   }
-  for (const char* name : {"IsAccountingEnabled", "CleanClearValuesFromRegistry", "GetCaldraAvailInfo",
-                           "ShowCaldraDialog", "GetCaldraAcctgInfo", "GetQueueCaps", "LoadTextById",
-                           "ShowErrorDialog"}) {
+  for (const char* name : {"IsAccountingEnabled", "CleanClearValuesFromRegistry", "ShowCaldraDialog",
+                           "GetCaldraAcctgInfo", "GetQueueCaps", "LoadTextById", "ShowErrorDialog",
+                           "QueryAccountingUrl", "CheckAvailability"}) {
     EXPECT_EQ(GetProcAddress(module_, name), nullptr) << name;
   }
 }

@@ -20,7 +20,7 @@
 #include "raster/raster_output.h"
 #include "testing/device_fixture.h"
 #include "testing/engine_bitmap.h"
-#include "testing/hpgl_decoder.h"
+#include "print_decoders/hpgl_decoder.h"
 #include "testing/machine_root_fixture.h"
 
 namespace bitmap_testing {

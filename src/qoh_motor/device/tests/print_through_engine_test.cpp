@@ -21,9 +21,9 @@
 #include "spooler/spooler.h"
 #include "spooler/winspool.h"
 #include "testing/engine_bitmap.h"
-#include "testing/hpgl_decoder.h"
+#include "print_decoders/hpgl_decoder.h"
 #include "testing/machine_root_fixture.h"
-#include "testing/pcl_decoder.h"
+#include "print_decoders/pcl_decoder.h"
 #include "testing/test_printers.h"
 
 namespace {

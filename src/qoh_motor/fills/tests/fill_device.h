@@ -18,7 +18,7 @@
 #include "gdi/engine_objects.h"
 #include "testing/device_fixture.h"
 #include "testing/engine_bitmap.h"
-#include "testing/hpgl_decoder.h"
+#include "print_decoders/hpgl_decoder.h"
 #include "testing/machine_root_fixture.h"
 
 namespace fills_testing {

@@ -10,8 +10,8 @@
 
 #include "output/output_stream.h"
 #include "output_device.h"
-#include "testing/hpgl_decoder.h"
-#include "testing/pcl_decoder.h"
+#include "print_decoders/hpgl_decoder.h"
+#include "print_decoders/pcl_decoder.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "output/output_stream.h"
 #include "page/page_setup.h"
 #include "testing/device_fixture.h"
-#include "testing/hpgl_decoder.h"
+#include "print_decoders/hpgl_decoder.h"
 #include "testing/machine_root_fixture.h"
 #include "testing/standins/standin_files.h"
 

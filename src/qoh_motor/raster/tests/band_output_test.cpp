@@ -154,6 +154,7 @@ class BandOutputTest : public raster_testing::RasterDeviceTest {
   }
 
   void PrintsWhatWasDrawn(bool colour);
+  void SkipsExactlyTheWhiteColumnsOfTurnedPages(bool colour);
 };
 
 std::vector<std::string> RowMoves(const std::string& pcl) {
@@ -208,6 +209,28 @@ TEST_F(BandOutputTest, BandsSkipTheSameWhiteRowsAsTheWholePage) {
   EXPECT_EQ(whole, expected);
   EXPECT_EQ(banded, expected);
 }
+
+void BandOutputTest::SkipsExactlyTheWhiteColumnsOfTurnedPages(bool colour) {
+  // Ink anywhere down a column makes it a printer row: a few pixels at the page's foot count as much as a line.
+  PageImage page(300, 4000);
+  page.Fill(10, 0, 12, 4000, 0, 0, 0);
+  page.Fill(200, 3990, 201, 4000, 1, 2, 3);
+  struct Case {
+    Turn turn;
+    std::vector<std::string> moves;
+  };
+  const Case cases[] = {{Turn::kLeftToRight, {"+10", "+188"}}, {Turn::kRightToLeft, {"+99", "+188"}}};
+  Start(colour);
+  for (const Case& c : cases) {
+    for (const bool banded : {false, true}) {
+      Layout(300, 4000, c.turn, banded);
+      EXPECT_EQ(RowMoves(Print(page)), c.moves) << "turn " << static_cast<int>(c.turn) << " banded " << banded;
+    }
+  }
+}
+
+TEST_F(BandOutputTest, TurnedColourPagesSkipExactlyTheWhiteColumns) { SkipsExactlyTheWhiteColumnsOfTurnedPages(true); }
+TEST_F(BandOutputTest, TurnedGreyPagesSkipExactlyTheWhiteColumns) { SkipsExactlyTheWhiteColumnsOfTurnedPages(false); }
 
 TEST_F(BandOutputTest, WhitePageSendsOnlyTheFrame) {
   Start(true);

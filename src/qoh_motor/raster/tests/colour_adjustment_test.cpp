@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "raster/colour_conversion.h"
@@ -232,6 +233,102 @@ TEST(RowConversion, GreyRowsShrinkInPlace) {
   EXPECT_EQ(row[2], 255);
   EXPECT_EQ(row[3], 128);
   EXPECT_EQ(row[4], 255);
+}
+
+// Each pixel on its own, as the conversion is defined: the background white, the others adjusted, then grey.
+std::vector<std::uint8_t> ConvertPixelByPixel(const PDEV* pdev, const std::vector<std::uint8_t>& row,
+                                              std::uint32_t options) {
+  std::vector<std::uint8_t> converted;
+  for (std::size_t i = 0; i < row.size(); i += 3) {
+    std::uint8_t pixel[3] = {row[i], row[i + 1], row[i + 2]};
+    const bool background = pixel[0] == 0xFE && pixel[1] == 0xFE && pixel[2] == 0xFE;
+    if ((options & kConvertBackgroundToWhite) && background) {
+      pixel[0] = pixel[1] = pixel[2] = 255;
+    } else if (options & kConvertAdjust) {
+      ApplyColourAdjustments(pixel, pdev);
+    }
+    if (options & kConvertGrey) {
+      converted.push_back(GreyValue(pixel[2], pixel[1], pixel[0]));
+    } else {
+      converted.insert(converted.end(), {pixel[2], pixel[1], pixel[0]});
+    }
+  }
+  return converted;
+}
+
+// Runs of one colour of any length, so that blocks of one colour, blocks that repeat the block before and
+// blocks that change part way all occur: the background, drawn white, and any colour.
+std::vector<std::uint8_t> RowOfRuns(std::mt19937& random, std::int32_t count) {
+  std::vector<std::uint8_t> row;
+  while (row.size() < 3 * static_cast<std::size_t>(count)) {
+    const std::uint32_t kind = random() % 4;
+    std::uint8_t pixel[3];
+    for (std::uint8_t& channel : pixel) {
+      channel = kind == 0 ? 0xFE : kind == 1 ? 0xFF : static_cast<std::uint8_t>(random());
+    }
+    if (kind == 3) pixel[random() % 3] = 0xFE;  // near the background, yet not it
+    for (std::uint32_t run = 1 + random() % 48; run > 0 && row.size() < 3 * static_cast<std::size_t>(count); --run) {
+      row.insert(row.end(), pixel, pixel + 3);
+    }
+  }
+  return row;
+}
+
+TEST(RowConversion, MatchesThePixelByPixelConversionForEveryAdjustment) {
+  struct Adjustment {
+    WORD red, green, blue;
+    SHORT contrast, colourfulness, brightness;
+  };
+  const Adjustment adjustments[] = {
+      {10000, 10000, 10000, 0, 0, -20}, {2500, 10000, 32500, 0, 0, 0},   {6000, 14000, 10000, 30, 0, 10},
+      {10000, 10000, 10000, -50, 0, -100}, {1344, 65000, 10001, 100, 0, 100},
+      // A saturation change mixes the channels.
+      {10000, 10000, 10000, 0, 40, -20}, {8000, 12000, 10000, -20, -60, 30},
+  };
+  const std::uint32_t options[] = {
+      kConvertSwap | kConvertAdjust, kConvertSwap | kConvertAdjust | kConvertBackgroundToWhite,
+      kConvertSwap | kConvertAdjust | kConvertBackgroundToWhite | kConvertGrey, kConvertSwap | kConvertGrey};
+  std::mt19937 random(44);
+  for (const Adjustment& a : adjustments) {
+    auto pdev = DeviceWith(DMCOLOR_COLOR);
+    COLORADJUSTMENT& adjustment = pdev->DevMode.ColorAdjustment;
+    adjustment.caRedGamma = a.red;
+    adjustment.caGreenGamma = a.green;
+    adjustment.caBlueGamma = a.blue;
+    adjustment.caContrast = a.contrast;
+    adjustment.caColorfulness = a.colourfulness;
+    adjustment.caBrightness = a.brightness;
+    pdev->HasColourAdjustment = 1;
+    for (std::uint32_t option : options) {
+      for (std::int32_t count : {1, 15, 16, 17, 33, 48, 700}) {
+        const std::vector<std::uint8_t> row = RowOfRuns(random, count);
+        const std::vector<std::uint8_t> expected = ConvertPixelByPixel(pdev.get(), row, option);
+        std::vector<std::uint8_t> copy(row.size()), in_place = row;
+        ConvertRasterRow(pdev.get(), row.data(), count, copy.data(), 0xFE, option);
+        ConvertRasterRow(pdev.get(), in_place.data(), count, in_place.data(), 0xFE, option);
+        copy.resize(expected.size());
+        in_place.resize(expected.size());
+        EXPECT_EQ(copy, expected) << a.red << " " << a.colourfulness << " " << option << " " << count;
+        EXPECT_EQ(in_place, expected) << a.red << " " << a.colourfulness << " " << option << " " << count;
+      }
+    }
+  }
+}
+
+TEST(ChannelTables, OnlyForAdjustmentsThatKeepTheChannelsApart) {
+  COLORADJUSTMENT adjustment{};
+  adjustment.caRedGamma = 2500;
+  adjustment.caGreenGamma = adjustment.caBlueGamma = 10000;
+  adjustment.caBrightness = -50;
+  ChannelTables tables{};
+  ASSERT_TRUE(MakeChannelTables(adjustment, &tables));
+  EXPECT_EQ(tables.Red[20], 128);  // to white, then halved
+  EXPECT_EQ(tables.Green[60], 30);
+  EXPECT_EQ(tables.Blue[100], 50);
+  adjustment.caColorfulness = 10;
+  tables.Red[20] = 7;
+  EXPECT_FALSE(MakeChannelTables(adjustment, &tables));
+  EXPECT_EQ(tables.Red[20], 7);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "testing/device_fixture.h"
 #include "testing/engine_bitmap.h"
 #include "testing/machine_root_fixture.h"
-#include "testing/pcl_decoder.h"
+#include "print_decoders/pcl_decoder.h"
 
 namespace raster_testing {
 

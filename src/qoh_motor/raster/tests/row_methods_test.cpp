@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "raster/row_encoder.h"
-#include "testing/row_decompression.h"
+#include "print_decoders/row_decompression.h"
 
 namespace {
 

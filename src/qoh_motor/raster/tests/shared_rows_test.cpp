@@ -115,25 +115,41 @@ TEST_F(SharedRowsTest, WorkersGiveTheBytesOfRowsEncodedInOrder) {
 }
 
 TEST_F(SharedRowsTest, TurnedRowsGiveTheBytesOfColumnsTurnedInOrder) {
-  // The printer rows are the band's columns, taken leftwards (turn mode 2) or rightwards (turn mode 1).
-  const std::int32_t columns = 75, height = 900;
-  const std::size_t stride = 3 * static_cast<std::size_t>(columns) + 3;
-  const Band band = MakeBand(height, 3 * static_cast<std::size_t>(columns), stride, 5);
+  // The printer rows are the band's columns, taken leftwards (turn mode 2) or rightwards (turn mode 1). Blocks
+  // of columns and tiles of band rows that come out short, and bands without padding, whose last pixel ends
+  // the memory: nothing past it may be read.
+  struct TurnedCase {
+    std::int32_t columns, height, padding, bits;
+  };
+  const TurnedCase cases[] = {{75, 900, 3, 24}, {64, 37, 0, 24}, {33, 17, 0, 24}, {70, 300, 0, 8}, {16, 16, 0, 8}};
   RowWorkers workers(3);
-  for (const std::uint8_t turn_mode : {1, 2}) {
-    SCOPED_TRACE(::testing::Message() << "turn mode " << int{turn_mode});
-    pdev()->Layout.TurnMode = turn_mode;
-    std::uint8_t* first = const_cast<std::uint8_t*>(band.data()) + (turn_mode == 2 ? 3 * (columns - 1) : 0);
-    std::vector<std::uint8_t> turn_row(3 * static_cast<std::size_t>(height));
-    std::string outputs[2];
-    for (int shared = 0; shared < 2; ++shared) {
-      TakeOutput();
-      WriteRasterRows(pdev(), columns, height, 24, first, static_cast<std::int32_t>(stride), true, turn_row.data(), 0,
-                      0, shared ? &workers : nullptr);
-      outputs[shared] = TakeOutput();
+  for (const TurnedCase& c : cases) {
+    const std::int32_t bytes_per_pixel = c.bits / 8;
+    const std::size_t row_bytes = static_cast<std::size_t>(c.columns * bytes_per_pixel);
+    const std::size_t stride = row_bytes + static_cast<std::size_t>(c.padding);
+    const Band band = MakeBand(c.height, row_bytes, stride, 5);
+    // Down the band or up it (as turn mode 1 takes it, from the bottom row).
+    for (const bool upwards : {false, true}) {
+      for (const std::uint8_t turn_mode : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << c.columns << " columns " << c.height << " high " << c.bits
+                                          << " bits, turn mode " << int{turn_mode} << " upwards " << upwards);
+        pdev()->Layout.TurnMode = turn_mode;
+        std::uint8_t* first = const_cast<std::uint8_t*>(band.data()) +
+                              (upwards ? stride * static_cast<std::size_t>(c.height - 1) : 0) +
+                              (turn_mode == 2 ? bytes_per_pixel * (c.columns - 1) : 0);
+        const auto row_step = static_cast<std::int32_t>(upwards ? -stride : stride);
+        std::vector<std::uint8_t> turn_row(3 * static_cast<std::size_t>(c.height));
+        std::string outputs[2];
+        for (int shared = 0; shared < 2; ++shared) {
+          TakeOutput();
+          WriteRasterRows(pdev(), c.columns, c.height, c.bits, first, row_step, true, turn_row.data(), 0, 0,
+                          shared ? &workers : nullptr);
+          outputs[shared] = TakeOutput();
+        }
+        ASSERT_FALSE(outputs[0].empty());
+        EXPECT_TRUE(outputs[1] == outputs[0]);
+      }
     }
-    ASSERT_FALSE(outputs[0].empty());
-    EXPECT_TRUE(outputs[1] == outputs[0]);
   }
 }
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "testing/hpgl_decoder.h"
+#include "print_decoders/hpgl_decoder.h"
 
 namespace text_testing {
 

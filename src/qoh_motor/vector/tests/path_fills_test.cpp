@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gdi/engine_objects.h"
-#include "testing/hpgl_decoder.h"
+#include "print_decoders/hpgl_decoder.h"
 #include "vector/path_output.h"
 #include "vector_device.h"
 

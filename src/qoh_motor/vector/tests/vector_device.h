@@ -15,7 +15,7 @@
 #include "gdi/winddi_calls.h"
 #include "output/output_stream.h"
 #include "testing/device_fixture.h"
-#include "testing/hpgl_decoder.h"
+#include "print_decoders/hpgl_decoder.h"
 #include "testing/machine_root_fixture.h"
 
 namespace vector_testing {

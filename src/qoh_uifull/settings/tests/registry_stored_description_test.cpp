@@ -124,11 +124,16 @@ TEST_F(StoredDescriptionTest, UserCopyRoundTripsAndAnOutdatedOneIsRemoved) {
   description->StandMediaCount = 1;
   description->StandMediaList = static_cast<StandardMediaDefinition*>(LocalAlloc(LPTR, 72));
   description->StandMediaList->Width = 8410;
+  description->PageReloadFlags[0] = 1;  // an open sheet's page state
+  description->PageReloadFlags[4] = 1;
 
   Description read = ZeroedDescription();
   EXPECT_EQ(store.ReadUserDescriptionStatus(1, read.get()), 2);
   ASSERT_EQ(store.WriteUserDescriptionCopy(PerUserKey(kUserKeyValue), description.get()), ERROR_SUCCESS);
-  EXPECT_EQ(PerUserValue(kUserKeyValue, u"UiDef")->bytes.size(), 6712u);
+  const Bytes userCopy = PerUserValue(kUserKeyValue, u"UiDef")->bytes;
+  ASSERT_EQ(userCopy.size(), 6712u);
+  const std::size_t reloadAt = offsetof(PrinterDescription, PageReloadFlags);
+  EXPECT_EQ(Bytes(userCopy.begin() + reloadAt, userCopy.begin() + reloadAt + 20), Bytes(20, 0));
   EXPECT_EQ(PerUserValue(kUserKeyValue, u"MediaStr")->bytes, BytesOf(description->MediaList, 3 * 244));
   EXPECT_EQ(PerUserValue(kUserKeyValue, u"StandMedia")->bytes, BytesOf(description->StandMediaList, 72));
 

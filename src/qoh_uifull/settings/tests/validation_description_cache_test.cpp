@@ -1,6 +1,7 @@
 // The validation's description cache: kept while nothing it comes from changed, and loaded again at the
 // very next call after a change by another process (printer data, the definition file); the printer's
-// DEVMODE, which every validation reads, is seen at once as well.
+// DEVMODE, which every validation reads, is seen at once as well. The kept definition that the standard
+// page sizes are read from follows its file the same way.
 
 #include "settings/validation_description_cache.h"
 
@@ -14,9 +15,12 @@
 
 #include "base/strings.h"
 #include "registry/registry.h"
+#include "settings/definition_cache.h"
+#include "settings/definition_file.h"
 #include "settings/plot_devmode.h"
 #include "settings/tests/plot_devmode_test_support.h"
 #include "settings/ui_definition.h"
+#include "sheet/page_size_embedded.h"
 #include "testing/peer_process.h"
 
 namespace {
@@ -33,6 +37,7 @@ class ValidationDescriptionCacheTest : public devmode_test::FixturePrinterTest {
   }
   void TearDown() override {
     ClearStoredDescriptionCache();
+    ClearDefinitionFileCache();
     devmode_test::FixturePrinterTest::TearDown();
   }
 
@@ -56,6 +61,31 @@ class ValidationDescriptionCacheTest : public devmode_test::FixturePrinterTest {
     all.insert(all.end(), args.begin(), args.end());
     return winplat::testing::finish_peer(
         winplat::testing::start_program(winplat::testing::test_bin_dir() / "settings_peer_change", all));
+  }
+
+  // The fixture's definition with one element's text replaced, put in place of the driver's data file by
+  // another process.
+  void ReplaceDefinitionInPeer(std::u16string_view element, std::u16string_view replacement) {
+    std::u16string text = definition_test::FixtureText("colour_model.def");
+    const std::size_t at = text.find(element);
+    ASSERT_NE(at, std::u16string::npos);
+    text.replace(at, element.size(), replacement);
+    std::string ansi(text.size(), '\0');
+    ASSERT_GT(WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(),
+                                  static_cast<int>(ansi.size()), nullptr, nullptr),
+              0);
+    const std::vector<char> scrambled = definition_test::Scrambled(ansi);
+    const std::filesystem::path file = root() / "replacement.def";
+    std::ofstream(file, std::ios::binary).write(scrambled.data(), static_cast<std::streamsize>(scrambled.size()));
+    ASSERT_EQ(RunPeer({"definition", file.string()}), 0);
+  }
+
+  // The first of the standard page sizes the definition names, every series shown.
+  std::u16string FirstStandardPageName() {
+    constexpr std::int32_t kEverySeries[4] = {1, 1, 1, 1};
+    std::u16string name;
+    CPageSizeEmbedded(printer_, kEverySeries, 1, 1, 1).GetName(&name, 0);
+    return name;
   }
 
   int loads_ = 0;
@@ -82,21 +112,26 @@ TEST_F(ValidationDescriptionCacheTest, KeptUntilTheStoreChangesInAnyProcess) {
 
 TEST_F(ValidationDescriptionCacheTest, ADefinitionReplacedByAnotherProcessIsReadAtTheNextCall) {
   ASSERT_EQ(Cached()->FWMax, 1067);
-  std::u16string text = definition_test::FixtureText("colour_model.def");
-  const std::size_t at = text.find(u"<FWMax>1067</FWMax>");
-  ASSERT_NE(at, std::u16string::npos);
-  text.replace(at, 19, u"<FWMax>20670</FWMax>");
-  std::string ansi(text.size(), '\0');
-  ASSERT_GT(WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(),
-                                static_cast<int>(ansi.size()), nullptr, nullptr),
-            0);
-  const std::vector<char> scrambled = definition_test::Scrambled(ansi);
-  const std::filesystem::path replacement = root() / "replacement.def";
-  std::ofstream(replacement, std::ios::binary).write(scrambled.data(), static_cast<std::streamsize>(scrambled.size()));
-
-  ASSERT_EQ(RunPeer({"definition", replacement.string()}), 0);
+  ReplaceDefinitionInPeer(u"<FWMax>1067</FWMax>", u"<FWMax>20670</FWMax>");
   EXPECT_EQ(Cached()->FWMax, 20670);
   EXPECT_EQ(loads_, 2);
+}
+
+TEST_F(ValidationDescriptionCacheTest, TheKeptDefinitionServesUntilAnotherProcessReplacesIt) {
+  const SharedDefinition first = CachedDefinitionFile(printer_);
+  ASSERT_NE(first, nullptr);
+  std::u16string read;
+  ASSERT_GT(ReadDefinitionFile(printer_, read), 0u);
+  EXPECT_EQ(first->text(), read);
+  EXPECT_EQ(CachedDefinitionFile(printer_), first);
+  EXPECT_EQ(FirstStandardPageName(), u"Jiv A4 210x297 mm");
+
+  ReplaceDefinitionInPeer(u"<PageName>4</PageName>", u"<PageName>19</PageName>");
+  const SharedDefinition replaced = CachedDefinitionFile(printer_);
+  ASSERT_NE(replaced, nullptr);
+  EXPECT_NE(replaced, first);
+  EXPECT_EQ(replaced->values().GetListIntValue(u"PageName", 0), 19);
+  EXPECT_EQ(FirstStandardPageName(), u"Jiv B1 707x1000 mm");
 }
 
 TEST_F(ValidationDescriptionCacheTest, ThePrintersDevModeChangedByAnotherProcessIsSeenByTheNextValidation) {

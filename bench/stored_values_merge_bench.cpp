@@ -1,0 +1,90 @@
+// The merge of the user's stored accounting values into field definitions of 50, 500 and 5,000 fields, with a
+// stored value for every field (half of them list fields, whose values are checked against their entries),
+// beside one load of the same document. Every stored item asks whole-document questions (the field by id,
+// the caption's occurrences, its owner), so the merge grows with items times document size: about fields
+// squared. The printer has no store here, so the merge's writes cost nothing and every pass sees the same
+// values.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "base/winplat.h"
+#include "parser/xml_parser.h"
+#include "settings/xml_string.h"
+#include "testing/machine_root_fixture.h"
+
+namespace {
+
+constexpr int kEntriesPerList = 5;
+
+struct Definition {
+  std::u16string document;
+  CXMLString ticket;
+  CXMLString display;
+};
+
+Definition MakeDefinition(int fields) {
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ledvin><ticket/><fields>";
+  Definition definition;
+  for (int i = 0; i < fields; ++i) {
+    const std::string n = std::to_string(i);
+    const std::u16string id = winplat::from_utf8("F" + n);
+    if (i % 2 == 0) {
+      text += "<field id=\"F" + n + "\" type=\"text\" required=\"always\"><caption>Field " + n +
+              "</caption><metadata type=\"text\"/></field>";
+      definition.ticket.SetItem(id, winplat::from_utf8("text " + n));
+      definition.display.SetItem(id, winplat::from_utf8("text " + n));
+      continue;
+    }
+    text += "<field id=\"F" + n + "\" type=\"enum\" required=\"no\"><caption>Field " + n +
+            "</caption><metadata type=\"enum\"><enumeration>";
+    for (int v = 0; v < kEntriesPerList; ++v) {
+      const std::string entry = n + "-" + std::to_string(v);
+      text += "<enumvalue id=\"V" + entry + "\"><caption>Entry " + entry + "</caption></enumvalue>";
+    }
+    text += "</enumeration></metadata></field>";
+    definition.ticket.SetItem(id, winplat::from_utf8("V" + n + "-2"));
+    definition.display.SetItem(id, winplat::from_utf8("Entry " + n + "-2"));
+  }
+  definition.document = winplat::from_utf8(text + "</fields></ledvin>");
+  return definition;
+}
+
+winplat::testing::FreshMachineRoot& Root() {
+  static winplat::testing::FreshMachineRoot root;
+  return root;
+}
+
+void BM_LoadDefinition(benchmark::State& state) {
+  Root();
+  const Definition definition = MakeDefinition(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    CXMLParser parser(definition.document);
+    if (!parser.InitParser()) std::abort();
+    parser.ReleaseParser();
+  }
+}
+BENCHMARK(BM_LoadDefinition)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_ApplyStoredValues(benchmark::State& state) {
+  Root();
+  const Definition definition = MakeDefinition(static_cast<int>(state.range(0)));
+  CXMLParser parser(definition.document);
+  if (!parser.InitParser()) std::abort();
+  for (auto _ : state) {
+    CXMLString ticket = definition.ticket;
+    CXMLString display = definition.display;
+    // Every value is valid and every required field filled: nothing is dropped.
+    if (parser.ApplyStoredValues(ticket, display) != 1) std::abort();
+    benchmark::DoNotOptimize(display.GetText().size());
+  }
+  parser.ReleaseParser();
+  state.counters["time_per_field"] = benchmark::Counter(
+      static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ApplyStoredValues)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

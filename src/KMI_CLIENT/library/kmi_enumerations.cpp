@@ -1,0 +1,82 @@
+#include "kmi_enumerations.h"
+
+#include <new>
+#include <optional>
+
+namespace kmi {
+namespace {
+
+// The start (or query) and the fetch of a result set for the session; nothing when a step fails, whose code
+// goes to `result`.
+std::optional<ResultSet> fetch_result_set(const SessionRecord& session, std::int32_t count, const std::int32_t* ids,
+                                          const ResultSetCall& call, LONG& result) {
+  const std::vector<std::int32_t> wanted(ids, ids + count);
+  SentArray<LONG> integers(integer_ids(wanted)), texts(text_ids(wanted));
+  ResultSetAnswers answers{1};
+  result = result_of(call(session, integers, texts, answers));
+  if (result != kSuccess) return std::nullopt;
+  const LONG elements = answers[0];
+  if (!within_result_bounds(wanted.size(), elements)) {
+    result = kFailure;
+    return std::nullopt;
+  }
+  ResultSet set(wanted, elements);
+  if (elements != 0) {
+    result = set.Fetch(*session.connection, session.number, FetchRequest::FromAnswers(&answers[1]));
+    if (result != kSuccess) return std::nullopt;
+  }
+  return set;
+}
+
+}  // namespace
+
+LONG start_enumeration(std::uint32_t session_number, std::int32_t* handle, std::int32_t count, const std::int32_t* ids,
+                       const ResultSetCall& start) {
+  const auto session = library().FindSession(session_number);
+  if (!session) return kUnknownSession;
+  try {
+    const std::int32_t number = library().next_query_number++;
+    LONG result = kSuccess;
+    std::optional<ResultSet> set = fetch_result_set(*session, count, ids, start, result);
+    if (!set) return result;
+    if (!library().enumerations.Add(std::make_shared<Enumeration>(session->number, number, std::move(*set))))
+      return kNoMemory;
+    *handle = number;
+    return kSuccess;
+  } catch (const std::bad_alloc&) {
+    return kNoMemory;
+  }
+}
+
+LONG next_element(std::uint32_t session, std::int32_t handle, void* const* values, std::int32_t* statuses,
+                  FailureTest test) {
+  const auto open =
+      library().enumerations.Find([handle](const Enumeration& enumeration) { return enumeration.handle == handle; });
+  if (!open) return kUnknownEnumeration;
+  if (open->cursor >= open->values.instances()) return kNoMoreElements;
+  if (static_cast<std::uint32_t>(open->session) != session) return kUnknownSession;
+  return hand_out_element(open->values, open->cursor++, values, statuses, test);
+}
+
+LONG end_enumeration(std::uint32_t session, std::int32_t handle) {
+  if (!library().FindSession(session)) return kUnknownSession;
+  const auto ended = library().enumerations.RemoveAll(
+      [handle](const Enumeration& enumeration) { return enumeration.handle == handle; });
+  return ended.empty() ? kUnknownEnumeration : kSuccess;
+}
+
+LONG query_record(std::uint32_t session_number, std::int32_t count, const std::int32_t* ids, void* const* values,
+                  std::int32_t* statuses, const ResultSetCall& query, FailureTest test) {
+  const auto session = library().FindSession(session_number);
+  if (!session) return kUnknownSession;
+  try {
+    LONG result = kSuccess;
+    const std::optional<ResultSet> set = fetch_result_set(*session, count, ids, query, result);
+    if (!set) return result;
+    return hand_out_element(*set, 0, values, statuses, test);
+  } catch (const std::bad_alloc&) {
+    return kNoMemory;
+  }
+}
+
+}  // namespace kmi

@@ -1,0 +1,44 @@
+#pragma once
+// Resource ids of the Basic page: its template and controls.
+
+#define IDD_BASIC_PAGE 252
+
+#define IDC_BASIC_PAGE_SIZE_LABEL 1001
+#define IDC_BASIC_PAGE_SIZE 1002
+#define IDC_BASIC_MEDIA_GROUP 1003
+#define IDC_BASIC_MEDIA_SOURCE 1004
+#define IDC_BASIC_JOB_GROUP 1005
+#define IDC_BASIC_COPIES 1006
+#define IDC_BASIC_COLLATE 1007
+#define IDC_BASIC_PORTRAIT 1008
+#define IDC_BASIC_LANDSCAPE 1009
+#define IDC_BASIC_MEDIA_TYPE 1011
+#define IDC_BASIC_PARK_NAME 1033
+#define IDC_BASIC_CUSTOM_SIZE 1054
+#define IDC_BASIC_ORIENTATION_PICTURE 1055
+#define IDC_BASIC_PRINTED_AREA 1056
+#define IDC_BASIC_COPIES_PICTURE_1 1060
+#define IDC_BASIC_COPIES_PICTURE_2 1061
+#define IDC_BASIC_COPIES_SPIN 1059
+#define IDC_BASIC_DIRECT_PRINT 1076
+#define IDC_BASIC_DEFAULTS 1084
+#define IDC_BASIC_CUT_SIZE 1106
+#define IDC_BASIC_PRINTER_INFO_LABEL 1240
+#define IDC_BASIC_MEDIA_SOURCE_LABEL 1251
+#define IDC_BASIC_TO_INBOX 1252
+#define IDC_BASIC_MEDIA_TYPE_LABEL 1253
+#define IDC_BASIC_TREE 1322
+#define IDC_BASIC_REFRESH 3339
+#define IDC_BASIC_COLLAPSE_ALL 3340
+#define IDC_BASIC_EXPAND_ALL 3341
+#define IDC_BASIC_PAGE_ORDER 3463
+#define IDC_BASIC_PAGE_ORDER_LABEL 3464
+#define IDC_BASIC_COPIES_LABEL 3465
+#define IDC_BASIC_PARKBOX_GROUP 3488
+#define IDC_BASIC_OPEN_PARKBOX 3489
+#define IDC_BASIC_COPIES_PICTURE_3 3522
+
+// Styles the resource compiler has no names for: the tree's buttons, lines and lines at the root with the
+// selection always shown; the spin with arrow keys and no buddy, since the page writes the copies itself.
+#define BASIC_TREE_STYLE 0x0027
+#define BASIC_SPIN_STYLE 0x0020

@@ -1,0 +1,91 @@
+#include "sheet/my_property_sheet.h"
+
+#include "base/locale.h"
+#include "base/resources.h"
+#include "entry/help_paths.h"
+#include "entry/translated_string.h"
+#include "settings/debug_trace.h"
+#include "settings/definition_keys.h"
+#include "sheet/finishing_page_request.h"
+#include "sheet/sheet_icon_ids.h"
+#include "sheet/sheet_page_removal.h"
+#include "sheet/sheet_tab_rows.h"
+#include "ui/commctrl.h"
+
+namespace {
+
+constexpr UINT kSheetCaptionText = 114;
+
+}  // namespace
+
+CMyPropertySheet::CMyPropertySheet(CWnd* parent, PropertySheetContext* context, LPCWSTR caption)
+    : CPropertySheet(kSheetCaptionText, parent, 0), context_(context), store_(context->printer), caption_(caption) {
+  DebugTrace("----->CMyPropertySheet::CMyPropertySheet Constructor call");
+  if (!context_->userDefaultMode) m_psh.dwFlags |= PSH_NOAPPLYNOW;
+  m_psh.dwFlags &= ~PSH_NOCONTEXTHELP;
+  m_psh.dwFlags |= PSH_HASHELP | PSH_USEHICON;
+  m_psh.hIcon = LoadIconW(context_->moduleInstance, MAKEINTRESOURCEW(IDI_PROPERTY_SHEET));
+  SetTitle(caption_);
+
+  PrinterDescription& description = *context_->description;
+  description.DrVer = ReadModelCode(context_->printer);
+  ReadFullDescription(&store_, &description, 0);
+
+  finishingPage_ = CurrentDialogs().CreateFinishingPage(MakeFinishingPageRequest(*context_, store_));
+  pageOfKind_[kFinishingPageKind] = finishingPage_.get();
+  AddPagesInTabOrder();
+  ChooseTabRows();
+}
+
+CMyPropertySheet::~CMyPropertySheet() = default;
+
+void CMyPropertySheet::AddPagesInTabOrder() {
+  for (const PageTitleEntry& entry : kPageTitles) {
+    CPropertyPage* page = pageOfKind_[entry.kind];
+    if (page == nullptr) continue;
+    page->m_psp.dwFlags |= PSP_HASHELP;
+    AddPage(page);
+    pagePresent_[entry.kind] = 1;
+  }
+}
+
+void CMyPropertySheet::RemovePageOfKind(SheetPageKind kind) {
+  if (pageOfKind_[kind] == nullptr) return;
+  RemovePage(pageOfKind_[kind]);
+  pageOfKind_[kind] = nullptr;
+  pagePresent_[kind] = 0;
+}
+
+void CMyPropertySheet::ChooseTabRows() {
+  CString helpFile;
+  GetHelpFileName(context_->printer, helpFile, context_->devMode->LanguageIndex);
+  EnableStackedTabs(SheetTabsStacked(helpFile.GetString(), GetSystemDefaultLangID(), context_->description->DrVer));
+}
+
+BOOL CMyPropertySheet::OnInitDialog() {
+  const BOOL result = CPropertySheet::OnInitDialog();
+  DebugTrace("----->CMyPropertySheet::OnInitDialog call");
+  PrinterDescription& description = *context_->description;
+  if (!FinishingPageWanted(description)) RemovePageOfKind(kFinishingPageKind);
+  if (!StampingPageWanted(description, store_)) RemovePageOfKind(kStampingPageKind);
+  // A caption help button, and a task-bar button of its own, as the sheet has no owner window.
+  ModifyStyleEx(0, WS_EX_CONTEXTHELP | WS_EX_APPWINDOW);
+  SetTabTitles();
+  return result;
+}
+
+void CMyPropertySheet::SetTabTitles() {
+  CTabCtrl* tabs = GetTabControl();
+  if (tabs == nullptr) return;
+  int tab = 0;
+  for (const PageTitleEntry& entry : kPageTitles) {
+    if (!pagePresent_[entry.kind]) continue;
+    CString title;
+    LoadTranslatedString(title, static_cast<UINT>(entry.titleId), context_->devMode->LanguageIndex,
+                         context_->printer, &context_->languageModule);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<LPWSTR>(title.GetString());
+    tabs->SetItem(tab++, &item);
+  }
+}
