@@ -37,7 +37,13 @@ void StartSelfDestructBatch(const std::u16string& programPath) {
   if (file == INVALID_HANDLE_VALUE) return;
   const std::string bytes = InAnsiCodePage(lines);
   DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  const bool complete = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                        written == bytes.size();
   CloseHandle(file);
+  // A cut batch could stop before its last line; it is removed rather than started.
+  if (!complete) {
+    DeleteFileW(batch.c_str());
+    return;
+  }
   ShellExecuteW(nullptr, u"open", batch.c_str(), nullptr, nullptr, SW_HIDE);
 }
