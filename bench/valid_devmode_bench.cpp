@@ -4,9 +4,7 @@
 // times, so on a busy machine the ratio says more than the time).
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +17,7 @@
 #include "registry/registry.h"
 #include "settings/driver_devmode.h"
 #include "settings/plot_devmode.h"
-#include "settings/scramble_table.h"
+#include "bench_printer.h"
 #include "spooler/winspool.h"
 
 namespace {
@@ -30,31 +28,10 @@ namespace fs = std::filesystem;
 class PrinterFixture {
  public:
   PrinterFixture() {
-    root_ = fs::temp_directory_path() / ("valid_devmode_bench_" + std::to_string(::getpid()));
-    fs::create_directories(root_ / "c" / "staging");
-    ::setenv("WINPLAT_ROOT", root_.c_str(), 1);
+    root_ = bench_printer::StartMachineRoot("valid_devmode_bench");
     std::ifstream clear(COLOUR_FIXTURE, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(clear), std::istreambuf_iterator<char>()};
-    ScrambleBlocks(reinterpret_cast<std::uint8_t*>(text.data()), text.size());
-    std::ofstream(root_ / "c" / "staging" / "plotter.def", std::ios::binary) << text;
-    std::ofstream(root_ / "c" / "staging" / "plotgfx.dll", std::ios::binary) << "graphics";
-    std::ofstream(root_ / "c" / "staging" / "plotui.dll", std::ios::binary) << "interface";
-    std::u16string driverName = u"Bench Plotter";
-    std::u16string environment = u"Windows x64";
-    std::u16string driverFile = u"C:\\staging\\plotgfx.dll";
-    std::u16string dataFile = u"C:\\staging\\plotter.def";
-    std::u16string configFile = u"C:\\staging\\plotui.dll";
-    DRIVER_INFO_2W driver{3, driverName.data(), environment.data(), driverFile.data(), dataFile.data(),
-                          configFile.data()};
-    AddPrinterDriverExW(nullptr, 2, reinterpret_cast<LPBYTE>(&driver), APD_COPY_NEW_FILES);
-    std::u16string printerName = u"Bench Plotter 1";
-    std::u16string port = u"FILE:";
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = printerName.data();
-    info.pPortName = port.data();
-    info.pDriverName = driverName.data();
-    info.Attributes = PRINTER_ATTRIBUTE_QUEUED;
-    printer_ = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    printer_ = bench_printer::AddPrinter(
+        root_, std::string(std::istreambuf_iterator<char>(clear), std::istreambuf_iterator<char>()));
   }
   ~PrinterFixture() {
     if (printer_) ClosePrinter(printer_);

@@ -21,8 +21,8 @@ project=$(cd "$(dirname "$0")/.." && pwd)
 build=$project/build/release
 # Once configured, the build re-configures itself when a build file changes.
 [ -f "$build/build.ninja" ] || cmake -S "$project" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target jivfyk jivfykmui jivfykpui jivfyksui jivfykxml jivfykcom jivfyknet languages \
-  winplat_printui winplat_print demo_output_mode definition_fixtures >/dev/null
+cmake --build "$build" --target jivfyk jivfykmui jivfykpui jivfyksui jivfykxml jivfykcom jivfyknet jivfykkmi jivfykulvo \
+  jivfykux1v6 languages winplat_printui winplat_print demo_output_mode definition_fixtures >/dev/null
 out=$build/out
 
 # A fresh machine: registry, spooler and folders live under this root.
@@ -31,13 +31,13 @@ rm -rf "$WINPLAT_ROOT"
 
 # The driver as an installer sets it up: the graphics DLL, the printer interface DLL as the configuration
 # file with the user-interface and device-settings DLLs behind it, the accounting DLL, the backchannel
-# component and the reachability DLL that query the printer, the language DLLs, and the definition file of a
-# colour model.
+# component with the reachability DLL, the controller client API, the web-service client and the RPC client
+# library that query the printer, the language DLLs, and the definition file of a colour model.
 printer="Wide-format colour plotter"
 definition=$build/tests/definition_fixtures/colour_model.def
 "$out/winplat-printui" add-driver "$printer" "$out/jivfyk.dll" "$out/jivfykpui.dll" "$definition" \
-  "$out/jivfykmui.dll" "$out/jivfyksui.dll" "$out/jivfykxml.dll" "$out/jivfykcom.dll" "$out/jivfyknet.dll" \
-  "$out"/jivfykl*.dll
+  "$out/jivfykmui.dll" "$out/jivfyksui.dll" "$out/jivfykxml.dll" "$out/jivfykcom.dll" "$out/jivfyknet.dll" "$out/jivfykkmi.dll" \
+  "$out/jivfykulvo.dll" "$out/jivfykux1v6.dll" "$out"/jivfykl*.dll
 "$out/winplat-printui" add-printer "$printer" "$printer"
 "$out/demo-output-mode" "$printer" "$mode"
 

@@ -19,7 +19,10 @@ Registry& registry() {
 
 }  // namespace
 
-net::WaitDeadline call_deadline() { return net::WaitDeadline(seams::rpc_call_bound_ms()); }
+std::uint32_t BindingHandle::call_bound_ms() const {
+  const std::uint32_t bound = call_bound_ms_;
+  return bound != 0 ? bound : seams::rpc_call_bound_ms();
+}
 
 RPC_STATUS BindingHandle::call(const pdu::SyntaxId& interface_id, std::uint16_t opnum,
                                std::span<const std::uint8_t> stub, std::vector<std::uint8_t>& reply) {

@@ -22,7 +22,7 @@ constexpr std::uint16_t kIsServerListening = 2;
 WINBASEAPI RPC_STATUS WINAPI RpcMgmtIsServerListening(RPC_BINDING_HANDLE binding) {
   const std::shared_ptr<rpc::BindingHandle> found = rpc::find_binding(binding);
   if (!found) return RPC_S_INVALID_BINDING;
-  const winplat::net::WaitDeadline deadline = rpc::call_deadline();
+  const winplat::net::WaitDeadline deadline = found->call_deadline();
   std::unique_ptr<rpc::Association> association;
   if (rpc::Association::open(found->target(), management_interface(), deadline, association) != RPC_S_OK)
     return RPC_S_NOT_LISTENING;

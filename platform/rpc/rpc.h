@@ -21,6 +21,18 @@ WINBASEAPI RPC_STATUS WINAPI RpcStringBindingComposeW(RPC_WSTR object_uuid, RPC_
 WINBASEAPI RPC_STATUS WINAPI RpcBindingFromStringBindingW(RPC_WSTR string_binding, RPC_BINDING_HANDLE* binding);
 // Closes the binding's connection and sets the handle to null.
 WINBASEAPI RPC_STATUS WINAPI RpcBindingFree(RPC_BINDING_HANDLE* binding);
+// Binding options. RPC_C_OPT_CALL_TIMEOUT bounds each call made on the binding from then on, in milliseconds,
+// from the opening of its connection to its last response fragment, in place of the runtime's own bound; 0 or
+// INFINITE gives the binding the runtime's own bound again (every call here stays bounded). A call past the
+// bound raises what the runtime's own time-out raises. Local ("ncalrpc") bindings carry the option as well,
+// since their calls are bounded here too. RPC_C_OPT_CALL_TIMEOUT is the one option carried (others answer
+// RPC_S_CANNOT_SUPPORT). Inquiring answers the bound the binding's calls get: the one set, else the runtime's
+// own.
+#define RPC_C_OPT_CALL_TIMEOUT 12
+WINBASEAPI RPC_STATUS WINAPI RpcBindingSetOption(RPC_BINDING_HANDLE binding, unsigned long option,
+                                                 ULONG_PTR option_value);
+WINBASEAPI RPC_STATUS WINAPI RpcBindingInqOption(RPC_BINDING_HANDLE binding, unsigned long option,
+                                                 ULONG_PTR* option_value);
 // Asks the server at the binding, on a short connection of its own, whether it listens: RPC_S_OK only when
 // it says so; RPC_S_NOT_LISTENING when it cannot be reached, refuses, faults or does not answer in time.
 WINBASEAPI RPC_STATUS WINAPI RpcMgmtIsServerListening(RPC_BINDING_HANDLE binding);

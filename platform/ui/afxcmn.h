@@ -148,6 +148,14 @@ class WINPLAT_VISIBLE CTreeCtrl : public CWnd {
   BOOL SetItemData(HTREEITEM item, DWORD_PTR data);
   UINT GetItemState(HTREEITEM item, UINT mask) const;
   BOOL GetItemImage(HTREEITEM item, int& image, int& selected_image) const;
+  BOOL SetItemImage(HTREEITEM item, int image, int selected_image) {
+    TVITEMW record{};
+    record.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    record.hItem = item;
+    record.iImage = image;
+    record.iSelectedImage = selected_image;
+    return static_cast<BOOL>(SendMessage(TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&record)));
+  }
   UINT GetCount() const { return static_cast<UINT>(SendMessage(TVM_GETCOUNT)); }
   UINT GetVisibleCount() const { return static_cast<UINT>(SendMessage(TVM_GETVISIBLECOUNT)); }
   BOOL EnsureVisible(HTREEITEM item) { return static_cast<BOOL>(SendMessage(TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item))); }

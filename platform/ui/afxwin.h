@@ -210,6 +210,11 @@ class CDataExchange;
 
 class WINPLAT_VISIBLE CCmdTarget : public CObject {
   DECLARE_DYNAMIC(CCmdTarget)
+ public:
+  // The wait cursor over a long piece of work; the calls nest, and the last EndWaitCursor brings back the
+  // cursor from before the first BeginWaitCursor.
+  void BeginWaitCursor();
+  void EndWaitCursor();
 };
 
 class WINPLAT_VISIBLE CWnd : public CCmdTarget {

@@ -21,6 +21,11 @@ void replace_selection(Window& edit, std::u16string_view replacement) {
   notify_parent(edit, EN_CHANGE);
 }
 
+// A multi-line edit with ES_WANTRETURN takes Return itself instead of leaving it to the dialog.
+bool wants_return(const Window& edit) {
+  return (edit.style & (ES_MULTILINE | ES_WANTRETURN)) == (ES_MULTILINE | ES_WANTRETURN);
+}
+
 // A character the user types: filtered by the style and the limit, then it replaces the selection.
 void type_character(Window& edit, WCHAR c) {
   auto& state = edit.state_as<EditState>();
@@ -107,7 +112,12 @@ LRESULT CALLBACK edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lpar
       notify_parent(*window, EN_KILLFOCUS);
       return 0;
     case WM_GETDLGCODE:
-      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (wants_return(*window) ? DLGC_WANTALLKEYS : 0);
+    case WM_KEYDOWN:
+      // Return breaks the line of an edit that wants it.
+      if (wparam != VK_RETURN || !wants_return(*window)) return DefWindowProcW(handle, message, wparam, lparam);
+      if (!(window->style & ES_READONLY)) replace_selection(*window, u"\r\n");
+      return 0;
     default:
       return DefWindowProcW(handle, message, wparam, lparam);
   }

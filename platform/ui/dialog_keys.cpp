@@ -78,8 +78,14 @@ BOOL WINAPI IsDialogMessageW(HWND hDlg, LPMSG lpMsg) {
         return TRUE;
       }
       case VK_RETURN: {
-        // A focused push button is the one pressed; otherwise the default button.
+        // A control that wants every key (an edit with ES_WANTRETURN) takes Return; otherwise a focused push
+        // button is the one pressed, else the default button.
         const HWND focus = GetFocus();
+        if (focus && (SendMessageW(focus, WM_GETDLGCODE, lpMsg->wParam, reinterpret_cast<LPARAM>(lpMsg)) &
+                      DLGC_WANTALLKEYS)) {
+          SendMessageW(focus, WM_KEYDOWN, lpMsg->wParam, lpMsg->lParam);
+          return TRUE;
+        }
         const auto focused = find_window(focus);
         HWND button = default_button(hDlg);
         if (focused && focused->kind == Kind::button && (focused->style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON) button = focus;

@@ -165,6 +165,7 @@ using TIMERPROC = void(CALLBACK*)(HWND, UINT, UINT_PTR, DWORD);
 #define ES_PASSWORD 0x20u
 #define ES_AUTOHSCROLL 0x80u
 #define ES_READONLY 0x800u
+#define ES_WANTRETURN 0x1000u
 #define ES_NUMBER 0x2000u
 #define EM_GETSEL 0x00B0u
 #define EM_SETSEL 0x00B1u
@@ -645,7 +646,10 @@ WINBASEAPI BOOL WINAPI SetPropW(HWND hWnd, LPCWSTR lpString, HANDLE hData);
 WINBASEAPI HANDLE WINAPI GetPropW(HWND hWnd, LPCWSTR lpString);
 WINBASEAPI HANDLE WINAPI RemovePropW(HWND hWnd, LPCWSTR lpString);
 
-// System metrics. Only the machine profile's index is answered; every other index answers 0.
+// System metrics: the machine profile's index and the kit's fixed sizes of window parts (those of Windows at
+// 96 dpi); every other index answers 0.
+#define SM_CXVSCROLL 2
+#define SM_CXEDGE 45
 #define SM_SERVERR2 89
 WINBASEAPI int WINAPI GetSystemMetrics(int nIndex);
 

@@ -105,8 +105,24 @@ struct FinisherInfo {
 // ---- Receivers -----------------------------------------------------------------------------------------
 // The client calls them during a query, in the order of the controller's answer. Records and texts live only
 // for the call: a receiver copies what it keeps. `Add` answers the count after the call (no caller reads it).
+//
+// The client API jivfykulvo.dll implements them and exports them whole (constructors and assignment, defined
+// in that library); to every other module they are plain classes with the compiler's own members.
+#if defined(JIVFYKULVO_BUILDING)
+#define ULVO_RECEIVER_API __attribute__((visibility("default")))
+#define ULVO_RECEIVER_MEMBERS(Class) \
+ public:                              \
+  Class();                            \
+  Class(const Class& other);          \
+  Class& operator=(const Class& other);
+#else
+#define ULVO_RECEIVER_API
+#define ULVO_RECEIVER_MEMBERS(Class)
+#endif
 
-class IFeederList {
+class ULVO_RECEIVER_API IFeederList {
+  ULVO_RECEIVER_MEMBERS(IFeederList)
+
  public:
   virtual int Add(const FeederInfo* feeder) = 0;
 
@@ -114,7 +130,9 @@ class IFeederList {
   ~IFeederList() = default;
 };
 
-class IMediaTypeList {
+class ULVO_RECEIVER_API IMediaTypeList {
+  ULVO_RECEIVER_MEMBERS(IMediaTypeList)
+
  public:
   virtual int Add(const MediaTypeInfo* media_type) = 0;
 
@@ -122,7 +140,9 @@ class IMediaTypeList {
   ~IMediaTypeList() = default;
 };
 
-class IRollSizeList {
+class ULVO_RECEIVER_API IRollSizeList {
+  ULVO_RECEIVER_MEMBERS(IRollSizeList)
+
  public:
   virtual int Add(const RollSizeInfo* roll_size) = 0;
 
@@ -130,7 +150,9 @@ class IRollSizeList {
   ~IRollSizeList() = default;
 };
 
-class IFinisherList {
+class ULVO_RECEIVER_API IFinisherList {
+  ULVO_RECEIVER_MEMBERS(IFinisherList)
+
  public:
   virtual int Add(const FinisherInfo* finisher) = 0;
 
@@ -139,7 +161,9 @@ class IFinisherList {
 };
 
 // Declared with the others; no query delivers to them.
-class IMediaList {
+class ULVO_RECEIVER_API IMediaList {
+  ULVO_RECEIVER_MEMBERS(IMediaList)
+
  public:
   virtual int Add(const MediaTypeInfo* media_type, const MediaSizeInfo* media_size) = 0;
 
@@ -147,7 +171,9 @@ class IMediaList {
   ~IMediaList() = default;
 };
 
-class IMediaSizeList {
+class ULVO_RECEIVER_API IMediaSizeList {
+  ULVO_RECEIVER_MEMBERS(IMediaSizeList)
+
  public:
   virtual int Add(const MediaSizeInfo* media_size) = 0;
 
@@ -155,7 +181,9 @@ class IMediaSizeList {
   ~IMediaSizeList() = default;
 };
 
-class IPrinterInformation {
+class ULVO_RECEIVER_API IPrinterInformation {
+  ULVO_RECEIVER_MEMBERS(IPrinterInformation)
+
  public:
   virtual int SetPrinterModel(const std::string& model) = 0;
   virtual int SetControllerVersion(const std::string& version) = 0;
@@ -165,7 +193,9 @@ class IPrinterInformation {
 };
 
 // A state word with its reasons: `SetState`, then one `AddReason` per reason (answers the reason count).
-class IPrinterStatuses {
+class ULVO_RECEIVER_API IPrinterStatuses {
+  ULVO_RECEIVER_MEMBERS(IPrinterStatuses)
+
  public:
   virtual int SetState(const std::string& state) = 0;
   virtual int AddReason(const std::string& reason) = 0;
@@ -174,7 +204,9 @@ class IPrinterStatuses {
   ~IPrinterStatuses() = default;
 };
 
-class IQueueStatuses {
+class ULVO_RECEIVER_API IQueueStatuses {
+  ULVO_RECEIVER_MEMBERS(IQueueStatuses)
+
  public:
   virtual int SetState(const std::string& state) = 0;
   virtual int AddReason(const std::string& reason) = 0;
@@ -183,7 +215,9 @@ class IQueueStatuses {
   ~IQueueStatuses() = default;
 };
 
-class IFinisherStatuses {
+class ULVO_RECEIVER_API IFinisherStatuses {
+  ULVO_RECEIVER_MEMBERS(IFinisherStatuses)
+
  public:
   virtual int SetState(const std::string& state) = 0;
   virtual int AddReason(const std::string& reason) = 0;
@@ -192,7 +226,9 @@ class IFinisherStatuses {
   ~IFinisherStatuses() = default;
 };
 
-class IInk {
+class ULVO_RECEIVER_API IInk {
+  ULVO_RECEIVER_MEMBERS(IInk)
+
  public:
   // The level points at the controller's value; answers 0 when the id named a colour, -1 otherwise.
   virtual int SetLevel(const std::string& ink_id, int* level) = 0;

@@ -67,6 +67,7 @@ enum TestOperation : std::uint16_t {
   kDrop = 4,
   kRaw = 5,
   kSpread = 6,
+  kDelay = 7,
 };
 
 // Stub data of little-endian 32-bit words.

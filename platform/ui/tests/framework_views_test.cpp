@@ -128,6 +128,26 @@ TEST_F(FrameworkViewsTest, TreeKeepsOrderWalksAndAsksBeforeSelecting) {
       << rendering;
 }
 
+// SetItemImage sets the normal and the selected image together and leaves the item's text and data.
+TEST_F(FrameworkViewsTest, TreeItemImagesChange) {
+  CBrowserDialog dialog;
+  driver().expect_dialog([&](winplat::ui::DialogSession& session) {
+    CTreeCtrl& tree = dialog.m_tree;
+    const DWORD_PTR data = tree.GetItemData(dialog.m_anna);
+    EXPECT_TRUE(tree.SetItemImage(dialog.m_anna, 3, 4));
+    int image = -1;
+    int selected = -1;
+    EXPECT_TRUE(tree.GetItemImage(dialog.m_anna, image, selected));
+    EXPECT_EQ(image, 3);
+    EXPECT_EQ(selected, 4);
+    EXPECT_EQ(utf8(tree.GetItemText(dialog.m_anna).str()), "Anna");
+    EXPECT_EQ(tree.GetItemData(dialog.m_anna), data);
+    EXPECT_FALSE(tree.SetItemImage(nullptr, 1, 1)) << "no such item";
+    session.ok();
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+}
+
 TEST_F(FrameworkViewsTest, ListRowsSelectAndNotify) {
   CBrowserDialog dialog;
   std::string rendering;

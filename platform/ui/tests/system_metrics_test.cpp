@@ -1,4 +1,5 @@
-// GetSystemMetrics: the server-R2 index follows the machine profile; indexes not built here answer 0.
+// GetSystemMetrics: the server-R2 index follows the machine profile, the sizes of window parts are fixed;
+// indexes not built here answer 0.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,20 @@ TEST_F(SystemMetrics, ServerR2FollowsTheMachineProfile) {
   r2.server_r2 = false;
   winplat::seams::set_os_profile(r2);
   EXPECT_EQ(GetSystemMetrics(SM_SERVERR2), 0);
+}
+
+// The sizes a dialog measures its lists by: those of Windows at 96 dpi, whatever the machine profile.
+TEST_F(SystemMetrics, WindowPartsHaveTheirFixedSizes) {
+  struct Case {
+    int index;
+    int size;
+  };
+  constexpr Case kCases[] = {{SM_CXEDGE, 2}, {SM_CXVSCROLL, 17}};
+  for (const Case& c : kCases) EXPECT_EQ(GetSystemMetrics(c.index), c.size) << "index " << c.index;
+  winplat::seams::OsProfile r2;
+  r2.server_r2 = true;
+  winplat::seams::set_os_profile(r2);
+  for (const Case& c : kCases) EXPECT_EQ(GetSystemMetrics(c.index), c.size) << "index " << c.index;
 }
 
 }  // namespace

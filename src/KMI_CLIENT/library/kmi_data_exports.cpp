@@ -23,10 +23,7 @@ using namespace kmi;
 
 DLLEXPORT int KmiFeedCount(std::uint32_t session, std::int32_t* count) {
   if (!library().initialised()) return kNotInitialised;
-  if (!count) return kInvalidArgument;
-  const AttributeTarget target = target_of(session, ObjectClass::Feed, {});
-  if (!target.session) return kUnknownSession;
-  return count_objects(target, kAllObjects, count);
+  return count_call(session, ObjectClass::Feed, kAllObjects, count);
 }
 
 DLLEXPORT int KmiGetFeedInfo(std::uint32_t session, std::int32_t feed, std::int32_t count, const std::int32_t* ids,

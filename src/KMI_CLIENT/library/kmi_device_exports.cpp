@@ -49,10 +49,7 @@ int device_list_call(std::uint32_t session, ObjectClass list, LONG key, std::int
 using namespace kmi;
 
 DLLEXPORT int KmiGetDeviceCount(std::uint32_t session, std::int32_t* count) {
-  if (!count) return kInvalidArgument;
-  const AttributeTarget target = target_of(session, ObjectClass::Device, {});
-  if (!target.session) return kUnknownSession;
-  return count_objects(target, kAllObjects, count);
+  return count_call(session, ObjectClass::Device, kAllObjects, count);
 }
 
 DLLEXPORT int KmiGetDeviceInfo(std::uint32_t session, std::int32_t device, std::int32_t count, const std::int32_t* ids,

@@ -2,11 +2,8 @@
 // the taking of elements (names that share a body share it here), the ends, and the single-record queries.
 // None of these tests the library's initialisation; before KmiInit they find no session (4).
 
-#include <string_view>
-
 #include "kmi_enumerations.h"
 #include "kmi_exports.h"
-#include "kmi_texts.h"
 
 namespace kmi {
 namespace {
@@ -75,14 +72,7 @@ DLLEXPORT int KmiUserEnumStart(std::uint32_t session, std::int32_t* handle, std:
 DLLEXPORT int KmiDataEnumStart(std::uint32_t session, std::int32_t* handle, const WCHAR* path, std::int32_t count,
                                const std::int32_t* ids) {
   if (!handle || !ids_given(count, ids) || !path) return kInvalidArgument;
-  const SentText location{std::u16string_view(path)};
-  return start_enumeration(
-      session, handle, count, ids,
-      [&location](const SessionRecord& s, SentArray<LONG>& integers, SentArray<LONG>& texts, ResultSetAnswers& a) {
-        return invoke(Procedure::DataEnumStart, s.connection->binding, LONG{s.number}, location.count(),
-                      location.data(), integers.count(), integers.data(), texts.count(), texts.data(), &a[0], &a[1],
-                      &a[2], &a[3], &a[4], &a[5], &a[6]);
-      });
+  return start_enumeration(session, handle, count, ids, data_location_call(path));
 }
 
 DLLEXPORT int KmiJobEnumNextElement(std::uint32_t session, const std::int32_t* handle, void* const* values,

@@ -3,11 +3,19 @@
 #include <new>
 #include <optional>
 
-namespace kmi {
-namespace {
+#include "kmi_texts.h"
 
-// The start (or query) and the fetch of a result set for the session; nothing when a step fails, whose code
-// goes to `result`.
+namespace kmi {
+
+ResultSetCall data_location_call(std::u16string_view path) {
+  return [location = SentText(path)](const SessionRecord& s, SentArray<LONG>& integers, SentArray<LONG>& texts,
+                                     ResultSetAnswers& a) {
+    return invoke(Procedure::DataEnumStart, s.connection->binding, LONG{s.number}, location.count(), location.data(),
+                  integers.count(), integers.data(), texts.count(), texts.data(), &a[0], &a[1], &a[2], &a[3], &a[4],
+                  &a[5], &a[6]);
+  };
+}
+
 std::optional<ResultSet> fetch_result_set(const SessionRecord& session, std::int32_t count, const std::int32_t* ids,
                                           const ResultSetCall& call, LONG& result) {
   const std::vector<std::int32_t> wanted(ids, ids + count);
@@ -27,8 +35,6 @@ std::optional<ResultSet> fetch_result_set(const SessionRecord& session, std::int
   }
   return set;
 }
-
-}  // namespace
 
 LONG start_enumeration(std::uint32_t session_number, std::int32_t* handle, std::int32_t count, const std::int32_t* ids,
                        const ResultSetCall& start) {

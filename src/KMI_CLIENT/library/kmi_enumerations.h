@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string_view>
 
 #include "kmi_calls.h"
 #include "kmi_result_set.h"
@@ -29,6 +31,14 @@ using ResultSetAnswers = std::array<LONG, 7>;
 // Calls a family's start or query procedure with the split id arrays.
 using ResultSetCall = std::function<CallOutcome(const SessionRecord& session, SentArray<LONG>& integer_ids,
                                                 SentArray<LONG>& text_ids, ResultSetAnswers& answers)>;
+
+// The start of a data location's result set (procedure 39): the path, then the two id arrays.
+ResultSetCall data_location_call(std::u16string_view path);
+
+// The start (or query) and, for any element, the fetch of a result set for the session; nothing when a step
+// fails, whose code goes to `result` (2 for more elements than the bounds allow).
+std::optional<ResultSet> fetch_result_set(const SessionRecord& session, std::int32_t count, const std::int32_t* ids,
+                                          const ResultSetCall& call, LONG& result);
 
 // Runs the start and, for any element, the fetch, and registers the enumeration. The handle is taken before
 // the first call, so a failed start uses it up; it is written only on success. 4 for an unknown session.

@@ -1,11 +1,12 @@
 #pragma once
 // The object API's own state: its hold on the library (taken by the first connection start, given back when
-// no start is under way and no connection is open) and the keep-alive of its connections, served by a timer
-// worker that lives from the first object-API connection start until the library is unloaded.
+// no start is under way and no connection is open), the keep-alive of its connections, served by a timer
+// worker that lives from the first object-API call until the library is unloaded, and its enumerations.
 
 #include <cstdint>
 #include <mutex>
 
+#include "kmi_object_enumerations.h"
 #include "kmi_timer_worker.h"
 
 namespace kmi {
@@ -28,13 +29,15 @@ class ObjectContext : public KmiTimerOwner {
 
   void Expired(std::int32_t id) override;
 
+  ObjectEnumerations enumerations;
+
  private:
   std::mutex lock_;
   int holds_ = 0;
   KmiTimerWorker keep_alive_worker_;
 };
 
-// Created by the first object-API connection start; destroyed (its worker stopped) when the library is
+// Created by the first object-API call; destroyed (its worker stopped) when the library is
 // unloaded or the process ends.
 ObjectContext& object_context();
 

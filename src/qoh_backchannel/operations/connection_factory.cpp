@@ -1,18 +1,20 @@
-// The component's own factory: until the client-library backchannels land, each path answers as its client
-// library missing would.
+// The component's own factory: the backchannel over the web service or over the RPC interface.
 
 #include "driver/connection_factory.h"
 
 #include <new>
 
 #include "driver/backchannel_interface.h"
-#include "operations/unavailable_backchannel.h"
+#include "profile/kmi_path_profile.h"
+#include "profile/ulvo_path_profile.h"
+#include "rpc/kmi_backchannel.h"
+#include "web_service/ulvo_backchannel.h"
 
 namespace {
 
-BackChannelOperations* CreateOwnBackchannel(int type, const std::u16string&, const std::u16string&) {
-  return new (std::nothrow)
-      UnavailableBackchannel(type == BackchannelTypeWebService ? StatusFailure : StatusModelNotSupported);
+BackChannelOperations* CreateOwnBackchannel(int type, const std::u16string& host, const std::u16string& modulePath) {
+  if (type != BackchannelTypeWebService) return new (std::nothrow) CKmiBackchannel(host, modulePath, kKmiPathRules);
+  return new (std::nothrow) CUlvoBackchannel(host, modulePath, kUlvoPathRules);
 }
 
 BackchannelFactory g_factory = CreateOwnBackchannel;

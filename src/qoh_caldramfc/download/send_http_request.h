@@ -52,6 +52,10 @@ class CSendHTTPRequest {
   // Saves the definition as the printer's cache file, and the raw download beside it.
   void CacheDefinition();
 
+  // Whether the text holds the element: its start tag with attributes (when allowed) or bare, followed later
+  // by its end tag, or as an empty element; `absentResult` when it does not.
+  int CheckElement(std::u16string_view name, int absentResult, bool attributesAllowed) const;
+
   std::u16string GetText() const { return definitionText; }
   std::u16string GetRawText() const { return rawText; }
 
@@ -84,6 +88,5 @@ class CSendHTTPRequest {
   int ReadBody(std::string& body);
   // 1 when the text has the structure of a field definition.
   int CheckDefinitionStructure() const;
-  int CheckElement(std::u16string_view name, int absentResult, bool attributesAllowed) const;
   void StampNow();
 };

@@ -104,6 +104,9 @@ struct BandState {
   std::int32_t BandBytes;
   std::int32_t TurnBufferSize;
   RowWorkers* Workers;  // owned; started with the first long run of rows, kept for the bands after it
+  // The surface holds only the page background since it stood at LastBandUniq: a page starting then
+  // need not clear it again.
+  bool LeftClear;
 };
 
 // One palette slot of bitmap output: 256 entries of R, G, B, spare.

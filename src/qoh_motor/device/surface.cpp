@@ -46,6 +46,7 @@ HSURF DrvEnableSurface(DHPDEV handle) {
   PDEV* pdev = PdevFromHandle(handle);
   if (!pdev) return nullptr;
   ResetRasterState(pdev);
+  pdev->Band.LeftClear = false;  // the new surface's memory holds nothing yet
   if (!pdev->SpoolBuffer) {
     pdev->SpoolBuffer = AllocateSpoolBuffer();
     if (!pdev->SpoolBuffer) return nullptr;

@@ -128,7 +128,9 @@ void ClearBandSurface(PDEV* pdev, SURFOBJ* surface) {
 
 void StartRasterPage(PDEV* pdev, SURFOBJ* surface) {
   if (!surface) return;
-  ClearBandSurface(pdev, surface);
+  // The last page's flush left the band clear: clearing it again would only fault a large buffer in.
+  if (!pdev->Band.LeftClear || surface->iUniq != pdev->LastBandUniq) ClearBandSurface(pdev, surface);
+  pdev->Band.LeftClear = true;
   pdev->LastBandUniq = surface->iUniq;
   pdev->PendingWhiteRows = 0;
   EnterPclMode(pdev);
@@ -149,6 +151,7 @@ void FlushBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface) {
     SendBand(pdev, origin, surface, IsPageTurned(*pdev), &left_white);
     pdev->LastBandUniq = surface->iUniq;
     if (!left_white) ClearBandSurface(pdev, surface);
+    pdev->Band.LeftClear = true;
   } else {
     // Nothing drawn: neither converted nor scanned.
     pdev->PendingWhiteRows += pdev->Band.BandRows;
@@ -171,6 +174,7 @@ namespace {
 int SendBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turned, bool* left_white) {
   *left_white = false;
   if (!surface) return 0;
+  pdev->Band.LeftClear = false;  // converted in place from here on
   const std::int64_t width = surface->sizlBitmap.cx;
   const std::int64_t height = surface->sizlBitmap.cy;
   const std::int64_t count = page_turned ? std::min<std::int64_t>(origin.x + width, width)

@@ -13,6 +13,8 @@
 #include "entry/tests/spooled_ticket.h"
 #include "print_road_support.h"
 #include "settings/xml_string.h"
+#include "testing/peer_process.h"
+#include "ui/winuser.h"
 
 namespace {
 
@@ -159,6 +161,34 @@ TEST_F(JobInformationInDevMode, TheJobParametersCarryTheValuesAndTheCustomLineWh
       u"\nCustom " + std::u16string(kBlockOpening) + ItemsOf(FieldsWithoutNote()) + kBlockClosing + u"\n";
   EXPECT_NE(ticket.find(custom), std::u16string::npos) << winplat::to_utf8(ticket);
   ExpectOneJobFieldGone();
+}
+
+// A user enters values in the accounting dialog and confirms with OK; the next job carries them, beside the
+// values the user left alone. The dialog runs in a host program of its own: its code and the user-interface
+// code this program carries define the same names.
+TEST_F(AccountingPrintRoad, ValuesConfirmedInTheDialogReachTheTicketsCustomLine) {
+  const std::vector<std::string> arguments = {winplat::to_utf8(print_road::kPrinter), "Project=P-2",
+                                              "Phase=build \"C\" 50%", "Note", "Remark"};
+  const pid_t host = winplat::testing::start_program(winplat::testing::test_bin_dir() / "account_dialog_peer", arguments);
+  ASSERT_EQ(winplat::testing::finish_peer(host), IDOK);
+
+  HandoffAnswer({"NumJob=1"});
+  const std::u16string ticket = TicketOf(PrintOneJob(*AccountingJob()));
+  ASSERT_NE(ticket.find(u"BeginTicket"), std::u16string::npos);
+  const std::vector<Field> confirmed = {{u"Project", u"P-2"}, {u"Phase", u"build \"C\" 50%"}, {u"Note", u"once"},
+                                        {u"Remark", std::u16string(300, u'r')}};
+  // The store keeps the fields in the order it last wrote them; the block holds each field once.
+  const std::size_t opening = ticket.find(u"\nCustom " + std::u16string(kBlockOpening));
+  ASSERT_NE(opening, std::u16string::npos) << winplat::to_utf8(ticket);
+  const std::size_t closing = ticket.find(std::u16string(kBlockClosing) + u"\n", opening);
+  ASSERT_NE(closing, std::u16string::npos) << winplat::to_utf8(ticket);
+  const std::u16string block = ticket.substr(opening, closing - opening);
+  for (const Field& field : confirmed) {
+    EXPECT_NE(block.find(ItemsOf({field})), std::u16string::npos) << winplat::to_utf8(field.tag) << "\n"
+                                                                  << winplat::to_utf8(block);
+  }
+  EXPECT_EQ(block.size(), std::u16string(u"\nCustom ").size() + std::u16string(kBlockOpening).size() +
+                              ItemsOf(confirmed).size());
 }
 
 }  // namespace

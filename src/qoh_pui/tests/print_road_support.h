@@ -6,11 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +24,7 @@
 #include "settings/tests/definition_fixture_support.h"
 #include "spooler/winspool.h"
 #include "testing/machine_root_fixture.h"
+#include "testing/printed_job.h"
 #include "testing/test_printers.h"
 
 namespace print_road {
@@ -53,7 +52,9 @@ class PrintRoadTest : public winplat::testing::MachineRootTest {
         kDriver,   Built("jivfyk.dll"),
         u"C:\\staging\\road.def", Built("jivfykpui.dll"),
         u"",       {Built("jivfykmui.dll"), Built("jivfyksui.dll"), Built("jivfykcom.dll"), Built("jivfyknet.dll"),
-                    Built("jivfyklen.dll"), u"C:\\staging\\jivfykcom.exe"}};
+                    Built("jivfykkmi.dll"), Built("jivfykulvo.dll"), Built("jivfykux1v6.dll"),
+                    Built("jivfyklen.dll"),
+                    u"C:\\staging\\jivfykcom.exe"}};
     if (with_accounting_module_) driver.dependent_files.push_back(Built("jivfykxml.dll"));
     // Each file from where it is named, not all from the driver file's folder.
     ASSERT_TRUE(winplat::testing::add_test_driver(driver, APD_COPY_NEW_FILES)) << GetLastError();
@@ -110,24 +111,7 @@ class PrintRoadTest : public winplat::testing::MachineRootTest {
 
   // One job of one page, spooled to the printer's port; the job's spool data.
   std::string PrintOneJob(const DriverDevMode& devmode) {
-    HDC dc = CreateDCW(u"WINSPOOL", kPrinter, nullptr, &devmode.dmPublic);
-    EXPECT_NE(dc, nullptr) << GetLastError();
-    if (!dc) return {};
-    DOCINFOW info{sizeof(DOCINFOW), u"Road drawing", nullptr, nullptr, 0};
-    const int job = StartDocW(dc, &info);
-    EXPECT_GT(job, 0) << GetLastError();
-    EXPECT_GT(StartPage(dc), 0) << GetLastError();
-    EXPECT_TRUE(Rectangle(dc, 100, 100, 400, 300));
-    EXPECT_GT(EndPage(dc), 0) << GetLastError();
-    EXPECT_GT(EndDoc(dc), 0) << GetLastError();
-    EXPECT_TRUE(DeleteDC(dc));
-    char name[32];
-    std::snprintf(name, sizeof name, "%05d.SPL", job);
-    const auto file = winplat::map_path(u"C:\\Windows\\System32\\spool\\PRINTERS\\" + winplat::from_utf8(name));
-    EXPECT_TRUE(file.has_value());
-    if (!file) return {};
-    std::ifstream in(*file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return winplat::testing::print_rectangle_job(kPrinter, &devmode.dmPublic, u"Road drawing");
   }
 
   HANDLE printer_ = nullptr;

@@ -13,13 +13,18 @@
 #include "backchannel_records.h"
 #include "base/time.h"
 #include "base/trace.h"
+#include "controller_peer.h"
 #include "entry/connection_caller_token.h"
 #include "entry/tests/entry_test_support.h"
 #include "entry/tests/spooled_ticket.h"
 #include "net/network_seams.h"
 #include "settings/acquired_results.h"
+#include "settings/definition_keys.h"
 #include "ui/modal_driver.h"
 #include "print_road_support.h"
+#include "web_service/controller_answers.h"
+#include "printer_types.h"
+#include "web_service_models.h"
 
 namespace {
 
@@ -69,10 +74,11 @@ TEST_F(PrintRoadTest, TheHandedOffUserAndAccountReachTheTicket) {
   EXPECT_NE(ticket.find(u"\nAccountId \"acct-road-9\""), std::u16string::npos) << winplat::to_utf8(ticket);
 }
 
-// The printer queries of the driver with the backchannel component and the reachability DLL installed beside
-// jivfykmui.dll: a hosts-map name of the loopback answers the echo and then meets the client libraries the
-// package does not carry yet (2: model not supported), an unknown name ends at the reachability test (0), and
-// a hundred queries in a row leave no thread, file descriptor or module behind.
+// The printer queries of the driver with the backchannel component, the reachability DLL, the web-service
+// client modules and the RPC client library installed beside jivfykmui.dll: a hosts-map name of the loopback
+// answers the echo but no controller answers its web service, and none listens on the RPC port, which ends the
+// failsafe attempt (2: model not supported); an unknown name ends at the reachability test (0); a hundred queries in
+// a row leave no thread, file descriptor or module behind.
 class BackchannelRoadTest : public PrintRoadTest {
  protected:
   void SetUp() override {
@@ -80,6 +86,8 @@ class BackchannelRoadTest : public PrintRoadTest {
     if (HasFatalFailure()) return;
     folder_ = entry_test::DriverFolderOf(printer_);
     winplat::seams::map_host("plotter-loop.example", {"127.0.0.1"});
+    // Nothing answers the web service's port on the loopback unless a test starts a controller there.
+    winplat::seams::map_port(winplat::net::Transport::tcp, "", 80, "127.0.0.1", 1);
     winplat::trace::enable(true);
   }
 
@@ -104,7 +112,7 @@ class BackchannelRoadTest : public PrintRoadTest {
   std::u16string folder_;
 };
 
-TEST_F(BackchannelRoadTest, TheInstalledComponentEndsAsTheMissingClientLibrariesSay) {
+TEST_F(BackchannelRoadTest, TheInstalledComponentEndsAsTheSilentControllerSays) {
   const HMODULE component = LoadLibraryW((folder_ + u"jivfykcom.dll").c_str());
   ASSERT_NE(component, nullptr);
   using ConnectFunction = int(WINAPI*)(WCHAR*, BackchannelConnectionIn*, BackchannelConnectionOut*);
@@ -174,6 +182,62 @@ TEST_F(BackchannelRoadTest, InitialisationAndDoPrinterConnectionRunTheRealModule
   ClosePrinter(tagged);
 }
 
+// A printer whose host is a web-service controller: the query runs through the installed client modules and
+// the user-interface DLL stores what it learnt, then hands the heap parts back to the component.
+TEST_F(BackchannelRoadTest, DoPrinterConnectionStoresWhatTheWebServiceAnswers) {
+  backchannel_test::ControllerAnswers answers;
+  const std::int32_t expected = product_data::PrinterTypeOfModelCode(ReadModelCode(printer_));
+  answers.model = "not in the table";
+  for (const product_data::WebServiceModel& row : product_data::WebServiceModels()) {
+    if (row.printerType == expected) answers.model = winplat::to_utf8(row.modelText);
+  }
+  ulvo::client::testing::ControllerScenario scenario;
+  scenario.status = answers.Status();
+  scenario.configuration = answers.Configuration();
+  const ulvo::client::testing::ControllerPeer peer(scenario);
+  ASSERT_EQ(peer.failure(), "");
+  const HMODULE ui = LoadLibraryW((folder_ + u"jivfykmui.dll").c_str());
+  ASSERT_NE(ui, nullptr);
+  const auto doConnection =
+      reinterpret_cast<DoPrinterConnectionFunction>(GetProcAddress(ui, "DoPrinterConnection"));
+  ASSERT_NE(doConnection, nullptr);
+  const std::size_t traced = winplat::trace::read_all().size();
+  WCHAR host[128] = u"plotter-loop.example";
+  EXPECT_EQ(doConnection(10000, 0, host, kConnectionCallerToken, 0, printer_, nullptr), 0);
+  const auto lines = winplat::trace::read_all();
+  EXPECT_NE(std::find(lines.begin() + static_cast<std::ptrdiff_t>(traced), lines.end(),
+                      u" --> i_BackchannelConnection /w TIMER::Connection successful"),
+            lines.end());
+  FreeLibrary(ui);
+
+  CRegistryOperations store(printer_);
+  PrinterInfoBlock info{};
+  ASSERT_EQ(store.ReadPrinterInfo(&info, 1), 0);
+  EXPECT_EQ(std::u16string(info.controllerVersion), u"Controller 4.2.1 build ");
+  EXPECT_EQ(info.margin, 5);
+  O_CFeedConfig feeds{};
+  ASSERT_EQ(store.ReadFeedConfig(&feeds, 1), 0);
+  EXPECT_EQ(feeds.rolls, 2);
+  EXPECT_EQ(feeds.trays, 1);
+  EXPECT_EQ(feeds.feederTotal, 3);
+  MediaEntryList media{};
+  ASSERT_EQ(store.ReadMediaEntryList(&media, 1), 0);
+  ASSERT_EQ(media.count, 2);
+  EXPECT_EQ(std::u16string(media.entries.get()[1].mediaDescription), u"Film");
+  FreeMediaEntryList(&media);
+  ParkboxBlock parkbox{};
+  ASSERT_EQ(store.ReadParkboxState(&parkbox, 1), 0);
+  EXPECT_EQ(parkbox.parkboxWebDestination, 2);
+  std::int32_t stamp = 0;
+  ASSERT_EQ(store.ReadStampAvailability(&stamp, 1), 0);
+  EXPECT_EQ(stamp, 1);
+  BackchannelConnectionOut finisher{};
+  ASSERT_EQ(store.ReadFinisherStatus(&finisher, 1), 0);
+  EXPECT_EQ(finisher.finisherStatus.words[4], 1);
+  EXPECT_EQ(GetModuleHandleW(u"jivfykulvo.dll"), nullptr);
+  EXPECT_EQ(GetModuleHandleW(u"jivfykux1v6.dll"), nullptr);
+}
+
 TEST_F(BackchannelRoadTest, AHundredQueriesLeaveNothingBehind) {
   const HMODULE ui = LoadLibraryW((folder_ + u"jivfykmui.dll").c_str());
   ASSERT_NE(ui, nullptr);
@@ -197,6 +261,7 @@ TEST_F(BackchannelRoadTest, AHundredQueriesLeaveNothingBehind) {
   EXPECT_EQ(count("/proc/self/fd"), descriptors);
   EXPECT_EQ(GetModuleHandleW(u"jivfykcom.dll"), nullptr);
   EXPECT_EQ(GetModuleHandleW(u"jivfyknet.dll"), nullptr);
+  EXPECT_EQ(GetModuleHandleW(u"jivfykkmi.dll"), nullptr);
   FreeLibrary(ui);
 }
 

@@ -58,3 +58,5 @@ DialogRequests& CurrentDialogs() {
 }
 
 DialogRequests* InstallDialogs(DialogRequests* dialogs) { return installed.exchange(dialogs); }
+
+void RemoveDialogs(DialogRequests* dialogs) { installed.compare_exchange_strong(dialogs, nullptr); }

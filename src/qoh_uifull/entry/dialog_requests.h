@@ -91,3 +91,5 @@ class DialogRequests {
 DialogRequests& CurrentDialogs();
 // Installs the dialogs (null goes back to the stand-in); answers the ones installed before.
 DialogRequests* InstallDialogs(DialogRequests* dialogs);
+// Goes back to the stand-in when `dialogs` are the ones in force; dialogs installed over them stay.
+void RemoveDialogs(DialogRequests* dialogs);

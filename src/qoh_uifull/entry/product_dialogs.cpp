@@ -2,7 +2,7 @@
 
 #include "entry/dialog_requests.h"
 #include "entry/translated_string.h"
-#include "error_dialog/error_message.h"
+#include "error_dialog/error_request.h"
 #include "finishing/printer_name_dialog.h"
 #include "sheet/warning_dialog.h"
 
@@ -12,12 +12,7 @@ class ProductDialogs final : public DialogRequests {
  public:
   // Templates come from this DLL whoever calls: the dialogs run in its module state.
   DialogAnswer ShowErrorMessage(const ErrorDialogRequest& request) override {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    CErrorMessage dialog(CWnd::FromHandle(request.parent), request.errorCode, &LoadTranslatedString);
-    dialog.SetMessageInfo(request.productKind, request.languageIndex, request.printer, request.resourceModule,
-                          request.firstInsert.c_str(), request.secondInsert.c_str(), request.checkBoxOffer);
-    const int result = static_cast<int>(dialog.DoModal());
-    return {result, dialog.CheckBoxState()};
+    return ShowErrorRequest(request, &LoadTranslatedString);
   }
 
   DialogAnswer AskNewPrinterName(std::u16string& name, int languageIndex, HANDLE printer) override {
@@ -47,8 +42,5 @@ DialogRequests& ProductDialogRequests() { return productDialogs; }
 
 void InstallProductDialogs() { InstallDialogs(&productDialogs); }
 
-void RemoveProductDialogs() {
-  // Only this DLL's own dialogs are taken back; a test's recorder stays.
-  DialogRequests* current = InstallDialogs(nullptr);
-  if (current != &productDialogs) InstallDialogs(current);
-}
+// Only this DLL's own dialogs are taken back; a test's recorder stays.
+void RemoveProductDialogs() { RemoveDialogs(&productDialogs); }

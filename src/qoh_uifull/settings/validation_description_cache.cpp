@@ -1,14 +1,13 @@
 #include "settings/validation_description_cache.h"
 
 #include <cstring>
-#include <mutex>
 #include <new>
 #include <optional>
-#include <vector>
 
 #include "registry/registry.h"
 #include "settings/description_lists.h"
 #include "settings/file_stamp.h"
+#include "settings/kept_entries.h"
 #include "settings/printer_driver_info.h"
 #include "spooler/winspool.h"
 
@@ -22,12 +21,6 @@ struct Source {
   DWORD changeId = 0;
   std::u16string dataFile;
   FileStamp stamp;
-};
-
-struct Entry {
-  std::u16string printerName;
-  Source source;
-  SharedDescription description;
 };
 
 std::optional<DWORD> ChangeId(HANDLE printer) {
@@ -58,38 +51,10 @@ SharedDescription LoadSharedDescription(const std::function<void(PrinterDescript
 
 namespace {
 
-class DescriptionCache {
- public:
-  // The entry's description when its source is the current one.
-  SharedDescription Find(const std::u16string& printerName, DWORD changeId) {
-    std::lock_guard lock(mutex_);
-    for (const Entry& entry : entries_) {
-      if (entry.printerName != printerName || entry.source.changeId != changeId) continue;
-      // The store is unchanged, so the driver's data file is still the one named; only the file may
-      // have changed.
-      return StampOfFile(entry.source.dataFile) == entry.source.stamp ? entry.description : nullptr;
-    }
-    return nullptr;
-  }
-  void Keep(const std::u16string& printerName, Source source, SharedDescription description) {
-    std::lock_guard lock(mutex_);
-    std::erase_if(entries_, [&](const Entry& entry) { return entry.printerName == printerName; });
-    if (entries_.size() >= kMaxEntries) entries_.erase(entries_.begin());
-    entries_.push_back({printerName, std::move(source), std::move(description)});
-  }
-  void Clear() {
-    std::vector<Entry> dropped;
-    std::lock_guard lock(mutex_);
-    dropped.swap(entries_);
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<Entry> entries_;
-};
+using DescriptionCache = KeptEntries<std::u16string, Source, SharedDescription>;
 
 DescriptionCache& Cache() {
-  static DescriptionCache cache;
+  static DescriptionCache cache(kMaxEntries);
   return cache;
 }
 
@@ -99,7 +64,11 @@ SharedDescription CachedStoredDescription(HANDLE printer, const std::u16string& 
                                           const std::function<void(PrinterDescription*)>& load) {
   const std::optional<DWORD> changeId = ChangeId(printer);
   if (!changeId || printerName.empty()) return LoadSharedDescription(load);
-  if (SharedDescription cached = Cache().Find(printerName, *changeId)) return cached;
+  // With the store unchanged the driver's data file is still the one named; only the file may have changed.
+  const auto isCurrent = [&](const Source& kept) {
+    return kept.changeId == *changeId && StampOfFile(kept.dataFile) == kept.stamp;
+  };
+  if (SharedDescription cached = Cache().Find(printerName, isCurrent)) return cached;
   // The source is taken before the load, so a change during the load makes the next call load again.
   Source source;
   source.changeId = *changeId;

@@ -228,6 +228,17 @@ void CXMLString::EscapeQuotes(std::u16string& s) {
   ReplaceAll(s, u"\"", u"\\\"");
 }
 
+// One pass from the left, so that an escaped backslash never pairs again with the character after it.
+void CXMLString::UnescapeText(std::u16string& s) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const bool escape = s[i] == u'\\' && i + 1 < s.size() && (s[i + 1] == u'\\' || s[i + 1] == u'"');
+    if (escape) ++i;
+    s[kept++] = s[i];
+  }
+  s.resize(kept);
+}
+
 std::size_t CXMLString::SafeCutPosition(std::u16string_view text, std::size_t pos) {
   if (pos > text.size()) pos = text.size();
   std::size_t run = 0;

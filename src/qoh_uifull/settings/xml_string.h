@@ -65,6 +65,9 @@ class CXMLString {
   static void UnescapeBackslashes(std::u16string& s);
   // For a quoted literal: backslash -> two backslashes, then quotation mark -> backslash quotation mark.
   static void EscapeQuotes(std::u16string& s);
+  // Its exact inverse: a backslash before a backslash or a quotation mark gives that character alone; every
+  // other character, a backslash before anything else included, stays as it is.
+  static void UnescapeText(std::u16string& s);
 
   // The nearest position at or before pos where text may be cut without splitting a backslash escape:
   // one that an even run of backslashes (or none) precedes.

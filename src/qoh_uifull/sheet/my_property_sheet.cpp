@@ -1,5 +1,7 @@
 #include "sheet/my_property_sheet.h"
 
+#include <new>
+
 #include "base/locale.h"
 #include "base/resources.h"
 #include "entry/help_paths.h"
@@ -31,6 +33,9 @@ CMyPropertySheet::CMyPropertySheet(CWnd* parent, PropertySheetContext* context, 
   description.DrVer = ReadModelCode(context_->printer);
   ReadFullDescription(&store_, &description, 0);
 
+  // Short of memory the sheet opens without its Basic page.
+  basicPage_.reset(new (std::nothrow) CBasicPropertyPage(context_, kPageTitles, kPageTitleCount));
+  pageOfKind_[kBasicPageKind] = basicPage_.get();
   finishingPage_ = CurrentDialogs().CreateFinishingPage(MakeFinishingPageRequest(*context_, store_));
   pageOfKind_[kFinishingPageKind] = finishingPage_.get();
   AddPagesInTabOrder();

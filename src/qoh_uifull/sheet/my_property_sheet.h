@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "settings/registry_operations.h"
+#include "sheet/basic_property_page.h"
 #include "sheet/page_titles.h"
 #include "sheet/property_sheet_context.h"
 #include "ui/afxdlgs.h"
@@ -32,6 +33,7 @@ class CMyPropertySheet : public CPropertySheet {
   PropertySheetContext* context_;
   CRegistryOperations store_;
   CString caption_;
+  std::unique_ptr<CBasicPropertyPage> basicPage_;
   std::unique_ptr<CPropertyPage> finishingPage_;
   CPropertyPage* pageOfKind_[kPageTitleCount] = {};  // the sheet's pages by kind; null: none of that kind
   std::int32_t pagePresent_[kPagePresentSlots] = {};

@@ -15,6 +15,7 @@ The test interface's operations take their instructions from the request's stub 
   4 drop: closes the connection
   5 raw: answers the rest of the stub data as it stands, as the next PDU on the connection
   6 spread: u32 fragments, u32 size; answers that many response fragments of size zero bytes each
+  7 delay: u32 milliseconds; answers the rest of the stub data after that long
 Operations 10 to 16 take and answer NDR (ndr_operations.py). Other operations fault with nca_s_op_rng_error.
 """
 
@@ -25,6 +26,7 @@ import socket
 import struct
 import sys
 import threading
+import time
 
 from impacket.dcerpc.v5 import rpcrt
 from impacket.dcerpc.v5.rpcrt import (CtxItem, CtxItemResult, DCERPCServer, MSRPCBind, MSRPCBindAck,
@@ -259,7 +261,8 @@ class RpcPeer(DCERPCServer):
         listening = 1 if scenario.get('listening', True) else 0
         self.add_interface(MANAGEMENT, {2: lambda stub: struct.pack('<LL', 0, listening)})
         operations = {0: lambda stub: stub, 1: self.fill, 2: self.fault, 3: self.stall, 4: self.drop,
-                      5: lambda stub: Raw(stub), 6: lambda stub: Spread(*struct.unpack_from('<LL', stub))}
+                      5: lambda stub: Raw(stub), 6: lambda stub: Spread(*struct.unpack_from('<LL', stub)),
+                      7: self.delay}
         operations.update(NdrOperations().table())
         self.add_interface(TEST_INTERFACE, operations)
         if scenario.get('operations'):
@@ -281,6 +284,11 @@ class RpcPeer(DCERPCServer):
     @staticmethod
     def fault(stub):
         return Fault(struct.unpack_from('<L', stub)[0])
+
+    @staticmethod
+    def delay(stub):
+        time.sleep(struct.unpack_from('<L', stub)[0] / 1000)
+        return stub[4:]
 
     @staticmethod
     def stall(stub):

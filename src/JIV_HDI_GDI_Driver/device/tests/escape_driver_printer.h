@@ -1,6 +1,6 @@
 #pragma once
 // A printer whose graphics DLL answers the driver-private escapes as a test sets them (fixtures/escape_driver),
-// on a fresh machine root.
+// on a fresh machine root. The same DLL is the printer's interface DLL, answering the paper capabilities.
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ class EscapeDriverTest : public winplat::testing::MachineRootTest {
     std::filesystem::create_directories(staging);
     std::ofstream(staging / "escapes.def") << "definition";
     const winplat::testing::TestDriver driver{kDriver, built("escapefixture.dll"), u"C:\\staging\\escapes.def",
-                                              built("fixturedocevents.dll")};
+                                              built("escapefixture.dll")};
     ASSERT_TRUE(winplat::testing::add_test_driver(driver)) << GetLastError();
     HANDLE printer = winplat::testing::add_test_printer(kPrinter, kDriver);
     ASSERT_NE(printer, nullptr) << GetLastError();
@@ -66,6 +66,20 @@ class EscapeDriverTest : public winplat::testing::MachineRootTest {
     const int length = input(escape, text, sizeof text);
     if (length < 0) return std::nullopt;
     return std::string(text, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof text));
+  }
+
+  // The printer's papers: ids, names (cut to 63 characters), sizes in tenths of a millimetre and the values of
+  // the paper-units capability, each list as long as given. Answer() clears them, so they come after it.
+  void Papers(const std::vector<WORD>& ids, const std::vector<std::u16string>& names, const std::vector<POINT>& sizes,
+              const std::vector<std::int32_t>& units) {
+    std::vector<char16_t> slots(names.size() * 64, u'\0');
+    for (std::size_t i = 0; i < names.size(); ++i)
+      std::copy_n(names[i].begin(), std::min<std::size_t>(names[i].size(), 63),
+                  slots.begin() + static_cast<std::ptrdiff_t>(i * 64));
+    using SetPapers = void (*)(const WORD*, int, const char16_t*, int, const POINT*, int, const std::int32_t*, int);
+    reinterpret_cast<SetPapers>(GetProcAddress(driver_, "EscapeDriverSetPapers"))(
+        ids.data(), static_cast<int>(ids.size()), slots.data(), static_cast<int>(names.size()), sizes.data(),
+        static_cast<int>(sizes.size()), units.data(), static_cast<int>(units.size()));
   }
 
   // Makes every escape of the driver change the floating-point environment.

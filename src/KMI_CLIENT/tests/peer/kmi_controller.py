@@ -24,12 +24,18 @@ Scripted answers, also taken from script.json whenever a test writes one (the fi
 given replaces the one before:
   busy     {procedure: n}  the next n calls of the procedure fault as "server too busy"
   answers  {procedure: code}  the procedure answers this code and changes nothing
+  once     {procedure: [code, ...]}  the next calls of the procedure answer these codes, one each, and change
+           nothing; then the procedure answers as before
   stall    [procedure, ...]  the procedure is never answered
+  delay    {procedure: ms}  the procedure is answered that many milliseconds late
   drop     [procedure, ...]  the procedure closes the connection
   fetch_total     the character total the prepare step announces, in place of the true one
   fetch_lengths   the text lengths a fetch answers, in place of the true ones
   set      {class: {index: {attribute: value}}}  merged into the objects
   elements        the element count a result-set start answers, in place of the true one
+
+The object API, events and notifications are modelled in kmi_object_model.py; media requests, internal jobs,
+settings sessions, users and the data store in kmi_family_model.py.
 
 Every call is written to journal.txt as one line, its procedure number first, then key=value fields. The
 model checks what only it can see: a fetch must hand the prepare step's numbers back in their order (else 98),
@@ -41,11 +47,14 @@ import json
 import os
 import sys
 import threading
+import time
 import uuid
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from impacket.dcerpc.v5.dtypes import LONG  # noqa: E402
 from kmi_operations import INTERFACE, call, longs  # noqa: E402,F401
+from kmi_family_model import FamilyModel  # noqa: E402
+from kmi_object_model import ObjectModel  # noqa: E402
 from ndr_operations import CHARS, CONTEXT, LONGS  # noqa: E402
 
 PEER = sys.modules['__main__']
@@ -143,7 +152,9 @@ class Controller:
         self.lock = threading.Lock()
         self.busy = {}
         self.answers = {}
+        self.once = {}
         self.stalls = set()
+        self.delays = {}
         self.drops = set()
         self.fetch_total = None
         self.fetch_lengths = None
@@ -160,10 +171,14 @@ class Controller:
             self.busy = {int(procedure): count for procedure, count in script['busy'].items()}
         if 'answers' in script:
             self.answers = {int(procedure): code for procedure, code in script['answers'].items()}
+        if 'once' in script:
+            self.once = {int(procedure): list(codes) for procedure, codes in script['once'].items()}
         if 'stall' in script:
             self.stalls = set(script['stall'])
         if 'drop' in script:
             self.drops = set(script['drop'])
+        if 'delay' in script:
+            self.delays = {int(procedure): ms for procedure, ms in script['delay'].items()}
         for object_class, objects in script.get('set', {}).items():
             for index, attributes in objects.items():
                 self.model.setdefault('objects', {}).setdefault(object_class, {}).setdefault(index, {}).update(
@@ -190,6 +205,10 @@ class Controller:
         def handle(stub):
             with self.lock:
                 self.read_script_file()
+                delay = self.delays.get(procedure, 0)
+            # Outside the lock, so that calls on other connections are answered meanwhile.
+            time.sleep(delay / 1000)
+            with self.lock:
                 if procedure in self.stalls:
                     raise PEER.Stall()
                 if procedure in self.drops:
@@ -198,6 +217,8 @@ class Controller:
                     self.busy[procedure] -= 1
                     self.journal(procedure, busy=1)
                     return PEER.Fault(SERVER_TOO_BUSY)
+                if self.once.get(procedure):
+                    return handler(stub, self.once[procedure].pop(0))
                 return handler(stub, self.answers.get(procedure))
         return handle
 
@@ -495,16 +516,25 @@ class Controller:
                      text_statuses=words(text_statuses),
                      texts='|'.join(text.replace(' ', '_') for text in texts) or '-')
         index, integer_ids, text_ids = self.split_request(request['p3'], list(request['p6']), list(request['p8']))
-        attributes = self.object_of(request['p2'], index)
         refusals = self.model.get('write_statuses', {})
+
+        def object_attributes(number, ids):
+            """The attributes of the object that the number-th value of a kind belongs to (the objects of a
+            write follow the first index word)."""
+            object_number = number // max(len(ids), 1)
+            return self.object_of(request['p2'], [index[0] + object_number] + index[1:] if index else index)
         integer_statuses = []
-        for attribute, value in zip(integer_ids, integer_values):
+        for number, value in enumerate(integer_values):
+            attribute = integer_ids[number % len(integer_ids)]
             integer_statuses.append(refusals.get(str(attribute), 0))
+            attributes = object_attributes(number, integer_ids)
             if attributes is not None and not integer_statuses[-1]:
                 attributes[str(attribute)] = value
         text_statuses = list(text_statuses)
-        for number, (attribute, value) in enumerate(zip(text_ids, texts)):
+        for number, value in enumerate(texts):
+            attribute = text_ids[number % len(text_ids)]
             text_statuses[number] = refusals.get(str(attribute), text_statuses[number])
+            attributes = object_attributes(number, text_ids)
             if attributes is not None and str(attribute) not in refusals:
                 attributes[str(attribute)] = value
         return integer_statuses, text_statuses
@@ -531,7 +561,10 @@ class Controller:
         request = Request33(stub)
         self.journal(33, session=request['p1'], object_class=request['p2'], index=request['p3'])
         answer = Answer33()
-        answer['p4'] = len(self.model.get('objects', {}).get(str(request['p2']), {}))
+        objects = self.model.get('objects', {}).get(str(request['p2']), {})
+        if request['p2'] == 1:  # network settings are counted per setting group
+            objects = [key for key in objects if key.split(',')[0] == str(request['p3'])]
+        answer['p4'] = len(objects)
         answer['result'] = code or (0 if request['p1'] in self.sessions else UNKNOWN)
         return answer.getData()
 
@@ -686,4 +719,6 @@ def operations():
                 25: controller.job_delete(25), 45: controller.job_move, 76: controller.start_connection,
                 77: controller.end_connection, 78: controller.keep_alive, 79: controller.start_session,
                 80: controller.end_session}
+    handlers.update(ObjectModel(controller, text_of, units_of, words).handlers())
+    handlers.update(FamilyModel(controller, text_of, units_of).handlers())
     return {procedure: controller.serve(procedure, handler) for procedure, handler in handlers.items()}

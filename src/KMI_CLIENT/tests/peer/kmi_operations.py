@@ -275,10 +275,9 @@ def out_value(kind, number, index, total):
     return pair(index, -number)
 
 
-def marked_procedure(marks):
-    """Reads the request by the marks and answers: each out integer the sum of the in values plus its parameter
-    number, each out array or structure by out_value, each in and out array its elements plus its parameter
-    number, a context handle a new one."""
+def procedure_types(marks):
+    """The parameters of the marks (number, kind letter, direction, count, impacket type), and the request and
+    answer types that name each parameter pN by its number."""
     parameters = []
     for number, mark in enumerate(marks.split(), 1):
         kind, direction, count = MARK.match(mark).groups()
@@ -288,6 +287,14 @@ def marked_procedure(marks):
                               if direction != '>'))
     answer_type = call(tuple(('p%d' % number, kind_type) for number, _, direction, _, kind_type in parameters
                              if direction) + (('result', LONG),))
+    return parameters, request_type, answer_type
+
+
+def marked_procedure(marks):
+    """Reads the request by the marks and answers: each out integer the sum of the in values plus its parameter
+    number, each out array or structure by out_value, each in and out array its elements plus its parameter
+    number, a context handle a new one."""
+    parameters, request_type, answer_type = procedure_types(marks)
 
     def element_count(request, count):
         if count in COMPUTED_COUNTS:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -89,16 +90,25 @@ class BandOutputTest : public raster_testing::RasterDeviceTest {
     AllocateBandBuffer(pdev());
   }
 
+  // The surface the engine draws a page of the layout on: one band, or the whole page.
+  std::unique_ptr<raster_testing::EngineBitmap> Surface(const PageImage& page) {
+    const bool turned = pdev()->Layout.Turned == 1;
+    const std::int32_t band = pdev()->BandHeight;
+    return std::make_unique<raster_testing::EngineBitmap>(pdev()->BandingOn && turned ? band : page.width,
+                                                          pdev()->BandingOn && !turned ? band : page.height);
+  }
+
+  std::string Print(const PageImage& page) { return Print(page, *Surface(page)); }
+
   // The engine's part: band origins as DrvStartBanding and DrvNextBand give them, each band drawn from the
   // page and flushed; a band stamp moves only when something was drawn into it.
-  std::string Print(const PageImage& page) {
+  std::string Print(const PageImage& page, raster_testing::EngineBitmap& bitmap) {
     PDEV* device = pdev();
     const bool turned = device->Layout.Turned == 1;
     const std::int32_t band = device->BandHeight;
-    const LONG surface_width = device->BandingOn && turned ? band : page.width;
-    const LONG surface_height = device->BandingOn && !turned ? band : page.height;
-    raster_testing::EngineBitmap bitmap(surface_width, surface_height);
     SURFOBJ* surface = bitmap.so();
+    const LONG surface_width = surface->sizlBitmap.cx;
+    const LONG surface_height = surface->sizlBitmap.cy;
     StartRasterPage(device, surface);
     auto draw_and_flush = [&](POINTL origin) {
       bool any = false;
@@ -273,6 +283,41 @@ TEST_F(BandOutputTest, ColourAdjustmentLeavesTheBackgroundWhite) {
   EXPECT_EQ(printed.At(150, 115), (std::array<std::uint8_t, 3>{100, 50, 0}));
   EXPECT_EQ(printed.At(50, 105), (std::array<std::uint8_t, 3>{255, 255, 255}));
   EXPECT_EQ(printed.At(250, 115), (std::array<std::uint8_t, 3>{255, 255, 255}));
+}
+
+TEST_F(BandOutputTest, APageOnTheSurfaceOfTheLastOneShowsNothingOfIt) {
+  // The next page's surface is the last page's: left clear by its flushes, or drawn on by the engine after
+  // them. Each second page must print exactly as on a new surface.
+  struct Case {
+    Turn turn;
+    bool banded, adjusted, drawn_after;
+  };
+  const Case cases[] = {
+      {Turn::kNone, true, false, false},       {Turn::kNone, false, false, false},
+      {Turn::kRightToLeft, true, false, false}, {Turn::kNone, true, true, false},
+      {Turn::kNone, true, false, true},        {Turn::kLeftToRight, false, true, true},
+  };
+  Start(true);
+  for (const Case& c : cases) {
+    pdev()->DevMode.ColorAdjustment.caBrightness = c.adjusted ? -50 : 0;
+    pdev()->HasColourAdjustment = c.adjusted ? 1 : 0;
+    const bool turned = c.turn != Turn::kNone;
+    const std::int32_t width = turned ? 300 : 4000, height = turned ? 4000 : 300;
+    PageImage second(width, height);
+    second.Fill(width / 3, height / 3, width / 2, height / 2, 10, 20, 30);
+    Layout(width, height, c.turn, c.banded);
+    const std::string alone = Print(second);
+
+    Layout(width, height, c.turn, c.banded);
+    std::unique_ptr<raster_testing::EngineBitmap> surface = Surface(second);
+    Print(SamplePage(width, height), *surface);
+    if (c.drawn_after) {
+      std::fill_n(surface->Row(0), surface->so()->lDelta, 0);
+      ++surface->so()->iUniq;
+    }
+    EXPECT_EQ(Print(second, *surface), alone) << "turn " << static_cast<int>(c.turn) << " banded " << c.banded
+                                              << " adjusted " << c.adjusted << " drawn after " << c.drawn_after;
+  }
 }
 
 TEST_F(BandOutputTest, LongWhiteGapsAreMovedInPieces) {

@@ -83,4 +83,18 @@ TEST_F(DialogRequestsTest, InstalledDialogsAnswerUntilRemoved) {
   EXPECT_EQ(CurrentDialogs().ShowErrorMessage({}).result, IDOK);
 }
 
+// A module takes back only its own dialogs: what was installed over them stays in force.
+TEST_F(DialogRequestsTest, RemovingTakesBackOnlyTheDialogsInForce) {
+  DialogRequests moduleDialogs;
+  InstallDialogs(&moduleDialogs);
+  {
+    entry_test::RecordingDialogs recording;
+    RemoveDialogs(&moduleDialogs);
+    EXPECT_EQ(&CurrentDialogs(), &recording);
+  }
+  EXPECT_EQ(&CurrentDialogs(), &moduleDialogs);
+  RemoveDialogs(&moduleDialogs);
+  EXPECT_EQ(InstallDialogs(nullptr), nullptr);
+}
+
 }  // namespace

@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
 #include <vector>
 
 #include "base/files.h"
 #include "base/trace.h"
-#include "registry/registry.h"
+#include "settings/tests/recording_browser.h"
 #include "testing/machine_root_fixture.h"
 
 namespace {
@@ -77,35 +73,10 @@ TEST_F(HyperlinkTest, OnlyPlainHttpAndHttpsLinksAreStarted) {
 
 TEST_F(HyperlinkTest, StartsTheRegisteredBrowserWithTheUrl) {
   winplat::trace::enable(true);
-  // The "browser" records its arguments, one per line.
-  const fs::path folder = root() / "c" / "web";
-  fs::create_directories(folder);
-  const fs::path record = folder / "arguments.txt";
-  {
-    std::ofstream script(folder / "web.exe");
-    script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << (folder / "partial").string()
-           << "'\nmv '" << (folder / "partial").string() << "' '" << record.string() << "'\n";
-  }
-  fs::permissions(folder / "web.exe", fs::perms::owner_all);
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, u"HTTP\\shell\\open\\command", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &key, nullptr),
-            ERROR_SUCCESS);
-  const std::u16string command = u"\"C:\\web\\web.exe\" -osint \"%1\"";
-  ASSERT_EQ(RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
-                           static_cast<DWORD>((command.size() + 1) * sizeof(char16_t))),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
+  const fs::path record = recording_browser::Register(root(), u"-osint ");
 
   StartHyperLink(u" https://example.com/page?a=1&b=2 x");
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!fs::exists(record) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  std::ifstream recorded(record);
-  std::stringstream arguments;
-  arguments << recorded.rdbuf();
-  EXPECT_EQ(arguments.str(), "https://example.com/page?a=1&b=2 x\n");
+  EXPECT_EQ(recording_browser::TakeRecord(record), "https://example.com/page?a=1&b=2 x\n");
   const std::vector<std::u16string> trace = winplat::trace::read_all();
   ASSERT_FALSE(trace.empty());
   EXPECT_EQ(trace.front(), u"----->CommonFunction_fyk: StartHyperLink call");

@@ -66,6 +66,45 @@ TEST_F(XmlStringTest, EscapeQuotesDoublesBackslashesThenEscapesQuotes) {
   EXPECT_EQ(s, u"say \\\"\\\\\\\"");
 }
 
+TEST_F(XmlStringTest, UnescapeTextRestoresEscapedBackslashesAndQuotesOnly) {
+  const EscapeCase cases[] = {
+      {u"", u""},
+      {u"plain", u"plain"},
+      {u"a\\b", u"a\\\\b"},
+      {u"say \"hi\"", u"say \\\"hi\\\""},
+      {u"\\\"", u"\\\\\\\""},
+      {u"\\\\server\\share", u"\\\\\\\\server\\\\share"},
+  };
+  for (const auto& c : cases) {
+    std::u16string s = c.plain;
+    CXMLString::EscapeQuotes(s);
+    EXPECT_EQ(s, c.escaped) << "the case is what EscapeQuotes writes";
+    CXMLString::UnescapeText(s);
+    EXPECT_EQ(s, c.plain);
+  }
+  // What EscapeQuotes never writes: a backslash before another character stays, and so does a bare quote,
+  // also after an escaped backslash (the restored backslash escapes nothing more).
+  const EscapeCase others[] = {{u"\\n", u"\\n"}, {u"50\\%", u"50\\%"}, {u"end\\", u"end\\"}, {u"\\\"", u"\\\\\""}};
+  for (const auto& c : others) {
+    std::u16string s = c.escaped;
+    CXMLString::UnescapeText(s);
+    EXPECT_EQ(s, c.plain);
+  }
+}
+
+TEST_F(XmlStringTest, UnescapeTextIsTheExactInverseOfEscapeQuotes) {
+  const std::u16string values[] = {
+      u"",     u"\\",        u"\"",          u"\\\"",        u"\"\\",      u"\\\\\"\"",
+      u"end\\", u"\\n and \\%", u"\"quoted\" text", u"caf\u00e9 \\ \u00fcber", u"\r\n\\\r\n",
+  };
+  for (const auto& value : values) {
+    std::u16string s = value;
+    CXMLString::EscapeQuotes(s);
+    CXMLString::UnescapeText(s);
+    EXPECT_EQ(s, value);
+  }
+}
+
 TEST_F(XmlStringTest, ItemsStoreEscapedValuesAndReadThemBackUnchanged) {
   const std::u16string values[] = {
       u"a<b & c", u"&lt;", u"\\%", u"100% of \\\\srv\\q", u"\"quoted\" and 'single'", u"line\r\nbreak", u"&amp;",

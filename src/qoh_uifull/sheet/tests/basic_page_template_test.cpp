@@ -68,6 +68,12 @@ TEST_F(BasicPageTemplateTest, HoldsEveryControlThePageUses) {
   EXPECT_FALSE(shown(IDC_BASIC_COPIES_PICTURE_3));
   EXPECT_TRUE(shown(IDC_BASIC_COPIES_PICTURE_1));
   EXPECT_TRUE(shown(IDC_BASIC_COPIES_PICTURE_2));
+  // The Parkbox controls wait for the printer's inbox support; "To Inbox" shows until then.
+  for (const int id : {IDC_BASIC_PARKBOX_GROUP, IDC_BASIC_PARK_NAME, IDC_BASIC_DIRECT_PRINT, IDC_BASIC_OPEN_PARKBOX}) {
+    EXPECT_FALSE(shown(id)) << id;
+  }
+  EXPECT_TRUE(shown(IDC_BASIC_TO_INBOX));
+  EXPECT_NE(GetWindowLongW(GetDlgItem(page_, IDC_BASIC_PARK_NAME), GWL_STYLE) & CBS_SORT, 0) << "a sorted list";
 }
 
 }  // namespace

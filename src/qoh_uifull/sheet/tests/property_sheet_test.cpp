@@ -4,11 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstring>
 #include <fstream>
 #include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,6 +13,7 @@
 #include "base/seams.h"
 #include "base/sysinfo.h"
 #include "dialog_test_support.h"
+#include "sheet_test_support.h"
 #include "entry/dialog_requests.h"
 #include "entry/language_dll.h"
 #include "entry/own_module.h"
@@ -33,9 +31,7 @@
 namespace {
 
 using dialog_test::kGerman;
-using dialog_test::OptionDialogTest;
-
-constexpr char16_t kCaption[] = u"Plotter document settings";
+using sheet_test::kCaption;
 
 // A finishing page of the test's own (any template of the module serves): it applies as the pages do, by
 // storing 1 in the sheet's result cell.
@@ -65,62 +61,15 @@ class RecordingDialogs : public DialogRequests {
   std::vector<FinishingPageRequest> requests;
 };
 
-class PropertySheetTest : public OptionDialogTest {
+class PropertySheetTest : public sheet_test::SheetTest {
  protected:
   void SetUp() override {
-    OptionDialogTest::SetUp();
+    SheetTest::SetUp();
     previous_ = InstallDialogs(&dialogs_);
-    // A whole DEVMODE as the printer-interface DLL passes it.
-    devMode_->dmPublic.dmSize = kPublicDevModeSize;
-    devMode_->dmPublic.dmDriverExtra = kPrivateDevModeSize;
-    devMode_->UnitsMM = 1;
-    devMode_->ShowConflicts = 0;
-    InitializeCriticalSection(&lock_);
   }
   void TearDown() override {
     InstallDialogs(previous_);
-    DeleteCriticalSection(&lock_);
-    OptionDialogTest::TearDown();
-  }
-
-  // The call as the printer-interface DLL makes it: inside the caller's lock.
-  int Show(DWORD mode, winplat::ui::DialogScript script) {
-    driver().expect_dialog(std::move(script));
-    EnterCriticalSection(&lock_);
-    return ShowRealPreferencies(printer_, &devMode_->dmPublic, kCaption, &lock_, mode);
-  }
-
-  // Whether another thread finds the caller's lock free now.
-  bool LockFreeForOthers() {
-    std::atomic<bool> free{false};
-    std::thread other([&] {
-      if (TryEnterCriticalSection(&lock_)) {
-        free = true;
-        LeaveCriticalSection(&lock_);
-      }
-    });
-    other.join();
-    return free;
-  }
-
-  // The stored description with some 32-bit fields changed (in order), read by the sheet in place of the
-  // parsed one.
-  void StoreDescriptionWith(const std::vector<std::pair<std::size_t, std::int32_t>>& fields) {
-    StoreDescriptionWith(printer_, fields);
-  }
-  static void StoreDescriptionWith(HANDLE printer, const std::vector<std::pair<std::size_t, std::int32_t>>& fields) {
-    CRegistryOperations store(printer);
-    store.StoreDescription(0, nullptr);
-    std::vector<BYTE> image(sizeof(PrinterDescription));
-    DWORD type = 0;
-    DWORD needed = 0;
-    ASSERT_EQ(GetPrinterDataW(printer, const_cast<LPWSTR>(u"4650F"), &type, image.data(),
-                              static_cast<DWORD>(image.size()), &needed),
-              static_cast<DWORD>(ERROR_SUCCESS));
-    for (const auto& [offset, value] : fields) std::memcpy(image.data() + offset, &value, sizeof value);
-    ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(u"4650F"), REG_BINARY, image.data(),
-                              static_cast<DWORD>(image.size())),
-              static_cast<DWORD>(ERROR_SUCCESS));
+    SheetTest::TearDown();
   }
 
   // A description that offers every finisher and stamps, so that the sheet keeps its finishing page.
@@ -148,7 +97,6 @@ class PropertySheetTest : public OptionDialogTest {
 
   RecordingDialogs dialogs_;
   DialogRequests* previous_ = nullptr;
-  CRITICAL_SECTION lock_{};
 };
 
 TEST_F(PropertySheetTest, FirstUseStoresTheUsersSettingsAndLaterUsesReadThem) {
@@ -226,33 +174,53 @@ TEST_F(PropertySheetTest, ResultFollowsOkApplyAndCancel) {
             kSheetResultApplied);
 }
 
-TEST_F(PropertySheetTest, CallersLockIsLeftExactlyOnceOnEveryPath) {
+TEST_F(PropertySheetTest, CallersLockIsLeftOnceTheBasicPageStartedAndExactlyOnceOnEveryPath) {
   struct Case {
     const char* what;
-    bool answerPage;
-    bool wholeDevMode;
+    DWORD mode;
+    winplat::ui::DialogScript close;
   };
   StoreFinishingDescription(0, 0);
-  for (const Case c : {Case{"no page", false, true}, Case{"finishing page", true, true},
-                       Case{"a DEVMODE without its private part", true, false}}) {
-    SCOPED_TRACE(c.what);
-    dialogs_.answerPage = c.answerPage;
-    devMode_->dmPublic.dmDriverExtra = c.wholeDevMode ? kPrivateDevModeSize : 16;
-    // The caller holds the lock twice: once of its own, once for the call.
-    EnterCriticalSection(&lock_);
-    if (c.wholeDevMode) {
-      Show(0, [&](winplat::ui::DialogSession& session) {
-        EXPECT_FALSE(LockFreeForOthers()) << "held while the sheet runs without its Basic page";
-        session.cancel();
+  const Case cases[] = {
+      {"OK", 0, [](winplat::ui::DialogSession& session) { session.ok(); }},
+      {"Cancel", 0, [](winplat::ui::DialogSession& session) { session.cancel(); }},
+      {"Apply, then Cancel", DM_USER_DEFAULT,
+       [](winplat::ui::DialogSession& session) {
+         SendMessageW(session.handle(), PSM_CHANGED, reinterpret_cast<WPARAM>(session.current_page().handle()), 0);
+         session.click(ID_APPLY_NOW);
+         session.cancel();
+       }},
+  };
+  for (const bool finishingPage : {false, true}) {
+    dialogs_.answerPage = finishingPage;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (finishingPage ? " with a finishing page" : ""));
+      // The caller holds the lock for the call alone: another thread gets it once the Basic page started.
+      Show(c.mode, [&](winplat::ui::DialogSession& session) {
+        EXPECT_TRUE(LockFreeForOthers()) << "left at the end of the Basic page's start";
+        c.close(session);
       });
-    } else {
+      EXPECT_TRUE(LockFreeForOthers());
+      // The caller holds it twice, once of its own: the call leaves only its own hold.
       EnterCriticalSection(&lock_);
-      EXPECT_EQ(ShowRealPreferencies(printer_, &devMode_->dmPublic, kCaption, &lock_, 0), kSheetResultCancelled);
+      Show(c.mode, [&](winplat::ui::DialogSession& session) {
+        EXPECT_EQ(lock_.RecursionCount, 1);
+        c.close(session);
+      });
+      EXPECT_EQ(lock_.RecursionCount, 1);
+      EXPECT_FALSE(LockFreeForOthers()) << "the caller's own hold is still there";
+      LeaveCriticalSection(&lock_);
+      EXPECT_TRUE(LockFreeForOthers());
     }
-    EXPECT_FALSE(LockFreeForOthers()) << "the caller's own hold is still there";
-    LeaveCriticalSection(&lock_);
-    EXPECT_TRUE(LockFreeForOthers());
   }
+  // A DEVMODE without its private part gets no sheet; the lock is left before the call returns.
+  devMode_->dmPublic.dmDriverExtra = 16;
+  EnterCriticalSection(&lock_);
+  EnterCriticalSection(&lock_);
+  EXPECT_EQ(ShowRealPreferencies(printer_, &devMode_->dmPublic, kCaption, &lock_, 0), kSheetResultCancelled);
+  EXPECT_FALSE(LockFreeForOthers());
+  LeaveCriticalSection(&lock_);
+  EXPECT_TRUE(LockFreeForOthers());
 }
 
 TEST_F(PropertySheetTest, LanguageDllOfAnotherHolderOutlivesTheSheet) {
@@ -263,7 +231,7 @@ TEST_F(PropertySheetTest, LanguageDllOfAnotherHolderOutlivesTheSheet) {
   ASSERT_NE(held, nullptr);
   EXPECT_EQ(Show(0,
                  [&](winplat::ui::DialogSession& session) {
-                   EXPECT_EQ(TabTitles(session), std::vector<std::u16string>{u"de 3173"});
+                   EXPECT_EQ(TabTitles(session), (std::vector<std::u16string>{u"de 6141", u"de 3173"}));
                    session.cancel();
                  }),
             kSheetResultCancelled);
@@ -296,7 +264,7 @@ TEST_F(PropertySheetTest, FinishingPageAskedByFolderAndDroppedWithoutFinishers) 
     dialogs_.answerPage = true;
     EXPECT_EQ(Show(0,
                    [&](winplat::ui::DialogSession& session) {
-                     EXPECT_EQ(TabTitles(session), std::vector<std::u16string>{u"Finishing"});
+                     EXPECT_EQ(TabTitles(session), (std::vector<std::u16string>{u"Basic", u"Finishing"}));
                      session.cancel();
                    }),
               kSheetResultCancelled);
@@ -336,7 +304,7 @@ TEST_F(PropertySheetTest, FinishingPageAskedByFolderAndDroppedWithoutFinishers) 
     StoreDescriptionWith(fields);
     EXPECT_EQ(Show(0,
                    [&](winplat::ui::DialogSession& session) {
-                     EXPECT_EQ(TabTitles(session).size(), r.kept ? 1u : 0u);
+                     EXPECT_EQ(TabTitles(session).size(), r.kept ? 2u : 1u);
                      session.cancel();
                    }),
               kSheetResultCancelled);

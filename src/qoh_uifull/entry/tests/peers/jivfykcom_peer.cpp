@@ -1,20 +1,25 @@
-// Test peer in the role of the driver's outside job hand-off program (copied into the driver folder as
-// "jivfykcom.exe"). It opens the hand-off block named by its -F option, records what it was given, and
-// then follows the script that the test left for it.
+// Test peer in the role of the driver's outside program "jivfykcom.exe" (copied into the driver folder): the
+// job hand-off, which opens the hand-off block named by its -F option, and the backchannel's accounting
+// question, whose -C option names the printer and whose answer goes to standard output. It records what it
+// was given, then follows the script that the test left for it.
 //
 // Everything lives in <machine root>/jivfykcom_peer/:
 //   record.txt  written at start: "command=<command line>", "pid=<process id>", "opened=<0|1>",
-//               "inherited=<0|1>" (the block's "FileMappingHandle=" value is a handle of this process)
+//               "inherited=<0|1>" (the block's "FileMappingHandle=" value is a handle of this process),
+//               "arguments=<number of arguments>" and "host=<the -C option's value>"
 //   block.bin   the block's 4096 bytes as the peer found them
 //   script.txt  read by the peer, one command a line (UTF-8):
 //                 prepend <text>   "<text>\n" goes in front of the block's text
 //                 append <text>    "<text>\n" goes after the block's text
 //                 hang             waits (at most a minute) without answering
+//                 answer <text>    writes the text in UTF-16 to standard output
+//                 flood <bytes>    writes that many bytes to standard output
 //                 exit <code>      the exit code (0 without one)
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -98,6 +103,8 @@ int main() {
     record << "pid=" << GetCurrentProcessId() << "\n";
     record << "opened=" << (block ? 1 : 0) << "\n";
     record << "inherited=" << (HandleInherited(found) ? 1 : 0) << "\n";
+    record << "arguments=" << options.size() << "\n";
+    record << "host=" << winplat::to_utf8(OptionValue(options, u'C')) << "\n";
     std::ofstream bytes(PeerFolder() / "block.bin", std::ios::binary);
     if (block) bytes.write(reinterpret_cast<const char*>(block), kBlockBytes);
   }
@@ -114,6 +121,13 @@ int main() {
       WriteBlock(block, BlockText(block) + text + u"\n");
     } else if (command == "hang") {
       Hang();
+    } else if (command == "answer") {
+      std::fwrite(text.data(), sizeof(char16_t), text.size(), stdout);
+      std::fflush(stdout);
+    } else if (command == "flood") {
+      const std::vector<char> bytes(static_cast<std::size_t>(std::atoi(winplat::to_utf8(text).c_str())), 'x');
+      std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+      std::fflush(stdout);
     } else if (command == "exit") {
       exitCode = std::atoi(winplat::to_utf8(text).c_str());
     }

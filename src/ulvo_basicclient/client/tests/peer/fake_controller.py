@@ -263,8 +263,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         length = int(self.headers.get("Content-Length") or 0)
         payload = self.rfile.read(length)
         action = (self.headers.get("SOAPAction") or "").strip('"')
-        outcome = self.server.controller.handle(self.path, action, self.headers.get("Host") or "",
-                                                self.client_address[1], payload)
+        # Header texts arrive one character per byte; a host name beyond ASCII is logged as the UTF-8 it was.
+        host = (self.headers.get("Host") or "").encode("iso-8859-1").decode("utf-8", "replace")
+        outcome = self.server.controller.handle(self.path, action, host, self.client_address[1], payload)
         if outcome == "reset":
             self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
             self.close_connection = True
