@@ -25,14 +25,17 @@ const char16_t* log_file_name(APPLICATION_TO_LOG product) {
   }
 }
 
-// The open file, or INVALID_HANDLE_VALUE with `error` set to the last attempt's error.
+// The open file, or INVALID_HANDLE_VALUE with `error` set to the last attempt's error. A file another writer
+// holds is tried again; any other failure ends at once.
 HANDLE open_exclusively(const std::u16string& path, DWORD& error) {
   for (int attempt = 1;; ++attempt) {
     const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) return file;
     error = GetLastError();
-    if (attempt == kOpenAttempts) return INVALID_HANDLE_VALUE;
+    // Only another writer's hold passes; any other failure would fail the same way on every attempt.
+    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+    if (!held || attempt == kOpenAttempts) return INVALID_HANDLE_VALUE;
     Sleep(kPauseBetweenAttemptsMs);
   }
 }

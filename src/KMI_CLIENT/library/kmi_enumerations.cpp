@@ -59,9 +59,11 @@ LONG next_element(std::uint32_t session, std::int32_t handle, void* const* value
   const auto open =
       library().enumerations.Find([handle](const Enumeration& enumeration) { return enumeration.handle == handle; });
   if (!open) return kUnknownEnumeration;
-  if (open->cursor >= open->values.instances()) return kNoMoreElements;
+  if (open->cursor.Exhausted(open->values.instances())) return kNoMoreElements;
   if (static_cast<std::uint32_t>(open->session) != session) return kUnknownSession;
-  return hand_out_element(open->values, open->cursor++, values, statuses, test);
+  const LONG element = open->cursor.Take(open->values.instances());
+  if (element < 0) return kNoMoreElements;
+  return hand_out_element(open->values, element, values, statuses, test);
 }
 
 LONG end_enumeration(std::uint32_t session, std::int32_t handle) {

@@ -11,7 +11,9 @@
 #include <string_view>
 
 #include "kmi_calls.h"
+#include "kmi_element_cursor.h"
 #include "kmi_result_set.h"
+
 
 namespace kmi {
 
@@ -22,7 +24,7 @@ struct Enumeration {
   std::int32_t session;
   std::int32_t handle;
   ResultSet values;
-  LONG cursor = 0;  // the next element handed out; one thread at a time moves it
+  ElementCursor cursor;
 };
 
 // The answers of a start or query procedure in their order: the element count E (a query leaves it at 1), the

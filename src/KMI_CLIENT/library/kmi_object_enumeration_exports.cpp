@@ -137,8 +137,8 @@ DLLEXPORT int KmiEnumNext(std::uint32_t session, std::int32_t number, KmiAttribu
     const auto open = object_context().enumerations.Find(number);
     if (!open) return LONG{kUnknownEnumeration};
     const ObjectValues& fetched = open->values;
-    if (open->cursor >= fetched.instances()) return LONG{kNoMoreElements};
-    const LONG instance = open->cursor++;
+    const LONG instance = open->cursor.Take(fetched.instances());
+    if (instance < 0) return LONG{kNoMoreElements};
     const std::size_t count = fetched.ids().size();
     std::copy_n(fetched.records(instance), count, values);
     std::copy_n(fetched.statuses(instance), count, statuses);

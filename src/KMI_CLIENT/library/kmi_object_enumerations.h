@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "kmi_element_cursor.h"
 #include "kmi_object_values.h"
 #include "kmi_registry.h"
+
 
 namespace kmi {
 
@@ -17,7 +19,7 @@ struct ObjectEnumeration {
 
   std::int32_t number;
   ObjectValues values;
-  LONG cursor = 0;  // the next instance handed out; one thread at a time moves it
+  ElementCursor cursor;
 };
 
 // Numbers from 0 on; a lookup compares the number alone, so any session of the library may take or end one.

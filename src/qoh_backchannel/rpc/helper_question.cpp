@@ -1,5 +1,6 @@
 #include "rpc/helper_question.h"
 
+#include <mutex>
 #include <vector>
 
 #include "base/files.h"
@@ -93,26 +94,32 @@ HelperAnswer ParseHelperAnswer(const std::u16string& text) {
 HelperAnswer AskHelper(const std::u16string& helperPath, const std::u16string& host,
                        const std::u16string& interruptionEventName) {
   HelperHandles handles;
-  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  if (!CreatePipe(&handles.read, &handles.write, &inheritable, 0)) return HelperAnswer{6, std::nullopt, {}, {}};
-  SetHandleInformation(handles.read, HANDLE_FLAG_INHERIT, 0);
+  {
+    // The pipe's write end is inheritable only while this helper starts: a helper started meanwhile by another
+    // question would hold it too, and this helper's silence would never read as the pipe's end.
+    static std::mutex startLock;
+    const std::lock_guard lock(startLock);
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    if (!CreatePipe(&handles.read, &handles.write, &inheritable, 0)) return HelperAnswer{6, std::nullopt, {}, {}};
+    SetHandleInformation(handles.read, HANDLE_FLAG_INHERIT, 0);
 
-  const std::optional<std::u16string> commandLine = HelperCommandLine(host);
-  std::vector<char16_t> line;
-  if (commandLine) line.assign(commandLine->c_str(), commandLine->c_str() + commandLine->size() + 1);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = handles.write;
-  startup.hStdError = handles.write;
-  if (!commandLine || !CreateProcessW(helperPath.c_str(), line.data(), &inheritable, nullptr, TRUE,
-                                      CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | NORMAL_PRIORITY_CLASS, nullptr,
-                                      nullptr, &startup, &handles.process)) {
-    return Failed(8, u"In CKmiBackchannel::IsAdvancedAccountingAvailable - BiDir process launch FAILED\n");
+    const std::optional<std::u16string> commandLine = HelperCommandLine(host);
+    std::vector<char16_t> line;
+    if (commandLine) line.assign(commandLine->c_str(), commandLine->c_str() + commandLine->size() + 1);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = handles.write;
+    startup.hStdError = handles.write;
+    if (!commandLine || !CreateProcessW(helperPath.c_str(), line.data(), nullptr, nullptr, TRUE,
+                                        CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | NORMAL_PRIORITY_CLASS, nullptr,
+                                        nullptr, &startup, &handles.process)) {
+      return Failed(8, u"In CKmiBackchannel::IsAdvancedAccountingAvailable - BiDir process launch FAILED\n");
+    }
+    // Only the helper writes now: its end closes the pipe, so that a silent helper reads as no answer.
+    CloseHandle(handles.write);
+    handles.write = nullptr;
   }
-  // Only the helper writes now: its end closes the pipe, so that a silent helper reads as no answer.
-  CloseHandle(handles.write);
-  handles.write = nullptr;
 
   Trace(u"In CKmiBackchannel::IsAdvancedAccountingAvailable::WaitingForInputIdle\n");
   WaitForInputIdle(handles.process.hProcess, INFINITE);

@@ -60,9 +60,12 @@ TEST_F(LoginKeys, AMissingOrAlteredFileGivesALoginWithoutKeys) {
       fs::remove(path);
     } else {
       ASSERT_TRUE(ProvisionUlvoKeyMaterial(kKeyFile, HarnessKeyMaterial()));
+      // One byte flipped: the sealed bytes differ on each provisioning, so a fixed value could be the same.
       std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+      file.seekg(20);
+      const char original = static_cast<char>(file.get());
       file.seekp(20);
-      file.put('\x5A');
+      file.put(static_cast<char>(~original));
     }
     const std::vector<LoggedRequest> requests = Query();
     ASSERT_FALSE(requests.empty());
