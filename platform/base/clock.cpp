@@ -1,8 +1,8 @@
 #include <chrono>
 #include <fstream>
-#include <mutex>
 #include <thread>
 
+#include "base/seam_changes.h"
 #include "base/winplat.h"
 
 namespace fs = std::filesystem;
@@ -30,32 +30,20 @@ std::int64_t real_steady_ms() {
 
 fs::path seam_file() { return state_folder("seams") / "clock"; }
 
-// The seam in force; re-read when the file changes, so every process of a root follows it.
-Seam current_seam() {
-  static std::mutex mutex;
-  static std::string cached_path;
-  static fs::file_time_type cached_stamp;
-  static Seam cached;
-  const fs::path file = seam_file();
-  std::error_code ec;
-  const auto stamp = fs::last_write_time(file, ec);
-  std::lock_guard lock(mutex);
-  if (ec) {
-    cached_path.clear();
+Seam read_seam_file() {
+  Seam seam;
+  std::ifstream in(seam_file());
+  if (!(in >> seam.anchor_real >> seam.anchor_virtual >> seam.anchor_steady >> seam.anchor_tick >> seam.scale) ||
+      seam.scale <= 0) {
     return Seam{};
   }
-  if (cached_path != file.string() || cached_stamp != stamp) {
-    Seam seam;
-    std::ifstream in(file);
-    if (!(in >> seam.anchor_real >> seam.anchor_virtual >> seam.anchor_steady >> seam.anchor_tick >> seam.scale) ||
-        seam.scale <= 0) {
-      seam = Seam{};
-    }
-    cached = seam;
-    cached_path = file.string();
-    cached_stamp = stamp;
-  }
-  return cached;
+  return seam;
+}
+
+// The seam in force; read again after a seam of the root changed, so every process of a root follows it.
+Seam current_seam() {
+  static seams::SeamDerived<Seam> seam;
+  return seam.get(read_seam_file);
 }
 
 std::int64_t virtual_at(const Seam& seam, std::int64_t real) {
@@ -91,8 +79,7 @@ void write_seam(const Seam& seam) {
   }
   std::error_code ec;
   fs::rename(temp, file, ec);
-  // Make sure readers see a new stamp even within the file system's time resolution.
-  fs::last_write_time(file, fs::file_time_type::clock::now(), ec);
+  seams::note_change();
 }
 
 }  // namespace

@@ -99,15 +99,13 @@ WINBASEAPI int WINAPI WideCharToMultiByte(UINT code_page, DWORD flags, LPCWCH wi
       out = winplat::to_utf8(in);
     }
   } else {
-    // Character by character, so that only unmappable characters take the default character.
-    const char replacement = default_char ? *default_char : '?';
+    // Each character becomes one byte, an unmappable one '?': only those take the default character.
     bool used_default = false;
-    out.reserve(length);
-    for (std::size_t i = 0; i < length; ++i) {
-      bool lossy = false;
-      const std::string mapped = winplat::to_cp1252(in.substr(i, 1), &lossy);
-      out += lossy ? replacement : mapped[0];
-      used_default = used_default || lossy;
+    out = winplat::to_cp1252(in, &used_default);
+    if (used_default && default_char && *default_char != '?') {
+      for (std::size_t i = 0; i < length; ++i) {
+        if (out[i] == '?' && in[i] != u'?') out[i] = *default_char;
+      }
     }
     if (used_default_char) *used_default_char = used_default ? TRUE : FALSE;
   }

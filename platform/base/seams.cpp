@@ -8,8 +8,11 @@
 #include <charconv>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <system_error>
 
+#include "base/seam_changes.h"
 #include "base/winplat.h"
 
 namespace fs = std::filesystem;
@@ -21,9 +24,7 @@ using Values = SeamValues;
 
 fs::path seam_file(std::string_view name) { return state_folder("seams") / std::string(name); }
 
-}  // namespace
-
-Values read_seam(std::string_view name) {
+Values read_seam_file(std::string_view name) {
   Values values;
   std::ifstream in(seam_file(name));
   for (std::string line; std::getline(in, line);) {
@@ -31,6 +32,24 @@ Values read_seam(std::string_view name) {
     if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
   }
   return values;
+}
+
+}  // namespace
+
+// Seams are read far more often than written (some on every file write, module load or trace line), so
+// each seam's values are kept until a seam of the root changes.
+Values read_seam(std::string_view name) {
+  static std::mutex kept_mutex;
+  // Never destroyed: modules unloaded while the process exits may still read a seam.
+  static auto& kept = *new std::map<std::string, std::unique_ptr<SeamDerived<Values>>, std::less<>>;
+  SeamDerived<Values>* seam = nullptr;
+  {
+    std::lock_guard lock(kept_mutex);
+    auto it = kept.find(name);
+    if (it == kept.end()) it = kept.emplace(std::string(name), std::make_unique<SeamDerived<Values>>()).first;
+    seam = it->second.get();
+  }
+  return seam->get([name] { return read_seam_file(name); });
 }
 
 // Written beside and renamed over, so that a reader in another process never sees half a seam.
@@ -43,11 +62,13 @@ void write_seam(std::string_view name, const Values& values) {
   }
   std::error_code ec;
   fs::rename(temp, file, ec);
+  note_change();
 }
 
 void remove_seam(std::string_view name) {
   std::error_code ec;
   fs::remove(seam_file(name), ec);
+  note_change();
 }
 
 namespace {

@@ -16,7 +16,9 @@ namespace winplat::seams {
 
 // ---- Seam files ----------------------------------------------------------------------------------
 // Each seam is one small "key=value" text in the root, replaced whole on every write, so that a reader in
-// another process sees the old seam or the new one. The areas keep their own seams in them too.
+// another process sees the old seam or the new one. The areas keep their own seams in them too. A process
+// keeps what it read until a seam of the root is written again through these calls (base/seam_changes.h):
+// then every process of the root reads the seams anew at its next call.
 using SeamValues = std::map<std::string, std::string>;
 SeamValues read_seam(std::string_view name);
 void write_seam(std::string_view name, const SeamValues& values);

@@ -101,7 +101,15 @@ std::optional<std::string> to_utf8_strict(std::u16string_view text) {
 std::u16string from_utf8(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) append_utf16(out, decode_utf8(text, i).value_or(kReplacement));
+  for (std::size_t i = 0; i < text.size();) {
+    // Most texts are ASCII: those characters need no decoding.
+    if (const auto byte = static_cast<unsigned char>(text[i]); byte < 0x80) {
+      out += static_cast<char16_t>(byte);
+      ++i;
+      continue;
+    }
+    append_utf16(out, decode_utf8(text, i).value_or(kReplacement));
+  }
   return out;
 }
 

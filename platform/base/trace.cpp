@@ -8,6 +8,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "base/seam_changes.h"
 #include "base/winplat.h"
 
 namespace fs = std::filesystem;
@@ -16,6 +17,15 @@ namespace {
 
 fs::path switch_file() { return winplat::state_folder("seams") / "trace"; }
 fs::path sink_file() { return winplat::machine_root() / "state" / "trace.log"; }
+
+// Looked at again only after a seam of the root changed: most lines are traced with tracing off.
+bool root_switch() {
+  static winplat::seams::SeamDerived<bool> switched_on;
+  return switched_on.get([] {
+    std::error_code ec;
+    return fs::exists(switch_file(), ec);
+  });
+}
 
 bool user_switch() {
   const char* value = std::getenv("WINPLAT_TRACE");
@@ -27,8 +37,7 @@ void write_line(std::u16string_view text) {
   if (text.ends_with(u"\n")) text.remove_suffix(1);
   if (text.ends_with(u"\r")) text.remove_suffix(1);
   const bool to_stderr = user_switch();
-  std::error_code ec;
-  if (!to_stderr && !fs::exists(switch_file(), ec)) return;
+  if (!to_stderr && !root_switch()) return;
   const std::string line = winplat::to_utf8(text) + '\n';
   const int fd = open(sink_file().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd >= 0) {
@@ -57,6 +66,7 @@ void enable(bool on) {
     std::ofstream(switch_file()) << "on\n";
   else
     fs::remove(switch_file(), ec);
+  seams::note_change();
 }
 
 std::vector<std::u16string> read_all() {

@@ -25,12 +25,19 @@ struct SpoolingDocument {
   DWORD pages = 0;
 };
 
+// What a configuration handle (",XcvMonitor <name>", ",XcvPort <name>") talks to.
+struct XcvObject {
+  bool is_port = false;  // else a monitor
+  std::u16string name;
+};
+
 struct PrinterHandle {
-  bool is_server = false;
+  bool is_server = false;  // also for a configuration handle
   std::u16string printer;  // the printer's name as created; empty for the server
   ACCESS_MASK access = 0;
   std::optional<std::u16string> datatype;  // from PRINTER_DEFAULTSW
   std::vector<BYTE> devmode;               // from PRINTER_DEFAULTSW; empty when none was given
+  std::optional<XcvObject> xcv;            // for a configuration handle
 
   std::mutex mutex;  // guards `document`
   std::optional<SpoolingDocument> document;

@@ -6,6 +6,7 @@
 #include "spooler/devmode_image.h"
 #include "spooler/driver_interface.h"
 #include "spooler/job_store.h"
+#include "spooler/port_store.h"
 #include "spooler/printer_handles.h"
 #include "spooler/printer_info.h"
 #include "spooler/registry_key.h"
@@ -56,7 +57,11 @@ DWORD apply_info_2(const PrinterRecord& printer, const PRINTER_INFO_2W& info) {
     if (!driver) return ERROR_UNKNOWN_PRINTER_DRIVER;
     changed.driver = driver->name;
   }
-  if (info.pPortName && *info.pPortName) changed.port = info.pPortName;
+  if (info.pPortName && *info.pPortName) {
+    // A printer keeps its port even when that port has gone since; a new port must exist.
+    if (!equal_ignoring_case(info.pPortName, printer.port) && !find_port(info.pPortName)) return ERROR_UNKNOWN_PORT;
+    changed.port = info.pPortName;
+  }
   if (info.pPrintProcessor && *info.pPrintProcessor) changed.print_processor = info.pPrintProcessor;
   if (info.pDatatype) {
     if (!supported_datatype(info.pDatatype)) return ERROR_INVALID_DATATYPE;

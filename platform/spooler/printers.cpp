@@ -5,12 +5,14 @@
 #include "spooler/devmode_image.h"
 #include "spooler/driver_interface.h"
 #include "spooler/job_store.h"
+#include "spooler/port_store.h"
 #include "spooler/printer_handles.h"
 #include "spooler/printer_store.h"
 #include "spooler/registry_key.h"
 #include "spooler/spooler_calls.h"
 #include "spooler/spooling.h"
 #include "spooler/winspool.h"
+#include "spooler/xcv.h"
 
 using namespace winplat;
 using namespace winplat::spooler;
@@ -39,7 +41,7 @@ DWORD new_printer(const PRINTER_INFO_2W& info, PrinterRecord* printer, DriverRec
                   std::vector<BYTE>* devmode) {
   const std::u16string name = text_of(info.pPrinterName).value_or(u"");
   if (!valid_printer_name(name)) return ERROR_INVALID_PRINTER_NAME;
-  if (!info.pPortName || !*info.pPortName) return ERROR_UNKNOWN_PORT;
+  if (!info.pPortName || !find_port(info.pPortName)) return ERROR_UNKNOWN_PORT;
   const auto installed = info.pDriverName ? load_driver(kEnvironments[0], info.pDriverName) : std::nullopt;
   if (!installed) return ERROR_UNKNOWN_PRINTER_DRIVER;
   *driver = *installed;
@@ -97,6 +99,9 @@ HANDLE WINAPI AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter) {
 BOOL WINAPI OpenPrinterW(LPWSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFAULTSW pDefault) {
   if (!phPrinter) return fail(ERROR_INVALID_PARAMETER);
   *phPrinter = nullptr;
+  if (pPrinterName) {
+    if (auto xcv = xcv_object(local_printer_name(pPrinterName))) return open_xcv(std::move(*xcv), pDefault, phPrinter);
+  }
   const bool server = is_local_server(pPrinterName);
   std::optional<PrinterRecord> printer;
   if (!server) {

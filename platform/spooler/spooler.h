@@ -56,5 +56,13 @@ WINPLAT_VISIBLE void deny_printer_data_reads(std::u16string_view printer, bool d
 // and the job is marked failed. No limit (nullopt) removes the seam.
 WINPLAT_VISIBLE void fail_writes_after(std::u16string_view printer, std::optional<std::uint64_t> bytes);
 
+// While a monitor ("Local Port", "Standard TCP/IP Port", "LPR Port") is marked not installed, the spooler
+// neither lists it nor its ports, as on a machine without that feature. Same seam rules as above.
+WINPLAT_VISIBLE void set_monitor_installed(std::u16string_view monitor, bool installed);
+
+// While set, opening the configuration of that monitor or port (",XcvMonitor <name>", ",XcvPort <name>")
+// answers ERROR_ACCESS_DENIED, as for a caller the machine's policy keeps from administering ports.
+WINPLAT_VISIBLE void deny_xcv_access(std::u16string_view object, bool deny);
+
 }  // namespace testing
 }  // namespace winplat::spooler

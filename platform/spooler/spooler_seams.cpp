@@ -105,6 +105,10 @@ void change_setting(const char* name, std::u16string_view printer, const std::op
 constexpr const char* kDeniedDataWrites = "denied-printer-data-writes";
 constexpr const char* kWriteLimits = "job-write-limits";
 constexpr const char* kDeniedDataReads = "denied-printer-data-reads";
+constexpr const char* kRemovedMonitors = "removed-monitors";
+constexpr const char* kDeniedXcv = "denied-xcv";
+
+std::optional<std::string> flag(bool set) { return set ? std::optional<std::string>("set") : std::nullopt; }
 
 }  // namespace
 
@@ -125,6 +129,10 @@ std::optional<std::uint64_t> job_write_limit(std::u16string_view printer) {
   return limit;
 }
 
+bool monitor_removed(std::u16string_view monitor) { return setting(kRemovedMonitors, monitor).has_value(); }
+
+bool xcv_access_denied(std::u16string_view object) { return setting(kDeniedXcv, object).has_value(); }
+
 namespace testing {
 
 void deny_printer_data_writes(std::u16string_view printer, bool deny) {
@@ -138,6 +146,12 @@ void deny_printer_data_reads(std::u16string_view printer, bool deny) {
 void fail_writes_after(std::u16string_view printer, std::optional<std::uint64_t> bytes) {
   change_setting(kWriteLimits, printer, bytes ? std::optional<std::string>(std::to_string(*bytes)) : std::nullopt);
 }
+
+void set_monitor_installed(std::u16string_view monitor, bool installed) {
+  change_setting(kRemovedMonitors, monitor, flag(!installed));
+}
+
+void deny_xcv_access(std::u16string_view object, bool deny) { change_setting(kDeniedXcv, object, flag(deny)); }
 
 }  // namespace testing
 }  // namespace winplat::spooler

@@ -13,5 +13,9 @@ bool printer_data_writes_denied(std::u16string_view printer);
 bool printer_data_reads_denied(std::u16string_view printer);
 // The byte count after which a job on that printer fails, when its seam is set.
 std::optional<std::uint64_t> job_write_limit(std::u16string_view printer);
+// The port monitor is not installed on this machine: its seam is set.
+bool monitor_removed(std::u16string_view monitor);
+// Opening a monitor's or a port's configuration (",XcvMonitor <name>", ",XcvPort <name>") is refused.
+bool xcv_access_denied(std::u16string_view object);
 
 }  // namespace winplat::spooler

@@ -1,5 +1,5 @@
 #pragma once
-// The print spooler calls: printers, printer data, drivers, jobs and forms, with the Windows x64 record
+// The print spooler calls: printers, printer data, drivers, ports, jobs and forms, with the Windows x64 record
 // layouts. Strings handed back are packed into the caller's buffer behind the records.
 
 #include <cstddef>
@@ -344,6 +344,33 @@ using LPFORM_INFO_1W = FORM_INFO_1W*;
 #define FORM_BUILTIN 0x00000001u
 #define FORM_PRINTER 0x00000002u
 
+// ---- Ports and port monitors -----------------------------------------------------------------------
+struct MONITOR_INFO_2W {
+  LPWSTR pName;
+  LPWSTR pEnvironment;
+  LPWSTR pDLLName;
+};
+static_assert(offsetof(MONITOR_INFO_2W, pEnvironment) == 8 && offsetof(MONITOR_INFO_2W, pDLLName) == 16);
+static_assert(sizeof(MONITOR_INFO_2W) == 24);
+using PMONITOR_INFO_2W = MONITOR_INFO_2W*;
+
+struct PORT_INFO_2W {
+  LPWSTR pPortName;
+  LPWSTR pMonitorName;
+  LPWSTR pDescription;
+  DWORD fPortType;
+  DWORD Reserved;
+};
+static_assert(offsetof(PORT_INFO_2W, pMonitorName) == 8 && offsetof(PORT_INFO_2W, pDescription) == 16);
+static_assert(offsetof(PORT_INFO_2W, fPortType) == 24 && offsetof(PORT_INFO_2W, Reserved) == 28);
+static_assert(sizeof(PORT_INFO_2W) == 32);
+using PPORT_INFO_2W = PORT_INFO_2W*;
+
+#define PORT_TYPE_WRITE 0x0001u
+#define PORT_TYPE_READ 0x0002u
+#define PORT_TYPE_REDIRECTED 0x0004u
+#define PORT_TYPE_NET_ATTACHED 0x0008u
+
 // ---- Calls -----------------------------------------------------------------------------------------
 WINBASEAPI BOOL WINAPI OpenPrinterW(LPWSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFAULTSW pDefault);
 WINBASEAPI BOOL WINAPI ClosePrinter(HANDLE hPrinter);
@@ -395,6 +422,15 @@ WINBASEAPI BOOL WINAPI GetFormW(HANDLE hPrinter, LPWSTR pFormName, DWORD Level, 
                                 LPDWORD pcbNeeded);
 WINBASEAPI BOOL WINAPI AddFormW(HANDLE hPrinter, DWORD Level, LPBYTE pForm);
 WINBASEAPI BOOL WINAPI DeleteFormW(HANDLE hPrinter, LPWSTR pFormName);
+
+WINBASEAPI BOOL WINAPI EnumMonitorsW(LPWSTR pName, DWORD Level, LPBYTE pMonitor, DWORD cbBuf, LPDWORD pcbNeeded,
+                                     LPDWORD pcReturned);
+WINBASEAPI BOOL WINAPI EnumPortsW(LPWSTR pName, DWORD Level, LPBYTE pPort, DWORD cbBuf, LPDWORD pcbNeeded,
+                                  LPDWORD pcReturned);
+// Hands a command to the port monitor behind a handle opened on ",XcvMonitor <monitor>" or
+// ",XcvPort <port>": TRUE when the monitor received it, with the monitor's answer in *pdwStatus.
+WINBASEAPI BOOL WINAPI XcvDataW(HANDLE hXcv, PCWSTR pszDataName, PBYTE pInputData, DWORD cbInputData, PBYTE pOutputData,
+                                DWORD cbOutputData, PDWORD pcbOutputNeeded, PDWORD pdwStatus);
 
 // Answers through the printer driver's DrvDeviceCapabilities; -1 when the printer or the driver cannot answer.
 WINBASEAPI INT WINAPI DeviceCapabilitiesW(LPCWSTR pDevice, LPCWSTR pPort, WORD fwCapability, LPWSTR pOutput,

@@ -18,8 +18,26 @@ BOOL add_test_driver(const TestDriver& driver, DWORD flags) {
   return AddPrinterDriverExW(nullptr, 3, reinterpret_cast<LPBYTE>(&info), flags);
 }
 
+BOOL add_test_port(std::u16string_view port) {
+  std::u16string monitor = u",XcvMonitor Local Port";
+  PRINTER_DEFAULTSW administer{nullptr, nullptr, SERVER_ACCESS_ADMINISTER};
+  HANDLE xcv = nullptr;
+  if (!OpenPrinterW(monitor.data(), &xcv, &administer)) return FALSE;
+  std::u16string name(port);
+  DWORD needed = 0;
+  DWORD status = ERROR_SUCCESS;
+  const BOOL called = XcvDataW(xcv, u"AddPort", reinterpret_cast<PBYTE>(name.data()),
+                               static_cast<DWORD>((name.size() + 1) * sizeof(WCHAR)), nullptr, 0, &needed, &status);
+  const DWORD error = called ? status : GetLastError();
+  ClosePrinter(xcv);
+  const bool there = error == ERROR_SUCCESS || error == ERROR_ALREADY_EXISTS;
+  SetLastError(there ? ERROR_SUCCESS : error);
+  return there;
+}
+
 HANDLE add_test_printer(std::u16string_view printer, std::u16string_view driver, std::u16string_view port,
                         const DEVMODEW* devmode) {
+  add_test_port(port);  // a port that could not be added is AddPrinterW's to refuse
   std::u16string printer_name(printer), driver_name(driver), port_name(port);
   PRINTER_INFO_2W info{};
   info.pPrinterName = printer_name.data();

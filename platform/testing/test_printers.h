@@ -21,7 +21,12 @@ struct TestDriver {
 // AddPrinterDriverExW at level 3; FALSE with the last error when the spooler refuses.
 BOOL add_test_driver(const TestDriver& driver, DWORD flags = APD_COPY_NEW_FILES | APD_COPY_FROM_DIRECTORY);
 
-// AddPrinterW at level 2, queued; the printer's handle, or null with the last error.
+// Adds a port of the local monitor unless a port of that name exists, as an installer does before it adds a
+// printer on a port of its own; FALSE with the last error or the monitor's status when the spooler refuses.
+BOOL add_test_port(std::u16string_view port);
+
+// AddPrinterW at level 2, queued, after adding its port when there is none of that name (add_test_port);
+// the printer's handle, or null with AddPrinterW's last error.
 HANDLE add_test_printer(std::u16string_view printer, std::u16string_view driver, std::u16string_view port = u"FILE:",
                         const DEVMODEW* devmode = nullptr);
 

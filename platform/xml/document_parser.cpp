@@ -124,13 +124,10 @@ bool well_placed(const pugi::xml_document& document) {
   return elements == 1;
 }
 
-}  // namespace
-
-TreePtr parse_document(std::string_view utf8) {
-  auto tree = std::make_shared<Tree>();
+// The loaded tree with its references resolved, or null when the document breaks the DOM's rules.
+TreePtr checked(std::shared_ptr<Tree> tree, const pugi::xml_parse_result& loaded) {
   pugi::xml_document& document = tree->document;
-  if (!document.load_buffer(utf8.data(), utf8.size(), kParseOptions, pugi::encoding_utf8) || !well_placed(document))
-    return nullptr;
+  if (!loaded || !well_placed(document)) return nullptr;
   for (pugi::xml_node node = document.first_child(); node; node = next_node(node, document)) {
     const bool resolved = node.type() == pugi::node_pcdata ? resolve_in_place(node)
                           : node.type() == pugi::node_element ? resolve_attributes(node)
@@ -138,6 +135,23 @@ TreePtr parse_document(std::string_view utf8) {
     if (!resolved) return nullptr;
   }
   return tree;
+}
+
+}  // namespace
+
+TreePtr parse_document(std::string_view utf8) {
+  auto tree = std::make_shared<Tree>();
+  const auto loaded = tree->document.load_buffer(utf8.data(), utf8.size(), kParseOptions, pugi::encoding_utf8);
+  return checked(std::move(tree), loaded);
+}
+
+// pugixml converts the text straight into the one buffer it parses; converting to UTF-8 first would make a
+// second copy of a text that may be large.
+TreePtr parse_document(std::u16string_view utf16) {
+  auto tree = std::make_shared<Tree>();
+  const auto loaded = tree->document.load_buffer(utf16.data(), utf16.size() * sizeof(char16_t), kParseOptions,
+                                                 pugi::encoding_utf16);
+  return checked(std::move(tree), loaded);
 }
 
 TreePtr empty_tree() { return std::make_shared<Tree>(); }

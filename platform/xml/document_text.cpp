@@ -116,9 +116,16 @@ std::optional<std::string> file_text_as_utf8(std::string_view bytes) {
   return decode(bytes, *encoding);
 }
 
-std::optional<std::string> utf16_text_as_utf8(std::u16string_view text) {
+std::optional<std::u16string_view> utf16_document_text(std::u16string_view text) {
   if (!text.empty() && text.front() == kByteOrderMark) text.remove_prefix(1);
-  return to_utf8_strict(text);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit < 0xD800 || unit > 0xDFFF) continue;
+    // A high surrogate needs a low one right after it; a low one never stands first.
+    if (unit > 0xDBFF || i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return std::nullopt;
+    ++i;
+  }
+  return text;
 }
 
 }  // namespace winplat::xml

@@ -1,5 +1,5 @@
 #pragma once
-// Document texts as UTF-8 for the parser.
+// Document texts as the parser takes them.
 
 #include <optional>
 #include <string>
@@ -11,7 +11,7 @@ namespace winplat::xml {
 // UTF-16 with a byte order mark, ISO-8859-1, Windows-1252 or US-ASCII. Nothing for any other encoding, a
 // declaration that contradicts the mark, or bytes that the encoding does not allow.
 std::optional<std::string> file_text_as_utf8(std::string_view bytes);
-// UTF-16 text, a leading byte order mark dropped; nothing for broken surrogate pairs.
-std::optional<std::string> utf16_text_as_utf8(std::u16string_view text);
+// UTF-16 text without its leading byte order mark; nothing for broken surrogate pairs.
+std::optional<std::u16string_view> utf16_document_text(std::u16string_view text);
 
 }  // namespace winplat::xml

@@ -25,8 +25,9 @@ struct NodeRef {
   pugi::xml_attribute attribute;
 };
 
-// The tree of a UTF-8 text, or null when the text is no well-formed document by the DOM's rules.
+// The tree of a UTF-8 or UTF-16 text, or null when the text is no well-formed document by the DOM's rules.
 TreePtr parse_document(std::string_view utf8);
+TreePtr parse_document(std::u16string_view utf16);
 TreePtr empty_tree();
 
 // The document as saved: UTF-8, its declaration (if it has one) naming UTF-8.

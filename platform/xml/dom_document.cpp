@@ -56,8 +56,8 @@ class DomDocument final : public DomNodeObject<IXMLDOMDocument> {
 
   HRESULT raw_loadXML(BSTR text, VARIANT_BOOL* loaded) override {
     return guarded(IID_IXMLDOMDocument, [&] {
-      const auto utf8 = utf16_text_as_utf8(com::text_of(text));
-      return take(utf8 ? parse_document(*utf8) : nullptr, loaded);
+      const auto utf16 = utf16_document_text(com::text_of(text));
+      return take(utf16 ? parse_document(*utf16) : nullptr, loaded);
     });
   }
 

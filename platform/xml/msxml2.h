@@ -2,7 +2,8 @@
 // The XML document object model of "Msxml2.DOMDocument" (CLSID_DOMDocument), served in-process by the
 // platform. Interfaces keep the raw methods (HRESULT results; get_/put_ for properties, raw_ for methods) in
 // a fixed order, and non-virtual wrappers that throw _com_error with the object's description on a failed
-// result: Get<property>() / Put<property>() and the methods by their own names.
+// result: Get<property>() / Put<property>() and the methods by their own names. Text arguments are taken by
+// reference: a _bstr_t here copies its text, where the system's shares it, and a loaded text may be large.
 //
 // Loading drops white-space-only text, processes no DTD, opens nothing a document refers to and refuses
 // entities other than the predefined ones and character references. An attribute node has one text child
@@ -66,8 +67,8 @@ struct IXMLDOMNode : IUnknown {
   IXMLDOMNamedNodeMapPtr Getattributes();
   // The name without its prefix.
   _bstr_t GetbaseName();
-  IXMLDOMNodeListPtr selectNodes(_bstr_t queryString);
-  IXMLDOMNodePtr selectSingleNode(_bstr_t queryString);
+  IXMLDOMNodeListPtr selectNodes(const _bstr_t& queryString);
+  IXMLDOMNodePtr selectSingleNode(const _bstr_t& queryString);
 
   virtual HRESULT get_nodeName(BSTR* name) = 0;
   virtual HRESULT get_nodeValue(VARIANT* value) = 0;
@@ -97,7 +98,7 @@ struct IXMLDOMDocument : IXMLDOMNode {
   // ISO-8859-1, Windows-1252, US-ASCII).
   VARIANT_BOOL load(const _variant_t& xmlSource);
   // UTF-16 text, whatever encoding its declaration names.
-  VARIANT_BOOL loadXML(_bstr_t bstrXML);
+  VARIANT_BOOL loadXML(const _bstr_t& bstrXML);
   // UTF-8 without a byte order mark, the declaration saying so, to a file by its Windows path.
   HRESULT save(const _variant_t& destination);
 
@@ -124,7 +125,7 @@ struct IXMLDOMNodeList : IUnknown {
 
 // An element's attributes by name (case-sensitive); a missing one gives S_FALSE and a null node.
 struct IXMLDOMNamedNodeMap : IUnknown {
-  IXMLDOMNodePtr getNamedItem(_bstr_t name);
+  IXMLDOMNodePtr getNamedItem(const _bstr_t& name);
 
   virtual HRESULT raw_getNamedItem(BSTR name, IXMLDOMNode** namedItem) = 0;
 };

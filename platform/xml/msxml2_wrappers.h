@@ -56,13 +56,13 @@ inline _bstr_t IXMLDOMNode::GetbaseName() {
   return _bstr_t(name, false);
 }
 
-inline IXMLDOMNodeListPtr IXMLDOMNode::selectNodes(_bstr_t queryString) {
+inline IXMLDOMNodeListPtr IXMLDOMNode::selectNodes(const _bstr_t& queryString) {
   IXMLDOMNodeList* result = nullptr;
   winplat::com::check(raw_selectNodes(queryString, &result), this, IID_IXMLDOMNode);
   return IXMLDOMNodeListPtr(result, false);
 }
 
-inline IXMLDOMNodePtr IXMLDOMNode::selectSingleNode(_bstr_t queryString) {
+inline IXMLDOMNodePtr IXMLDOMNode::selectSingleNode(const _bstr_t& queryString) {
   IXMLDOMNode* result = nullptr;
   winplat::com::check(raw_selectSingleNode(queryString, &result), this, IID_IXMLDOMNode);
   return IXMLDOMNodePtr(result, false);
@@ -110,7 +110,7 @@ inline VARIANT_BOOL IXMLDOMDocument::load(const _variant_t& xmlSource) {
   return loaded;
 }
 
-inline VARIANT_BOOL IXMLDOMDocument::loadXML(_bstr_t bstrXML) {
+inline VARIANT_BOOL IXMLDOMDocument::loadXML(const _bstr_t& bstrXML) {
   VARIANT_BOOL loaded = VARIANT_FALSE;
   winplat::com::check(raw_loadXML(bstrXML, &loaded), this, IID_IXMLDOMDocument);
   return loaded;
@@ -132,7 +132,7 @@ inline long IXMLDOMNodeList::Getlength() {
   return length;
 }
 
-inline IXMLDOMNodePtr IXMLDOMNamedNodeMap::getNamedItem(_bstr_t name) {
+inline IXMLDOMNodePtr IXMLDOMNamedNodeMap::getNamedItem(const _bstr_t& name) {
   IXMLDOMNode* item = nullptr;
   winplat::com::check(raw_getNamedItem(name, &item), this, IID_IXMLDOMNamedNodeMap);
   return IXMLDOMNodePtr(item, false);

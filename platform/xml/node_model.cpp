@@ -27,10 +27,9 @@ std::optional<NodeRef> attribute_text(const NodeRef& attribute) {
   return NodeRef{attribute.tree, Kind::attribute_text, attribute.node, attribute.attribute};
 }
 
-std::u16string local_part(const char* name) {
-  const std::u16string full = from_utf8(name);
-  const std::size_t colon = full.find(u':');
-  return colon == std::u16string::npos ? full : full.substr(colon + 1);
+std::u16string local_part(std::string_view name) {
+  const std::size_t colon = name.find(':');
+  return from_utf8(colon == std::string_view::npos ? name : name.substr(colon + 1));
 }
 
 // The declaration's pseudo-attributes, as its processing instruction's text.

@@ -11,20 +11,17 @@ namespace {
 struct TestArguments {
   WCHAR* host;
   WCHAR* zone;
+  WCHAR* ipv4Answer;
 };
 
 DWORD WINAPI ReachabilityWorker(LPVOID parameter) {
   const auto* arguments = static_cast<const TestArguments*>(parameter);
-  return RunReachabilityTest(arguments->host, arguments->zone);
+  return RunReachabilityTest(arguments->host, arguments->zone, arguments->ipv4Answer);
 }
 
-}  // namespace
-
-// `host`: the 128-character host buffer; `zone`: a 4-character buffer for the zone of a link-local host, or
-// null. Answers a BackchannelStatus; 8 also when the test cannot be run.
-DLLEXPORT unsigned int WINAPI DoPingIPV6(WCHAR* host, WCHAR* zone) {
+unsigned int PingOnWorker(WCHAR* host, WCHAR* zone, WCHAR* ipv4Answer) {
   if (!host) return StatusNoHost;
-  TestArguments arguments{host, zone};
+  TestArguments arguments{host, zone, ipv4Answer};
   const HANDLE worker = CreateThread(nullptr, 0, ReachabilityWorker, &arguments, 0, nullptr);
   if (!worker) return StatusSuccess;
   DWORD result = StatusSuccess;
@@ -35,3 +32,17 @@ DLLEXPORT unsigned int WINAPI DoPingIPV6(WCHAR* host, WCHAR* zone) {
   CloseHandle(worker);
   return result;
 }
+
+}  // namespace
+
+// `host`: the 128-character host buffer; `zone`: a 4-character buffer for the zone of a link-local host, or
+// null. Answers a BackchannelStatus; 8 also when the test cannot be run.
+#ifdef WITH_REACHABILITY_ANSWER
+// The x86 build's entry (jivbcnet.dll) also hands back the host's IPv4 address text in `answer` (16
+// characters; empty for an IPv6 host).
+DLLEXPORT unsigned int WINAPI DoPingIPV6(WCHAR* host, WCHAR* answer, WCHAR* zone) {
+  return PingOnWorker(host, zone, answer);
+}
+#else
+DLLEXPORT unsigned int WINAPI DoPingIPV6(WCHAR* host, WCHAR* zone) { return PingOnWorker(host, zone, nullptr); }
+#endif

@@ -16,6 +16,7 @@ namespace {
 constexpr int kAnsiHostBytes = 260;
 constexpr std::size_t kZoneChars = 4;
 constexpr std::size_t kHostChars = 128;
+constexpr std::size_t kAnswerChars = 16;
 
 addrinfo StreamHints(int flags) {
   addrinfo hints{};
@@ -106,10 +107,20 @@ void SplitZone(WCHAR* host, WCHAR* zone) {
   std::fill(host + percent, host + kHostChars, u'\0');
 }
 
-DWORD TestResolvedHost(WCHAR* host, WCHAR* zone, const std::string& text, const addrinfo& first, bool hostIsName) {
+// The dotted text of an IPv4 address into the caller's answer buffer.
+void WriteIpv4Answer(in_addr address, WCHAR* answer) {
+  const char* text = inet_ntoa(address);
+  if (!text) return;
+  for (std::size_t i = 0; i + 1 < kAnswerChars && text[i] != '\0'; ++i) answer[i] = static_cast<WCHAR>(text[i]);
+}
+
+DWORD TestResolvedHost(WCHAR* host, WCHAR* zone, WCHAR* ipv4Answer, const std::string& text, const addrinfo& first,
+                       bool hostIsName) {
   const HostTest test(hostIsName);
   if (first.ai_family == AF_INET) {
-    return test.StatusOf(EchoIpv4(reinterpret_cast<const sockaddr_in*>(first.ai_addr)->sin_addr.s_addr));
+    const in_addr address = reinterpret_cast<const sockaddr_in*>(first.ai_addr)->sin_addr;
+    if (ipv4Answer) WriteIpv4Answer(address, ipv4Answer);
+    return test.StatusOf(EchoIpv4(address.s_addr));
   }
   if (zone) SplitZone(host, zone);
   return test.TestIpv6(text, zone, *reinterpret_cast<const sockaddr_in6*>(first.ai_addr));
@@ -117,7 +128,8 @@ DWORD TestResolvedHost(WCHAR* host, WCHAR* zone, const std::string& text, const 
 
 }  // namespace
 
-DWORD RunReachabilityTest(WCHAR* host, WCHAR* zone) {
+DWORD RunReachabilityTest(WCHAR* host, WCHAR* zone, WCHAR* ipv4Answer) {
+  if (ipv4Answer) std::fill(ipv4Answer, ipv4Answer + kAnswerChars, u'\0');
   WSADATA data;
   if (const int error = WSAStartup(MAKEWORD(2, 2), &data)) return StartupFailure(error);
   char text[kAnsiHostBytes] = {};
@@ -136,7 +148,7 @@ DWORD RunReachabilityTest(WCHAR* host, WCHAR* zone) {
   if (error != 0 || !found) {
     result = ResolutionFailure(error);
   } else {
-    result = TestResolvedHost(host, zone, text, *found, hostIsName);
+    result = TestResolvedHost(host, zone, ipv4Answer, text, *found, hostIsName);
   }
   if (found) freeaddrinfo(found);
   WSACleanup();

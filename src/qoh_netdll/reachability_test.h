@@ -7,5 +7,6 @@
 #include "base/wintypes.h"
 
 // `host`: the caller's 128-character buffer, rewritten without its zone when the zone is split off into
-// `zone` (4 characters, or null when the caller wants none).
-DWORD RunReachabilityTest(WCHAR* host, WCHAR* zone);
+// `zone` (4 characters, or null when the caller wants none). `ipv4Answer` (16 characters, or null) receives the
+// numeric IPv4 address the host resolved to, and stays empty for an IPv6 host.
+DWORD RunReachabilityTest(WCHAR* host, WCHAR* zone, WCHAR* ipv4Answer = nullptr);

@@ -82,6 +82,8 @@ TEST(CodePages, WideCharToMultiByteFollowsTheWindowsRules) {
       {"unmappable takes '?'", 1252, 0, u"\u4E00y", 2, 8, nullptr, 2, 0, "?y", TRUE},
       {"unmappable takes the default", 1252, 0, u"\u4E00y", 2, 8, "#", 2, 0, "#y", TRUE},
       {"a real question mark is no default", 1252, 0, u"?", 1, 8, nullptr, 1, 0, "?", FALSE},
+      {"only unmappable characters take the default", 1252, 0, u"?\u4E00?\u00E9", 4, 8, "#", 4, 0, "?#?\xE9", TRUE},
+      {"a lone surrogate is unmappable", CP_ACP, 0, lone_surrogate + u"z", 2, 8, "#", 2, 0, "#z", TRUE},
       {"short buffer", CP_ACP, 0, u"abc", 3, 2, nullptr, 0, ERROR_INSUFFICIENT_BUFFER, "", FALSE},
       {"utf-8", CP_UTF8, 0, u"\u00E9\U0001F600", 3, 8, nullptr, 6, 0, "\xC3\xA9\xF0\x9F\x98\x80", FALSE},
       {"lone surrogate replaced", CP_UTF8, 0, lone_surrogate, 1, 8, nullptr, 3, 0, "\xEF\xBF\xBD", FALSE},

@@ -49,7 +49,11 @@ TEST_F(Loading, TextFromMemory) {
       {"a reference to a character XML forbids", u"<r>&#1;</r>", nullptr},
       {"'<' in an attribute", u"<r value=\"a<b\"/>", nullptr},
       {"a declaration after the root", u"<r/><?xml version=\"1.0\"?>", nullptr},
+      {"a character outside the basic plane", u"<r value=\"\U0001F600\">\U0001F600</r>",
+       "r(value=\"\U0001F600\" )[\"\U0001F600\"]"},
       {"a broken surrogate pair", std::u16string(u"<r>") + char16_t(0xD800) + u"</r>", nullptr},
+      {"a low surrogate first", std::u16string(u"<r>") + char16_t(0xDC00) + char16_t(0xD800) + u"</r>", nullptr},
+      {"a high surrogate ending the text", std::u16string(u"<r/>") + char16_t(0xD83D), nullptr},
       {"no element", u"<!-- only -->", nullptr},
       {"empty text", u"", nullptr},
   };

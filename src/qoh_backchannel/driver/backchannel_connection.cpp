@@ -48,8 +48,7 @@ std::u16string OwnModuleFolder() {
 }
 
 bool ValidArguments(const WCHAR* host, const QueryIn* in, const QueryOut* out) {
-  return host && host[0] != u'\0' && in && out && in->rpcLibraryName[0] != u'\0' &&
-         in->networkLibraryName[0] != u'\0' && in->helperProgramName[0] != u'\0';
+  return host && host[0] != u'\0' && in && out && HasRequiredLibraryNames(*in);
 }
 
 // Runs the monitor within the time-out; after the time-out signals the interruption and waits for the

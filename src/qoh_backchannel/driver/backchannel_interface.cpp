@@ -15,7 +15,7 @@ int BackchannelInterface::OpenConnection() {
   if (detectedType_ != 0) {
     if (expectedType_ != 0 && expectedType_ != detectedType_) result = StatusModelDiffers;
   } else if (expectedType_ != 0 && result != StatusProtocolNotSupported) {
-    result = StatusModelNotSupported;
+    result = kUndetectedModelStatus;
   }
   return result;
 }
@@ -23,51 +23,3 @@ int BackchannelInterface::OpenConnection() {
 int BackchannelInterface::CloseConnection() { return object_ ? object_->CloseConnection() : StatusFailure; }
 
 int BackchannelInterface::Interrupt() { return object_ ? object_->Interrupt() : StatusFailure; }
-
-void BackchannelInterface::SetInterruptionEventName(const std::u16string& eventName) {
-  if (object_) object_->SetInterruptionEventName(eventName);
-}
-
-void BackchannelInterface::SetHelperPath(const std::u16string& helperPath) {
-  if (object_) object_->SetHelperPath(helperPath);
-}
-
-int BackchannelInterface::IsAccountingAvailable(AccountingBlock* accounting) {
-  return object_ ? object_->IsAccountingAvailable(accounting) : StatusFailure;
-}
-
-int BackchannelInterface::IsAdvancedAccountingAvailable(AccountingBlock* accounting) {
-  return object_ ? object_->IsAdvancedAccountingAvailable(accounting) : StatusFailure;
-}
-
-int BackchannelInterface::GetFeedersConfiguration(O_CFeedConfig* feeders) {
-  return object_ ? object_->GetFeedersConfiguration(feeders) : StatusFailure;
-}
-
-int BackchannelInterface::GetFinisherStatus(FinisherBlock* finisher) {
-  return object_ ? object_->GetFinisherStatus(finisher) : StatusFailure;
-}
-
-int BackchannelInterface::GetPrinterStatus(PrinterStatusBlock* status) {
-  return object_ ? object_->GetPrinterStatus(status) : StatusFailure;
-}
-
-int BackchannelInterface::GetPrinterInformation(PrinterInfoBlock* information) {
-  return object_ ? object_->GetPrinterInformation(information) : StatusFailure;
-}
-
-int BackchannelInterface::GetParkboxStatus(ParkboxBlock* parkbox) {
-  return object_ ? object_->GetParkboxStatus(parkbox) : StatusFailure;
-}
-
-int BackchannelInterface::GetMediaTypeList(MediaEntryList* mediaTypes) {
-  return object_ ? object_->GetMediaTypeList(mediaTypes) : StatusFailure;
-}
-
-int BackchannelInterface::GetRollSizeList(RollSizeEntryList* rollSizes) {
-  return object_ ? object_->GetRollSizeList(rollSizes) : StatusFailure;
-}
-
-int BackchannelInterface::IsStampAvailable(std::int32_t* stampAvailable) {
-  return object_ ? object_->IsStampAvailable(stampAvailable) : StatusFailure;
-}

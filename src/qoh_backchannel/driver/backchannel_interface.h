@@ -1,7 +1,7 @@
 #pragma once
 // One connection attempt of a query: creates the backchannel of its type through the connection factory,
 // forwards the operations to it (6 when there is none) and turns the result of opening into the model checks
-// the caller relies on (model not supported, model differs).
+// the caller relies on (model not supported or not detected, model differs).
 
 #include <memory>
 #include <string>
@@ -29,18 +29,11 @@ class BackchannelInterface {
   int OpenConnection();
   int CloseConnection();
   int Interrupt();
-  void SetInterruptionEventName(const std::u16string& eventName);
-  void SetHelperPath(const std::u16string& helperPath);
-  int IsAccountingAvailable(AccountingBlock* accounting);
-  int IsAdvancedAccountingAvailable(AccountingBlock* accounting);
-  int GetFeedersConfiguration(O_CFeedConfig* feeders);
-  int GetFinisherStatus(FinisherBlock* finisher);
-  int GetPrinterStatus(PrinterStatusBlock* status);
-  int GetPrinterInformation(PrinterInfoBlock* information);
-  int GetParkboxStatus(ParkboxBlock* parkbox);
-  int GetMediaTypeList(MediaEntryList* mediaTypes);
-  int GetRollSizeList(RollSizeEntryList* rollSizes);
-  int IsStampAvailable(std::int32_t* stampAvailable);
+  // Runs a question on the backchannel: `question(BackChannelOperations&)`; 6 when there is no backchannel.
+  template <class Question>
+  int Ask(Question question) {
+    return object_ ? question(*object_) : StatusFailure;
+  }
 
  private:
   std::u16string host_;

@@ -15,12 +15,6 @@
 
 namespace {
 
-// Results of a first web-service attempt that send the query to the RPC path.
-bool CallsForFailsafe(int result) {
-  return result == StatusNoHost || result == StatusModelNotSupported || result == StatusFailure ||
-         result == StatusTimeout || result == StatusProtocolNotSupported;
-}
-
 // Opens the attempt; an attempt that the query's interruption stopped before it opened ends with 6.
 int Open(BackchannelInterface& connection, const QueryContext& query, int expectedType) {
   connection.SetExpectedType(expectedType);

@@ -1,4 +1,5 @@
-// The monitor of a query: the reachability test first, then the connection thread with its watchdog.
+// The monitor of a query: the reachability test first, then the component's phases, each a worker thread with
+// its watchdog.
 
 #include "base/sync.h"
 #include "base/threads.h"
@@ -35,18 +36,20 @@ DWORD RunReachabilityTest(QueryContext& query) {
   return code;
 }
 
-// Runs the connection thread and its watchdog until both ended; answers the connection's status.
-DWORD RunConnection(QueryContext& query) {
+}  // namespace
+
+DWORD RunWorkerWithWatchdog(QueryContext& query, LPTHREAD_START_ROUTINE worker) {
   CRITICAL_SECTION section;
   InitializeCriticalSection(&section);
   BackchannelInterface* slot = nullptr;
   query.section = &section;
   query.slot = &slot;
   TraceStep(kMonitorTrace, u"Instantiation of ConnectionThread...");
-  const HANDLE connection =
-      CreateThread(nullptr, 0, BackchannelConnectionThread, &query, CREATE_SUSPENDED, nullptr);
+  const HANDLE connection = CreateThread(nullptr, 0, worker, &query, CREATE_SUSPENDED, nullptr);
   if (!connection) {
     TraceStep(kMonitorTrace, u"::Failed to create slave Thread BackchannelConnectionThread");
+    query.section = nullptr;
+    query.slot = nullptr;
     DeleteCriticalSection(&section);
     return StatusFailure;
   }
@@ -73,11 +76,11 @@ DWORD RunConnection(QueryContext& query) {
   TraceStep(kMonitorTrace, u"TERMINATION and CLEANING");
   CloseHandle(connection);
   if (watchdog) CloseHandle(watchdog);
+  query.section = nullptr;
+  query.slot = nullptr;
   DeleteCriticalSection(&section);
   return code;
 }
-
-}  // namespace
 
 DWORD WINAPI BackchannelMonitorThread(LPVOID context) {
   auto* query = static_cast<QueryContext*>(context);
@@ -88,5 +91,5 @@ DWORD WINAPI BackchannelMonitorThread(LPVOID context) {
   }
   // A query whose time ran out during the test opens no connection.
   if (query->scope.ended()) return StatusTimeout;
-  return RunConnection(*query);
+  return RunQueryPhases(*query, reachability);
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-using DoPingIPV6Function = unsigned int(WINAPI*)(WCHAR* host, WCHAR* zone);
-
 bool RunsOnWindows2000() {
   OSVERSIONINFOW version{};
   version.dwOSVersionInfoSize = sizeof version;
@@ -44,10 +42,10 @@ DWORD PingThroughReachabilityModule(QueryContext& query) {
   const HMODULE module = LoadLibraryW(path.c_str());
   if (!module) {
     TraceStep(u" -----> 2.1-BackchannelPingThread::", u"TERMINATION and CLEANING");
-    return StatusSuccess;
+    return kDownLevelPingWithoutReachabilityModule ? DownLevelPing(query.host) : static_cast<DWORD>(StatusSuccess);
   }
   TraceStep(kPingTrace, u"Loading .NET library succeeded.");
-  const auto doPing = reinterpret_cast<DoPingIPV6Function>(GetProcAddress(module, "DoPingIPV6"));
+  const FARPROC doPing = GetProcAddress(module, "DoPingIPV6");
   if (!doPing) {
     FreeLibrary(module);
     TraceStep(kPingTrace, u"TERMINATION and CLEANING");
@@ -57,7 +55,7 @@ DWORD PingThroughReachabilityModule(QueryContext& query) {
   std::fill(std::begin(in.ipv6Zone), std::end(in.ipv6Zone), u'\0');
   const std::u16string upper = WithoutBrackets(query);
   WCHAR* zone = upper.starts_with(u"FE80:") ? in.ipv6Zone : nullptr;
-  const DWORD result = doPing(query.host, zone);
+  const DWORD result = CallDoPingIPV6(doPing, query.host, in, zone);
   FreeLibrary(module);
   TraceStep(kPingTrace, u"TERMINATION and CLEANING");
   return result;

@@ -22,7 +22,7 @@ void MarkAccountingAvailable(AccountingBlock& accounting) {
   accounting.advancedAccounting = 1;
 }
 
-using Question = int (*)(BackchannelInterface&, QueryOut&);
+using Question = int (*)(BackChannelOperations&, QueryOut&);
 
 struct FlaggedQuestion {
   std::uint32_t flag;
@@ -31,16 +31,16 @@ struct FlaggedQuestion {
 
 // The questions between accounting and advanced accounting, in the order they run.
 constexpr FlaggedQuestion kQuestions[] = {
-    {QueryParkbox, [](BackchannelInterface& c, QueryOut& out) { return c.GetParkboxStatus(&out.parkbox); }},
-    {QueryStamp, [](BackchannelInterface& c, QueryOut& out) { return c.IsStampAvailable(&out.stampAvailable); }},
-    {QueryFeeders, [](BackchannelInterface& c, QueryOut& out) { return c.GetFeedersConfiguration(&out.feeders); }},
-    {QueryFinisher, [](BackchannelInterface& c, QueryOut& out) { return c.GetFinisherStatus(&out.finisherStatus); }},
+    {QueryParkbox, [](BackChannelOperations& c, QueryOut& out) { return c.GetParkboxStatus(&out.parkbox); }},
+    {QueryStamp, [](BackChannelOperations& c, QueryOut& out) { return c.IsStampAvailable(&out.stampAvailable); }},
+    {QueryFeeders, [](BackChannelOperations& c, QueryOut& out) { return c.GetFeedersConfiguration(&out.feeders); }},
+    {QueryFinisher, [](BackChannelOperations& c, QueryOut& out) { return c.GetFinisherStatus(&out.finisherStatus); }},
     {QueryPrinterStatus,
-     [](BackchannelInterface& c, QueryOut& out) { return c.GetPrinterStatus(&out.printerStatus); }},
+     [](BackChannelOperations& c, QueryOut& out) { return c.GetPrinterStatus(&out.printerStatus); }},
     {QueryPrinterInfo,
-     [](BackchannelInterface& c, QueryOut& out) { return c.GetPrinterInformation(&out.printerInfo); }},
-    {QueryMediaTypes, [](BackchannelInterface& c, QueryOut& out) { return c.GetMediaTypeList(&out.mediaTypes); }},
-    {QueryRollSizes, [](BackchannelInterface& c, QueryOut& out) { return c.GetRollSizeList(&out.rollSizes); }},
+     [](BackChannelOperations& c, QueryOut& out) { return c.GetPrinterInformation(&out.printerInfo); }},
+    {QueryMediaTypes, [](BackChannelOperations& c, QueryOut& out) { return c.GetMediaTypeList(&out.mediaTypes); }},
+    {QueryRollSizes, [](BackChannelOperations& c, QueryOut& out) { return c.GetRollSizeList(&out.rollSizes); }},
 };
 
 }  // namespace
@@ -60,19 +60,32 @@ int RunFlaggedOperations(BackchannelInterface& connection, const QueryContext& q
     if (SkipsAccountingQuestions(out.printerInfo.typeCode)) {
       MarkAccountingAvailable(out.accounting);
     } else {
-      result = ask([&] { return connection.IsAccountingAvailable(&out.accounting); });
+      result = ask([&] {
+        return connection.Ask([&](BackChannelOperations& o) { return o.IsAccountingAvailable(&out.accounting); });
+      });
     }
   }
   for (const FlaggedQuestion& question : kQuestions) {
-    if (flags & question.flag) result = ask([&] { return question.ask(connection, out); });
+    if (flags & question.flag) {
+      result = ask([&] { return connection.Ask([&](BackChannelOperations& o) { return question.ask(o, out); }); });
+    }
   }
   if (flags & QueryAdvancedAccounting) {
-    connection.SetInterruptionEventName(query.interruptionEventName);
+    connection.Ask([&](BackChannelOperations& o) {
+      o.SetInterruptionEventName(query.interruptionEventName);
+      return StatusSuccess;
+    });
     if (SkipsAccountingQuestions(out.printerInfo.typeCode)) {
       MarkAccountingAvailable(out.accounting);
     } else {
-      connection.SetHelperPath(WithClosingBackslash(FieldText(in.moduleFolder)) + FieldText(in.helperProgramName));
-      result = ask([&] { return connection.IsAdvancedAccountingAvailable(&out.accounting); });
+      const std::u16string helperPath =
+          WithClosingBackslash(FieldText(in.moduleFolder)) + FieldText(in.helperProgramName);
+      result = ask([&] {
+        return connection.Ask([&](BackChannelOperations& o) {
+          o.SetHelperPath(helperPath);
+          return o.IsAdvancedAccountingAvailable(&out.accounting);
+        });
+      });
     }
   }
   return result;

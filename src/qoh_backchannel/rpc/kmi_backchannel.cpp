@@ -1,17 +1,10 @@
 #include "rpc/kmi_backchannel.h"
 
 #include <algorithm>
-#include <new>
 
-#include "base/trace.h"
-#include "rpc/controller_version.h"
 #include "rpc/helper_question.h"
 
 namespace {
-
-constexpr char16_t kAccountingVersion[] = u"8.6.1.0";
-
-void Trace(const char16_t* text) { OutputDebugStringW(text); }
 
 template <std::size_t N>
 void CopyAnswerField(char16_t (&field)[N], const std::u16string& text) {
@@ -24,106 +17,59 @@ void CopyAnswerField(char16_t (&field)[N], const std::u16string& text) {
 
 CKmiBackchannel::CKmiBackchannel(const std::u16string& host, const std::u16string& libraryPath,
                                  const KmiPathRules& rules)
-    : rules_(rules), pipe_(new (std::nothrow) CKmiPipe(host, libraryPath, rules)), host_(host) {}
-
-CKmiBackchannel::~CKmiBackchannel() { CloseConnection(); }
-
-int CKmiBackchannel::OpenConnection(int* detectedType) {
-  if (!pipe_) return StatusFailure;
-  if (interrupted_) return StatusTimeout;
-  attemptStarted_ = 1;
-  if (pipe_->Open()) {
-    connected_ = 1;
-    controllerVersion_ = pipe_->GetControllerVersion();
-  }
-  attemptFinished_ = 1;
-  if (IsOneOf(pipe_->PrinterType(), rules_.refusedPrinterTypes)) return StatusModelNotSupported;
-  if (detectedType) *detectedType = pipe_->PrinterType();
-  return pipe_->Status();
-}
-
-int CKmiBackchannel::CloseConnection() {
-  Trace(u" -+-+-+-> CKmiBackchannel::CloseConnection OnGoing\n");
-  if (attemptStarted_ && !attemptFinished_) {
-    Trace(u" -+-+-+-> CKmiBackchannel::Connection attempt on going - Sending interruption signal\n");
-    connected_ = 1;
-    closed_ = 1;
-  }
-  if (connected_ && !closed_) {
-    Trace(u" -+-+-+-> CKmiBackchannel::calling CKmiPipe->Disconnect [Previous connection successful]\n");
-    if (pipe_) pipe_->Disconnect();
-    closed_ = 1;
-  }
-  Trace(u" -+-+-+-> CKmiBackchannel::CloseConnection Done\n");
-  interrupted_ = 0;
-  return closed_;
-}
-
-int CKmiBackchannel::Interrupt() {
-  interrupted_ = 1;
-  return pipe_ ? pipe_->Interrupt() : StatusFailure;
-}
-
-template <class Acquire, class Convert>
-int CKmiBackchannel::Ask(Acquire acquire, Convert convert) {
-  if (!pipe_) return StatusFailure;
-  if (interrupted_) return StatusTimeout;
-  if (acquire()) convert();
-  return pipe_->Status();
-}
+    : connection_(host, libraryPath, rules), host_(host) {}
 
 int CKmiBackchannel::GetFeedersConfiguration(O_CFeedConfig* feeders) {
-  return Ask([&] { return pipe_->AcquireFeedersConfiguration(); },
-             [&] { pipe_->GetFeedersConfiguration(*feeders); });
+  return connection_.Ask([](CKmiPipe& pipe) { return pipe.AcquireFeedersConfiguration(); },
+                         [&](CKmiPipe& pipe) { pipe.GetFeedersConfiguration(*feeders); });
 }
 
 int CKmiBackchannel::GetFinisherStatus(FinisherBlock* finisher) {
-  return Ask([&] { return pipe_->AcquireFinisherDevices(); }, [&] { pipe_->GetFinisherStatus(*finisher); });
+  return connection_.Ask([](CKmiPipe& pipe) { return pipe.AcquireFinisherDevices(); },
+                         [&](CKmiPipe& pipe) { pipe.GetFinisherStatus(*finisher); });
 }
 
 int CKmiBackchannel::GetPrinterStatus(PrinterStatusBlock* status) {
-  return Ask([&] { return pipe_->AcquireDeviceStates(); }, [&] { pipe_->GetPrinterStatus(*status); });
+  return connection_.Ask([](CKmiPipe& pipe) { return pipe.AcquireDeviceStates(); },
+                         [&](CKmiPipe& pipe) { pipe.GetPrinterStatus(*status); });
 }
 
 int CKmiBackchannel::GetPrinterInformation(PrinterInfoBlock* information) {
-  return Ask([&] { return pipe_->AcquireJobDefinitionValue(1); },
-             [&] { pipe_->GetPrinterInformation(*information); });
+  return connection_.Ask([](CKmiPipe& pipe) { return pipe.AcquireJobDefinitionValue(1); },
+                         [&](CKmiPipe& pipe) { pipe.GetPrinterInformation(*information); });
 }
 
 int CKmiBackchannel::GetParkboxStatus(ParkboxBlock* parkbox) {
-  return Ask([&] { return pipe_->AcquireJobDestination(1); }, [&] { pipe_->GetParkboxStatus(*parkbox); });
-}
-
-bool CKmiBackchannel::AccountingTest() const {
-  return pipe_ && connected_ && !closed_ && pipe_->IsAccountingSettingOn() &&
-         VersionAtLeast(controllerVersion_, kAccountingVersion);
+  return connection_.Ask([](CKmiPipe& pipe) { return pipe.AcquireJobDestination(1); },
+                         [&](CKmiPipe& pipe) { pipe.GetParkboxStatus(*parkbox); });
 }
 
 int CKmiBackchannel::IsAccountingAvailable(AccountingBlock* accounting) {
   // The setting keeps its last value when it cannot be read; the test decides either way.
-  return Ask([&] {
-               pipe_->AcquireAccountingSetting(1);
-               return 1;
-             },
-             [&] {
-               if (AccountingTest()) {
-                 accounting->accountingAvailable = 1;
-               } else {
-                 accounting->accountingAvailable = 0;
-                 accounting->advancedAccounting = 0;
-               }
-             });
+  return connection_.Ask(
+      [](CKmiPipe& pipe) {
+        pipe.AcquireAccountingSetting(1);
+        return 1;
+      },
+      [&](CKmiPipe&) {
+        if (connection_.AccountingTest()) {
+          accounting->accountingAvailable = 1;
+        } else {
+          accounting->accountingAvailable = 0;
+          accounting->advancedAccounting = 0;
+        }
+      });
 }
 
 int CKmiBackchannel::IsAdvancedAccountingAvailable(AccountingBlock* accounting) {
-  if (!pipe_) return StatusFailure;
-  if (interrupted_) return StatusTimeout;
+  if (!connection_.HasPipe()) return StatusFailure;
+  if (connection_.Interrupted()) return StatusTimeout;
   if (accounting->accountingAvailable == 0) {
     accounting->advancedAccounting = 0;
     return StatusSuccess;
   }
   int result = StatusTimeout;
-  if (connected_ && !interrupted_) {
+  if (connection_.Connected() && !connection_.Interrupted()) {
     const HelperAnswer answer = AskHelper(helperPath_, host_, interruptionEventName_);
     result = answer.result;
     if (answer.advancedAccounting) {
@@ -139,8 +85,8 @@ int CKmiBackchannel::IsAdvancedAccountingAvailable(AccountingBlock* accounting) 
 }
 
 int CKmiBackchannel::QueryAll(BackchannelConnectionOut* out) {
-  if (!pipe_) return StatusFailure;
-  if (interrupted_) return StatusTimeout;
+  if (!connection_.HasPipe()) return StatusFailure;
+  if (connection_.Interrupted()) return StatusTimeout;
   GetFeedersConfiguration(&out->feeders);
   GetFinisherStatus(&out->finisherStatus);
   IsAccountingAvailable(&out->accounting);
@@ -149,5 +95,5 @@ int CKmiBackchannel::QueryAll(BackchannelConnectionOut* out) {
   GetParkboxStatus(&out->parkbox);
   IsStampAvailable(&out->stampAvailable);
   GetPrinterStatus(&out->printerStatus);
-  return pipe_->Status();
+  return connection_.Status();
 }

@@ -51,7 +51,11 @@ CKmiPipe::CKmiPipe(const std::u16string& host, const std::u16string& libraryPath
   interruption_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   SetPath(libraryPath_);
   libraryLoaded_ = Load() == 1;
-  if (!libraryLoaded_) Trace(u"Could not load Kmi Dll\n");
+  if (!libraryLoaded_) StepTrace(u"Could not load Kmi Dll\n");
+}
+
+void CKmiPipe::StepTrace(const char16_t* text) const {
+  if (!rules_.quietPipe) Trace(text);
 }
 
 CKmiPipe::~CKmiPipe() {
@@ -74,7 +78,7 @@ int CKmiPipe::Open() {
       Disconnect();
       return 0;
     }
-    Trace(u"Successful Connection\n");
+    StepTrace(u"Successful Connection\n");
     if (!CreateSession() || !IsKmiSupported()) {
       Disconnect();
       return 0;
@@ -120,7 +124,7 @@ int CKmiPipe::CreateSession() {
       sessionOpen_ = false;
       return 0;
     }
-    Trace(u"Create session\n");
+    StepTrace(u"Create session\n");
     const int result = KmiLogin(&sessionId_, connectionId_, u"Anonymous", u"");
     ++attemptCounter_;
     if (result == kKmiSuccess) {
@@ -146,7 +150,7 @@ void CKmiPipe::CloseSession() {
 }
 
 void CKmiPipe::CloseConnection() {
-  Trace(u"Close Connection\n");
+  StepTrace(u"Close Connection\n");
   KmiDisconnect(connectionId_);
   connected_ = false;
 }
@@ -154,7 +158,7 @@ void CKmiPipe::CloseConnection() {
 void CKmiPipe::Disconnect() {
   if (sessionOpen_) CloseSession();
   if (connected_) CloseConnection();
-  Trace(u"Exit Kmi Library\n");
+  StepTrace(u"Exit Kmi Library\n");
   KmiExit();
   feeds_.clear();
 }
@@ -164,7 +168,7 @@ int CKmiPipe::Interrupt() {
   if (connected_) {
     status_ = 7;
     interrupted_ = 1;
-    Trace(u"Interrupting an OPENED KMI pipe\n");
+    StepTrace(u"Interrupting an OPENED KMI pipe\n");
     return 1;
   }
   Trace(u"Interrupting a NOT-YET OPENED KMI pipe\n");
@@ -174,7 +178,7 @@ int CKmiPipe::Interrupt() {
 int CKmiPipe::WithOneRetry(int callNumber, RetryTrace trace, const std::function<int()>& request) {
   const int result = request();
   if (callNumber != 1 || (result != kKmiLostSession && result != kKmiUnreachable)) return result;
-  const bool traced = trace == RetryTrace::traced;
+  const bool traced = trace == RetryTrace::always || (trace == RetryTrace::unlessQuiet && !rules_.quietPipe);
   if (result == kKmiLostSession) {
     if (traced) Trace(u"Re-try to create session\n");
     CloseSession();
@@ -228,12 +232,12 @@ int CKmiPipe::AcquireIdentity(int callNumber, std::int32_t deviceType, std::u16s
   std::int32_t count = 1, device = -1;
   const int typeResult = KmiGetDeviceTypeInfo(static_cast<KmiSession>(sessionId_), deviceType, &count, &device);
   if (typeResult != kKmiSuccess || count < 1) {
-    if (deviceType == kControllerDevice) Trace(u"Acquire controller version failed\n");
+    if (deviceType == kControllerDevice) StepTrace(u"Acquire controller version failed\n");
     return 0;
   }
   std::array<char16_t, kTextBufferChars> versionText{}, modelText{};
   std::int32_t statuses[2] = {-1, -1};
-  const int result = WithOneRetry(callNumber, RetryTrace::traced, [&] {
+  const int result = WithOneRetry(callNumber, RetryTrace::unlessQuiet, [&] {
     versionText.fill(u'\0');
     modelText.fill(u'\0');
     const std::int32_t ids[2] = {kVersionAttribute, kModelAttribute};

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "backchannel_records.h"
 #include "base/handles.h"
+#include "profile/component_profile.h"
 #include "rpc/kmi_binding.h"
 #include "rpc/kmi_path_rules.h"
 
@@ -79,22 +79,25 @@ class CKmiPipe : public KmiWrapper {
   int PrinterType() const { return printerType_; }
 
   // Printer data: each acquisition answers 1 when it read what its conversion needs; a conversion writes one
-  // block of the result record.
+  // block of the result record (each component has its conversions and its blocks, named by its profile).
   int AcquireFeedersConfiguration();
-  int GetFeedersConfiguration(O_CFeedConfig& block);
+  int GetFeedersConfiguration(PipeFeeders& block);
   int AcquireFinisherDevices();
-  int GetFinisherStatus(FinisherBlock& block);
+  int GetFinisherStatus(PipeFinisher& block);
   int AcquireDeviceStates();
-  int GetPrinterStatus(PrinterStatusBlock& block);
+  int GetPrinterStatus(PipeStatus& block);
   int AcquireJobDefinitionValue(int callNumber);
-  int GetPrinterInformation(PrinterInfoBlock& block);
+  int GetPrinterInformation(PipeInformation& block);
   int AcquireJobDestination(int callNumber);
-  int GetParkboxStatus(ParkboxBlock& block);
+  int GetParkboxStatus(PipeJobDestinations& block);
   int AcquireAccountingSetting(int callNumber);
   int IsAccountingSettingOn() const;
 
  private:
-  enum class RetryTrace { traced, silent };
+  // Whether a retry is traced: always, only by a pipe that is not quiet, or never.
+  enum class RetryTrace { always, unlessQuiet, silent };
+  // A trace of a connection or session step, which a quiet pipe leaves out.
+  void StepTrace(const char16_t* text) const;
   // Runs a request (answering the library's result) and, after a lost session or connection in a first call,
   // opens a new session (or connection and session) and runs it once more.
   int WithOneRetry(int callNumber, RetryTrace trace, const std::function<int()>& request);
@@ -109,6 +112,13 @@ class CKmiPipe : public KmiWrapper {
   enum class DeviceList { errors, warnings, waitings };
   int AcquireDeviceList(DeviceList list, int callNumber, std::size_t position);
   bool FinisherPresent(std::size_t position) const { return finisherStates_[position].presence == 1; }
+  // One feed's kind, sub-kind and state codes (rpc/kmi_pipe_feeds.cpp).
+  struct FeedCodes {
+    std::int32_t kind, subKind, state;
+  };
+  static FeedCodes CodesOfFeed(const feedConfig& feed);
+  // The medium of one feed: roll id, media code and value, and the medium name of printer type 16.
+  void FillMediumOfFeed(const feedConfig& feed, MediaEntry& media) const;
 
   const KmiPathRules& rules_;
   bool libraryLoaded_ = false;

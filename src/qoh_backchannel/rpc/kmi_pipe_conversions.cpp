@@ -2,42 +2,10 @@
 
 #include <algorithm>
 
-#include "driver/roll_name_table.h"
+#include "driver/query_texts.h"
 #include "operations/result_memory.h"
 #include "rpc/kmi_pipe.h"
-#include "rpc/media_code_tables.h"
-
-namespace {
-
-// Positions of the finisher devices and of the status devices, in their request order.
-enum FinisherPosition : std::size_t { k804, k808, k810, k805, k818, k819, k806 };
-enum StatusPosition : std::size_t { kController800, kDevice801, kDevice802, kDevice804 };
-
-constexpr std::int32_t kRollKind = 1270;
-constexpr std::int32_t kTrayKind = 1271;
-constexpr std::int32_t kManualKind = 1272;
-constexpr std::int32_t kPlainMediaKind = 2430;
-constexpr std::int32_t kNamedMediaCode = 33;
-
-template <std::size_t N>
-void CopyText(char16_t (&field)[N], const std::u16string& text) {
-  const std::size_t length = std::min(text.size(), N - 1);
-  std::copy_n(text.begin(), length, field);
-  field[length] = u'\0';
-}
-
-bool Lists(const std::int32_t (&codes)[kListedCodes], std::initializer_list<std::int32_t> wanted, std::size_t i) {
-  return std::find(wanted.begin(), wanted.end(), codes[i]) != wanted.end();
-}
-
-bool AnyListed(const std::int32_t (&codes)[kListedCodes], std::initializer_list<std::int32_t> wanted) {
-  for (std::size_t i = 0; i < kListedCodes; ++i) {
-    if (Lists(codes, wanted, i)) return true;
-  }
-  return false;
-}
-
-}  // namespace
+#include "rpc/kmi_pipe_lists.h"
 
 int CKmiPipe::GetFeedersConfiguration(O_CFeedConfig& block) {
   // The counts go out only with their array, so that no reader meets a count without entries.
@@ -46,28 +14,15 @@ int CKmiPipe::GetFeedersConfiguration(O_CFeedConfig& block) {
   for (std::size_t i = 0; i < feeds_.size(); ++i) {
     const feedConfig& feed = feeds_[i];
     FeederEntry& entry = entries[i];
+    const FeedCodes codes = CodesOfFeed(feed);
     entry.runningNumber = static_cast<std::int32_t>(i + 1);
-    entry.kind = feed.kindCode == kRollKind ? 1 : feed.kindCode == kTrayKind ? 2 : feed.kindCode == kManualKind ? 3 : 0;
-    entry.state = feed.stateCode == 1310 ? 1 : feed.stateCode == 1311 ? 3 : feed.stateCode == 1312 ? 2 : 0;
-    entry.subKind = feed.subKindCode == 1280 ? 1 : feed.subKindCode == 1281 ? 2 : 0;
+    entry.kind = codes.kind;
+    entry.state = codes.state;
+    entry.subKind = codes.subKind;
     entry.feedAttribute = feed.extraValue;
     MediaEntry* media = AllocateResultElements<MediaEntry>(1);
     entry.media.set(media);
-    if (!media) continue;
-    media->rollId = RollNameTable::RollIdOfCode(feed.mediaSizeCode);
-    if (tripleCodedMedia_) {
-      media->mediaValue = feed.mediaValue;
-      media->mediaCode = MediaTripleTable(feed.mediaTypeCode, feed.mediaValue, feed.mediaKindCode);
-    } else if (feed.mediaKindCode == kPlainMediaKind) {
-      media->mediaValue = feed.mediaValue;
-      media->mediaCode = MediaCodeTable(feed.mediaTypeCode, feed.mediaValue, rules_.laterMediaCodeRows);
-    } else {
-      media->mediaCode = MediaCodeTable(feed.mediaKindCode, 0, rules_.laterMediaCodeRows);
-    }
-    if (printerType_ == 16 && !feed.mediaName.empty()) {
-      CopyText(media->mediaTypeName, feed.mediaName);
-      media->mediaCode = kNamedMediaCode;
-    }
+    if (media) FillMediumOfFeed(feed, *media);
   }
   block.rolls = rollCount_;
   block.trays = trayCount_;
@@ -128,7 +83,7 @@ int CKmiPipe::GetPrinterStatus(PrinterStatusBlock& block) {
 }
 
 int CKmiPipe::GetPrinterInformation(PrinterInfoBlock& block) {
-  CopyText(block.controllerVersion, controllerVersion_);
+  SetFieldText(block.controllerVersion, controllerVersion_);
   block.typeCode = printerType_;
   block.rpcInfoValue = jobDefinitionValue_;
   return 1;

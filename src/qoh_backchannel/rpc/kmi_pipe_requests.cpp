@@ -46,7 +46,7 @@ struct IntegerRequest {
 
 int CKmiPipe::AcquireFeedCount(int callNumber) {
   std::int32_t count = -1;
-  const int result = WithOneRetry(callNumber, RetryTrace::traced, [&] {
+  const int result = WithOneRetry(callNumber, RetryTrace::always, [&] {
     count = -1;
     return KmiFeedCount(static_cast<KmiSession>(sessionId_), &count);
   });
@@ -76,7 +76,7 @@ int CKmiPipe::AcquireFeedersConfiguration() {
 
 int CKmiPipe::AcquireFeederConfig(std::int32_t feedNumber, feedConfig& config, int callNumber) {
   const KmiSession session = static_cast<KmiSession>(sessionId_);
-  const int result = WithOneRetry(callNumber, RetryTrace::traced, [&] {
+  const int result = WithOneRetry(callNumber, RetryTrace::always, [&] {
     Trace(u"TAMSIN_DEBUG CKmiPipe::AcquireFeederConfig(int nFeed, feedConfig &Config, int nNumCall) entered\n");
     IntegerRequest<7> request({11200, 11201, 11202, 11204, 11211, 11205, 1210});
     Trace(u"TAMSIN_DEBUG CKmiPipe::AcquireFeederConfig(int nFeed, feedConfig &Config, int nNumCall) reequests "
@@ -117,7 +117,7 @@ int CKmiPipe::AcquireFeederConfig(std::int32_t feedNumber, feedConfig& config, i
 
 int CKmiPipe::AcquireDeviceId(int callNumber, std::int32_t deviceType, std::size_t position, std::int32_t* indices) {
   std::int32_t count = 1, index = -1;
-  const int result = WithOneRetry(callNumber, RetryTrace::traced, [&] {
+  const int result = WithOneRetry(callNumber, RetryTrace::unlessQuiet, [&] {
     count = 1;
     return KmiGetDeviceTypeInfo(static_cast<KmiSession>(sessionId_), deviceType, &count, &index);
   });
@@ -152,7 +152,7 @@ int CKmiPipe::AcquireFinisherDevice(int callNumber, std::size_t position, bool l
   }
   IntegerRequest<3> request({10825, 10828, 1040});
   const std::int32_t count = lastDevice ? 3 : 2;
-  const int result = WithOneRetry(callNumber, RetryTrace::traced, [&] {
+  const int result = WithOneRetry(callNumber, RetryTrace::unlessQuiet, [&] {
     request.Reset();
     return KmiGetDeviceInfo(static_cast<KmiSession>(sessionId_), index, count, request.ids.data(),
                             request.pointers.data(), request.statuses.data());
@@ -188,7 +188,7 @@ int CKmiPipe::AcquireDeviceState(int callNumber, std::size_t position) {
     return 1;
   }
   IntegerRequest<5> request({10827, 10828, 829, 830, 831});
-  const int result = WithOneRetry(callNumber, RetryTrace::traced, [&] {
+  const int result = WithOneRetry(callNumber, RetryTrace::unlessQuiet, [&] {
     request.Reset();
     return KmiGetDeviceInfo(static_cast<KmiSession>(sessionId_), index, 5, request.ids.data(),
                             request.pointers.data(), request.statuses.data());
@@ -213,7 +213,7 @@ int CKmiPipe::AcquireDeviceList(DeviceList list, int callNumber, std::size_t pos
   std::int32_t count = capacity;
   const KmiSession session = static_cast<KmiSession>(sessionId_);
   const std::int32_t index = statusIndices_[position];
-  const int result = WithOneRetry(callNumber, RetryTrace::traced, [&] {
+  const int result = WithOneRetry(callNumber, RetryTrace::unlessQuiet, [&] {
     codes.assign(static_cast<std::size_t>(capacity), -1);
     details.assign(static_cast<std::size_t>(capacity), -1);
     count = capacity;
@@ -252,7 +252,7 @@ int CKmiPipe::AcquireJobDefinitionValue(int callNumber) {
 
 int CKmiPipe::AcquireJobDestination(int callNumber) {
   IntegerRequest<1> request({12075});
-  const int result = WithOneRetry(callNumber, RetryTrace::traced, [&] {
+  const int result = WithOneRetry(callNumber, RetryTrace::unlessQuiet, [&] {
     request.Reset();
     return KmiGetJobDefInfo(static_cast<KmiSession>(sessionId_), kJobDefinition, 1, request.ids.data(),
                             request.pointers.data(), request.statuses.data());
@@ -264,7 +264,7 @@ int CKmiPipe::AcquireJobDestination(int callNumber) {
 
 int CKmiPipe::AcquireAccountingSetting(int callNumber) {
   IntegerRequest<1> request({11633});
-  const int result = WithOneRetry(callNumber, RetryTrace::traced, [&] {
+  const int result = WithOneRetry(callNumber, RetryTrace::unlessQuiet, [&] {
     request.Reset();
     return KmiGetSetting(static_cast<KmiSession>(sessionId_), 1, request.ids.data(), request.pointers.data(),
                          request.statuses.data());

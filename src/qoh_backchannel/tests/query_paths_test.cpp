@@ -109,7 +109,8 @@ TEST_F(QueryPaths, AnInterfaceWithoutBackchannelAnswers6) {
   connection.SetExpectedType(23);
   EXPECT_EQ(connection.OpenConnection(), StatusModelNotSupported);
   AccountingBlock accounting{};
-  EXPECT_EQ(connection.IsAccountingAvailable(&accounting), StatusFailure);
+  EXPECT_EQ(connection.Ask([&](BackChannelOperations& o) { return o.IsAccountingAvailable(&accounting); }),
+            StatusFailure);
   EXPECT_EQ(connection.Interrupt(), StatusFailure);
   EXPECT_EQ(connection.CloseConnection(), StatusFailure);
 }

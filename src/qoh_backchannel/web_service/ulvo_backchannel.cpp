@@ -3,43 +3,21 @@
 #include <algorithm>
 #include <iterator>
 
-#include "base/modules.h"
 #include "driver/query_texts.h"
-#include "driver/query_trace.h"
 #include "driver/roll_name_table.h"
 #include "operations/result_memory.h"
-#include "web_service/ulvo_key_material.h"
-#include "web_service/ulvo_texts.h"
-#include "web_service_models.h"
+#include "web_service/ulvo_reading.h"
 
 namespace {
-
-constexpr std::u16string_view kTrace = u" -+-+-+-> CUlvoBackchannel::";
-constexpr char16_t kClientName[] = u"JivFyk";
-constexpr int kControllerPort = 80;
-constexpr char16_t kLibrarySuffix[] = u".DLL";
 
 // The controller version field holds 23 characters and its zero.
 constexpr std::size_t kVersionChars = 23;
 
-// The words of the session manager and the client API's codes this backchannel tells apart.
-constexpr int kLoginHttpError = 4;
 constexpr int kClientCodeOk = 0;
 constexpr int kClientCodeFailed = 1;
 constexpr int kDestinationNotSupported = 7;
 
-void Trace(std::u16string_view text) { TraceStep(kTrace, text); }
-
-// A client code of the client API as a backchannel status; `onHttpError` is what an HTTP failure (4) gives.
-int StatusOfClientCode(int code, int onHttpError = StatusModelNotSupported) {
-  switch (code) {
-    case 0: return StatusSuccess;
-    case 1: return StatusModelNotSupported;
-    case 2: return StatusTimeout;
-    case 4: return onHttpError;
-    default: return StatusFailure;
-  }
-}
+void Trace(std::u16string_view text) { TraceUlvo(text); }
 
 // Adds a reason pair after those the block holds, at most five; `once` skips a pair the block holds already.
 void AppendReason(PrinterStatusBlock& status, StatusReason reason, bool once) {
@@ -53,50 +31,13 @@ void AppendReason(PrinterStatusBlock& status, StatusReason reason, bool once) {
   status.reasonCount = count + 1;
 }
 
-// A medium's media-type part: names, description and the folder and IRT flags. Returns the client code.
-int FillMediaType(CMediaType& type, MediaEntry& entry) {
-  int code = kClientCodeOk;
-  std::uint8_t folder = 0;
-  std::uint8_t irt = 0;
-  type.GetFolderSupport(&folder);
-  type.GetIrtSupport(&irt);
-  SetFieldText(entry.mediaTypeName, ReadUlvoText([&](std::u16string& t, int* n) { return type.GetResourceId(t, n); }, code));
-  SetFieldText(entry.mediaDescription,
-               ReadUlvoText([&](std::u16string& t, int* n) { return type.GetShortDescription(t, n); }, code));
-  entry.flags = (folder == 1 ? 0x1u : 0u) | (irt == 1 ? 0x1000u : 0u);
-  return code;
-}
-
 // The medium of one feeder, or null when it has none (or memory is short).
 MediaEntry* MediumOf(CFeeder& feeder, int& code) {
-  CMedia* media = feeder.GetMedia();
-  if (!media) return nullptr;
+  MediaEntry read{};
+  if (!ReadMedium(feeder, read, code)) return nullptr;
   MediaEntry* entry = AllocateResultElements<MediaEntry>(1);
-  if (entry) {
-    if (CMediaSize* size = media->GetMediaSize()) {
-      const std::u16string rollSize =
-          ReadUlvoText([&](std::u16string& t, int* n) { return size->GetRollSizeId(t, n); }, code);
-      if (!rollSize.empty()) entry->rollId = RollNameTable::RollIdOfName(rollSize);
-      size->Release();
-    }
-    if (CMediaType* type = media->GetMediaType()) {
-      code = FillMediaType(*type, *entry);
-      type->Release();
-    }
-  }
-  media->Release();
+  if (entry) *entry = read;
   return entry;
-}
-
-std::int32_t FeederState(const std::u16string& state) {
-  if (state == u"Loaded") return 1;
-  if (state == u"Empty") return 3;
-  if (state == u"Opened") return 2;
-  return 0;
-}
-
-bool IsIntegratedFolder(const std::u16string& model) {
-  return model == u"VORN" || model.substr(0, 8) == u"vornfold";
 }
 
 // The printer's problems as reason pairs, by its reason words.
@@ -114,145 +55,7 @@ bool PrinterReason(const std::u16string& reason, StatusReason& pair) {
   return true;
 }
 
-template <class Statuses>
-std::u16string StateOf(Statuses& statuses, int& code) {
-  return ReadUlvoText([&](std::u16string& t, int* n) { return statuses.GetState(t, n); }, code);
-}
-
-std::u16string TextOf(CReason& reason) {
-  return ReadUlvoText([&](std::u16string& t, int* n) { return reason.GetText(t, n); });
-}
-
 }  // namespace
-
-CUlvoBackchannel::CUlvoBackchannel(const std::u16string& host, const std::u16string& moduleFolder,
-                                   const UlvoPathRules& rules)
-    : host_(host), moduleFolder_(WithClosingBackslash(moduleFolder)) {
-  Trace(u"Initialization of CUlvoClient on the STACK");
-  const HMODULE library = LoadLibraryW((moduleFolder_ + rules.clientApiStem + kLibrarySuffix).c_str());
-  if (library) {
-    const auto getClass = reinterpret_cast<UlvoGetClassFn>(GetProcAddress(library, "GetClass"));
-    client_ = getClass ? getClass() : nullptr;
-    if (client_) {
-      client_->SetModule(library);
-      // The web-service client asks the key provider during Initialize, on this thread.
-      const UlvoKeyMaterial material = ReadUlvoKeyMaterial(moduleFolder_ + rules.keyMaterialFileName);
-      const ScopedUlvoKeyMaterial current(material);
-      if (client_->Initialize(moduleFolder_ + rules.webServiceClientStem, kLibrarySuffix, UlvoKeyProvider) == -1) {
-        client_->Destroy();
-        client_ = nullptr;
-      }
-    }
-    if (!client_) FreeLibrary(library);
-  }
-  Trace(u"DONE initialization of CUlvoClient on the STACK");
-}
-
-CUlvoBackchannel::~CUlvoBackchannel() {
-  CloseConnection();
-  if (client_) DestroyClient();
-}
-
-void CUlvoBackchannel::DestroyClient() {
-  Trace(u"Invoking CUlvoClient::Destroy()");
-  const HMODULE library = client_->GetModule();
-  client_->Destroy();
-  client_ = nullptr;
-  sessionManager_ = nullptr;
-  mediaManager_ = nullptr;
-  finisherManager_ = nullptr;
-  informationManager_ = nullptr;
-  FreeLibrary(library);
-  Trace(u"Done Destroying CUlvoClient object");
-}
-
-int CUlvoBackchannel::OpenConnection(int* detectedType) {
-  attemptStarted_ = 1;
-  Trace(u"Opening connection");
-  if (!client_) return StatusFailure;
-  int login = kClientCodeFailed;
-  sessionManager_ = client_->GetSessionManager();
-  if (sessionManager_) {
-    Trace(u"Login in");
-    login = sessionManager_->Login(kClientName, host_, kControllerPort, 0, 0);
-    Trace(u"Done opening ULVO connection pipe");
-  }
-  attemptFinished_ = 1;
-  open_ = 1;
-  if (login != 0) {
-    Trace(u"Opening connection FAILED");
-    return login == kLoginHttpError ? StatusModelNotSupported : StatusFailure;
-  }
-  int code = kClientCodeOk;
-  if (CPrinterInformationManager* information = InformationManager()) {
-    Trace(u"Acquiring controller version");
-    controllerVersion_ =
-        ReadUlvoText([&](std::u16string& t, int* n) { return information->GetControllerVersion(t, n); });
-    Trace(u"Controller version acquired");
-    Trace(u"Acquiring Printer Model");
-    ReadModel(code);
-    Trace(u"Printer Model acquired");
-  }
-  if (detectedType) *detectedType = detectedType_;
-  return StatusOfClientCode(code);
-}
-
-int CUlvoBackchannel::ReadModel(int& clientCode) {
-  CPrinterInformationManager* information = InformationManager();
-  model_ = ReadUlvoText([&](std::u16string& t, int* n) { return information->GetPrinterModel(t, n); }, clientCode);
-  detectedType_ = product_data::PrinterTypeOfWebServiceModel(model_);
-  return detectedType_;
-}
-
-int CUlvoBackchannel::CloseConnection() {
-  Trace(u"CloseConnection() OnGoing");
-  if (attemptStarted_ && !attemptFinished_) {
-    // The login still runs on the connection thread: no logout is sent.
-    Trace(u"Connection attempt on going - Sending interruption signal");
-    open_ = 1;
-    closed_ = 1;
-  }
-  if (open_ && !closed_) {
-    Trace(u"Close connection on going");
-    if (sessionManager_) sessionManager_->Logout();
-    if (client_) DestroyClient();
-    closed_ = 1;
-  }
-  Trace(u"CloseConnection Done");
-  interrupted_ = 0;
-  return closed_;
-}
-
-int CUlvoBackchannel::Interrupt() {
-  if (open_) {
-    interrupted_ = 1;
-    TraceStep(u"", u"Interrupting an OPENED ULVO pipe");
-  } else {
-    TraceStep(u"", u"Interrupting a NOT-YET OPENED ULVO pipe");
-  }
-  return interrupted_;
-}
-
-int CUlvoBackchannel::Unusable() const {
-  if (interrupted_) return StatusTimeout;
-  if (!open_ || !client_) return StatusFailure;
-  return 0;
-}
-
-CPrinterInformationManager* CUlvoBackchannel::InformationManager() {
-  if (!informationManager_ && client_) informationManager_ = client_->GetPrinterInformationManager();
-  return informationManager_;
-}
-
-CMediaManager* CUlvoBackchannel::MediaManager() {
-  if (!mediaManager_ && client_) mediaManager_ = client_->GetMediaManager();
-  return mediaManager_;
-}
-
-CFinisherManager* CUlvoBackchannel::FinisherManager() {
-  if (!finisherManager_ && client_) finisherManager_ = client_->GetFinisherManager();
-  return finisherManager_;
-}
 
 int CUlvoBackchannel::IsAccountingAvailable(AccountingBlock* accounting) {
   return IsAdvancedAccountingAvailable(accounting);
@@ -260,9 +63,9 @@ int CUlvoBackchannel::IsAccountingAvailable(AccountingBlock* accounting) {
 
 // The web service offers no accounting question: its controllers count as offering both.
 int CUlvoBackchannel::IsAdvancedAccountingAvailable(AccountingBlock* accounting) {
-  if (const int refused = Unusable()) return refused;
+  if (const int refused = connection_.Unusable()) return refused;
   Trace(u"Acquiring advanced accounting availability");
-  if (!InformationManager()) return StatusFailure;
+  if (!connection_.InformationManager()) return StatusFailure;
   accounting->accountingAvailable = 1;
   accounting->advancedAccounting = 1;
   Trace(u"Advanced accounting availability acquired");
@@ -271,9 +74,9 @@ int CUlvoBackchannel::IsAdvancedAccountingAvailable(AccountingBlock* accounting)
 
 int CUlvoBackchannel::IsStampAvailable(std::int32_t* stampAvailable) {
   *stampAvailable = 0;
-  if (const int refused = Unusable()) return refused;
+  if (const int refused = connection_.Unusable()) return refused;
   Trace(u"Acquiring Stamp status");
-  if (CPrinterInformationManager* information = InformationManager()) {
+  if (CPrinterInformationManager* information = connection_.InformationManager()) {
     int available = 0;
     information->IsCustomStampAvailable(&available);
     if (available == 1) *stampAvailable = 1;
@@ -283,9 +86,9 @@ int CUlvoBackchannel::IsStampAvailable(std::int32_t* stampAvailable) {
 }
 
 int CUlvoBackchannel::GetParkboxStatus(ParkboxBlock* parkbox) {
-  if (const int refused = Unusable()) return refused;
+  if (const int refused = connection_.Unusable()) return refused;
   Trace(u"Acquiring Parkbox status");
-  CPrinterInformationManager* information = InformationManager();
+  CPrinterInformationManager* information = connection_.InformationManager();
   if (!information) return StatusFailure;
   int destination = 2;
   if (information->GetJobDestination(&destination) == kDestinationNotSupported) {
@@ -298,20 +101,20 @@ int CUlvoBackchannel::GetParkboxStatus(ParkboxBlock* parkbox) {
 }
 
 int CUlvoBackchannel::GetPrinterInformation(PrinterInfoBlock* information) {
-  if (const int refused = Unusable()) return refused;
-  CPrinterInformationManager* manager = InformationManager();
+  if (const int refused = connection_.Unusable()) return refused;
+  CPrinterInformationManager* manager = connection_.InformationManager();
   if (!manager) return StatusFailure;
   Trace(u"Acquiring controller version");
   const std::u16string version =
       ReadUlvoText([&](std::u16string& t, int* n) { return manager->GetControllerVersion(t, n); });
   if (!version.empty()) {
-    controllerVersion_ = version;
+    connection_.ControllerVersion() = version;
     SetFieldText(information->controllerVersion, version.substr(0, kVersionChars));
   }
   Trace(u"controller version acquired");
   Trace(u"Acquiring Printer Model");
   int code = kClientCodeOk;
-  information->typeCode = ReadModel(code);
+  information->typeCode = connection_.ReadModel(code);
   Trace(u"Printer Model acquired");
   Trace(u"Acquiring printer margins");
   int margin = 0;
@@ -321,9 +124,9 @@ int CUlvoBackchannel::GetPrinterInformation(PrinterInfoBlock* information) {
 }
 
 int CUlvoBackchannel::GetFeedersConfiguration(O_CFeedConfig* feeders) {
-  if (const int refused = Unusable()) return refused;
+  if (const int refused = connection_.Unusable()) return refused;
   int code = kClientCodeFailed;
-  CMediaManager* media = MediaManager();
+  CMediaManager* media = connection_.MediaManager();
   CFeederList* list = media ? media->GetFeederList() : nullptr;
   if (!list) return StatusOfClientCode(code, StatusTimeout);
   const int count = list->GetCount();
@@ -358,9 +161,9 @@ int CUlvoBackchannel::GetFeedersConfiguration(O_CFeedConfig* feeders) {
 }
 
 int CUlvoBackchannel::GetMediaTypeList(MediaEntryList* mediaTypes) {
-  if (const int refused = Unusable()) return refused;
+  if (const int refused = connection_.Unusable()) return refused;
   int code = kClientCodeOk;
-  CMediaManager* media = MediaManager();
+  CMediaManager* media = connection_.MediaManager();
   CMediaTypeList* list = media ? media->GetMediaTypeList() : nullptr;
   if (!list) return StatusSuccess;
   const int count = list->GetCount();
@@ -385,9 +188,9 @@ int CUlvoBackchannel::GetMediaTypeList(MediaEntryList* mediaTypes) {
 }
 
 int CUlvoBackchannel::GetRollSizeList(RollSizeEntryList* rollSizes) {
-  if (const int refused = Unusable()) return refused;
+  if (const int refused = connection_.Unusable()) return refused;
   int code = kClientCodeOk;
-  CMediaManager* media = MediaManager();
+  CMediaManager* media = connection_.MediaManager();
   CRollSizeList* list = media ? media->GetRollSizeList() : nullptr;
   if (!list) return StatusSuccess;
   const int count = list->GetCount();
@@ -419,7 +222,7 @@ int CUlvoBackchannel::GetRollSizeList(RollSizeEntryList* rollSizes) {
 
 int CUlvoBackchannel::RunFinisherRule(FinisherBlock* finisher, PrinterStatusBlock* status) {
   int code = kClientCodeFailed;
-  CFinisherManager* manager = FinisherManager();
+  CFinisherManager* manager = connection_.FinisherManager();
   CFinisherList* list = manager ? manager->GetFinisherList() : nullptr;
   if (!list) return code;
   const int count = list->GetCount();
@@ -427,27 +230,9 @@ int CUlvoBackchannel::RunFinisherRule(FinisherBlock* finisher, PrinterStatusBloc
     CFinisher* folder = list->GetItem(i);
     if (!folder) continue;
     if (ReadUlvoText([&](std::u16string& t, int* n) { return folder->GetType(t, n); }, code) == u"Folder") {
-      if (finisher) {
-        std::int32_t* words = finisher->words;
-        if (IsIntegratedFolder(ReadUlvoText([&](std::u16string& t, int* n) { return folder->GetModel(t, n); }, code))) {
-          const auto flag = [](int (CFinisher::*get)(std::uint8_t*), CFinisher& of) {
-            std::uint8_t value = 0;
-            (of.*get)(&value);
-            return value == 1 ? 1 : 0;
-          };
-          words[4] = 1;
-          words[5] = 2;
-          words[8] = flag(&CFinisher::GetFoldProgramSupport, *folder);
-          words[9] = flag(&CFinisher::GetCrossFoldSupport, *folder);
-          words[3] = flag(&CFinisher::GetReinforcementStripSupport, *folder);
-          words[10] = flag(&CFinisher::GetFoldPackageWidthFlag, *folder);
-          words[11] = flag(&CFinisher::GetFoldPackageHeightFlag, *folder);
-        } else {
-          words[4] = 0;
-        }
-      }
+      if (finisher) ReadFolderAbilities(*folder, finisher->words, 5, code);
       if (CFinisherStatuses* statuses = manager->GetFinisherStatuses(folder)) {
-        if (StateOf(*statuses, code) == u"Stopped" && status) {
+        if (StateText(*statuses, code) == u"Stopped" && status) {
           const int reasons = statuses->GetReasonCount();
           if (reasons == 0) AppendReason(*status, {3, 4}, true);
           for (int r = 1; r <= reasons; ++r) {
@@ -469,18 +254,18 @@ int CUlvoBackchannel::RunFinisherRule(FinisherBlock* finisher, PrinterStatusBloc
 }
 
 int CUlvoBackchannel::GetFinisherStatus(FinisherBlock* finisher) {
-  if (const int refused = Unusable()) return refused;
+  if (const int refused = connection_.Unusable()) return refused;
   return StatusOfClientCode(RunFinisherRule(finisher, nullptr));
 }
 
 int CUlvoBackchannel::GetPrinterStatus(PrinterStatusBlock* status) {
-  if (const int refused = Unusable()) return refused;
+  if (const int refused = connection_.Unusable()) return refused;
   int code = kClientCodeFailed;
-  if (CPrinterInformationManager* information = InformationManager()) {
+  if (CPrinterInformationManager* information = connection_.InformationManager()) {
     CPrinterStatuses* printer = information->GetPrinterStatuses();
     CQueueStatuses* queue = information->GetQueueStatuses();
-    const std::u16string printerState = printer ? StateOf(*printer, code) : u"";
-    const std::u16string queueState = queue ? StateOf(*queue, code) : u"";
+    const std::u16string printerState = printer ? StateText(*printer, code) : u"";
+    const std::u16string queueState = queue ? StateText(*queue, code) : u"";
     if (!printerState.empty() && !queueState.empty()) {
       const bool ready = printerState == u"Idle" || printerState == u"Busy";
       const bool held = queueState == u"Suspended" || queueState == u"Stopped";

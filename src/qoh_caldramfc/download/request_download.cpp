@@ -19,7 +19,6 @@
 namespace {
 
 constexpr char16_t kUserAgent[] = u"Fyk";
-constexpr char16_t kDefinitionPath[] = u"/servlet/LVDownloadFields";
 constexpr char16_t kRequestHeaders[] = u"Accept: text/*\r\nUser-Agent: Fyk Driver\r\n";
 constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT |
                                 INTERNET_FLAG_HYPERLINK | INTERNET_FLAG_PRAGMA_NOCACHE;
@@ -72,11 +71,11 @@ bool DecodeBody(const std::string& body, std::u16string& text) {
 int CSendHTTPRequest::OpenRequest() {
   internetHandle = InternetOpenW(kUserAgent, INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
   if (internetHandle) {
-    connectionHandle = InternetConnectW(internetHandle, host, INTERNET_DEFAULT_HTTP_PORT, nullptr, nullptr,
+    connectionHandle = InternetConnectW(internetHandle, host, port, nullptr, nullptr,
                                         INTERNET_SERVICE_HTTP, kRequestFlags, 0);
   }
   if (connectionHandle) {
-    requestHandle = HttpOpenRequestW(connectionHandle, u"GET", kDefinitionPath, nullptr, nullptr, nullptr,
+    requestHandle = HttpOpenRequestW(connectionHandle, u"GET", path.c_str(), nullptr, nullptr, nullptr,
                                      kRequestFlags, kRequestContext);
   }
   if (requestHandle) return 1;
@@ -148,7 +147,7 @@ int CSendHTTPRequest::SendAndRead(const std::u16string& headers) {
   }
   rawText = text;
   definitionText = CutDoctype(text);
-  return CheckDefinitionStructure() ? kDownloaded : kNotADefinition;
+  return !checkDefinitionStructure || CheckDefinitionStructure() ? kDownloaded : kNotADefinition;
 }
 
 int CSendHTTPRequest::ReadBody(std::string& body) {

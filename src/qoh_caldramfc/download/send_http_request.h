@@ -1,7 +1,8 @@
 #pragma once
 // CSendHTTPRequest: one download of the accounting field definition from the printer's host
-// ("/servlet/LVDownloadFields" on port 80), and the questions the exports and the accounting dialog ask of the
-// downloaded (or cached) definition. Every query loads the text into its own CXMLParser and releases it.
+// ("/servlet/LVDownloadFields" on port 80, or another document where a caller addresses one), and the
+// questions the exports and the accounting dialog ask of the downloaded (or cached) definition. Every query
+// loads the text into its own CXMLParser and releases it.
 //
 // One deadline (the machine setting of download/download_timeout.h) covers the whole exchange: the send on
 // the worker thread, the status and the body, which is capped. Used by one thread at a time.
@@ -70,6 +71,11 @@ class CSendHTTPRequest {
   int language = 0;
   HANDLE printer = nullptr;
   std::u16string serviceUrl;
+  // Where the request goes on the host. A caller that addresses another document than the field definition
+  // turns the definition's structure check off.
+  INTERNET_PORT port = INTERNET_DEFAULT_HTTP_PORT;
+  std::u16string path = u"/servlet/LVDownloadFields";
+  int checkDefinitionStructure = 1;
   int downloaded = 0;
   int useUserName = 0;
   int mergeFlag = 0;

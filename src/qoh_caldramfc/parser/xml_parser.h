@@ -12,10 +12,15 @@
 // until ReleaseParser. No method lets an exception out: failures write a debug line and give the method's
 // failure result.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/wintypes.h"
+#include "parser/queue_setting_groups.h"
+#include "queue_records.h"
 #include "xml/msxml2.h"
 
 class CXMLString;
@@ -136,6 +141,31 @@ class CXMLParser {
   int SyncEnumValueID(const std::u16string& fieldId, const std::u16string& value, CXMLString& ticketValues,
                       const CXMLString& displayValues);
 
+  // ---- Queue documents (queue_caps_parse.cpp, queue_info_parse.cpp, queue_lists.cpp) --------------------
+  // Refreshes `caps.status`, then reads every capability of a document whose QueueVersion is new: -1 the
+  // version is the record's, 1 no QueueVersion (both with the capabilities untouched), else ParseQueueInfo's
+  // answer. Members the document does not supply keep their values; the media and size arrays that a new
+  // list replaces are freed (LocalFree), and the owner frees the last ones.
+  int ParseQueueCaps(QueueCapsInfo& caps);
+  // The queue's names, held flag and status: 6 when a status was read, 0 when not.
+  int ParseQueueInfo(QueueStatusInfo& status);
+
+  // ---- Queue setting readers (queue_setting_readers.cpp); setting ids are the program's own -----------
+  // 0 or 1 with what the setting holds; the setting is usable when the answer is 1 and it is present.
+  int ReadSetting(std::u16string_view settingId, SettingProbe& probe);
+  // Fill the group as far as the setting allows; answer 1. Codes beyond the list's room are dropped.
+  int ReadEnumSetting(std::u16string_view settingId, EnumSettingGroup group, EnumStart start = EnumStart::kAsHeld);
+  int ReadDoubleSetting(std::u16string_view settingId, RangeSettingGroup<double> group);
+  int ReadIntegerSetting(std::u16string_view settingId, RangeSettingGroup<std::int32_t> group);
+  // 1 with the range of the setting's first range element (all 0 from an empty bound on); 0 when a bound is
+  // missing.
+  int ReadDoubleRange(std::u16string_view settingId, double& minimum, double& maximum);
+  int ReadIntegerRange(std::u16string_view settingId, std::int32_t& minimum, std::int32_t& maximum);
+  // The same for the IntegerRange of the setting's Enumeration that `predicate` ("[...]") chooses, with the
+  // enumeration's default.
+  int ReadEnumerationRange(std::u16string_view settingId, std::u16string_view predicate, std::int32_t& minimum,
+                           std::int32_t& maximum, std::int32_t& defaultValue);
+
   // ---- Saving -----------------------------------------------------------------------------------------
   // Saves the document to `savePath`: 400 saved, 300 access denied, 2 otherwise.
   int WriteXMLOnDisk();
@@ -163,6 +193,28 @@ class CXMLParser {
   void ReportLoadFailure(bool notCreatedOrThrown) const;
   // 1 with the number of caption elements of the document whose text is `text`; 0 when it cannot be taken.
   int CountCaptionsWithText(const std::u16string& text, int& count);
+
+  // Calls `visit` with the text of each element matching "//pattern" that has one, in document order; 1 when
+  // the selection was made.
+  int VisitMatchTexts(const std::u16string& pattern, const std::function<void(const std::u16string&)>& visit);
+  // Calls `read` with the element; 1 when it answered true.
+  int ReadElement(IXMLDOMNode* element, const std::function<bool(IXMLDOMNode*)>& read);
+  // The `entry` children of the `list` elements by position, as "list/entry[position]" picks them: at each
+  // position the entry of the first list that has one there. 1 when the selection was made.
+  int ListEntriesByPosition(const std::u16string& list, const std::u16string& entry,
+                            std::vector<IXMLDOMNodePtr>& entries);
+  // The setting's enumerated codes from its allowed values (ReadEnumSetting's loop).
+  void StoreAllowedCodes(std::u16string_view settingId, EnumSettingGroup group);
+  // The readers of ParseQueueCaps, each answering 1.
+  int ReadFolderPresence(QueueCapsInfo& caps);
+  int ReadFinishingUnits(QueueCapsInfo& caps);
+  int ReadPhysicalMargins(QueueCapsInfo& caps);
+  int ReadMediaList(QueueCapsInfo& caps);
+  int ReadStandardSizes(QueueCapsInfo& caps);
+  int ReadBindingEdgeWidth(QueueCapsInfo& caps);
+  int ReadResolutions(QueueCapsInfo& caps);
+  // The code of the setting's default value; 0 when it has none that CapabilityValueTable knows.
+  std::int32_t DefaultValueCode(std::u16string_view settingId);
 
   // Successful CoInitialize calls of this instance not yet given back.
   unsigned heldComInitializations_ = 0;

@@ -2,23 +2,24 @@
 
 #include <array>
 
-#include "frame/language_texts.h"
+#include "frame/text_boxes.h"
 #include "store/store_integers.h"
-#include "ui/winuser.h"
 
 namespace {
 
-constexpr UINT kServiceFailedCaptionText = 6282;
-constexpr UINT kServiceFailedMessageText = 6283;
 constexpr int kDefinitionChanged = 100;
 constexpr int kDefinitionUnchanged = -1;
 constexpr int kFailed = 1;
 
 int ShowServiceFailure(HANDLE printer, int languageIndex) {
-  const std::u16string message = LoadTextById(kServiceFailedMessageText, nullptr, languageIndex, printer);
-  const std::u16string caption = LoadTextById(kServiceFailedCaptionText, nullptr, languageIndex, printer);
-  MessageBoxW(nullptr, message.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+  ShowTextBox(kServiceFailedCaptionText, kServiceFailedMessageText, nullptr, languageIndex, printer);
   return kFailed;
+}
+
+// The provider's text buffer as a text, its terminator assured.
+std::u16string TextOf(std::array<WCHAR, kProviderTextUnits>& buffer) {
+  buffer.back() = u'\0';
+  return buffer.data();
 }
 
 }  // namespace
@@ -45,8 +46,7 @@ int QueryAccountingUrl(HANDLE printer, const char16_t* host, std::u16string& url
   if (call == ProviderCall::kNoPath) return kFailed;
   // A provider that is missing or fails gives no stamp worth keeping.
   if (call == ProviderCall::kNotBound || result == kFailed) return ShowServiceFailure(printer, languageIndex);
-  urlBuffer.back() = u'\0';
-  url = urlBuffer.data();
+  url = TextOf(urlBuffer);
   if (storedStamp == 0) {
     WriteAccountingStamp(printer, stamp);
     return result;
@@ -56,4 +56,28 @@ int QueryAccountingUrl(HANDLE printer, const char16_t* host, std::u16string& url
     return kDefinitionChanged;
   }
   return kDefinitionUnchanged;
+}
+
+int QueryQueueUrl(HANDLE printer, INT_PTR first, INT_PTR second, std::u16string& url) {
+  std::int32_t result = kFailed;
+  std::array<WCHAR, kProviderTextUnits> urlBuffer{};
+  CallUrlProvider<PFN_GetQueueURL>(printer, "GetQueueURL",
+                                   [&](auto getUrl) { result = getUrl(first, second, urlBuffer.data()); });
+  if (result == kFailed) return kFailed;
+  url = TextOf(urlBuffer);
+  return result;
+}
+
+int QueryRefreshedQueueStatus(HANDLE printer, INT_PTR first, INT_PTR second, std::int32_t& held,
+                              std::u16string& statusName) {
+  std::int32_t result = kFailed;
+  std::int32_t heldAnswer = 0;
+  std::array<WCHAR, kProviderTextUnits> nameBuffer{};
+  CallUrlProvider<PFN_GetRefreshedQueueStatus>(printer, "GetRefreshedQueueStatus", [&](auto getStatus) {
+    result = getStatus(first, second, &heldAnswer, nameBuffer.data());
+  });
+  if (result == kFailed) return kFailed;
+  held = heldAnswer;
+  statusName = TextOf(nameBuffer);
+  return result;
 }

@@ -36,3 +36,12 @@ int QuerySovAccountingEnabled(HANDLE printer, const char16_t* host, std::int32_t
 // written). Otherwise, with a stored stamp "F3214": 100 when the provider's is greater (and stored), -1 when
 // not; without one: the provider's result, its stamp stored. `url` receives the provider's accounting URL.
 int QueryAccountingUrl(HANDLE printer, const char16_t* host, std::u16string& url, int languageIndex);
+
+// The queue's URL from the provider, given the caller's two values unchanged: 1 when the provider cannot be
+// used or fails (no box; `url` untouched), else its result.
+int QueryQueueUrl(HANDLE printer, INT_PTR first, INT_PTR second, std::u16string& url);
+
+// The queue's held flag and status name from the provider, given the caller's two values unchanged: 1 when
+// the provider cannot be used or fails (no box; the outputs untouched), else its result.
+int QueryRefreshedQueueStatus(HANDLE printer, INT_PTR first, INT_PTR second, std::int32_t& held,
+                              std::u16string& statusName);

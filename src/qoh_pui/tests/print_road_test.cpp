@@ -151,6 +151,7 @@ TEST_F(BackchannelRoadTest, InitialisationAndDoPrinterConnectionRunTheRealModule
   info.pLocation = location.data();
   info.pPrintProcessor = processor.data();
   std::size_t traced = winplat::trace::read_all().size();
+  ASSERT_TRUE(winplat::testing::add_test_port(port)) << GetLastError();
   const HANDLE tagged = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
   ASSERT_NE(tagged, nullptr) << GetLastError();
   ExpectFailsafeQuerySince(traced);

@@ -3,6 +3,7 @@
 #include "entry/dialog_requests.h"
 #include "entry/translated_string.h"
 #include "error_dialog/error_request.h"
+#include "finishing/finishing_page_factory.h"
 #include "finishing/printer_name_dialog.h"
 #include "sheet/warning_dialog.h"
 
@@ -31,6 +32,11 @@ class ProductDialogs final : public DialogRequests {
     dialog.m_printer = request.printer;
     const int result = static_cast<int>(dialog.DoModal());
     return {result, result == IDOK ? dialog.m_checkResult : 0};
+  }
+
+  std::unique_ptr<CPropertyPage> CreateFinishingPage(const FinishingPageRequest& request) override {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    return CreateFinishingPageFor(request);
   }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// The DLL's own dialogs behind DialogRequests: the error dialog, the printer-name prompt and the plot-driver
-// warning. The DLL installs them when it starts and takes them back when it ends; the other entries keep their
-// stand-in answers.
+// The DLL's own dialogs behind DialogRequests: the error dialog, the printer-name prompt, the plot-driver
+// warning and the finishing pages. The DLL installs them when it starts and takes them back when it ends; the
+// other entries keep their stand-in answers.
 
 class DialogRequests;
 

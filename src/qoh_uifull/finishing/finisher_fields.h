@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "finishing/folder_capabilities.h"
+
 enum FinisherField : int {
   kIntegratedReceivingTray = 0,
   kLowerOutputTray = 1,
@@ -28,13 +30,6 @@ inline constexpr std::int32_t kLowerOutputTrayBit = 16;
 inline constexpr std::int32_t kVornFolderKind = 2;
 inline constexpr std::int32_t kJivFoldKind = 3;
 
-// FolderCapabilities bits.
-inline constexpr std::int32_t kFolderIntegrated = 1;
-inline constexpr std::int32_t kFolderFirstFold = 2;
-inline constexpr std::int32_t kFolderFullFold = 4;
-inline constexpr std::int32_t kFolderReinforcement = 8;
-inline constexpr std::int32_t kFolderNarrowFolding = 16;
-inline constexpr std::int32_t kFolderSwitchableCrossfold = 32;
 
 // The models whose Vorn folder is configured with its capabilities.
 inline bool HasVornFolderCapabilities(std::int32_t modelCode) { return modelCode == 28 || modelCode == 30; }

@@ -201,8 +201,6 @@ BOOL MergeAcquiredInformation(PrinterDescription& d, HANDLE printer, BOOL withMe
   if (acquired && record.printerInfo.margin != kNotReported) {
     d.TMar = d.LMar = d.RMar = d.BMar = record.printerInfo.margin;
   }
-  FreeFeedersBlock(&record.feeders);
-  FreeMediaEntryList(&record.mediaTypes);
-  FreeRollSizeEntryList(&record.rollSizes);
+  FreeBackchannelResults(&record);
   return TRUE;
 }

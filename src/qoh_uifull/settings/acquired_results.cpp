@@ -88,6 +88,12 @@ void FreeFeedersBlock(O_CFeedConfig* block) {
 void FreeMediaEntryList(MediaEntryList* list) { FreeList<MediaEntry>(list); }
 void FreeRollSizeEntryList(RollSizeEntryList* list) { FreeList<RollSizeEntry>(list); }
 
+void FreeBackchannelResults(BackchannelConnectionOut* record) {
+  FreeFeedersBlock(&record->feeders);
+  FreeMediaEntryList(&record->mediaTypes);
+  FreeRollSizeEntryList(&record->rollSizes);
+}
+
 void CopyFeedersBlock(const O_CFeedConfig* source, O_CFeedConfig* destination) {
   if (!source || !destination) return;
   destination->rolls = source->rolls;

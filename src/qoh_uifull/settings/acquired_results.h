@@ -18,6 +18,8 @@ void InitRollSizeEntryList(RollSizeEntryList* list);
 void FreeFeedersBlock(O_CFeedConfig* block);
 void FreeMediaEntryList(MediaEntryList* list);
 void FreeRollSizeEntryList(RollSizeEntryList* list);
+// Frees all three heap parts of a result record.
+void FreeBackchannelResults(BackchannelConnectionOut* record);
 
 // Deep copies into an empty destination part; an allocation failure leaves an empty part (or a feeder
 // without media), never a count without an array.

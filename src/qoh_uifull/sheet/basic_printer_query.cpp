@@ -39,11 +39,7 @@ bool ReadHost(CRegistryOperations& store, PrinterQueryState& query) {
 // A results record with its heap parts freed when it goes.
 struct QueryResults {
   QueryResults() { InitBackchannelResults(&record); }
-  ~QueryResults() {
-    FreeFeedersBlock(&record.feeders);
-    FreeMediaEntryList(&record.mediaTypes);
-    FreeRollSizeEntryList(&record.rollSizes);
-  }
+  ~QueryResults() { FreeBackchannelResults(&record); }
   QueryResults(const QueryResults&) = delete;
   QueryResults& operator=(const QueryResults&) = delete;
   BackchannelConnectionOut record;

@@ -9,9 +9,11 @@
 #include "settings/debug_trace.h"
 #include "settings/definition_keys.h"
 #include "sheet/finishing_page_request.h"
+#include "sheet/image_page_template.h"
 #include "sheet/sheet_icon_ids.h"
 #include "sheet/sheet_page_removal.h"
 #include "sheet/sheet_tab_rows.h"
+#include "sheet/sheet_tab_titles.h"
 #include "ui/commctrl.h"
 
 namespace {
@@ -36,8 +38,20 @@ CMyPropertySheet::CMyPropertySheet(CWnd* parent, PropertySheetContext* context, 
   // Short of memory the sheet opens without its Basic page.
   basicPage_.reset(new (std::nothrow) CBasicPropertyPage(context_, kPageTitles, kPageTitleCount));
   pageOfKind_[kBasicPageKind] = basicPage_.get();
+  layoutPage_.SetContext(context_);
+  pageOfKind_[kLayoutPageKind] = &layoutPage_;
+  imagePage_.SetContext(context_);
+  imagePage_.UseTemplate(ChooseImagePageTemplate(description));
+  pageOfKind_[kImagePageKind] = &imagePage_;
+  aboutPage_.SetContext(context_);
+  pageOfKind_[kAboutPageKind] = &aboutPage_;
   finishingPage_ = CurrentDialogs().CreateFinishingPage(MakeFinishingPageRequest(*context_, store_));
   pageOfKind_[kFinishingPageKind] = finishingPage_.get();
+  stampingPage_.SetContext(context_);
+  pageOfKind_[kStampingPageKind] = &stampingPage_;
+  userPreferencesPage_.reset(
+      new (std::nothrow) CUserPreferences(context_, kPageTitles, kPageTitleCount, pagePresent_));
+  pageOfKind_[kUserPreferencesPageKind] = userPreferencesPage_.get();
   AddPagesInTabOrder();
   ChooseTabRows();
 }
@@ -82,15 +96,5 @@ BOOL CMyPropertySheet::OnInitDialog() {
 void CMyPropertySheet::SetTabTitles() {
   CTabCtrl* tabs = GetTabControl();
   if (tabs == nullptr) return;
-  int tab = 0;
-  for (const PageTitleEntry& entry : kPageTitles) {
-    if (!pagePresent_[entry.kind]) continue;
-    CString title;
-    LoadTranslatedString(title, static_cast<UINT>(entry.titleId), context_->devMode->LanguageIndex,
-                         context_->printer, &context_->languageModule);
-    TCITEMW item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = const_cast<LPWSTR>(title.GetString());
-    tabs->SetItem(tab++, &item);
-  }
+  SetSheetTabTitles(tabs->GetSafeHwnd(), *context_, kPageTitles, kPageTitleCount, pagePresent_);
 }

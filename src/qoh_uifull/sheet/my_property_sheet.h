@@ -7,9 +7,14 @@
 #include <memory>
 
 #include "settings/registry_operations.h"
+#include "sheet/about_property_page.h"
 #include "sheet/basic_property_page.h"
+#include "sheet/image_property_page.h"
+#include "sheet/layout_property_page.h"
 #include "sheet/page_titles.h"
 #include "sheet/property_sheet_context.h"
+#include "sheet/stamping_page.h"
+#include "sheet/user_preferences_page.h"
 #include "ui/afxdlgs.h"
 
 class CMyPropertySheet : public CPropertySheet {
@@ -35,6 +40,11 @@ class CMyPropertySheet : public CPropertySheet {
   CString caption_;
   std::unique_ptr<CBasicPropertyPage> basicPage_;
   std::unique_ptr<CPropertyPage> finishingPage_;
+  std::unique_ptr<CUserPreferences> userPreferencesPage_;
+  CLayoutPropertyPage layoutPage_;
+  CImagePropertyPage imagePage_;
+  CAboutPropertyPage aboutPage_;
+  CStampingPropertyPage stampingPage_;
   CPropertyPage* pageOfKind_[kPageTitleCount] = {};  // the sheet's pages by kind; null: none of that kind
   std::int32_t pagePresent_[kPagePresentSlots] = {};
 };

@@ -21,7 +21,8 @@ void InitStampSettings(HANDLE printer, StampSettings* settings) {
   if (ReadFullDescription(&store, description.get(), 0)) {
     settings->StPosDef = description->StPosDef;
     settings->StDefDef = description->StDefDef;
-    settings->StFontNList = description->StFontND;
+    // The description names its default font by list position; the record keeps the printer's font value.
+    settings->StFontNList = description->StFontND + description->StFontIndex;
     settings->StFontDef = description->StFontDef;
   }
   FreeDescriptionLists(*description);

@@ -13,7 +13,7 @@ inline constexpr std::int32_t kDefaultStampFontSize = 14;  // points
 struct StampSettings {
   std::int32_t StPosDef;     // position index
   std::int32_t StDefDef;     // 0 no stamp, 1 mandatory for all users, 2 optional
-  std::int32_t StFontNList;  // font value
+  std::int32_t StFontNList;  // font value: list position + the description's StFontIndex
   std::int32_t StFontDef;    // font size in points
   char16_t StText[kStampTextChars];  // with field placeholders, NUL-terminated
 };

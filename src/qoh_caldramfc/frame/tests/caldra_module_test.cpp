@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "base/resources.h"
 #include "base/version.h"
 #include "entry_test_support.h"
+#include "testing/exported_symbols.h"
 #include "testing/machine_root_fixture.h"
 
 namespace {
@@ -29,13 +31,18 @@ class CaldraModuleTest : public winplat::testing::MachineRootTest {
   HMODULE module_ = nullptr;
 };
 
-TEST_F(CaldraModuleTest, ExportsItsFunctionsAndNoOther) {
-  for (const char* name : {"GetAcctgValuesFromRegistry", "DeleteOldXMLFile", "GetCaldraAvailInfo"}) {
-    EXPECT_NE(GetProcAddress(module_, name), nullptr) << name;
+TEST_F(CaldraModuleTest, ExportsItsNineFunctionsAndNoOther) {
+  std::set<std::string> names;
+  // Template instances that the standard library marks visible are no exports that a caller binds by name.
+  for (const std::string& name : winplat::testing::exported_symbols(winplat::testing::output_dir() / "jivfykxml.dll")) {
+    if (!name.starts_with("_Z")) names.insert(name);
   }
-  for (const char* name : {"IsAccountingEnabled", "CleanClearValuesFromRegistry", "ShowCaldraDialog",
-                           "GetCaldraAcctgInfo", "GetQueueCaps", "LoadTextById", "ShowErrorDialog",
-                           "QueryAccountingUrl", "CheckAvailability"}) {
+  EXPECT_EQ(names, (std::set<std::string>{"GetCaldraAvailInfo", "ShowCaldraDialog", "GetAcctgValuesFromRegistry",
+                                          "DeleteOldXMLFile", "GetCaldraAcctgInfo", "GetQueueCaps",
+                                          "GetQueueStatusUpdate", "GetTokenFromXML", "GetResponseFromXML", "DllMain",
+                                          "winplat_resources"}));
+  for (const std::string& name : names) EXPECT_NE(GetProcAddress(module_, name.c_str()), nullptr) << name;
+  for (const char* name : {"IsAccountingEnabled", "CleanClearValuesFromRegistry"}) {
     EXPECT_EQ(GetProcAddress(module_, name), nullptr) << name;
   }
 }

@@ -21,6 +21,39 @@ inline constexpr char16_t kStorePath[] = u"Printers\\Information\\Nimbel\\0b6f3c
 
 enum class Provider { kScripted, kWithoutFunctions, kNone };
 
+// Puts the provider into the driver folder (ending in a backslash), or leaves it without one.
+inline void InstallProvider(const std::u16string& driverFolder, Provider provider) {
+  if (provider == Provider::kNone) return;
+  const std::filesystem::path module = winplat::testing::test_bin_dir() / "url_provider" /
+                                       (provider == Provider::kScripted ? "scripted" : "bare") / "jivfyksoap.dll";
+  const std::optional<std::filesystem::path> target = winplat::map_path(driverFolder + u"jivfyksoap.dll");
+  ASSERT_TRUE(target);
+  std::filesystem::copy_file(module, *target, std::filesystem::copy_options::overwrite_existing);
+}
+
+// A scripted answer of the stand-in: a number, or a text.
+inline void ScriptProvider(const char16_t* name, std::int32_t value) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, scripted_provider::kScriptKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  const auto dword = static_cast<DWORD>(value);
+  EXPECT_EQ(RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dword), sizeof dword),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+inline void ScriptProviderText(const char16_t* name, std::u16string_view text) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, scripted_provider::kScriptKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  const std::u16string value(text);
+  EXPECT_EQ(RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                           static_cast<DWORD>((value.size() + 1) * sizeof(char16_t))),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
 class ProviderTest : public frame_test::FramePrinterTest {
  protected:
   void SetUp() override {
@@ -31,25 +64,8 @@ class ProviderTest : public frame_test::FramePrinterTest {
               static_cast<DWORD>(ERROR_SUCCESS));
   }
 
-  void Install(Provider provider) const {
-    if (provider == Provider::kNone) return;
-    const std::filesystem::path module = winplat::testing::test_bin_dir() / "url_provider" /
-                                         (provider == Provider::kScripted ? "scripted" : "bare") / "jivfyksoap.dll";
-    const std::optional<std::filesystem::path> target = winplat::map_path(driverFolder_ + u"jivfyksoap.dll");
-    ASSERT_TRUE(target);
-    std::filesystem::copy_file(module, *target, std::filesystem::copy_options::overwrite_existing);
-  }
-
-  static void Script(const char16_t* name, std::int32_t value) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, scripted_provider::kScriptKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                              &key, nullptr),
-              ERROR_SUCCESS);
-    const auto dword = static_cast<DWORD>(value);
-    EXPECT_EQ(RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dword), sizeof dword),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
-  }
+  void Install(Provider provider) const { InstallProvider(driverFolder_, provider); }
+  static void Script(const char16_t* name, std::int32_t value) { ScriptProvider(name, value); }
   // A value the provider recorded, as its bytes; nothing when it did not.
   static std::optional<std::u16string> RecordedBytes(const char16_t* name) {
     HKEY key = nullptr;

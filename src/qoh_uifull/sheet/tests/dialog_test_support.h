@@ -47,6 +47,19 @@ inline std::u16string TopicPage(std::u16string_view topic) {
   return std::u16string(kHelpFile) + u"::/JVFYK_LA-" + std::u16string(topic) + u".htm>second";
 }
 
+// The texts of a combo box's items, in order.
+inline std::vector<std::u16string> ComboItems(winplat::ui::DialogSession& dialog, int control) {
+  const HWND combo = dialog.item(control);
+  std::vector<std::u16string> items;
+  const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    WCHAR text[256] = {};
+    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    items.emplace_back(text);
+  }
+  return items;
+}
+
 // A field of the DEVMODE by its place in the record.
 struct Field {
   std::size_t offset;

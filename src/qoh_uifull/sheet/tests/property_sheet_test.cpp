@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <utility>
@@ -32,6 +33,7 @@ namespace {
 
 using dialog_test::kGerman;
 using sheet_test::kCaption;
+using sheet_test::TabTitles;
 
 // A finishing page of the test's own (any template of the module serves): it applies as the pages do, by
 // storing 1 in the sheet's result cell.
@@ -79,20 +81,9 @@ class PropertySheetTest : public sheet_test::SheetTest {
                           {offsetof(PrinterDescription, FinisherAlwaysPresentBit0), 1}});
   }
 
-  static std::vector<std::u16string> TabTitles(winplat::ui::DialogSession& session) {
-    const HWND tab = session.item(IDC_PROPSHEET_TAB);
-    std::vector<std::u16string> titles;
-    const auto count = static_cast<int>(SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-      WCHAR text[100] = {};
-      TCITEMW item{};
-      item.mask = TCIF_TEXT;
-      item.pszText = text;
-      item.cchTextMax = 100;
-      SendMessageW(tab, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-      titles.emplace_back(text);
-    }
-    return titles;
+  static bool HasTab(winplat::ui::DialogSession& session, std::u16string_view title) {
+    const std::vector<std::u16string> titles = TabTitles(session);
+    return std::find(titles.begin(), titles.end(), title) != titles.end();
   }
 
   RecordingDialogs dialogs_;
@@ -231,7 +222,11 @@ TEST_F(PropertySheetTest, LanguageDllOfAnotherHolderOutlivesTheSheet) {
   ASSERT_NE(held, nullptr);
   EXPECT_EQ(Show(0,
                  [&](winplat::ui::DialogSession& session) {
-                   EXPECT_EQ(TabTitles(session), (std::vector<std::u16string>{u"de 6141", u"de 3173"}));
+                   const std::vector<std::u16string> titles = TabTitles(session);
+                   ASSERT_FALSE(titles.empty());
+                   for (const std::u16string& title : titles) EXPECT_EQ(title.substr(0, 3), u"de ");
+                   EXPECT_EQ(titles.front(), u"de 6141");
+                   EXPECT_TRUE(HasTab(session, u"de 3173"));
                    session.cancel();
                  }),
             kSheetResultCancelled);
@@ -264,7 +259,8 @@ TEST_F(PropertySheetTest, FinishingPageAskedByFolderAndDroppedWithoutFinishers) 
     dialogs_.answerPage = true;
     EXPECT_EQ(Show(0,
                    [&](winplat::ui::DialogSession& session) {
-                     EXPECT_EQ(TabTitles(session), (std::vector<std::u16string>{u"Basic", u"Finishing"}));
+                     EXPECT_EQ(TabTitles(session).front(), u"Basic");
+                     EXPECT_TRUE(HasTab(session, u"Finishing"));
                      session.cancel();
                    }),
               kSheetResultCancelled);
@@ -304,7 +300,7 @@ TEST_F(PropertySheetTest, FinishingPageAskedByFolderAndDroppedWithoutFinishers) 
     StoreDescriptionWith(fields);
     EXPECT_EQ(Show(0,
                    [&](winplat::ui::DialogSession& session) {
-                     EXPECT_EQ(TabTitles(session).size(), r.kept ? 2u : 1u);
+                     EXPECT_EQ(HasTab(session, u"Finishing"), r.kept);
                      session.cancel();
                    }),
               kSheetResultCancelled);

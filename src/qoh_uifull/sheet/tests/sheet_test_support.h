@@ -22,17 +22,54 @@
 #include "entry/printer_helpers.h"
 #include "sheet/cut_size_page_ids.h"
 #include "sheet/show_real_preferencies.h"
+#include "testing/test_printers.h"
 #include "ui/afxdlgs.h"
+#include "ui/commctrl.h"
+#include "ui/modal_driver.h"
 
 namespace sheet_test {
 
 inline constexpr char16_t kCaption[] = u"Plotter document settings";
+
+// The titles of the sheet's tabs, in tab order.
+inline std::vector<std::u16string> TabTitles(winplat::ui::DialogSession& sheet) {
+  const HWND tab = sheet.item(IDC_PROPSHEET_TAB);
+  std::vector<std::u16string> titles;
+  const auto count = static_cast<int>(SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    WCHAR text[100] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 100;
+    SendMessageW(tab, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    titles.emplace_back(text);
+  }
+  return titles;
+}
 
 // A second page (any template of the module serves), so that the Basic page can be left and shown again.
 class SecondPage : public CPropertyPage {
  public:
   SecondPage() : CPropertyPage(IDD_CUT_SIZE) {}
 };
+
+// Runs `page` first in a sheet of its own with a second page after it; the script plays the user and closes
+// the sheet.
+inline INT_PTR RunBesideSecondPage(CPropertyPage& page, const char16_t* caption,
+                                   const std::function<void(winplat::ui::DialogSession& sheet,
+                                                            winplat::ui::DialogSession& page)>& script) {
+  SecondPage second;
+  CPropertySheet sheet(caption);
+  sheet.m_psh.dwFlags |= PSH_HASHELP;
+  sheet.AddPage(&page);
+  sheet.AddPage(&second);
+  winplat::ui::ModalDriver::instance().expect_dialog([&](winplat::ui::DialogSession& session) {
+    winplat::ui::DialogSession current = session.current_page();
+    script(session, current);
+  });
+  return sheet.DoModal();
+}
 
 // The sheet's neighbours as a test wants them: a second page when asked for one, which also gives the test
 // the sheet's description, and a custom sizes dialog that runs the test's change and answers as told.
@@ -81,6 +118,7 @@ class SheetTest : public dialog_test::OptionDialogTest {
   }
 
   void SetPort(std::u16string port, DWORD attributes) {
+    ASSERT_TRUE(winplat::testing::add_test_port(port)) << GetLastError();
     PRINTER_INFO_2W* info = nullptr;
     ASSERT_EQ(GetPrinterInfo2(printer_, &info), 1);
     info->pPortName = port.data();
@@ -155,15 +193,7 @@ class BasicPageSheetTest : public SheetTest {
   }
 
   static std::vector<std::u16string> Items(winplat::ui::DialogSession& page, int control) {
-    const HWND combo = page.item(control);
-    std::vector<std::u16string> items;
-    const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-      WCHAR text[200] = {};
-      SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-      items.emplace_back(text);
-    }
-    return items;
+    return dialog_test::ComboItems(page, control);
   }
 
   // The last message box's text and caption.

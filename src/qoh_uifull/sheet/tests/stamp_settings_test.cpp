@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "sheet/tests/page_size_test_support.h"
 
@@ -20,16 +21,25 @@ StampSettings Dirty() {
 }
 
 TEST_F(StampSettingsTest, DescriptionDefaultsReplaceTheFixedOnes) {
-  HANDLE printer = PrinterWithDefinition(
-      "<StPosDef>3</StPosDef><StDefDef>2</StDefDef><StFontND>4</StFontND><StFontDef>22</StFontDef>");
-  StampSettings settings = Dirty();
-  InitStampSettings(printer, &settings);
-  EXPECT_EQ(settings.StPosDef, 3);
-  EXPECT_EQ(settings.StDefDef, 2);
-  EXPECT_EQ(settings.StFontNList, 4);
-  EXPECT_EQ(settings.StFontDef, 22);
-  const StampSettings zero{};
-  EXPECT_EQ(std::memcmp(settings.StText, zero.StText, sizeof zero.StText), 0);
+  // The default font is a list position; the record keeps the printer's font value, as "STFN" does.
+  struct Case {
+    const char* fontIndex;
+    std::int32_t fontValue;
+  };
+  for (const Case& c : {Case{"", 4}, Case{"<StFontIndex>2</StFontIndex>", 6}}) {
+    SCOPED_TRACE(c.fontIndex);
+    HANDLE printer = PrinterWithDefinition(
+        std::string("<StPosDef>3</StPosDef><StDefDef>2</StDefDef><StFontND>4</StFontND><StFontDef>22</StFontDef>") +
+        c.fontIndex);
+    StampSettings settings = Dirty();
+    InitStampSettings(printer, &settings);
+    EXPECT_EQ(settings.StPosDef, 3);
+    EXPECT_EQ(settings.StDefDef, 2);
+    EXPECT_EQ(settings.StFontNList, c.fontValue);
+    EXPECT_EQ(settings.StFontDef, 22);
+    const StampSettings zero{};
+    EXPECT_EQ(std::memcmp(settings.StText, zero.StText, sizeof zero.StText), 0);
+  }
 }
 
 TEST_F(StampSettingsTest, UnreadableDescriptionLeavesTheFixedDefaults) {

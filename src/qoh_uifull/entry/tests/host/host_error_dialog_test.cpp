@@ -136,6 +136,7 @@ TEST_F(HostErrorDialogTest, FailedQueryAtPrinterInitialisationAnswersAtOnce) {
   info.pDriverName = driverName.data();
   info.pLocation = location.data();
   info.Attributes = PRINTER_ATTRIBUTE_QUEUED;
+  ASSERT_TRUE(winplat::testing::add_test_port(port)) << GetLastError();
   printer_ = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
   ASSERT_NE(printer_, nullptr) << GetLastError();
   std::vector<std::u16string> answered;

@@ -1,0 +1,40 @@
+#pragma once
+// The fold programs of the controller's finisher document, read through the "Msxml2.DOMDocument" object.
+// Built over one answer text, used for one ReadTemplates and destroyed. The calling thread's COM
+// initialisation is held only while ReadTemplates runs; nothing outside the text is ever opened.
+
+#include <string>
+#include <string_view>
+
+#include "finishing/fold_templates.h"
+#include "xml/msxml2.h"
+
+class CFoldTemplatesMSXMLNode final : public IFoldTemplatesNode {
+ public:
+  explicit CFoldTemplatesMSXMLNode(std::u16string_view text);
+  ~CFoldTemplatesMSXMLNode() override;
+  CFoldTemplatesMSXMLNode(const CFoldTemplatesMSXMLNode&) = delete;
+  CFoldTemplatesMSXMLNode& operator=(const CFoldTemplatesMSXMLNode&) = delete;
+
+  // The programs of the first "foldPrograms" element; a text that is not XML, or holds no program, leaves
+  // `templates` as it was.
+  void ReadTemplates(IFoldTemplates* templates) override;
+
+  // Codes of the document's words; `other` for any other text.
+  static int FoldOperationFromText(std::u16string_view text, int other);
+  static int FoldMethodFromText(std::u16string_view text, int other);
+  static int FoldOptionFromText(std::u16string_view text, int other);
+
+ private:
+  int InitParser();
+  void ReleaseParser();
+  static IXMLDOMNodePtr FindFoldPrograms(IXMLDOMNodePtr node);
+  void ReadFoldPrograms(IFoldTemplates* templates);
+  static void ReadFoldProgram(IXMLDOMNodePtr program, IFoldTemplate* foldTemplate);
+  static void ReadFoldProgramDirectives(IXMLDOMNodePtr directives, IFoldTemplate* foldTemplate);
+
+  std::u16string text_;
+  IXMLDOMDocumentPtr document_;
+  // Whether InitParser's CoInitialize counted, so that ReleaseParser gives exactly that one back.
+  bool comInitialized_ = false;
+};
