@@ -42,7 +42,7 @@ Seam read_seam_file() {
 
 // The seam in force; read again after a seam of the root changed, so every process of a root follows it.
 Seam current_seam() {
-  static seams::SeamDerived<Seam> seam;
+  static auto& seam = *new seams::SeamDerived<Seam>;  // kept past exit: late destructors read the clock
   return seam.get(read_seam_file);
 }
 

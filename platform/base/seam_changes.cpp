@@ -30,7 +30,7 @@ struct MappedCount {
   std::uint64_t* count = nullptr;   // null when the count could not be mapped
 };
 
-std::mutex count_mutex;
+std::mutex count_mutex;  // constant-initialised, so usable from any static constructor
 // Never destroyed: modules unloaded while the process exits may still trace or read a seam.
 MappedCount& mapped = *new MappedCount;
 std::uint64_t roots_met = 0;

@@ -39,7 +39,7 @@ Values read_seam_file(std::string_view name) {
 // Seams are read far more often than written (some on every file write, module load or trace line), so
 // each seam's values are kept until a seam of the root changes.
 Values read_seam(std::string_view name) {
-  static std::mutex kept_mutex;
+  static auto& kept_mutex = *new std::mutex;  // kept past exit, as the map it guards
   // Never destroyed: modules unloaded while the process exits may still read a seam.
   static auto& kept = *new std::map<std::string, std::unique_ptr<SeamDerived<Values>>, std::less<>>;
   SeamDerived<Values>* seam = nullptr;

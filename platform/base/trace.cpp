@@ -20,7 +20,7 @@ fs::path sink_file() { return winplat::machine_root() / "state" / "trace.log"; }
 
 // Looked at again only after a seam of the root changed: most lines are traced with tracing off.
 bool root_switch() {
-  static winplat::seams::SeamDerived<bool> switched_on;
+  static auto& switched_on = *new winplat::seams::SeamDerived<bool>;  // kept past exit: late destructors trace
   return switched_on.get([] {
     std::error_code ec;
     return fs::exists(switch_file(), ec);

@@ -34,7 +34,10 @@ std::vector<PortRecord> local_ports() {
   for (const auto device : kDevicePorts) ports.push_back({std::u16string(device), MonitorKind::local, std::nullopt});
   RegistryKey key;
   if (RegistryKey::open(Hive::local_machine, kLocalPortsKey, &key) == ERROR_SUCCESS) {
-    for (auto& value : key.values()) ports.push_back({std::move(value.name), MonitorKind::local, std::nullopt});
+    // Installers list the device ports there too; each is listed once.
+    for (auto& value : key.values()) {
+      if (!is_device_port(value.name)) ports.push_back({std::move(value.name), MonitorKind::local, std::nullopt});
+    }
   }
   return ports;
 }

@@ -1,5 +1,6 @@
 #include "download/http_backchannel.h"
 
+#include <algorithm>
 #include <new>
 #include <string_view>
 
@@ -164,12 +165,18 @@ bool CHTTPBackchannel::ReadBody(bool header) {
       LeaveCriticalSection(sharedLock_);
       return readOk != FALSE;
     }
+    const std::size_t searchFrom = text_.size() - std::min(text_.size(), kTicketEnd.size() - 1);
     try {
       text_.append(block, read);
     } catch (const std::bad_alloc&) {
-      // The block is dropped; the text read so far stays.
+      // A text with a block missing must not pass for the whole answer.
+      Trace(u"Releasing Critical section on break");
+      LeaveCriticalSection(sharedLock_);
+      return false;
     }
-    const bool ticketComplete = header && FindTicket(text_).found();
+    // Only a closing tag in the new bytes can complete the ticket; the whole text is searched only then.
+    const bool ticketComplete =
+        header && text_.find(kTicketEnd, searchFrom) != std::string::npos && FindTicket(text_).found();
     Trace(u"Releasing Critical section");
     LeaveCriticalSection(sharedLock_);
     if (ticketComplete) return true;

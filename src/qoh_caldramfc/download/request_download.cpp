@@ -142,7 +142,7 @@ int CSendHTTPRequest::SendAndRead(const std::u16string& headers) {
   if (ReadBody(body) != 0) return kFailed;
   std::u16string text;
   if (!DecodeBody(body, text)) {
-    ShowErrorDialog(printer, language, kBodyNotUtf8Error, nullptr);
+    if (reportErrors) ShowErrorDialog(printer, language, kBodyNotUtf8Error, nullptr);
     return kFailed;
   }
   rawText = text;

@@ -76,6 +76,8 @@ class CSendHTTPRequest {
   INTERNET_PORT port = INTERNET_DEFAULT_HTTP_PORT;
   std::u16string path = u"/servlet/LVDownloadFields";
   int checkDefinitionStructure = 1;
+  // 0: a body that is not UTF-8 fails without its error dialog (the caller reports failures itself).
+  int reportErrors = 1;
   int downloaded = 0;
   int useUserName = 0;
   int mergeFlag = 0;

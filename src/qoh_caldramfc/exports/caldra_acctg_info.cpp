@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kGoOn = 0;
 constexpr int kCancelled = 1;
-constexpr int kProviderUnusable = 1;
 constexpr int kDefinitionUnchanged = -1;
 constexpr std::int32_t kNoSubmission = 0;
 constexpr std::int32_t kSameFile = 1;
@@ -94,7 +93,7 @@ DLLEXPORT int WINAPI GetCaldraAcctgInfo(LPCWSTR host, CaldraAcctgInfo* info, int
   if (info->useSovanta) {
     std::u16string url;
     const int answer = QueryAccountingUrl(printer, host, url, languageIndex);
-    if (answer == kProviderUnusable) {
+    if (answer == kProviderFailed) {
       ShowTextBox(kAdvancedAccountingFailedText, kServiceFailedMessageText, nullptr, languageIndex, printer);
       return kGoOn;
     }

@@ -37,6 +37,7 @@ int FetchQueueCaps(const HttpAddress& address, HANDLE printer, int languageIndex
   request.path = address.path;
   // A queue document is no field definition; the parse decides whether it serves.
   request.checkDefinitionStructure = 0;
+  request.reportErrors = showErrors;
   request.printer = printer;
   request.language = languageIndex;
   const int downloaded = request.Download();

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int kProviderUnusable = 1;
 
 }  // namespace
 
@@ -18,7 +17,7 @@ DLLEXPORT int WINAPI ShowCaldraDialog(LPCWSTR host, HANDLE printer, int language
   view.host = host;
   if (useSovanta) {
     const int answer = QueryAccountingUrl(printer, host, view.accountingUrl, languageIndex);
-    if (answer == kProviderUnusable) {
+    if (answer == kProviderFailed) {
       ShowTextBox(kAdvancedAccountingFailedText, kServiceFailedMessageText, nullptr, languageIndex, printer);
       return 0;
     }

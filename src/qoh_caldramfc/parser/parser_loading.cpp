@@ -2,6 +2,7 @@
 
 #include "frame/error_dialogs.h"
 #include "frame/language_texts.h"
+#include "frame/text_boxes.h"
 #include "parser/doctype_cut.h"
 #include "parser/failure_trace.h"
 #include "parser/xml_parser.h"
@@ -70,9 +71,7 @@ void CXMLParser::ReportLoadFailure(bool notCreatedOrThrown) const {
       if (notCreatedOrThrown) ShowErrorDialog(printer, language, kComponentMissingError, nullptr);
       return;
     }
-    const std::u16string message = LoadTextById(kLoadFailureMessageText, nullptr, language, printer);
-    const std::u16string caption = LoadTextById(kLoadFailureCaptionText, nullptr, language, printer);
-    MessageBoxW(nullptr, message.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+    ShowTextBox(kLoadFailureCaptionText, kLoadFailureMessageText, nullptr, language, printer);
   } catch (...) {
     TraceCurrentFailure(kInitLines);
   }

@@ -256,9 +256,10 @@ TEST_F(BackchannelRoadTest, AHundredQueriesLeaveNothingBehind) {
   const auto threads = count("/proc/self/task");
   const auto descriptors = count("/proc/self/fd");
   for (int i = 0; i < 100; ++i) ASSERT_EQ(query(), 0) << i;
-  // A thread whose end was signalled may still be unwinding for a moment.
+  // A thread whose end was signalled may still be unwinding for a moment, also one of the first query's when
+  // the count before was taken: a leak shows as more threads than then, never fewer.
   for (int look = 0; look < 500 && count("/proc/self/task") > threads; ++look) Sleep(10);
-  EXPECT_EQ(count("/proc/self/task"), threads);
+  EXPECT_LE(count("/proc/self/task"), threads);
   EXPECT_EQ(count("/proc/self/fd"), descriptors);
   EXPECT_EQ(GetModuleHandleW(u"jivfykcom.dll"), nullptr);
   EXPECT_EQ(GetModuleHandleW(u"jivfyknet.dll"), nullptr);

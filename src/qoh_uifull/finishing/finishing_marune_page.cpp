@@ -231,10 +231,8 @@ void CFinishingMarunePropertyPage::RefreshTexts() {
   const CString corner = Text(Integrated() ? kPageCornerText : kFoldMethodText);
   if (!corner.IsEmpty()) SetDlgItemText(IDC_MARUNE_CORNER_LABEL, corner);
   const CString foldmate = Text(kFoldmateText);
-  if (!foldmate.IsEmpty()) SetDlgItemText(IDC_FIN_FOLDMATE, foldmate);
-  CString withHint;
-  GetDlgItemText(IDC_FIN_FOLDMATE, withHint);
-  SetDlgItemText(IDC_FIN_FOLDMATE, withHint + Text(kFoldmateHintText));
+  // Without a translation the label keeps its text; the hint is added to it only once.
+  if (!foldmate.IsEmpty()) SetDlgItemText(IDC_FIN_FOLDMATE, foldmate + Text(kFoldmateHintText));
 
   const CString unit = Text(Settings().UnitsMM == 1 ? kMillimetreText : kInchText);
   for (const int id : {IDC_MARUNE_STRIP_UNIT, IDC_MARUNE_WIDTH_UNIT, IDC_MARUNE_HEIGHT_UNIT}) {

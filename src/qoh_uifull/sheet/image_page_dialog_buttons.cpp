@@ -48,12 +48,10 @@ void CImagePropertyPage::OnButtonAdvDataGen() {
 
 void CImagePropertyPage::OnButtonEnhanceColors() {
   CEnhanceColorsDialog dialog(this);
-  RunOnSettingsCopy(dialog, context_);
-  ActivateApplyButton();
+  if (RunOnSettingsCopy(dialog, context_)) ActivateApplyButton();
 }
 
 void CImagePropertyPage::OnButtonStamping() {
   CStamping dialog(this);
-  RunOnSettingsCopy(dialog, context_);
-  ActivateApplyButton();
+  if (RunOnSettingsCopy(dialog, context_)) ActivateApplyButton();
 }

@@ -79,7 +79,7 @@ BOOL CLayoutPropertyPage::OnInitDialog() {
   ShowScaleIcon();
 
   picture_.LoadByFlag(Description().ColAv, context_->moduleInstance, kMonochromePicture, kColourPicture);
-  *context_->result = kSheetResultCancelled;
+  // The sheet's result stays: another page may have applied already.
   TicketDisableItems();
   initialised_ = true;
   return TRUE;

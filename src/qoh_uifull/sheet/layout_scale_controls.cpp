@@ -93,7 +93,6 @@ void CLayoutPropertyPage::ApplyToMediaAvailability() {
   const bool offered = ToMediaOffered();
   if (!offered && IsDlgButtonChecked(IDC_LAYOUT_TO_MEDIA) == BST_CHECKED) {
     OnBUTTONDefault();
-    ShowScaleMode();
   }
   GetDlgItem(IDC_LAYOUT_TO_MEDIA)->EnableWindow(offered);
 }

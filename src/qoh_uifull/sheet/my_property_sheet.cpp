@@ -5,7 +5,6 @@
 #include "base/locale.h"
 #include "base/resources.h"
 #include "entry/help_paths.h"
-#include "entry/translated_string.h"
 #include "settings/debug_trace.h"
 #include "settings/definition_keys.h"
 #include "sheet/finishing_page_request.h"

@@ -204,7 +204,7 @@ void CUserPreferences::OnDefault() {
   std::int32_t units = 0;
   if (store.ReadUnitsFlag(&units) == 1) d.DefUnits = units;
   ShowUnits(d.DefUnits);
-  DevMode().UnitsMM = d.DefUnits;
+  SwitchSettingsUnit(DevMode(), d, d.DefUnits);
 
   std::int32_t language = 0;
   if (store.GetLanguageIndex(&language) == 1) {
