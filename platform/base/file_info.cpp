@@ -57,6 +57,13 @@ std::optional<FileInfo> file_info(const fs::path& host) {
   return info_from(st, parse_stored(text, length), writable);
 }
 
+std::optional<FileInfo> file_info_for_reading(const fs::path& host) {
+  struct statx st {};
+  if (statx(AT_FDCWD, host.c_str(), AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
+    return std::nullopt;
+  return info_from(st, std::nullopt, true);
+}
+
 std::optional<FileInfo> file_info(int fd) {
   struct statx st {};
   if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)

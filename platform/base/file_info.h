@@ -29,6 +29,9 @@ struct FileInfo {
 
 // Of a file or folder by path (a host file we may not write counts as read-only); nothing with errno set.
 std::optional<FileInfo> file_info(const std::filesystem::path& host);
+// The same without the stored attributes and the write check (attributes then as for a plain, writable
+// file): for an open that changes nothing, which asks only whether the entry is there and is a folder.
+std::optional<FileInfo> file_info_for_reading(const std::filesystem::path& host);
 // Of the file behind an open descriptor.
 std::optional<FileInfo> file_info(int fd);
 

@@ -88,7 +88,9 @@ Opened open_file(const fs::path& host, const OpenRequest& request) {
   const bool truncates = disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
 
   ShareGuard guard;
-  const auto existing = file_info(host);
+  // An open that changes nothing never looks at the stored attributes nor at the right to write.
+  const bool changes = access.write || access.remove || truncates || disposition == CREATE_ALWAYS;
+  const auto existing = changes ? file_info(host) : file_info_for_reading(host);
   if (existing && existing->directory()) return open_folder(host, request);
   if (existing) {
     if (disposition == CREATE_NEW) return failed(ERROR_FILE_EXISTS);

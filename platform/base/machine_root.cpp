@@ -112,6 +112,7 @@ fs::path machine_root() {
     const bool fresh = !fs::exists(root / "c" / "windows", ec);
     for (const char* folder : kStandardFolders) fs::create_directories(root / folder, ec);
     if (fresh) place_shell_standin(root);  // once: a root may lose its shell later
+    place_rundll32_standin(root);
     prepared_root = root.string();
   }
   return root;

@@ -1,5 +1,9 @@
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/winplat.h"
 
 namespace winplat {
@@ -32,6 +36,25 @@ void append_utf8(std::string& out, char32_t cp) {
 }
 
 
+
+// Appends the text's leading ASCII run, narrowed, sixteen units at a time (a shorter tail is left to the
+// caller's unit-by-unit path); answers its length.
+std::size_t append_ascii_run(std::string& out, std::u16string_view text) {
+  std::size_t run = 0;
+#if defined(__SSE2__)
+  const __m128i above_ascii = _mm_set1_epi16(static_cast<short>(0xFF80));
+  for (; run + 16 <= text.size(); run += 16) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + run));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + run + 8));
+    const __m128i beyond = _mm_and_si128(_mm_or_si128(low, high), above_ascii);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(beyond, _mm_setzero_si128())) != 0xFFFF) break;
+    char bytes[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), _mm_packus_epi16(low, high));
+    out.append(bytes, sizeof bytes);
+  }
+#endif
+  return run;
+}
 
 // Decodes one UTF-16 code point at text[i]; nothing for an unpaired surrogate.
 std::optional<char32_t> next_utf16(std::u16string_view text, std::size_t& i) {
@@ -91,6 +114,9 @@ std::optional<std::string> to_utf8_strict(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
+    // Most of a document is ASCII: a run of it is narrowed as a whole.
+    i += append_ascii_run(out, text.substr(i));
+    if (i == text.size()) break;
     const auto cp = next_utf16(text, i);
     if (!cp) return std::nullopt;
     append_utf8(out, *cp);

@@ -69,6 +69,8 @@ void enable(bool on) {
   seams::note_change();
 }
 
+bool enabled() { return user_switch() || root_switch(); }
+
 std::vector<std::u16string> read_all() {
   std::vector<std::u16string> lines;
   std::ifstream in(sink_file(), std::ios::binary);

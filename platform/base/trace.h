@@ -16,6 +16,8 @@ namespace winplat::trace {
 
 // Switches the sink on or off for every process of the machine root.
 WINPLAT_VISIBLE void enable(bool on);
+// Whether a line traced now would be written: callers with costly lines skip making them when it is not.
+WINPLAT_VISIBLE bool enabled();
 // The lines traced so far, oldest first.
 WINPLAT_VISIBLE std::vector<std::u16string> read_all();
 

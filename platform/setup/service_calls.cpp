@@ -15,6 +15,7 @@
 #include "registry/user_rights.h"
 #include "setup/service_table.h"
 #include "setup/winsvc.h"
+#include "spooler/loaded_drivers.h"
 
 namespace services = winplat::services;
 using services::Service;
@@ -199,7 +200,8 @@ WINBASEAPI BOOL WINAPI QueryServiceStatusEx(SC_HANDLE service, SC_STATUS_TYPE in
   return TRUE;
 }
 
-WINBASEAPI BOOL WINAPI ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS status) {
+// ControlService's work under the table's lock.
+static BOOL control_service(SC_HANDLE service, DWORD control, LPSERVICE_STATUS status) {
   if (control != SERVICE_CONTROL_STOP && control != SERVICE_CONTROL_INTERROGATE) {
     return fail(ERROR_INVALID_SERVICE_CONTROL);
   }
@@ -224,6 +226,15 @@ WINBASEAPI BOOL WINAPI ControlService(SC_HANDLE service, DWORD control, LPSERVIC
   found->change_to(SERVICE_STOPPED, now, found->stop_ms, found->faults.stop_hangs);
   table.save();
   *status = status_of(*found, now);
+  return TRUE;
+}
+
+WINBASEAPI BOOL WINAPI ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS status) {
+  if (!control_service(service, control, status)) return FALSE;
+  // A stopping spooler lets go of the driver files it held; outside the table's lock.
+  if (control == SERVICE_CONTROL_STOP && winplat::equal_ignoring_case(service->name, u"Spooler")) {
+    winplat::spooler::release_held_driver_files();
+  }
   return TRUE;
 }
 

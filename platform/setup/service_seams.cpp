@@ -1,7 +1,9 @@
 #include "setup/service_seams.h"
 
 #include <string>
+#include <vector>
 
+#include "base/seam_changes.h"
 #include "base/seams.h"
 #include "base/winplat.h"
 #include "setup/service_table.h"
@@ -44,8 +46,12 @@ void set_manager_open_error(DWORD error) {
 }
 
 DWORD service_state(std::u16string_view name) {
-  ServiceTable table;
-  const Service* service = table.find(name);
+  // Every spooler call asks. The table is read again only after a save, which every process of the root
+  // counts; a look takes no lock.
+  static auto& kept = *new seams::SeamDerived<std::vector<Service>>;  // kept past exit, as the count is
+  const std::vector<Service> services =
+      kept.get([] { return ServiceTable(ServiceTable::ForReading{}).services(); });
+  const Service* service = find_service(services, name);
   return service ? service->state(clock::wall_ms()) : 0;
 }
 

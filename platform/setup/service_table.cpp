@@ -14,6 +14,7 @@
 #include <map>
 
 #include "base/escaped_text.h"
+#include "base/seam_changes.h"
 #include "base/winplat.h"
 #include "setup/winsvc.h"
 
@@ -138,6 +139,12 @@ ServiceTable::ServiceTable() {
   const fs::path lock_file = state_folder("services") / "lock";
   lock_fd_ = open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (lock_fd_ >= 0) flock(lock_fd_, LOCK_EX);
+  read();
+}
+
+ServiceTable::ServiceTable(ForReading) { read(); }
+
+void ServiceTable::read() {
   std::ifstream in(table_file());
   if (!in) {
     services_.push_back(spooler());
@@ -152,10 +159,15 @@ ServiceTable::~ServiceTable() {
   if (lock_fd_ >= 0) close(lock_fd_);  // closing releases the lock
 }
 
-Service* ServiceTable::find(std::u16string_view name) {
-  const auto it = std::find_if(services_.begin(), services_.end(),
+const Service* find_service(const std::vector<Service>& services, std::u16string_view name) {
+  const auto it = std::find_if(services.begin(), services.end(),
                                [&](const Service& service) { return equal_ignoring_case(service.name, name); });
-  return it == services_.end() ? nullptr : &*it;
+  return it == services.end() ? nullptr : &*it;
+}
+
+Service* ServiceTable::find(std::u16string_view name) {
+  // The table's own services, found as in any list.
+  return const_cast<Service*>(find_service(services_, name));
 }
 
 void ServiceTable::save() const {
@@ -167,6 +179,8 @@ void ServiceTable::save() const {
   }
   std::error_code ec;
   fs::rename(temp, file, ec);
+  // Readers keep what they read until the root's count of changes moves.
+  seams::note_change();
 }
 
 }  // namespace winplat::services

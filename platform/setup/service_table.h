@@ -35,9 +35,17 @@ struct Service {
 };
 
 // Holds the root's services lock while it lives. A root that has no table yet starts with the spooler.
+// The service of that key name (any case) in the list, or null.
+const Service* find_service(const std::vector<Service>& services, std::u16string_view name);
+
 class ServiceTable {
  public:
+  // Held under the table's lock until destroyed, for a change and its save.
   ServiceTable();
+  // Read without the lock, for a look only: a save replaces the file whole (written aside and renamed over
+  // it), so a reader sees one saved table or the other.
+  struct ForReading {};
+  explicit ServiceTable(ForReading);
   ~ServiceTable();
   ServiceTable(const ServiceTable&) = delete;
   ServiceTable& operator=(const ServiceTable&) = delete;
@@ -48,6 +56,8 @@ class ServiceTable {
   void save() const;
 
  private:
+  void read();
+
   int lock_fd_ = -1;
   std::vector<Service> services_;
 };

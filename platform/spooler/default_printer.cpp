@@ -12,6 +12,7 @@ using namespace winplat::spooler;
 
 BOOL WINAPI GetDefaultPrinterW(LPWSTR pszBuffer, LPDWORD pcchBuffer) {
   if (!pcchBuffer) return fail(ERROR_INVALID_PARAMETER);
+  if (!spooler_answers()) return FALSE;
   std::optional<std::u16string> name;
   read_transaction([&] {
     const auto chosen = load_default_printer();
@@ -31,6 +32,7 @@ BOOL WINAPI GetDefaultPrinterW(LPWSTR pszBuffer, LPDWORD pcchBuffer) {
 }
 
 BOOL WINAPI SetDefaultPrinterW(LPCWSTR pszPrinter) {
+  if (!spooler_answers()) return FALSE;
   const LONG result = write_transaction([&]() -> LONG {
     if (pszPrinter && *pszPrinter) {
       const auto printer = load_printer(local_printer_name(pszPrinter));

@@ -21,7 +21,7 @@ std::optional<DriverRecord> driver_of(HANDLE printer, std::u16string* name) {
   const auto record = handle ? load_printer(handle->printer) : std::nullopt;
   if (!record) return std::nullopt;
   *name = record->name;
-  return load_driver(kEnvironments[0], record->driver);
+  return load_driver(own_environment(), record->driver);
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ INT WINAPI DeviceCapabilitiesW(LPCWSTR pDevice, LPCWSTR, WORD fwCapability, LPWS
   if (!OpenPrinterW(name.data(), &printer, nullptr)) return -1;
   INT answer = -1;
   if (const auto driver = driver_of(printer, &name)) {
-    DriverInterface dll(*driver);
+    DriverInterface dll(*driver, false);
     if (const auto call = dll.entry<PFN_DrvDeviceCapabilities>("DrvDeviceCapabilities")) {
       answer = static_cast<INT>(call(printer, name.data(), fwCapability, pOutput, const_cast<DEVMODEW*>(pDevMode)));
     } else {
@@ -53,7 +53,7 @@ BOOL query_job_attributes(HANDLE printer, const DEVMODEW* devmode, DWORD level, 
   std::u16string name;
   const auto driver = driver_of(printer, &name);
   if (!driver || level < 1 || level > 4 || !info) return FALSE;
-  DriverInterface dll(*driver);
+  DriverInterface dll(*driver, false);
   const auto call = dll.entry<PFN_DrvQueryJobAttributes>("DrvQueryJobAttributes");
   return call ? call(printer, const_cast<DEVMODEW*>(devmode), level, static_cast<LPBYTE>(info)) : FALSE;
 }
@@ -62,7 +62,7 @@ DWORD spl_device_caps(HANDLE printer, WORD capability, void* output, DWORD outpu
   std::u16string name;
   const auto driver = driver_of(printer, &name);
   if (!driver) return kGdiError;
-  DriverInterface dll(*driver);
+  DriverInterface dll(*driver, false);
   const auto call = dll.entry<PFN_DrvSplDeviceCaps>("DrvSplDeviceCaps");
   return call ? call(printer, name.data(), capability, output, output_chars, const_cast<DEVMODEW*>(devmode))
               : kGdiError;

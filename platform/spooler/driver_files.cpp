@@ -1,11 +1,15 @@
 #include "spooler/driver_files.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "base/files.h"
 #include "base/time.h"
+#include "base/version.h"
 #include "base/winplat.h"
+#include "spooler/loaded_drivers.h"
 #include "spooler/winspool.h"
 
 namespace fs = std::filesystem;
@@ -39,12 +43,32 @@ std::optional<std::u16string> source_of(const Environment& environment, std::u16
   return std::nullopt;
 }
 
-// Whether `target` must be written: it is missing, or `source` was written later.
+// The file version of a file's version resource, major part first; none when the file has none.
+std::optional<std::uint64_t> file_version(const std::u16string& path) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+  if (size == 0) return std::nullopt;
+  std::vector<BYTE> block(size);
+  if (!GetFileVersionInfoW(path.c_str(), 0, size, block.data())) return std::nullopt;
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueW(block.data(), u"\\", reinterpret_cast<LPVOID*>(&fixed), &length) || !fixed ||
+      length < sizeof(VS_FIXEDFILEINFO)) {
+    return std::nullopt;
+  }
+  return (std::uint64_t{fixed->dwFileVersionMS} << 32) | fixed->dwFileVersionLS;
+}
+
+// Whether `target` must be written: it is missing, or `source` is newer: by file version where both files
+// have one, else by the time of the last write.
 bool needs_copy(const std::u16string& source, const std::u16string& target) {
   WIN32_FILE_ATTRIBUTE_DATA from{};
   WIN32_FILE_ATTRIBUTE_DATA to{};
   if (!GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &to)) return true;
   if (!GetFileAttributesExW(source.c_str(), GetFileExInfoStandard, &from)) return true;
+  const auto source_version = file_version(source);
+  const auto target_version = file_version(target);
+  if (source_version && target_version) return *source_version > *target_version;
   return CompareFileTime(&from.ftLastWriteTime, &to.ftLastWriteTime) > 0;
 }
 
@@ -55,11 +79,13 @@ bool same_file(const std::u16string& a, const std::u16string& b) {
   return host_a && host_b && fs::equivalent(*host_a, *host_b, ec);
 }
 
-// A numbered subfolder of the version folder that does not exist yet ("1", "2", ...).
-std::u16string new_subfolder(const Environment& environment) {
+// Makes a numbered subfolder of the version folder that did not exist yet ("1", "2", ...) and answers its
+// name; none, with the last error set, when it cannot be made.
+std::optional<std::u16string> new_subfolder(const Environment& environment) {
   for (unsigned number = 1;; ++number) {
     const std::u16string name = from_utf8(std::to_string(number));
-    if (!exists(driver_version_directory(environment) + u"\\" + name)) return name;
+    if (CreateDirectoryW((driver_version_directory(environment) + u"\\" + name).c_str(), nullptr)) return name;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return std::nullopt;
   }
 }
 
@@ -92,7 +118,7 @@ DWORD install_driver_files(const Environment& environment, const std::vector<std
     // The installed file is in use: the new one waits beside it in a folder of its own.
     if (!in_use_folder) {
       in_use_folder = new_subfolder(environment);
-      if (!CreateDirectoryW((version_folder + u"\\" + *in_use_folder).c_str(), nullptr)) return GetLastError();
+      if (!in_use_folder) return GetLastError();
     }
     const std::u16string relative = *in_use_folder + u"\\" + name;
     if (!CopyFileW(source->c_str(), (version_folder + u"\\" + relative).c_str(), FALSE)) return GetLastError();
@@ -102,7 +128,22 @@ DWORD install_driver_files(const Environment& environment, const std::vector<std
 }
 
 void delete_driver_files(const Environment& environment, const std::vector<std::u16string>& files) {
-  for (const auto& file : files) DeleteFileW((driver_version_directory(environment) + u"\\" + file).c_str());
+  const std::u16string version_folder = driver_version_directory(environment);
+  std::optional<std::u16string> in_use_folder;
+  for (const auto& file : files) {
+    const std::u16string path = version_folder + u"\\" + file;
+    if (DeleteFileW(path.c_str()) || GetLastError() != ERROR_SHARING_VIOLATION) continue;
+    // A loaded module can be renamed though not deleted, as on Windows: the file in use moves out of the
+    // way into a folder of its own, where it stays until nothing holds it.
+    if (!in_use_folder) in_use_folder = new_subfolder(environment);
+    if (!in_use_folder) continue;
+    const auto from = map_path(path);
+    const auto to = map_path(version_folder + u"\\" + *in_use_folder + u"\\" + file_name_of(file));
+    if (!from || !to) continue;
+    std::error_code ec;
+    fs::rename(*from, *to, ec);
+    if (!ec) held_driver_file_moved(path);
+  }
 }
 
 }  // namespace winplat::spooler

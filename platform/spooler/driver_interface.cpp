@@ -5,6 +5,7 @@
 #include "base/modules.h"
 #include "spooler/devmode_image.h"
 #include "spooler/driver_info.h"
+#include "spooler/loaded_drivers.h"
 
 namespace winplat::spooler {
 namespace {
@@ -33,10 +34,11 @@ std::vector<BYTE> default_devmode(PFN_DrvConvertDevMode call, std::u16string& pr
 
 }  // namespace
 
-DriverInterface::DriverInterface(const DriverRecord& driver) {
+DriverInterface::DriverInterface(const DriverRecord& driver, bool for_printer) {
   if (driver.config_file.empty()) return;
   const std::u16string path = driver.path_of(driver.config_file);
   module_ = LoadLibraryW(path.c_str());
+  if (module_ && for_printer) hold_driver_file(path);
 }
 
 DriverInterface::~DriverInterface() {
@@ -46,7 +48,7 @@ DriverInterface::~DriverInterface() {
 void* DriverInterface::find(const char* name) const { return reinterpret_cast<void*>(GetProcAddress(module_, name)); }
 
 void notify_printer_event(const DriverRecord& driver, std::u16string_view printer, INT event, DWORD flags) {
-  DriverInterface dll(driver);
+  DriverInterface dll(driver, true);
   if (const auto call = dll.entry<PFN_DrvPrinterEvent>("DrvPrinterEvent")) {
     std::u16string name(printer);
     call(name.data(), event, flags, 0);
@@ -54,7 +56,7 @@ void notify_printer_event(const DriverRecord& driver, std::u16string_view printe
 }
 
 void notify_driver_event(const DriverRecord& driver, DWORD event, LPARAM lparam) {
-  DriverInterface dll(driver);
+  DriverInterface dll(driver, false);
   const auto call = dll.entry<PFN_DrvDriverEvent>("DrvDriverEvent");
   if (!call) return;
   constexpr DWORD kLevel = 3;
@@ -67,7 +69,7 @@ void notify_driver_event(const DriverRecord& driver, DWORD event, LPARAM lparam)
 }
 
 void upgrade_printer(const DriverRecord& driver, std::u16string_view printer, std::u16string_view old_directory) {
-  DriverInterface dll(driver);
+  DriverInterface dll(driver, true);
   if (const auto call = dll.entry<PFN_DrvUpgradePrinter>("DrvUpgradePrinter")) {
     std::u16string name(printer);
     std::u16string directory(old_directory);
@@ -77,7 +79,7 @@ void upgrade_printer(const DriverRecord& driver, std::u16string_view printer, st
 }
 
 std::vector<BYTE> driver_default_devmode(const DriverRecord& driver, std::u16string_view printer) {
-  DriverInterface dll(driver);
+  DriverInterface dll(driver, true);
   const auto call = dll.entry<PFN_DrvConvertDevMode>("DrvConvertDevMode");
   std::u16string name(printer);
   return call ? default_devmode(call, name) : std::vector<BYTE>{};
@@ -85,7 +87,7 @@ std::vector<BYTE> driver_default_devmode(const DriverRecord& driver, std::u16str
 
 std::vector<BYTE> convert_devmode(const DriverRecord& driver, std::u16string_view printer,
                                   const std::vector<BYTE>& devmode) {
-  DriverInterface dll(driver);
+  DriverInterface dll(driver, true);
   const auto call = dll.entry<PFN_DrvConvertDevMode>("DrvConvertDevMode");
   if (!call || devmode.empty()) return devmode;
   // The driver's own default tells the version and size to convert to.

@@ -4,7 +4,8 @@
 // a DLL that cannot be loaded, or lacks the entry point, means the call is skipped. Callers hold no
 // spooler transaction: the driver may call back into the spooler, from this or another process.
 // While the DLL is loaded the thread carries the no-desktop mark, as the spooler runs as a service: any
-// dialog or message box the driver opens is answered at once.
+// dialog or message box the driver opens is answered at once. The file of a DLL called for a printer stays
+// in use until the spooler stops (spooler/loaded_drivers.h).
 
 #include <string_view>
 #include <vector>
@@ -17,7 +18,7 @@ namespace winplat::spooler {
 
 class DriverInterface {
  public:
-  explicit DriverInterface(const DriverRecord& driver);
+  DriverInterface(const DriverRecord& driver, bool for_printer);
   ~DriverInterface();
   DriverInterface(const DriverInterface&) = delete;
   DriverInterface& operator=(const DriverInterface&) = delete;

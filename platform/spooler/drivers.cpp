@@ -71,7 +71,7 @@ std::vector<std::u16string> files_of(const DriverRecord& driver) {
 // The printers that use a driver; only printers of this machine's environment use drivers.
 std::vector<std::u16string> printers_using(const DriverRecord& driver) {
   std::vector<std::u16string> users;
-  if (driver.environment.name != kEnvironments[0].name) return users;
+  if (driver.environment.name != own_environment().name) return users;
   for (const auto& name : printer_names()) {
     const auto printer = load_printer(name);
     if (printer && equal_ignoring_case(printer->driver, driver.name)) users.push_back(printer->name);
@@ -109,7 +109,7 @@ std::vector<DriverRecord> drivers_to_list(LPWSTR environment_name, DWORD* error)
 }  // namespace
 
 BOOL WINAPI AddPrinterDriverExW(LPWSTR pName, DWORD Level, LPBYTE pDriverInfo, DWORD dwFileCopyFlags) {
-  if (!is_local_server(pName)) return fail(RPC_S_SERVER_UNAVAILABLE);
+  if (!spooler_answers() || !is_local_server(pName)) return fail(RPC_S_SERVER_UNAVAILABLE);
   if (Level != 2 && Level != 3 && Level != 6) return fail(ERROR_INVALID_LEVEL);
   if (!pDriverInfo) return fail(ERROR_INVALID_PARAMETER);
   if (!user_is_administrator()) return fail(ERROR_ACCESS_DENIED);
@@ -167,7 +167,7 @@ BOOL WINAPI EnumPrinterDriversW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, 
                                 LPDWORD pcbNeeded, LPDWORD pcReturned) {
   if (!pcbNeeded || !pcReturned) return fail(ERROR_INVALID_PARAMETER);
   *pcReturned = 0;
-  if (!is_local_server(pName)) return fail(RPC_S_SERVER_UNAVAILABLE);
+  if (!spooler_answers() || !is_local_server(pName)) return fail(RPC_S_SERVER_UNAVAILABLE);
   if (!driver_info_level_supported(Level)) return fail(ERROR_INVALID_LEVEL);
   DWORD error = ERROR_SUCCESS;
   std::vector<DriverRecord> drivers;
@@ -185,7 +185,7 @@ BOOL WINAPI EnumPrinterDriversW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, 
 
 BOOL WINAPI DeletePrinterDriverExW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pDriverName, DWORD dwDeleteFlag,
                                    DWORD dwVersionFlag) {
-  if (!is_local_server(pName)) return fail(RPC_S_SERVER_UNAVAILABLE);
+  if (!spooler_answers() || !is_local_server(pName)) return fail(RPC_S_SERVER_UNAVAILABLE);
   if (!user_is_administrator()) return fail(ERROR_ACCESS_DENIED);
   const auto environment = find_environment(pEnvironment);
   if (!environment) return fail(ERROR_INVALID_ENVIRONMENT);
@@ -213,7 +213,7 @@ BOOL WINAPI DeletePrinterDriverW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pDriv
 
 BOOL WINAPI GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, LPBYTE pDriverDirectory,
                                        DWORD cbBuf, LPDWORD pcbNeeded) {
-  if (!is_local_server(pName)) return fail(RPC_S_SERVER_UNAVAILABLE);
+  if (!spooler_answers() || !is_local_server(pName)) return fail(RPC_S_SERVER_UNAVAILABLE);
   if (Level != 1) return fail(ERROR_INVALID_LEVEL);
   if (!pcbNeeded) return fail(ERROR_INVALID_PARAMETER);
   const auto environment = find_environment(pEnvironment);

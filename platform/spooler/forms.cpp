@@ -71,6 +71,7 @@ bool valid_handle(HANDLE handle) { return find_printer_handle(handle) != nullptr
 }  // namespace
 
 BOOL WINAPI EnumFormsW(HANDLE hPrinter, DWORD Level, LPBYTE pForm, DWORD cbBuf, LPDWORD pcbNeeded, LPDWORD pcReturned) {
+  if (!spooler_answers()) return FALSE;
   if (!valid_handle(hPrinter)) return fail(ERROR_INVALID_HANDLE);
   if (!pcbNeeded || !pcReturned) return fail(ERROR_INVALID_PARAMETER);
   *pcReturned = 0;
@@ -84,6 +85,7 @@ BOOL WINAPI EnumFormsW(HANDLE hPrinter, DWORD Level, LPBYTE pForm, DWORD cbBuf, 
 }
 
 BOOL WINAPI GetFormW(HANDLE hPrinter, LPWSTR pFormName, DWORD Level, LPBYTE pForm, DWORD cbBuf, LPDWORD pcbNeeded) {
+  if (!spooler_answers()) return FALSE;
   if (!valid_handle(hPrinter)) return fail(ERROR_INVALID_HANDLE);
   if (!pcbNeeded) return fail(ERROR_INVALID_PARAMETER);
   if (Level != 1) return fail(ERROR_INVALID_LEVEL);
@@ -95,6 +97,7 @@ BOOL WINAPI GetFormW(HANDLE hPrinter, LPWSTR pFormName, DWORD Level, LPBYTE pFor
 }
 
 BOOL WINAPI AddFormW(HANDLE hPrinter, DWORD Level, LPBYTE pForm) {
+  if (!spooler_answers()) return FALSE;
   if (!valid_handle(hPrinter)) return fail(ERROR_INVALID_HANDLE);
   if (Level != 1) return fail(ERROR_INVALID_LEVEL);
   if (!pForm) return fail(ERROR_INVALID_PARAMETER);
@@ -118,6 +121,7 @@ BOOL WINAPI AddFormW(HANDLE hPrinter, DWORD Level, LPBYTE pForm) {
 }
 
 BOOL WINAPI DeleteFormW(HANDLE hPrinter, LPWSTR pFormName) {
+  if (!spooler_answers()) return FALSE;
   if (!valid_handle(hPrinter)) return fail(ERROR_INVALID_HANDLE);
   if (!user_is_administrator()) return fail(ERROR_ACCESS_DENIED);
   const LONG result = write_transaction([&]() -> LONG {

@@ -21,7 +21,7 @@ BOOL enumerate(LPWSTR pName, DWORD Level, const std::function<std::vector<Item>(
                LPDWORD pcbNeeded, LPDWORD pcReturned) {
   if (!pcbNeeded || !pcReturned) return fail(ERROR_INVALID_PARAMETER);
   *pcReturned = 0;
-  if (!is_local_server(pName)) return fail(RPC_S_SERVER_UNAVAILABLE);
+  if (!spooler_answers() || !is_local_server(pName)) return fail(RPC_S_SERVER_UNAVAILABLE);
   if (Level != kOnlyLevel) return fail(ERROR_INVALID_LEVEL);
   const std::vector<Item> items = list();
   InfoPacker packer(buffer, capacity, sizeof(Record), items.size());
@@ -34,7 +34,7 @@ BOOL enumerate(LPWSTR pName, DWORD Level, const std::function<std::vector<Item>(
 MONITOR_INFO_2W pack_monitor(const Monitor& monitor, InfoPacker& packer) {
   MONITOR_INFO_2W info{};
   info.pName = packer.text(monitor.name);
-  info.pEnvironment = packer.text(kEnvironments[0].name);
+  info.pEnvironment = packer.text(own_environment().name);
   info.pDLLName = packer.text(monitor.dll);
   return info;
 }

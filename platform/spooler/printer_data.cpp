@@ -18,6 +18,7 @@ namespace {
 
 // The printer's handle for printer data; a server handle has none here.
 DWORD data_printer(HANDLE hPrinter, std::shared_ptr<PrinterHandle>* handle) {
+  if (!spooler_answers()) return RPC_S_SERVER_UNAVAILABLE;
   *handle = find_printer_handle(hPrinter);
   if (!*handle) return ERROR_INVALID_HANDLE;
   return (*handle)->is_server ? ERROR_NOT_SUPPORTED : ERROR_SUCCESS;

@@ -4,6 +4,7 @@
 
 #include "base/winerror.h"
 #include "registry/user_rights.h"
+#include "spooler/spooler_calls.h"
 
 namespace winplat::spooler {
 namespace {
@@ -80,6 +81,7 @@ std::shared_ptr<PrinterHandle> remove_printer_handle(HANDLE handle) {
 }
 
 std::shared_ptr<PrinterHandle> printer_of(HANDLE handle) {
+  if (!spooler_answers()) return nullptr;
   auto found = find_printer_handle(handle);
   if (!found || found->is_server) {
     SetLastError(ERROR_INVALID_HANDLE);

@@ -22,7 +22,7 @@ namespace {
 std::vector<BYTE> devmode_to_store(const PrinterRecord& printer, const DEVMODEW* devmode, bool* valid) {
   const std::vector<BYTE> image = devmode_image(devmode, valid);
   if (!*valid || image.empty()) return image;
-  const auto driver = load_driver(kEnvironments[0], printer.driver);
+  const auto driver = load_driver(own_environment(), printer.driver);
   return driver ? convert_devmode(*driver, printer.name, image) : image;
 }
 
@@ -53,7 +53,7 @@ DWORD apply_info_2(const PrinterRecord& printer, const PRINTER_INFO_2W& info) {
   }
   PrinterRecord changed = printer;
   if (info.pDriverName && !equal_ignoring_case(info.pDriverName, printer.driver)) {
-    const auto driver = load_driver(kEnvironments[0], info.pDriverName);
+    const auto driver = load_driver(own_environment(), info.pDriverName);
     if (!driver) return ERROR_UNKNOWN_PRINTER_DRIVER;
     changed.driver = driver->name;
   }
@@ -166,6 +166,7 @@ BOOL WINAPI EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinter
                           LPDWORD pcReturned) {
   if (!pcbNeeded || !pcReturned) return fail(ERROR_INVALID_PARAMETER);
   *pcReturned = 0;
+  if (!spooler_answers()) return FALSE;
   if (!printer_level_supported(Level, true)) return fail(ERROR_INVALID_LEVEL);
   std::vector<PrinterView> views;
   const LONG result = read_transaction([&]() -> LONG {

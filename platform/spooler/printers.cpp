@@ -42,7 +42,7 @@ DWORD new_printer(const PRINTER_INFO_2W& info, PrinterRecord* printer, DriverRec
   const std::u16string name = text_of(info.pPrinterName).value_or(u"");
   if (!valid_printer_name(name)) return ERROR_INVALID_PRINTER_NAME;
   if (!info.pPortName || !find_port(info.pPortName)) return ERROR_UNKNOWN_PORT;
-  const auto installed = info.pDriverName ? load_driver(kEnvironments[0], info.pDriverName) : std::nullopt;
+  const auto installed = info.pDriverName ? load_driver(own_environment(), info.pDriverName) : std::nullopt;
   if (!installed) return ERROR_UNKNOWN_PRINTER_DRIVER;
   *driver = *installed;
   bool valid = false;
@@ -70,6 +70,7 @@ DWORD new_printer(const PRINTER_INFO_2W& info, PrinterRecord* printer, DriverRec
 }  // namespace
 
 HANDLE WINAPI AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter) {
+  if (!spooler_answers()) return nullptr;
   if (!is_local_server(pName)) return refuse(RPC_S_SERVER_UNAVAILABLE);
   if (Level != 2) return refuse(ERROR_INVALID_LEVEL);
   if (!pPrinter) return refuse(ERROR_INVALID_PARAMETER);
@@ -81,7 +82,11 @@ HANDLE WINAPI AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter) {
   if (const DWORD error = new_printer(info, &printer, &driver, &devmode)) return refuse(error);
   const LONG created = write_transaction([&]() -> LONG {
     if (load_printer(printer.name)) return ERROR_PRINTER_ALREADY_EXISTS;
-    return save_printer(printer);
+    if (const LONG saved = save_printer(printer)) return saved;
+    // As on Windows, a user without a default printer gets the first one added.
+    const auto default_printer = load_default_printer();
+    if (default_printer && load_printer(*default_printer)) return ERROR_SUCCESS;
+    return save_default_printer(printer.name);
   });
   if (created != ERROR_SUCCESS) return refuse(created);
 
@@ -99,6 +104,7 @@ HANDLE WINAPI AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter) {
 BOOL WINAPI OpenPrinterW(LPWSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFAULTSW pDefault) {
   if (!phPrinter) return fail(ERROR_INVALID_PARAMETER);
   *phPrinter = nullptr;
+  if (!spooler_answers()) return FALSE;
   if (pPrinterName) {
     if (auto xcv = xcv_object(local_printer_name(pPrinterName))) return open_xcv(std::move(*xcv), pDefault, phPrinter);
   }
@@ -137,7 +143,7 @@ BOOL WINAPI DeletePrinter(HANDLE hPrinter) {
   const auto printer = load_printer(handle->printer);
   if (!printer) return fail(ERROR_INVALID_PRINTER_NAME);
   // The driver hears of it while the printer still exists.
-  if (const auto driver = load_driver(kEnvironments[0], printer->driver)) {
+  if (const auto driver = load_driver(own_environment(), printer->driver)) {
     notify_printer_event(*driver, printer->name, PRINTER_EVENT_DELETE, 0);
   }
   const LONG result = write_transaction([&]() -> LONG {

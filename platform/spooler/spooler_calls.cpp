@@ -1,6 +1,9 @@
 #include "spooler/spooler_calls.h"
 
 #include "base/winplat.h"
+#include "setup/service_seams.h"
+#include "setup/winsvc.h"
+#include "spooler/loaded_drivers.h"
 
 namespace winplat::spooler {
 namespace {
@@ -14,6 +17,16 @@ std::u16string server_prefix() { return u"\\\\" + computer_name(); }
 BOOL fail(DWORD error) {
   SetLastError(error);
   return FALSE;
+}
+
+bool spooler_answers() {
+  if (services::service_state(u"Spooler") == SERVICE_RUNNING) {
+    release_driver_files_of_other_roots();
+    return true;
+  }
+  release_held_driver_files();
+  SetLastError(RPC_S_SERVER_UNAVAILABLE);
+  return false;
 }
 
 std::optional<std::u16string> text_of(LPCWSTR text) {

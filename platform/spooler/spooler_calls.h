@@ -14,6 +14,11 @@ namespace winplat::spooler {
 // Sets the last error and answers FALSE, as the BOOL calls fail.
 BOOL fail(DWORD error);
 
+// Whether the Spooler service runs and so answers calls. When it does not, every call fails with
+// RPC_S_SERVER_UNAVAILABLE: this sets that last error, lets go of the driver modules the spooler kept
+// loaded, and answers false.
+bool spooler_answers();
+
 // A caller's text; none for a null pointer.
 std::optional<std::u16string> text_of(LPCWSTR text);
 // A caller's text; none for a null pointer or an empty text.

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/seams.h"
+#include "base/sysinfo.h"
 #include "base/winplat.h"
 
 namespace winplat::spooler {
@@ -20,8 +22,13 @@ std::u16string job_key(std::u16string_view printer, DWORD job_id) {
   return jobs_key(printer) + u"\\" + from_utf8(std::to_string(job_id));
 }
 
+Environment own_environment() {
+  const bool x86 = seams::os_profile().processor_architecture == PROCESSOR_ARCHITECTURE_INTEL;
+  return kEnvironments[x86 ? 1 : 0];
+}
+
 std::optional<Environment> find_environment(const WCHAR* name) {
-  if (!name || !*name) return kEnvironments[0];
+  if (!name || !*name) return own_environment();
   for (const auto& environment : kEnvironments) {
     if (equal_ignoring_case(environment.name, name)) return environment;
   }

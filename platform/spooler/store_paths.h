@@ -24,7 +24,7 @@ std::u16string printer_data_key(std::u16string_view printer);
 std::u16string jobs_key(std::u16string_view printer);
 std::u16string job_key(std::u16string_view printer, DWORD job_id);
 
-// A driver environment: "Windows x64" (this machine's) or "Windows NT x86".
+// A driver environment: "Windows x64" or "Windows NT x86".
 struct Environment {
   std::u16string_view name;    // as the spooler names it
   std::u16string_view folder;  // its folder below the spool\drivers folder
@@ -35,7 +35,9 @@ inline constexpr Environment kEnvironments[] = {
 };
 inline constexpr DWORD kDriverVersion = 3;
 
-// The environment a name asks for (null: this machine's); none for an unknown name.
+// The spooler's own environment, which serves the printers: that of the machine profile's processor.
+Environment own_environment();
+// The environment a name asks for (null or empty: the spooler's own); none for an unknown name.
 std::optional<Environment> find_environment(const WCHAR* name);
 std::u16string drivers_key(const Environment& environment);
 std::u16string driver_key(const Environment& environment, std::u16string_view driver);

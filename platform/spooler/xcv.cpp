@@ -115,6 +115,7 @@ using namespace winplat::spooler;
 
 BOOL WINAPI XcvDataW(HANDLE hXcv, PCWSTR pszDataName, PBYTE pInputData, DWORD cbInputData, PBYTE pOutputData,
                      DWORD cbOutputData, PDWORD pcbOutputNeeded, PDWORD pdwStatus) {
+  if (!spooler_answers()) return FALSE;
   const auto handle = find_printer_handle(hXcv);
   if (!handle || !handle->xcv) return fail(ERROR_INVALID_HANDLE);
   if (!pszDataName || !pcbOutputNeeded || !pdwStatus || (!pInputData && cbInputData)) {

@@ -1,5 +1,7 @@
 #include "testing/test_printers.h"
 
+#include "setup/winsvc.h"
+
 namespace winplat::testing {
 
 BOOL add_test_driver(const TestDriver& driver, DWORD flags) {
@@ -46,6 +48,18 @@ HANDLE add_test_printer(std::u16string_view printer, std::u16string_view driver,
   info.pDevMode = const_cast<DEVMODEW*>(devmode);
   info.Attributes = PRINTER_ATTRIBUTE_QUEUED;
   return AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+}
+
+BOOL set_spooler_running(bool run) {
+  const SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+  if (!manager) return FALSE;
+  const SC_HANDLE spooler = OpenServiceW(manager, u"Spooler", SERVICE_ALL_ACCESS);
+  SERVICE_STATUS status{};
+  const BOOL done =
+      spooler && (run ? StartServiceW(spooler, 0, nullptr) : ControlService(spooler, SERVICE_CONTROL_STOP, &status));
+  if (spooler) CloseServiceHandle(spooler);
+  CloseServiceHandle(manager);
+  return done;
 }
 
 }  // namespace winplat::testing

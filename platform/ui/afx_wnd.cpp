@@ -273,6 +273,9 @@ BOOL CWnd::dispatch(const AFX_MSGMAP_ENTRY& entry, UINT message, WPARAM wparam, 
     case AfxSig_focus:
       (this->*handler.focus)(FromHandle(reinterpret_cast<HWND>(wparam)));
       break;
+    case AfxSig_capture:
+      (this->*handler.focus)(FromHandle(reinterpret_cast<HWND>(lparam)));
+      break;
     case AfxSig_mouse:
       (this->*handler.mouse)(static_cast<UINT>(wparam), CPoint(lparam));
       break;
@@ -417,6 +420,7 @@ void CWnd::OnKillFocus(CWnd*) { Default(); }
 void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
 void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
+void CWnd::OnCaptureChanged(CWnd*) { Default(); }
 void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
 HBRUSH CWnd::OnCtlColor(CDC*, CWnd* window, UINT) {
   LRESULT brush = 0;

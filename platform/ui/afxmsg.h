@@ -27,6 +27,7 @@ enum AfxSig : UINT_PTR {
   AfxSig_setcursor,   // BOOL (CWnd*, UINT, UINT)
   AfxSig_showwindow,  // void (BOOL, UINT)
   AfxSig_focus,       // void (CWnd*)
+  AfxSig_capture,     // void (CWnd*), the window from lParam
   AfxSig_mouse,       // void (UINT, CPoint)
   AfxSig_ctlcolor,    // HBRUSH (CDC*, CWnd*, UINT)
   AfxSig_key,         // void (UINT, UINT, UINT)
@@ -172,6 +173,9 @@ struct AFX_MSGMAP {
   {WM_SETFOCUS, 0, 0, 0, AfxSig_focus, AFX_HANDLER(focus, void (CWnd::*)(CWnd*), &ThisClass::OnSetFocus)},
 #define ON_WM_KILLFOCUS() \
   {WM_KILLFOCUS, 0, 0, 0, AfxSig_focus, AFX_HANDLER(focus, void (CWnd::*)(CWnd*), &ThisClass::OnKillFocus)},
+#define ON_WM_CAPTURECHANGED() \
+  {WM_CAPTURECHANGED, 0, 0, 0, AfxSig_capture, \
+   AFX_HANDLER(focus, void (CWnd::*)(CWnd*), &ThisClass::OnCaptureChanged)},
 #define ON_WM_LBUTTONDOWN() \
   {WM_LBUTTONDOWN, 0, 0, 0, AfxSig_mouse, AFX_HANDLER(mouse, void (CWnd::*)(UINT, CPoint), &ThisClass::OnLButtonDown)},
 #define ON_WM_LBUTTONUP() \

@@ -331,6 +331,7 @@ class WINPLAT_VISIBLE CWnd : public CCmdTarget {
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnCaptureChanged(CWnd* window);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   // Reflects the message to the control's object (ON_WM_CTLCOLOR_REFLECT) before the default answer.
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT control_type);

@@ -187,6 +187,16 @@ bool expand_tree_item(Window& tree, HTREEITEM handle, UINT code, bool by_user) {
   return true;
 }
 
+void begin_tree_drag(Window& tree, HTREEITEM handle, POINT at) {
+  auto& state = tree.state_as<TreeState>();
+  NMTREEVIEWW notice{};
+  notice.action = 0;
+  notice.itemNew.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE;
+  if (const Item* item = item_of(state, handle)) fill(*item, handle, notice.itemNew);
+  notice.ptDrag = at;
+  notify_parent(tree, notice.hdr, TVN_BEGINDRAGW);
+}
+
 // TVM_CREATEDRAGIMAGE: a new list holding the item's image (a drawn label when the tree has no images);
 // the caller destroys it.
 HIMAGELIST create_drag_image(TreeState& state, HTREEITEM handle) {

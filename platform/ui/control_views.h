@@ -51,6 +51,8 @@ struct ListViewState : ControlState {
 
 bool select_tree_item(Window& tree, HTREEITEM item, UINT action);
 bool expand_tree_item(Window& tree, HTREEITEM item, UINT code, bool by_user);
+// The parent hears TVN_BEGINDRAG for the item, with the point (tree client coordinates) where the drag began.
+void begin_tree_drag(Window& tree, HTREEITEM item, POINT at);
 // Changes an item's state with LVN_ITEMCHANGING (which may refuse) and LVN_ITEMCHANGED, as Windows does.
 bool set_list_item_state(Window& list, int index, UINT state, UINT mask);
 

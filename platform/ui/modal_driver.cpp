@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
@@ -500,6 +501,61 @@ void DialogSession::fire_timer(UINT_PTR timer) {
     throw std::runtime_error("the dialog has no timer " + std::to_string(timer));
   }
   SendMessageW(dialog_, WM_TIMER, timer, 0);
+  pump_posted_messages();
+}
+
+POINT DialogSession::tree_item_point(int id, HTREEITEM tree_item) const {
+  const HWND control = item(id);
+  view(control, id, Kind::tree_view);
+  RECT row{};
+  std::memcpy(&row, &tree_item, sizeof tree_item);
+  if (!SendMessageW(control, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&row))) {
+    throw std::runtime_error("tree " + std::to_string(id) + " does not show the item");
+  }
+  return {row.left + 20, (row.top + row.bottom) / 2};
+}
+
+// The mouse comes to a point of a window's client area: the cursor follows, and the window holding the
+// capture, else the window itself, hears the move with the left button down.
+static void mouse_to(HWND window, POINT client_point, UINT message, WPARAM keys) {
+  POINT screen = client_point;
+  ClientToScreen(window, &screen);
+  SetCursorPos(screen.x, screen.y);
+  const HWND capture = GetCapture();
+  const HWND target = capture ? capture : window;
+  POINT at = screen;
+  ScreenToClient(target, &at);
+  SendMessageW(target, message, keys, MAKELPARAM(at.x, at.y));
+  pump_posted_messages();
+}
+
+void DialogSession::begin_tree_drag(int id, HTREEITEM tree_item) {
+  const HWND control = item(id);
+  const auto window = view(control, id, Kind::tree_view);
+  reachable(control, id);
+  const POINT at = tree_item_point(id, tree_item);
+  SetFocus(control);
+  POINT screen = at;
+  ClientToScreen(control, &screen);
+  SetCursorPos(screen.x, screen.y);
+  winplat::ui::begin_tree_drag(*window, tree_item, at);
+  pump_posted_messages();
+}
+
+void DialogSession::move_mouse(int id, POINT client_point) {
+  const HWND control = item(id);
+  reachable(control, id);
+  mouse_to(control, client_point, WM_MOUSEMOVE, MK_LBUTTON);
+}
+
+void DialogSession::release_mouse() {
+  POINT screen{};
+  GetCursorPos(&screen);
+  const HWND capture = GetCapture();
+  const HWND target = capture ? capture : dialog_;
+  POINT at = screen;
+  ScreenToClient(target, &at);
+  SendMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
   pump_posted_messages();
 }
 

@@ -59,6 +59,16 @@ class WINPLAT_VISIBLE DialogSession {
     wait_until([this] { return ended(); }, "the dialog's end");
   }
   void fire_timer(UINT_PTR timer);
+  // A drag with the left button, as a user makes it in a tree: pressed on an item's label and pulled (the
+  // tree's parent hears TVN_BEGINDRAG), then moved over points of a control's client area (the window holding
+  // the capture, else the control, hears WM_MOUSEMOVE), then released where the mouse is (WM_LBUTTONUP).
+  // The cursor position (GetCursorPos) follows the mouse. Timers that the drag starts fire with fire_timer.
+  void begin_tree_drag(int id, HTREEITEM tree_item);
+  void move_mouse(int id, POINT client_point);
+  void release_mouse();
+  // A point on an item's label, 20 pixels into its text and halfway down its row, in the tree's client
+  // coordinates; throws when the item is not shown.
+  POINT tree_item_point(int id, HTREEITEM tree_item) const;
   void paint();
 
   // The current page of a property sheet, as a dialog of its own.

@@ -398,14 +398,16 @@ BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
   return window && window->timers.erase(uIDEvent) ? TRUE : FALSE;
 }
 
+// The window losing the capture hears WM_CAPTURECHANGED with the window gaining it.
 HWND WINAPI SetCapture(HWND hWnd) {
   const HWND previous = capture_window;
   capture_window = hWnd;
+  if (previous && previous != hWnd) SendMessageW(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hWnd));
   return previous;
 }
 
 BOOL WINAPI ReleaseCapture() {
-  capture_window = nullptr;
+  SetCapture(nullptr);
   return TRUE;
 }
 
@@ -419,6 +421,24 @@ BOOL WINAPI MessageBeep(UINT uType) {
 int WINAPI ShowCursor(BOOL bShow) {
   static std::atomic<int> display_count{0};
   return bShow ? ++display_count : --display_count;
+}
+
+namespace {
+std::atomic<LONG> cursor_x{0};
+std::atomic<LONG> cursor_y{0};
+}  // namespace
+
+BOOL WINAPI GetCursorPos(LPPOINT lpPoint) {
+  if (!lpPoint) return FALSE;
+  lpPoint->x = cursor_x;
+  lpPoint->y = cursor_y;
+  return TRUE;
+}
+
+BOOL WINAPI SetCursorPos(int X, int Y) {
+  cursor_x = X;
+  cursor_y = Y;
+  return TRUE;
 }
 
 // The kit's screen coordinates are the window origins added up, as GetWindowRect answers them.

@@ -65,6 +65,9 @@ using TIMERPROC = void(CALLBACK*)(HWND, UINT, UINT_PTR, DWORD);
 #define WM_MOUSEMOVE 0x0200u
 #define WM_LBUTTONDOWN 0x0201u
 #define WM_LBUTTONUP 0x0202u
+#define WM_CAPTURECHANGED 0x0215u
+// Keys and buttons held during a mouse message (its wParam).
+#define MK_LBUTTON 0x0001u
 #define WM_RBUTTONDOWN 0x0204u
 #define WM_MBUTTONDOWN 0x0207u
 #define WM_USER 0x0400u
@@ -120,6 +123,7 @@ using TIMERPROC = void(CALLBACK*)(HWND, UINT, UINT_PTR, DWORD);
 #define BS_TYPEMASK 0xFu
 #define BS_ICON 0x40u
 #define BS_BITMAP 0x80u
+#define BS_MULTILINE 0x2000u
 #define BS_NOTIFY 0x4000u
 #define BM_GETCHECK 0x00F0u
 #define BM_SETCHECK 0x00F1u
@@ -190,6 +194,7 @@ using TIMERPROC = void(CALLBACK*)(HWND, UINT, UINT_PTR, DWORD);
 #define LBS_OWNERDRAWFIXED 0x10u
 #define LBS_OWNERDRAWVARIABLE 0x20u
 #define LBS_HASSTRINGS 0x40u
+#define LBS_NOINTEGRALHEIGHT 0x100u
 #define LBS_EXTENDEDSEL 0x800u
 #define LB_ADDSTRING 0x0180u
 #define LB_INSERTSTRING 0x0181u
@@ -639,6 +644,9 @@ WINBASEAPI HWND WINAPI GetCapture();
 WINBASEAPI BOOL WINAPI MessageBeep(UINT uType);
 // The cursor's display counter: shown while it is 0 or more.
 WINBASEAPI int WINAPI ShowCursor(BOOL bShow);
+// The mouse position in screen coordinates: where SetCursorPos (or a script's mouse) put it last.
+WINBASEAPI BOOL WINAPI GetCursorPos(LPPOINT lpPoint);
+WINBASEAPI BOOL WINAPI SetCursorPos(int X, int Y);
 WINBASEAPI BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint);
 WINBASEAPI BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint);
 // Window properties: a handle-sized value under a name or an atom.

@@ -4,6 +4,7 @@
 // repeated attributes, several root elements or text beside the root, and a declaration out of place.
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "base/winplat.h"
@@ -77,21 +78,24 @@ std::optional<std::string> resolve_references(std::string_view raw) {
   return text;
 }
 
+// Texts without a reference, nearly all of them, are passed over in one look at their characters.
 bool resolve_in_place(pugi::xml_node node) {
-  const std::string_view raw = node.value();
-  if (raw.find('&') == std::string_view::npos) return true;
+  const char* raw = node.value();
+  if (std::strchr(raw, '&') == nullptr) return true;
   const auto text = resolve_references(raw);
   return text && node.set_value(text->c_str());
 }
 
 bool resolve_attributes(pugi::xml_node element) {
-  for (pugi::xml_attribute attribute : element.attributes()) {
-    const std::string_view raw = attribute.value();
-    if (raw.find('<') != std::string_view::npos) return false;
+  for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+    const char* raw = attribute.value();
+    const char* mark = std::strpbrk(raw, "<&");
+    if (mark != nullptr && *mark == '<') return false;
     for (pugi::xml_attribute later = attribute.next_attribute(); later; later = later.next_attribute()) {
-      if (std::string_view(later.name()) == attribute.name()) return false;
+      if (std::strcmp(later.name(), attribute.name()) == 0) return false;
     }
-    if (raw.find('&') == std::string_view::npos) continue;
+    if (mark == nullptr) continue;
+    if (std::strchr(mark, '<') != nullptr) return false;
     const auto text = resolve_references(raw);
     if (!text || !attribute.set_value(text->c_str())) return false;
   }
@@ -139,18 +143,12 @@ TreePtr checked(std::shared_ptr<Tree> tree, const pugi::xml_parse_result& loaded
 
 }  // namespace
 
-TreePtr parse_document(std::string_view utf8) {
+// Parsed in place: a copy of a text that may be large would cost as much as the parse.
+TreePtr parse_document(std::string utf8) {
   auto tree = std::make_shared<Tree>();
-  const auto loaded = tree->document.load_buffer(utf8.data(), utf8.size(), kParseOptions, pugi::encoding_utf8);
-  return checked(std::move(tree), loaded);
-}
-
-// pugixml converts the text straight into the one buffer it parses; converting to UTF-8 first would make a
-// second copy of a text that may be large.
-TreePtr parse_document(std::u16string_view utf16) {
-  auto tree = std::make_shared<Tree>();
-  const auto loaded = tree->document.load_buffer(utf16.data(), utf16.size() * sizeof(char16_t), kParseOptions,
-                                                 pugi::encoding_utf16);
+  tree->text = std::move(utf8);
+  const auto loaded = tree->document.load_buffer_inplace(tree->text.data(), tree->text.size(), kParseOptions,
+                                                         pugi::encoding_utf8);
   return checked(std::move(tree), loaded);
 }
 

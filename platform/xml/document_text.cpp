@@ -1,4 +1,4 @@
-// Decoding document files and texts into UTF-8. The declared encoding is read from the declaration's bytes,
+// Decoding document files and texts into UTF-8, the parser's encoding. The declared encoding is read from the declaration's bytes,
 // which every supported encoding without a byte order mark writes in ASCII.
 
 #include "xml/document_text.h"
@@ -116,16 +116,9 @@ std::optional<std::string> file_text_as_utf8(std::string_view bytes) {
   return decode(bytes, *encoding);
 }
 
-std::optional<std::u16string_view> utf16_document_text(std::u16string_view text) {
+std::optional<std::string> utf16_document_as_utf8(std::u16string_view text) {
   if (!text.empty() && text.front() == kByteOrderMark) text.remove_prefix(1);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    if (unit < 0xD800 || unit > 0xDFFF) continue;
-    // A high surrogate needs a low one right after it; a low one never stands first.
-    if (unit > 0xDBFF || i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return std::nullopt;
-    ++i;
-  }
-  return text;
+  return to_utf8_strict(text);
 }
 
 }  // namespace winplat::xml

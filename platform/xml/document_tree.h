@@ -11,6 +11,7 @@ namespace winplat::xml {
 
 // DOM objects share the tree, so a node stays usable after its document loads another text.
 struct Tree {
+  std::string text;  // what the document was parsed from: the parse leaves names and values in it
   pugi::xml_document document;
 };
 using TreePtr = std::shared_ptr<const Tree>;
@@ -25,9 +26,9 @@ struct NodeRef {
   pugi::xml_attribute attribute;
 };
 
-// The tree of a UTF-8 or UTF-16 text, or null when the text is no well-formed document by the DOM's rules.
-TreePtr parse_document(std::string_view utf8);
-TreePtr parse_document(std::u16string_view utf16);
+// The tree of a UTF-8 text, parsed where it lies (the tree keeps it), or null when the text is no
+// well-formed document by the DOM's rules.
+TreePtr parse_document(std::string utf8);
 TreePtr empty_tree();
 
 // The document as saved: UTF-8, its declaration (if it has one) naming UTF-8.

@@ -49,15 +49,15 @@ class DomDocument final : public DomNodeObject<IXMLDOMDocument> {
     return guarded(IID_IXMLDOMDocument, [&] {
       if (source.vt != VT_BSTR) return fail(E_INVALIDARG, IID_IXMLDOMDocument, u"The source is no file path.");
       const auto bytes = read_document_file(com::text_of(source.bstrVal));
-      const auto text = bytes ? file_text_as_utf8(*bytes) : std::nullopt;
-      return take(text ? parse_document(*text) : nullptr, loaded);
+      auto text = bytes ? file_text_as_utf8(*bytes) : std::nullopt;
+      return take(text ? parse_document(std::move(*text)) : nullptr, loaded);
     });
   }
 
   HRESULT raw_loadXML(BSTR text, VARIANT_BOOL* loaded) override {
     return guarded(IID_IXMLDOMDocument, [&] {
-      const auto utf16 = utf16_document_text(com::text_of(text));
-      return take(utf16 ? parse_document(*utf16) : nullptr, loaded);
+      auto utf8 = utf16_document_as_utf8(com::text_of(text));
+      return take(utf8 ? parse_document(std::move(*utf8)) : nullptr, loaded);
     });
   }
 

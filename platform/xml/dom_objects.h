@@ -43,19 +43,22 @@ HRESULT guarded(REFIID iid, Body body) noexcept {
   }
 }
 
-inline HRESULT text_out(BSTR* out, std::u16string_view text, REFIID iid) {
+// A BSTR of the tree's UTF-8 text, made without a UTF-16 copy in between; null when memory runs out.
+BSTR bstr_from_utf8(std::string_view text);
+
+inline HRESULT text_out(BSTR* out, std::string_view text, REFIID iid) {
   if (!out) return fail(E_INVALIDARG, iid, kNoPlace);
-  *out = com::make_bstr(text);
+  *out = bstr_from_utf8(text);
   return *out ? S_OK : fail(E_OUTOFMEMORY, iid, kNoMemory);
 }
 
 // S_FALSE with null when there is no node.
 template <class Interface>
-HRESULT node_out(Interface** out, const std::optional<NodeRef>& node, REFIID iid) {
+HRESULT node_out(Interface** out, std::optional<NodeRef> node, REFIID iid) {
   if (!out) return fail(E_INVALIDARG, iid, kNoPlace);
   *out = nullptr;
   if (!node) return S_FALSE;
-  *out = new_node_object(*node);
+  *out = new_node_object(std::move(*node));
   return *out ? S_OK : fail(E_OUTOFMEMORY, iid, kNoMemory);
 }
 
@@ -90,12 +93,13 @@ class DomNodeObject : public DomObject<Interface> {
     return guarded(IID_IXMLDOMNode, [&] {
       if (!value) return fail(E_INVALIDARG, IID_IXMLDOMNode, kNoPlace);
       VariantInit(value);
-      const auto text = node_value(current());
+      std::string made;
+      const auto text = node_value(current(), made);
       if (!text) {
         value->vt = VT_NULL;
         return S_OK;
       }
-      value->bstrVal = com::make_bstr(*text);
+      value->bstrVal = bstr_from_utf8(*text);
       if (!value->bstrVal) return fail(E_OUTOFMEMORY, IID_IXMLDOMNode, kNoMemory);
       value->vt = VT_BSTR;
       return S_OK;

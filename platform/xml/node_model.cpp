@@ -3,6 +3,8 @@
 
 #include "xml/node_model.h"
 
+#include <algorithm>
+
 #include "base/winplat.h"
 #include "xml/xsl_pattern.h"
 
@@ -27,19 +29,32 @@ std::optional<NodeRef> attribute_text(const NodeRef& attribute) {
   return NodeRef{attribute.tree, Kind::attribute_text, attribute.node, attribute.attribute};
 }
 
-std::u16string local_part(std::string_view name) {
+std::string_view local_part(std::string_view name) {
   const std::size_t colon = name.find(':');
-  return from_utf8(colon == std::string_view::npos ? name : name.substr(colon + 1));
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+bool is_ascii(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+}
+
+// Whether the UTF-8 text (zero-terminated) is the ASCII text.
+bool equal_ascii(const char* utf8, std::u16string_view ascii) {
+  for (const char16_t c : ascii) {
+    if (static_cast<unsigned char>(*utf8) != c) return false;
+    ++utf8;
+  }
+  return *utf8 == '\0';
 }
 
 // The declaration's pseudo-attributes, as its processing instruction's text.
-std::u16string declaration_text(pugi::xml_node declaration) {
+std::string declaration_text(pugi::xml_node declaration) {
   std::string text;
   for (pugi::xml_attribute attribute : declaration.attributes()) {
     if (!text.empty()) text += ' ';
     text.append(attribute.name()).append("=\"").append(attribute.value()).append("\"");
   }
-  return from_utf8(text);
+  return text;
 }
 
 }  // namespace
@@ -61,18 +76,18 @@ DOMNodeType node_type(const NodeRef& ref) {
   return NODE_INVALID;
 }
 
-std::u16string node_name(const NodeRef& ref) {
+std::string_view node_name(const NodeRef& ref) {
   switch (node_type(ref)) {
-    case NODE_ATTRIBUTE: return from_utf8(ref.attribute.name());
-    case NODE_TEXT: return u"#text";
-    case NODE_CDATA_SECTION: return u"#cdata-section";
-    case NODE_COMMENT: return u"#comment";
-    case NODE_DOCUMENT: return u"#document";
-    default: return from_utf8(ref.node.name());  // elements, processing instructions ("xml" for the declaration)
+    case NODE_ATTRIBUTE: return ref.attribute.name();
+    case NODE_TEXT: return "#text";
+    case NODE_CDATA_SECTION: return "#cdata-section";
+    case NODE_COMMENT: return "#comment";
+    case NODE_DOCUMENT: return "#document";
+    default: return ref.node.name();  // elements, processing instructions ("xml" for the declaration)
   }
 }
 
-std::u16string base_name(const NodeRef& ref) {
+std::string_view base_name(const NodeRef& ref) {
   switch (node_type(ref)) {
     case NODE_ELEMENT: return local_part(ref.node.name());
     case NODE_ATTRIBUTE: return local_part(ref.attribute.name());
@@ -81,13 +96,13 @@ std::u16string base_name(const NodeRef& ref) {
   }
 }
 
-std::optional<std::u16string> node_value(const NodeRef& ref) {
-  if (ref.kind != Kind::node) return from_utf8(ref.attribute.value());
+std::optional<std::string_view> node_value(const NodeRef& ref, std::string& made) {
+  if (ref.kind != Kind::node) return ref.attribute.value();
   switch (ref.node.type()) {
     case pugi::node_document:
     case pugi::node_element: return std::nullopt;
-    case pugi::node_declaration: return declaration_text(ref.node);
-    default: return from_utf8(ref.node.value());
+    case pugi::node_declaration: return made = declaration_text(ref.node);
+    default: return ref.node.value();
   }
 }
 
@@ -121,9 +136,16 @@ std::vector<NodeRef> children_of(const NodeRef& ref) {
 }
 
 std::optional<NodeRef> attribute_of(const NodeRef& element, std::u16string_view name) {
-  const auto utf8 = to_utf8_strict(name);
-  if (!utf8) return std::nullopt;
-  const pugi::xml_attribute attribute = element.node.attribute(utf8->c_str());
+  // The tree's names end at a zero, as a name asked for does.
+  name = name.substr(0, name.find(u'\0'));
+  pugi::xml_attribute attribute;
+  if (is_ascii(name)) {
+    // Attribute names asked for are ASCII as a rule: compared as they stand, without a UTF-8 copy.
+    attribute = element.node.first_attribute();
+    while (attribute && !equal_ascii(attribute.name(), name)) attribute = attribute.next_attribute();
+  } else if (const auto utf8 = to_utf8_strict(name)) {
+    attribute = element.node.attribute(utf8->c_str());
+  }
   if (!attribute) return std::nullopt;
   return attribute_node(element, element.node, attribute);
 }

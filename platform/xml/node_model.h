@@ -10,11 +10,14 @@
 
 namespace winplat::xml {
 
+// Names and values are answered in UTF-8 as the tree holds them, so that the DOM's objects make each BSTR
+// straight from the tree: most of a walk's work is handing out names and values.
 DOMNodeType node_type(const NodeRef& ref);
-std::u16string node_name(const NodeRef& ref);
-std::u16string base_name(const NodeRef& ref);
-// The text of a node that has one; nothing for an element or the document.
-std::optional<std::u16string> node_value(const NodeRef& ref);
+std::string_view node_name(const NodeRef& ref);
+std::string_view base_name(const NodeRef& ref);
+// The text of a node that has one; nothing for an element or the document. A text made for the call (the
+// declaration's) is kept in `made`.
+std::optional<std::string_view> node_value(const NodeRef& ref, std::string& made);
 
 std::optional<NodeRef> parent_of(const NodeRef& ref);
 std::optional<NodeRef> first_child_of(const NodeRef& ref);

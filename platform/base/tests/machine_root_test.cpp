@@ -16,6 +16,13 @@ TEST_F(MachineRoot, StandardFoldersExistLowerCase) {
   EXPECT_TRUE(fs::is_directory(root() / "c/windows/temp"));
 }
 
+TEST_F(MachineRoot, AnOlderRootGetsRundll32ButNoNewShell) {
+  fs::create_directories(root() / "c/windows");
+  winplat::machine_root();
+  EXPECT_TRUE(fs::is_symlink(root() / "c/windows/system32/rundll32.exe"));
+  EXPECT_FALSE(fs::is_symlink(root() / "c/windows/explorer.exe"));
+}
+
 TEST_F(MachineRoot, WindowsPathsMapIntoTheRootCaseInsensitively) {
   winplat::machine_root();
   fs::create_directories(root() / "c/Data/Sub");

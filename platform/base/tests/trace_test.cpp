@@ -43,6 +43,17 @@ TEST_F(Trace, UserSwitchTurnsTracingOn) {
   EXPECT_EQ(winplat::trace::read_all(), std::vector<std::u16string>{u"from the user switch"});
 }
 
+// Callers skip making costly lines when tracing is off: the answer follows both switches.
+TEST_F(Trace, EnabledFollowsBothSwitches) {
+  EXPECT_FALSE(winplat::trace::enabled());
+  winplat::trace::enable(true);
+  EXPECT_TRUE(winplat::trace::enabled());
+  winplat::trace::enable(false);
+  EXPECT_FALSE(winplat::trace::enabled());
+  winplat::testing::ScopedHostVariable user_switch("WINPLAT_TRACE", "1");
+  EXPECT_TRUE(winplat::trace::enabled());
+}
+
 TEST_F(Trace, LinesOfSeveralProcessesStayWhole) {
   winplat::trace::enable(true);
   constexpr int kLines = 300;

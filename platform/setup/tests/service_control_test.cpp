@@ -12,6 +12,7 @@
 #include "setup/service_seams.h"
 #include "setup/winsvc.h"
 #include "testing/machine_root_fixture.h"
+#include "testing/peer_process.h"
 
 namespace services = winplat::services;
 
@@ -95,6 +96,20 @@ TEST_F(ServiceControl, EveryRootRunsTheSpooler) {
   EXPECT_TRUE(CloseServiceHandle(local));
   EXPECT_FALSE(CloseServiceHandle(local));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+// Every spooler call asks for the spooler's state, which a process keeps between calls: a stop or start by
+// another process is seen by the very next look.
+TEST_F(ServiceControl, AnotherProcesssChangeIsSeenAtTheNextLook) {
+  const auto control = [](const char* action) {
+    return winplat::testing::finish_peer(winplat::testing::start_program(
+        winplat::testing::test_bin_dir() / "services_peer_control", {action, "Spooler"}));
+  };
+  ASSERT_EQ(services::service_state(u"Spooler"), SERVICE_RUNNING);
+  ASSERT_EQ(control("stop"), 0);
+  EXPECT_EQ(services::service_state(u"Spooler"), SERVICE_STOPPED);
+  ASSERT_EQ(control("start"), 0);
+  EXPECT_EQ(services::service_state(u"Spooler"), SERVICE_RUNNING);
 }
 
 TEST_F(ServiceControl, AccessFollowsTheCallersRights) {

@@ -25,7 +25,7 @@ TEST_F(PrintersTest, AddedPrinterAnswersLevelTwoWithEveryTextPackedBehindTheReco
   EXPECT_EQ(text(info.pLocation), u"<location tag>");
   EXPECT_EQ(text(info.pPrintProcessor), u"winprint");
   EXPECT_EQ(text(info.pDatatype), u"RAW");
-  EXPECT_EQ(info.Attributes, PRINTER_ATTRIBUTE_QUEUED | PRINTER_ATTRIBUTE_LOCAL);
+  EXPECT_EQ(info.Attributes, PRINTER_ATTRIBUTE_QUEUED | PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_DEFAULT);
   EXPECT_EQ(info.cJobs, 0u);
   // The DEVMODE is the driver's default and lies, like every text, inside the buffer behind the record.
   ASSERT_NE(info.pDevMode, nullptr);
@@ -85,7 +85,7 @@ TEST_F(PrintersTest, LevelFourNamesThePrinterWithoutServer) {
   const auto& info = *reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data());
   EXPECT_EQ(text(info.pPrinterName), kPrinter);
   EXPECT_EQ(info.pServerName, nullptr);
-  EXPECT_EQ(info.Attributes, PRINTER_ATTRIBUTE_QUEUED | PRINTER_ATTRIBUTE_LOCAL);
+  EXPECT_EQ(info.Attributes, PRINTER_ATTRIBUTE_QUEUED | PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_DEFAULT);
   ClosePrinter(printer);
 }
 

@@ -107,4 +107,18 @@ TEST_F(NoDesktopTest, DialogsAndMessageBoxesAnswerTheirDefaultButtonAtOnce) {
   EXPECT_EQ(no_desktop_trace().size(), std::size(cases)) << "no trace outside the spooler's call";
 }
 
+// AddPrinterW calls the driver's initialisation event, which asks its user: nobody answers inside the
+// spooler, so the box takes its default button at once and AddPrinterW goes on.
+TEST_F(NoDesktopTest, MessageBoxInThePrinterInitialisationEventIsAnsweredAtOnce) {
+  HANDLE added = install_fixture_printer(root(), u"No Desktop Driver", NODESKTOP_EVENT_PRINTER, "fixturenodesktop.dll");
+  ASSERT_NE(added, nullptr) << GetLastError();
+  ClosePrinter(added);
+  EXPECT_EQ(no_desktop_trace(),
+            (std::vector<std::string>{"no desktop: message box \"Fixture\" answers 6: Is the roll loaded?"}));
+  EXPECT_EQ(dialog_log(), (std::vector<std::string>{"event box 6"}));
+  EXPECT_TRUE(driver().errors().empty()) << "no script was needed";
+  ASSERT_EQ(driver().message_boxes().size(), 1u);
+  EXPECT_EQ(driver().message_boxes()[0].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+}
+
 }  // namespace

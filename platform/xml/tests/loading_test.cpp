@@ -71,6 +71,19 @@ TEST_F(Loading, TextFromMemory) {
   }
 }
 
+// Long texts are checked for broken surrogates a run at a time: a pair, or a broken one, at every place
+// across a few runs is judged as in a short text.
+TEST_F(Loading, SurrogatesAnywhereInALongText) {
+  const std::u16string pair = u"\U0001F600";
+  for (std::size_t before = 0; before < 200; ++before) {
+    const std::u16string head = u"<r>" + std::u16string(before, u'x');
+    EXPECT_TRUE(load(head + pair + u"</r>")) << before;
+    EXPECT_FALSE(load(head + pair[0] + u"y</r>")) << before;
+    EXPECT_FALSE(load(head + pair[1] + pair[0] + u"</r>")) << before;
+    EXPECT_FALSE(load(u"<r/>" + std::u16string(before, u' ') + pair[0])) << before;
+  }
+}
+
 std::string utf16_bytes(std::u16string_view text, bool big_endian) {
   std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
   for (const char16_t c : text) {

@@ -80,6 +80,13 @@ Owned<ValueList<CModel>> CPackageServices::BuildModelList(HINF inf, std::int32_t
   });
 }
 
+bool ListHoldsModel(IModelList* models, std::int32_t modelId) {
+  for (std::int32_t i = 0; i < models->GetCount(); ++i) {
+    if (models->GetAt(i)->GetModelId() == modelId) return true;
+  }
+  return false;
+}
+
 IModelList* CPackageServices::GetModelList(const WCHAR* infPath, std::int32_t architecture) {
   if (!ArgumentsGiven(infPath)) return nullptr;
   const OpenInfFile inf(infPath);

@@ -53,3 +53,6 @@ class CPackageServices final : public IPackageServices {
 
   std::int32_t lastError_ = 0;
 };
+
+// Whether one of the listed models has the id.
+bool ListHoldsModel(IModelList* models, std::int32_t modelId);

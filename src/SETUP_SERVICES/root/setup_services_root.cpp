@@ -2,7 +2,12 @@
 
 #include <new>
 
+#include "backchannel/backchannel_services.h"
+#include "discovery/discovery_services.h"
+#include "drivers/driver_services.h"
 #include "package/package_services.h"
+#include "ports/port_services_class.h"
+#include "printers/printer_services_class.h"
 #include "system/system_services.h"
 
 namespace {
@@ -24,20 +29,25 @@ void Destroy(Service*& field) {
 
 CSetupServices* CSetupServices::Make() { return new (std::nothrow) CSetupServices(); }
 
-// The port, backchannel, discovery, driver and printer services are not part of this library yet: their
-// getters answer as for a service that could not be made.
-IPortServices* CSetupServices::GetIPortServices() { return nullptr; }
-IBackchannelServices* CSetupServices::GetIBackchannelServices() { return nullptr; }
-IJPrinterDiscoveryServices* CSetupServices::GetIJPrinterDiscoveryServices() { return nullptr; }
-IDriverServices* CSetupServices::GetIDriverServices() { return nullptr; }
-IPrinterServices* CSetupServices::GetIPrinterServices() { return nullptr; }
+IBackchannelServices* CSetupServices::GetIBackchannelServices() { return MadeOnFirstUse(backchannel_); }
+IJPrinterDiscoveryServices* CSetupServices::GetIJPrinterDiscoveryServices() {
+  return MadeOnFirstUse(discovery_);
+}
 
 ISystemServices* CSetupServices::GetISystemServices() { return MadeOnFirstUse(system_); }
 IPackageServices* CSetupServices::GetIPackageServices() { return MadeOnFirstUse(package_); }
+IDriverServices* CSetupServices::GetIDriverServices() { return MadeOnFirstUse(driver_); }
+IPortServices* CSetupServices::GetIPortServices() { return MadeOnFirstUse(port_); }
+IPrinterServices* CSetupServices::GetIPrinterServices() { return MadeOnFirstUse(printer_); }
 
 void CSetupServices::Release() {
   // The services go in the order port, backchannel, discovery, system, package, driver, printer.
+  Destroy(port_);
+  Destroy(backchannel_);
+  Destroy(discovery_);
   Destroy(system_);
   Destroy(package_);
+  Destroy(driver_);
+  Destroy(printer_);
   delete this;
 }

@@ -3,7 +3,12 @@
 
 #include "setup_services.h"
 
+class CBackchannelServices;
+class CDriverServices;
+class CJPrinterDiscoveryServices;
 class CPackageServices;
+class CPortServices;
+class CPrinterServices;
 class CSystemServices;
 
 class CSetupServices final : public ISetupServices {
@@ -27,6 +32,11 @@ class CSetupServices final : public ISetupServices {
   ~CSetupServices() = default;
 
   HMODULE module_ = nullptr;
+  CPortServices* port_ = nullptr;
+  CBackchannelServices* backchannel_ = nullptr;
+  CJPrinterDiscoveryServices* discovery_ = nullptr;
   CSystemServices* system_ = nullptr;
   CPackageServices* package_ = nullptr;
+  CDriverServices* driver_ = nullptr;
+  CPrinterServices* printer_ = nullptr;
 };

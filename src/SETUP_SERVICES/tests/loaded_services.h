@@ -45,6 +45,7 @@ class LoadedServices {
   LoadedServices& operator=(const LoadedServices&) = delete;
 
   ISystemServices* system() { return root_ ? root_->GetISystemServices() : nullptr; }
+  ISetupServices* root() { return root_; }
 
   // Puts another program in the place of a tool build.
   static void ReplaceTool(const char* tool, const std::filesystem::path& program) {

@@ -9,6 +9,9 @@
 
 #include "base/modules.h"
 #include "base/winplat.h"
+#include "interfaces/driver_services.h"
+#include "interfaces/port_services.h"
+#include "interfaces/printer_services.h"
 #include "setup_services.h"
 #include "testing/exported_symbols.h"
 #include "testing/loaded_export.h"
@@ -56,22 +59,25 @@ TEST_F(ServicesRootTest, EachGetClassMakesANewRootWithoutModule) {
   second->Release();
 }
 
-TEST_F(ServicesRootTest, ServicesAreMadeOnceAndThoseNotYetBuiltAnswerNull) {
+TEST_F(ServicesRootTest, ServicesAreMadeOnce) {
   ISetupServices* root = getClass_();
   ASSERT_NE(root, nullptr);
-  // Services this library does not make yet answer as services that could not be made, on every call.
-  for (int call = 0; call < 2; ++call) {
-    EXPECT_EQ(root->GetIPortServices(), nullptr);
-    EXPECT_EQ(root->GetIBackchannelServices(), nullptr);
-    EXPECT_EQ(root->GetIJPrinterDiscoveryServices(), nullptr);
-    EXPECT_EQ(root->GetIDriverServices(), nullptr);
-    EXPECT_EQ(root->GetIPrinterServices(), nullptr);
-  }
   ISystemServices* system = root->GetISystemServices();
   IPackageServices* package = root->GetIPackageServices();
   ASSERT_TRUE(system && package);
   EXPECT_EQ(root->GetISystemServices(), system);
   EXPECT_EQ(root->GetIPackageServices(), package);
+  IDriverServices* drivers = root->GetIDriverServices();
+  ASSERT_NE(drivers, nullptr);
+  EXPECT_EQ(root->GetIDriverServices(), drivers);
+  EXPECT_EQ(drivers->GetLastError(), 0);
+  IPortServices* ports = root->GetIPortServices();
+  IPrinterServices* printers = root->GetIPrinterServices();
+  ASSERT_TRUE(ports && printers);
+  EXPECT_EQ(root->GetIPortServices(), ports);
+  EXPECT_EQ(root->GetIPrinterServices(), printers);
+  EXPECT_EQ(ports->GetLastError(), 0);
+  EXPECT_EQ(printers->GetLastError(), 0);
   EXPECT_EQ(system->GetLastError(), 0);
   EXPECT_EQ(package->GetLastError(), 0);
 

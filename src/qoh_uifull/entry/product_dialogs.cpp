@@ -5,6 +5,8 @@
 #include "error_dialog/error_request.h"
 #include "finishing/finishing_page_factory.h"
 #include "finishing/printer_name_dialog.h"
+#include "profiles/custom_full_paper.h"
+#include "profiles/profiles_dialog.h"
 #include "sheet/warning_dialog.h"
 
 namespace {
@@ -37,6 +39,22 @@ class ProductDialogs final : public DialogRequests {
   std::unique_ptr<CPropertyPage> CreateFinishingPage(const FinishingPageRequest& request) override {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     return CreateFinishingPageFor(request);
+  }
+
+  // The opener learns of a changed list whichever button closed the dialog.
+  CustomPaperSizesAnswer ShowCustomPaperSizes(HWND parent, PropertySheetContext* context) override {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    CCustomFullPaper dialog(CWnd::FromHandle(parent));
+    dialog.context = context;
+    const int result = static_cast<int>(dialog.DoModal());
+    return {result, dialog.m_modified != 0};
+  }
+
+  DialogAnswer ShowProfiles(HWND parent, PropertySheetContext* context) override {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    CProfiles dialog(CWnd::FromHandle(parent));
+    dialog.SetContext(context);
+    return {static_cast<int>(dialog.DoModal()), 0};
   }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The DLL's own dialogs behind DialogRequests: the error dialog, the printer-name prompt, the plot-driver
-// warning and the finishing pages. The DLL installs them when it starts and takes them back when it ends; the
-// other entries keep their stand-in answers.
+// warning, the finishing pages, the custom paper sizes and the templates. The DLL installs them when it starts
+// and takes them back when it ends; the other entries keep their stand-in answers.
 
 class DialogRequests;
 

@@ -1,27 +1,91 @@
 #include "finishing/fold_templates_msxml_node.h"
 
 #include <memory>
+#include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "base/trace.h"
 #include "entry/trace_text.h"
 #include "finishing/fold_program_settings.h"
 #include "parser/doctype_cut.h"
 #include "settings/debug_trace.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 
-std::u16string TextOf(const _bstr_t& text) {
+// The characters of a text the caller keeps.
+std::u16string_view ViewOf(const _bstr_t& text) {
   const WCHAR* characters = text;
-  return characters != nullptr ? std::u16string(characters, text.length()) : std::u16string();
+  return characters != nullptr ? std::u16string_view(characters, text.length()) : std::u16string_view();
 }
 
-bool HasLocalName(IXMLDOMNode* node, std::u16string_view name) { return TextOf(node->GetbaseName()) == name; }
+std::u16string TextOf(const _bstr_t& text) { return std::u16string(ViewOf(text)); }
 
-// The node's value as text; empty for a node without one (an element).
-std::u16string ValueText(IXMLDOMNode* node) {
-  const _variant_t value = node->GetnodeValue();
-  if (value.vt == VT_NULL || value.vt == VT_EMPTY) return {};
-  return TextOf(_bstr_t(value));
+bool HasLocalName(IXMLDOMNode* node, std::u16string_view name) {
+  const _bstr_t baseName = node->GetbaseName();
+  return ViewOf(baseName) == name;
+}
+
+// The first position at or after `from` of either unit, eight units a step; npos when neither is there.
+std::size_t FindEither(std::u16string_view text, char16_t first, char16_t second, std::size_t from) {
+  std::size_t at = from;
+#if defined(__SSE2__)
+  const __m128i firsts = _mm_set1_epi16(static_cast<short>(first));
+  const __m128i seconds = _mm_set1_epi16(static_cast<short>(second));
+  for (; at + 8 <= text.size(); at += 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, firsts), _mm_cmpeq_epi16(units, seconds)));
+    if (mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+  }
+#endif
+  for (; at < text.size(); ++at) {
+    if (text[at] == first || text[at] == second) return at;
+  }
+  return std::u16string_view::npos;
+}
+
+// What loading must know of a text, found in one pass (the text may be large): whether it holds a DOCTYPE
+// declaration, and whether it holds a zero, where the document ends.
+struct TextMarks {
+  bool declared = false;
+  bool zero = false;
+};
+
+TextMarks MarksOf(std::u16string_view text) {
+  constexpr std::u16string_view kDeclaration = u"<!DOCTYPE"sv;
+  TextMarks marks;
+  // Found by its "!", rarer in a document than "<".
+  for (std::size_t at = FindEither(text, u'!', u'\0', 0);
+       at != std::u16string_view::npos && !(marks.declared && marks.zero); at = FindEither(text, u'!', u'\0', at + 1)) {
+    if (text[at] == u'\0') marks.zero = true;
+    else if (at > 0 && text.substr(at - 1, kDeclaration.size()) == kDeclaration) marks.declared = true;
+  }
+  return marks;
+}
+
+// A node's value as the DOM handed it out, read where it lies; empty for a node without one (an element).
+class NodeValue {
+ public:
+  explicit NodeValue(IXMLDOMNode* node) : value_(node->GetnodeValue()) {
+    if (value_.vt != VT_NULL && value_.vt != VT_EMPTY && value_.vt != VT_BSTR) value_.ChangeType(VT_BSTR);
+  }
+  std::u16string_view view() const {
+    if (value_.vt != VT_BSTR || value_.bstrVal == nullptr) return {};
+    return {value_.bstrVal, SysStringLen(value_.bstrVal)};
+  }
+
+ private:
+  _variant_t value_;
+};
+
+// One line of what was read. Called only when tracing: making the lines would cost more than the reading.
+void TraceRead(std::u16string_view what, std::u16string_view value) {
+  DebugTrace("%s -> %s", TraceText(what).c_str(), TraceText(value).c_str());
 }
 
 bool EqualsIgnoringAsciiCase(std::u16string_view text, std::u16string_view word) {
@@ -50,11 +114,16 @@ void TraceCaughtFailure(const char* comErrorLine, const char* otherLine) noexcep
 
 }  // namespace
 
-CFoldTemplatesMSXMLNode::CFoldTemplatesMSXMLNode(std::u16string_view text) : text_(text) {}
+// Kept as a BSTR, the form the document loads, so that the text is copied once.
+CFoldTemplatesMSXMLNode::CFoldTemplatesMSXMLNode(std::u16string_view text)
+    : text_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size())), false) {
+  if (!text_ && !text.empty()) throw std::bad_alloc();
+}
 
 CFoldTemplatesMSXMLNode::~CFoldTemplatesMSXMLNode() { ReleaseParser(); }
 
 void CFoldTemplatesMSXMLNode::ReadTemplates(IFoldTemplates* templates) {
+  tracing_ = winplat::trace::enabled();
   if (InitParser() == 1 && templates != nullptr) {
     try {
       ReadFoldPrograms(templates);
@@ -76,10 +145,14 @@ int CFoldTemplatesMSXMLNode::InitParser() {
     document_->PutresolveExternals(VARIANT_FALSE);
     document_->PutvalidateOnParse(VARIANT_FALSE);
     document_->Putasync(VARIANT_FALSE);
-    // The cut copies the text; most answers carry no declaration, and the text may be large.
-    const bool declared = text_.find(u"<!DOCTYPE") != std::u16string::npos;
-    const _bstr_t loaded(declared ? CutDoctype(text_).c_str() : text_.c_str());
-    return document_->loadXML(loaded) == VARIANT_TRUE ? 1 : 0;
+    // The document ends at the text's first zero. The cut copies the text; most answers carry no declaration
+    // and no zero, and go to the document as they are.
+    const std::u16string_view text = ViewOf(text_);
+    const auto load = [&](const _bstr_t& document) { return document_->loadXML(document) == VARIANT_TRUE ? 1 : 0; };
+    const TextMarks marks = MarksOf(text);
+    if (marks.declared) return load(_bstr_t(CutDoctype(text).c_str()));
+    if (marks.zero) return load(_bstr_t(text.data()));
+    return load(text_);
   } catch (...) {
     TraceCaughtFailure("CXMLParser::InitParser: Exception with error: %s", "CXMLParser::InitParser: Exception");
     return 0;
@@ -98,9 +171,9 @@ void CFoldTemplatesMSXMLNode::ReleaseParser() {
   }
 }
 
-IXMLDOMNodePtr CFoldTemplatesMSXMLNode::FindFoldPrograms(IXMLDOMNodePtr node) {
+IXMLDOMNodePtr CFoldTemplatesMSXMLNode::FindFoldPrograms(const IXMLDOMNodePtr& node) {
   if (!node) return nullptr;
-  if (HasLocalName(node, u"foldPrograms")) return node;
+  if (HasLocalName(node, u"foldPrograms"sv)) return node;
   for (IXMLDOMNodePtr child = node->GetfirstChild(); child; child = child->GetnextSibling()) {
     if (IXMLDOMNodePtr found = FindFoldPrograms(child)) return found;
   }
@@ -110,11 +183,9 @@ IXMLDOMNodePtr CFoldTemplatesMSXMLNode::FindFoldPrograms(IXMLDOMNodePtr node) {
 void CFoldTemplatesMSXMLNode::ReadFoldPrograms(IFoldTemplates* templates) {
   const IXMLDOMNodePtr foldPrograms = FindFoldPrograms(IXMLDOMNodePtr(document_->GetdocumentElement()));
   if (!foldPrograms) return;
-  const IXMLDOMNodeListPtr children = foldPrograms->GetchildNodes();
-  if (!children || children->Getlength() == 0) return;
   std::vector<std::unique_ptr<IFoldTemplate>> read;
   for (IXMLDOMNodePtr child = foldPrograms->GetfirstChild(); child; child = child->GetnextSibling()) {
-    if (!HasLocalName(child, u"foldProgram")) continue;
+    if (!HasLocalName(child, u"foldProgram"sv)) continue;
     read.emplace_back(CreateFoldTemplate());
     ReadFoldProgram(child, read.back().get());
   }
@@ -124,67 +195,69 @@ void CFoldTemplatesMSXMLNode::ReadFoldPrograms(IFoldTemplates* templates) {
   templates->SetTemplates(array.data(), static_cast<int>(array.size()));
 }
 
-void CFoldTemplatesMSXMLNode::ReadFoldProgram(IXMLDOMNodePtr program, IFoldTemplate* foldTemplate) {
+void CFoldTemplatesMSXMLNode::ReadFoldProgram(const IXMLDOMNodePtr& program, IFoldTemplate* foldTemplate) const {
   for (IXMLDOMNodePtr child = program->GetfirstChild(); child; child = child->GetnextSibling()) {
-    if (HasLocalName(child, u"foldProgramName")) {
-      const std::string element = TraceText(TextOf(child->GetnodeName()));
+    const _bstr_t baseName = child->GetbaseName();
+    if (ViewOf(baseName) == u"foldProgramName"sv) {
       const IXMLDOMNodePtr first = child->GetfirstChild();
-      if (!first) {
-        DebugTrace("%s -> <no name found>", element.c_str());
-        continue;
-      }
-      foldTemplate->SetName(ValueText(first));
-      DebugTrace("%s -> %s", element.c_str(), TraceText(foldTemplate->GetName()).c_str());
-    } else if (HasLocalName(child, u"foldProgramDirectives")) {
+      if (first) foldTemplate->SetName(std::u16string(NodeValue(first).view()));
+      // The element's name is asked for the trace line only.
+      if (tracing_) TraceRead(TextOf(child->GetnodeName()), first ? foldTemplate->GetName() : u"<no name found>");
+    } else if (ViewOf(baseName) == u"foldProgramDirectives"sv) {
       ReadFoldProgramDirectives(child, foldTemplate);
     }
   }
 }
 
-void CFoldTemplatesMSXMLNode::ReadFoldProgramDirectives(IXMLDOMNodePtr directives, IFoldTemplate* foldTemplate) {
+void CFoldTemplatesMSXMLNode::ReadFoldProgramDirectives(const IXMLDOMNodePtr& directives,
+                                                        IFoldTemplate* foldTemplate) const {
+  const _bstr_t nameKey(u"name");
+  const _bstr_t valueKey(u"value");
   for (IXMLDOMNodePtr child = directives->GetfirstChild(); child; child = child->GetnextSibling()) {
-    if (!HasLocalName(child, u"setting")) continue;
+    if (!HasLocalName(child, u"setting"sv)) continue;
     const IXMLDOMNamedNodeMapPtr attributes = child->Getattributes();
     if (!attributes) return;
-    const IXMLDOMNodePtr nameAttribute = attributes->getNamedItem(u"name");
-    const IXMLDOMNodePtr valueAttribute = attributes->getNamedItem(u"value");
+    const IXMLDOMNodePtr nameAttribute = attributes->getNamedItem(nameKey);
+    const IXMLDOMNodePtr valueAttribute = attributes->getNamedItem(valueKey);
     // An incomplete setting ends the program's settings; what was read stays.
     if (!nameAttribute || !valueAttribute) return;
-    const std::u16string name = ValueText(nameAttribute);
-    const std::u16string value = ValueText(valueAttribute);
-    const int number = FoldValueTextToInt(value, false);
-    DebugTrace("%s -> %s", TraceText(name).c_str(), TraceText(value).c_str());
-    if (name == u"FoldOperation") {
+    const NodeValue nameValue(nameAttribute);
+    const NodeValue valueValue(valueAttribute);
+    const std::u16string_view name = nameValue.view();
+    const std::u16string_view value = valueValue.view();
+    const auto number = [&] { return FoldValueTextToInt(value, false); };
+    if (tracing_) TraceRead(name, value);
+    if (name == u"FoldOperation"sv) {
       foldTemplate->SetFoldOperation(FoldOperationFromText(value, kFoldUnset));
-    } else if (name == u"FoldMethod") {
+    } else if (name == u"FoldMethod"sv) {
       foldTemplate->SetFoldMethod(FoldMethodFromText(value, kFoldUnset));
-    } else if (name == u"FoldOption") {
+    } else if (name == u"FoldOption"sv) {
       foldTemplate->SetFoldOption(FoldOptionFromText(value, kFoldUnset));
-    } else if (name == u"FoldPackageWidth") {
-      foldTemplate->SetFoldPackageWidth(number);
-    } else if (name == u"FoldPackageHeight") {
-      foldTemplate->SetFoldPackageHeight(number);
-    } else if (name == u"FoldBindingStripWidth") {
-      foldTemplate->SetFoldBindingStripWidth(number);
+    } else if (name == u"FoldPackageWidth"sv) {
+      foldTemplate->SetFoldPackageWidth(number());
+    } else if (name == u"FoldPackageHeight"sv) {
+      foldTemplate->SetFoldPackageHeight(number());
+    } else if (name == u"FoldBindingStripWidth"sv) {
+      foldTemplate->SetFoldBindingStripWidth(number());
     }
   }
 }
 
 int CFoldTemplatesMSXMLNode::FoldOperationFromText(std::u16string_view text, int other) {
-  if (text == u"FanFold") return 0;
-  if (text == u"CrossFold") return 1;
+  if (text == u"FanFold"sv) return 0;
+  if (text == u"CrossFold"sv) return 1;
   return other;
 }
 
 int CFoldTemplatesMSXMLNode::FoldMethodFromText(std::u16string_view text, int other) {
-  if (text == u"CompactFold") return 0;
-  if (text == u"BackPanelCovered") return 1;
-  if (text == u"WithBindingStrip") return 2;
+  if (text == u"CompactFold"sv) return 0;
+  if (text == u"BackPanelCovered"sv) return 1;
+  if (text == u"WithBindingStrip"sv) return 2;
   return other;
 }
 
 int CFoldTemplatesMSXMLNode::FoldOptionFromText(std::u16string_view text, int other) {
-  if (text == u"None") return 0;
-  if (EqualsIgnoringAsciiCase(text, u"AddReinforcementStrip")) return 1;
+  if (text == u"None"sv) return 0;
+  if (EqualsIgnoringAsciiCase(text, u"AddReinforcementStrip"sv)) return 1;
   return other;
 }

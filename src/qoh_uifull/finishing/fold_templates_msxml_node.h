@@ -28,13 +28,15 @@ class CFoldTemplatesMSXMLNode final : public IFoldTemplatesNode {
  private:
   int InitParser();
   void ReleaseParser();
-  static IXMLDOMNodePtr FindFoldPrograms(IXMLDOMNodePtr node);
+  static IXMLDOMNodePtr FindFoldPrograms(const IXMLDOMNodePtr& node);
   void ReadFoldPrograms(IFoldTemplates* templates);
-  static void ReadFoldProgram(IXMLDOMNodePtr program, IFoldTemplate* foldTemplate);
-  static void ReadFoldProgramDirectives(IXMLDOMNodePtr directives, IFoldTemplate* foldTemplate);
+  void ReadFoldProgram(const IXMLDOMNodePtr& program, IFoldTemplate* foldTemplate) const;
+  void ReadFoldProgramDirectives(const IXMLDOMNodePtr& directives, IFoldTemplate* foldTemplate) const;
 
-  std::u16string text_;
+  _bstr_t text_;
   IXMLDOMDocumentPtr document_;
   // Whether InitParser's CoInitialize counted, so that ReleaseParser gives exactly that one back.
   bool comInitialized_ = false;
+  // Whether trace lines are made, asked once per read.
+  bool tracing_ = false;
 };

@@ -15,7 +15,8 @@ constexpr std::size_t kLineLimit = 768;
 }  // namespace
 
 void DebugTrace(const char* format, ...) {
-  if (format == nullptr) return;
+  // Most lines are traced with tracing off; making them would be most of the caller's work.
+  if (format == nullptr || !winplat::trace::enabled()) return;
   const std::string cutFormat = std::string(format).substr(0, kFormatLimit - 1);
   std::array<char, kLineLimit> line{};
   va_list arguments;

@@ -13,23 +13,6 @@
 
 namespace {
 
-// One stored custom size.
-struct CustomSizeRecord {
-  char16_t name[32];  // zero-padded; no terminator for a name of 32 characters
-  std::int32_t length;
-  std::int32_t width;
-  std::int32_t lengthInch;
-  std::int32_t widthInch;
-  std::int32_t flagWord;
-};
-static_assert(offsetof(CustomSizeRecord, name) == 0);
-static_assert(offsetof(CustomSizeRecord, length) == 64);
-static_assert(offsetof(CustomSizeRecord, width) == 68);
-static_assert(offsetof(CustomSizeRecord, lengthInch) == 72);
-static_assert(offsetof(CustomSizeRecord, widthInch) == 76);
-static_assert(offsetof(CustomSizeRecord, flagWord) == 80);
-static_assert(sizeof(CustomSizeRecord) == 84);
-
 constexpr char16_t kCountName[] = u"DB2E";
 constexpr std::int32_t kCapacity = kCustomSizeCapacity;
 
@@ -46,17 +29,6 @@ std::int32_t MmToInch(std::int32_t value) {
 
 std::int32_t TenthsMmToInch(std::int32_t value) {
   return static_cast<std::int32_t>(TenthsMmToHundredthsInch(static_cast<std::uint32_t>(value)));
-}
-
-CustomSizeRecord ToRecord(const CustomSizeEntry& entry) {
-  CustomSizeRecord record{};
-  std::copy_n(entry.name.data(), std::min(entry.name.size(), kCustomSizeNameChars), record.name);
-  record.length = entry.length;
-  record.width = entry.width;
-  record.lengthInch = entry.lengthInch;
-  record.widthInch = entry.widthInch;
-  record.flagWord = entry.flagWord;
-  return record;
 }
 
 void FillEntry(const CustomSizeRecord& record, std::int32_t scale, CustomSizeEntry* entry) {
@@ -101,9 +73,10 @@ int CRegistryOperations::ReadSharedCustomSizes(std::int32_t scale, CustomSizeEnt
   return count;
 }
 
-void CRegistryOperations::WriteSharedCustomSizes(const CustomSizeEntry* entries, int count) {
+LONG CRegistryOperations::WriteSharedCustomSizes(const CustomSizeEntry* entries, int count) {
   const std::int32_t stored = count;
-  if (!WritePrinterValue(kCountName, &stored, REG_DWORD, sizeof stored)) return;
+  const LONG counted = WritePrinterValueCode(kCountName, &stored, REG_DWORD, sizeof stored);
+  if (counted != ERROR_SUCCESS) return counted;
   HKEY key = OpenDriverDataKey(1);
   // The names run from 00 to 99; whatever the errors, nothing beyond is tried.
   for (int i = 0; i < kCapacity; ++i) {
@@ -115,10 +88,13 @@ void CRegistryOperations::WriteSharedCustomSizes(const CustomSizeEntry* entries,
     if (result == ERROR_FILE_NOT_FOUND) break;
   }
   if (key) RegCloseKey(key);
+  LONG firstFailure = ERROR_SUCCESS;
   for (int i = 0; i < std::min(count, kCapacity); ++i) {
-    const CustomSizeRecord record = ToRecord(entries[i]);
-    WritePrinterValue(EntryName(i).c_str(), &record, REG_BINARY, sizeof record);
+    const CustomSizeRecord record = ToCustomSizeRecord(entries[i]);
+    const LONG written = WritePrinterValueCode(EntryName(i).c_str(), &record, REG_BINARY, sizeof record);
+    if (firstFailure == ERROR_SUCCESS) firstFailure = written;
   }
+  return firstFailure;
 }
 
 int CRegistryOperations::ReadLocalCustomSizes(std::int32_t scale, CustomSizeEntry* entries) {
@@ -182,13 +158,22 @@ int CRegistryOperations::ReadLocalCustomSizes(std::int32_t scale, CustomSizeEntr
   return count;
 }
 
-void CRegistryOperations::WriteLocalCustomSizes(const CustomSizeEntry* entries, int count) {
+LONG CRegistryOperations::WriteLocalCustomSizes(const CustomSizeEntry* entries, int count) {
+  HKEY key = OpenUserKey(nullptr);
+  // The key cannot be had without the printer's name for it or with the user's registry refusing it.
+  if (!key) return ERROR_CANTOPEN;
   const std::int32_t stored = count;
-  if (!WriteUserKeyValue(kCountName, &stored, REG_DWORD, sizeof stored)) return;
-  for (int i = 0; i < std::min(count, kCapacity); ++i) {
-    const CustomSizeRecord record = ToRecord(entries[i]);
-    WriteUserKeyValue(EntryName(i).c_str(), &record, REG_BINARY, sizeof record);
+  const LONG counted =
+      RegSetValueExW(key, kCountName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&stored), sizeof stored);
+  LONG firstFailure = counted;
+  for (int i = 0; counted == ERROR_SUCCESS && i < std::min(count, kCapacity); ++i) {
+    const CustomSizeRecord record = ToCustomSizeRecord(entries[i]);
+    const LONG written = RegSetValueExW(key, EntryName(i).c_str(), 0, REG_BINARY,
+                                        reinterpret_cast<const BYTE*>(&record), sizeof record);
+    if (firstFailure == ERROR_SUCCESS) firstFailure = written;
   }
+  RegCloseKey(key);
+  return firstFailure;
 }
 
 void CRegistryOperations::NormalizeSharedCustomSizes(const CustomSizeLimits& limits) {

@@ -146,9 +146,10 @@ class CRegistryOperations {
   int FirstProfileName(std::u16string* name, std::u16string* keyPath);
   int NextProfileName(std::u16string* name);
   int ReadProfileSubkeyName(std::u16string* name);
-  // Kind 1 writes the profile (3416 settings bytes, and the stamp record with stampFlag), 2 deletes it,
-  // 3 reads it; the name is the encoded key name for 1 and 3 and the plain name for 2. "Jiv Config" reads
-  // as "DefConfig" with the default stamp settings. Answers a Win32 code.
+  // Kind 1 writes the profile over its key (3416 settings bytes; the stamp record with stampFlag, else no
+  // stamp value; no values of the older layout) and flushes, 2 deletes it, 3 reads it; the name is the
+  // encoded key name for 1 and 3 and the plain name for 2. "Jiv Config" reads as "DefConfig" with the
+  // default stamp settings. Answers a Win32 code: for kind 1 that of the first write that failed.
   LONG ProfileOperation(int kind, const WCHAR* name, int stampFlag, StampSettings* stamp, BYTE* settings);
   // Carries every profile of the older layout over into the current one.
   void ConvertLegacyProfiles(const PrinterDescription* description);
@@ -158,9 +159,11 @@ class CRegistryOperations {
   int CreateDefaultProfiles();
   std::int32_t GetSharedCustomSizeCount();
   int ReadSharedCustomSizes(std::int32_t scale, CustomSizeEntry* entries);
-  void WriteSharedCustomSizes(const CustomSizeEntry* entries, int count);
+  // The list writers answer 0, or the Windows code of the first write that failed; a failed count leaves the
+  // stored list as it was.
+  LONG WriteSharedCustomSizes(const CustomSizeEntry* entries, int count);
   int ReadLocalCustomSizes(std::int32_t scale, CustomSizeEntry* entries);
-  void WriteLocalCustomSizes(const CustomSizeEntry* entries, int count);
+  LONG WriteLocalCustomSizes(const CustomSizeEntry* entries, int count);
   void NormalizeSharedCustomSizes(const CustomSizeLimits& limits);
   int SetLocalSizesInitialized();
   std::int32_t AreLocalSizesInitialized();

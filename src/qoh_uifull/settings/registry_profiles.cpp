@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "entry/value_names.h"
 #include "profiles/legacy_profile.h"
@@ -35,6 +36,28 @@ LONG ReadExact(HKEY key, const WCHAR* name, void* buffer, DWORD size) {
   return result;
 }
 
+// A value that is already absent counts as deleted.
+LONG DeleteValueIfPresent(HKEY key, const WCHAR* name) {
+  const LONG result = RegDeleteValueW(key, name);
+  return result == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : result;
+}
+
+// Writes a profile over what its key held, so that a failed write never costs the profile it replaces: the
+// settings, the stamp record or (without one) no stamp value, and none of the older layout's values, which
+// would otherwise be converted over the new settings. Stops at the first failure and answers it.
+LONG WriteProfileValues(HKEY key, const StampSettings* stamp, const BYTE* settings) {
+  LONG result = RegSetValueExW(key, kSettingsValue, 0, REG_BINARY, settings, kStoredDevModeSize);
+  if (result == ERROR_SUCCESS) {
+    result = stamp ? RegSetValueExW(key, kStampValue, 0, REG_BINARY, reinterpret_cast<const BYTE*>(stamp),
+                                    sizeof(StampSettings))
+                   : DeleteValueIfPresent(key, kStampValue);
+  }
+  if (result == ERROR_SUCCESS) result = DeleteValueIfPresent(key, kLegacySettingsValue);
+  if (result == ERROR_SUCCESS) result = DeleteValueIfPresent(key, kLegacyExtraValue);
+  const LONG flushed = RegFlushKey(key);
+  return result != ERROR_SUCCESS ? result : flushed;
+}
+
 }  // namespace
 
 LONG CRegistryOperations::ProfileOperation(int kind, const WCHAR* name, int stampFlag, StampSettings* stamp,
@@ -42,9 +65,11 @@ LONG CRegistryOperations::ProfileOperation(int kind, const WCHAR* name, int stam
   if (kind != kWriteProfile && kind != kDeleteProfile && kind != kReadProfile) return ERROR_SUCCESS;
   if (!name || (kind != kDeleteProfile && (!settings || !stamp))) return ERROR_INVALID_PARAMETER;
   if (kind == kReadProfile && std::u16string_view(name) == kDefaultProfileName) {
+    // Read aside, so that a failed read leaves the caller's settings as they were.
+    std::vector<BYTE> read(kStoredDevModeSize, 0);
     DWORD size = kStoredDevModeSize;
-    std::memset(settings, 0, kStoredDevModeSize);
-    ReadPrinterValue(u"DefConfig", settings, REG_BINARY, &size);
+    if (!ReadPrinterValue(u"DefConfig", read.data(), REG_BINARY, &size)) return ERROR_FILE_NOT_FOUND;
+    std::memcpy(settings, read.data(), kStoredDevModeSize);
     InitStampSettings(printer, stamp);
     return ERROR_SUCCESS;
   }
@@ -61,12 +86,7 @@ LONG CRegistryOperations::ProfileOperation(int kind, const WCHAR* name, int stam
       result = RegCreateKeyExW(HKEY_CURRENT_USER, (base + name).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                KEY_ALL_ACCESS, nullptr, &key, nullptr);
       if (result != ERROR_SUCCESS) return result;
-      result = RegSetValueExW(key, kSettingsValue, 0, REG_BINARY, settings, kStoredDevModeSize);
-      if (stampFlag) {
-        result = RegSetValueExW(key, kStampValue, 0, REG_BINARY, reinterpret_cast<const BYTE*>(stamp),
-                                sizeof(StampSettings));
-      }
-      RegFlushKey(key);
+      result = WriteProfileValues(key, stampFlag ? stamp : nullptr, settings);
       break;
     case kDeleteProfile:
       result = RegOpenKeyExW(HKEY_CURRENT_USER, base.c_str(), 0, KEY_ALL_ACCESS, &key);

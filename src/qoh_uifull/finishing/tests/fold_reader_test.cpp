@@ -202,6 +202,7 @@ TEST_F(FoldReaderTest, EdgeCases) {
        true,
        filled,
        {Named(u"p")}},
+      {"a zero ends the text", OneProgram(u"") + u'\0' + u"<!DOCTYPE x><trailing", true, {}, {Named(u"p")}},
       {"foldPrograms without children", u"<finisher><foldPrograms/></finisher>", true, filled, filled},
       {"foldPrograms without foldProgram", u"<foldPrograms> <other/><!-- c --> </foldPrograms>", true, filled, filled},
       {"no foldPrograms", u"<finisher><foldProgram/></finisher>", true, filled, filled},

@@ -96,6 +96,28 @@ TEST_F(CustomSizesTest, RewritingTheSharedListRemovesOldEntriesAndStopsAtOneHund
   EXPECT_FALSE(PrinterData(u"EB762_99"));
 }
 
+TEST_F(CustomSizesTest, ListWritersAnswerTheFirstRefusal) {
+  std::vector<CustomSizeEntry> entries(3, Entry({u"kept", 3000, 2500, 1181, 984, 0}));
+  {
+    CRegistryOperations store(printer_);
+    EXPECT_EQ(store.WriteSharedCustomSizes(entries.data(), 3), ERROR_SUCCESS);
+    EXPECT_EQ(store.WriteLocalCustomSizes(entries.data(), 3), ERROR_SUCCESS);
+  }
+  // A user who may not write the printer's data: the count is refused and the stored list stays whole.
+  winplat::set_user_is_administrator(false);
+  DenySpooler();
+  CRegistryOperations store(printer_);
+  EXPECT_NE(store.WriteSharedCustomSizes(entries.data(), 1), ERROR_SUCCESS);
+  winplat::set_user_is_administrator(true);
+  winplat::spooler::testing::deny_printer_data_writes(kPrinterName, false);
+  winplat::spooler::testing::deny_printer_data_reads(kPrinterName, false);
+  EXPECT_EQ(PrinterData(u"DB2E")->bytes, Word(3));
+  EXPECT_TRUE(PrinterData(u"EB762_02"));
+  // Without the printer's name for the user's key there is no key to write.
+  ASSERT_EQ(DeletePrinterDataW(printer_, const_cast<LPWSTR>(kUserKeyValue)), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(store.WriteLocalCustomSizes(entries.data(), 1), ERROR_CANTOPEN);
+}
+
 TEST_F(CustomSizesTest, SharedCountBeyondTheArraysIsBounded) {
   PutPrinterData(u"DB2E", REG_DWORD, Word(100000));
   CRegistryOperations store(printer_);

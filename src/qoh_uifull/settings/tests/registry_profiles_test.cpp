@@ -77,15 +77,29 @@ TEST_F(RegistryProfilesTest, ProfileRoundTripsUnderItsEncodedName) {
   EXPECT_EQ(store.ProfileOperation(2, u"AB", 0, nullptr, nullptr), ERROR_FILE_NOT_FOUND);
 }
 
-TEST_F(RegistryProfilesTest, WritingWithoutTheStampFlagKeepsTheStoredStamp) {
+TEST_F(RegistryProfilesTest, WritingOverAProfileLeavesNothingOfTheOldOne) {
   stamp_.StFontDef = 20;
   ASSERT_EQ(Write(u"P_", Settings(1), 1), ERROR_SUCCESS);
-  stamp_.StFontDef = 30;
+  const std::u16string key = ProfileKey() + u"\\P_";
+  registry_store_test::PutRawValue(HKEY_CURRENT_USER, key, u"B9098A", REG_BINARY, {1, 2, 3});
+  registry_store_test::PutRawValue(HKEY_CURRENT_USER, key, u"EAD0F69", REG_BINARY, {4});
   ASSERT_EQ(Write(u"P_", Settings(2), 0), ERROR_SUCCESS);
   EXPECT_EQ(ProfileValue(u"P_", u"B9098AMC")->bytes, Settings(2));
-  StampSettings stored{};
-  std::memcpy(&stored, ProfileValue(u"P_", u"B9098STA")->bytes.data(), sizeof stored);
-  EXPECT_EQ(stored.StFontDef, 20);
+  // Without a stamp record the profile reads the printer's stamp defaults, not the replaced profile's.
+  EXPECT_FALSE(ProfileValue(u"P_", u"B9098STA"));
+  EXPECT_FALSE(ProfileValue(u"P_", u"B9098A"));
+  EXPECT_FALSE(ProfileValue(u"P_", u"EAD0F69"));
+  // Absent values are no failure.
+  ASSERT_EQ(Write(u"P_", Settings(3), 0), ERROR_SUCCESS);
+}
+
+// A write the registry refuses is answered with its code, so that the caller can tell the user.
+TEST_F(RegistryProfilesTest, RefusedWriteAnswersTheRegistrysCode) {
+  const std::u16string tooLong(256, u'x');  // a key name holds at most 255 characters
+  EXPECT_EQ(Write(tooLong.c_str(), Settings(1), 1), ERROR_INVALID_PARAMETER);
+  std::u16string name;
+  std::u16string path;
+  EXPECT_EQ(CRegistryOperations(printer_).FirstProfileName(&name, &path), 0);
 }
 
 TEST_F(RegistryProfilesTest, ReadFillsMissingPartsWithDefaults) {
@@ -117,6 +131,16 @@ TEST_F(RegistryProfilesTest, DefaultProfileIsDefConfigEvenWhenASubkeyOfItsNameEx
 
   EXPECT_EQ(store.CreateDefaultProfiles(), 0);
   EXPECT_FALSE(ProfileValue(u"J_i_v_ _C_o_n_f_i_g_", u"B9098AMC"));
+}
+
+TEST_F(RegistryProfilesTest, MissingDefConfigLeavesTheSettingsAndAnswersTheFailure) {
+  CRegistryOperations store(printer_);
+  StampSettings read{};
+  read.StPosDef = 77;
+  Bytes settings = Settings(0xEE);
+  EXPECT_EQ(store.ProfileOperation(3, u"Jiv Config", 0, &read, settings.data()), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(settings, Settings(0xEE));
+  EXPECT_EQ(read.StPosDef, 77);
 }
 
 TEST_F(RegistryProfilesTest, OlderProfilesAreConvertedWhenTheDescriptionAsksForIt) {

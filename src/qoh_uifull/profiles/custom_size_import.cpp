@@ -1,0 +1,75 @@
+#include "profiles/custom_size_import.h"
+
+#include <algorithm>
+#include <span>
+
+#include "profiles/custom_size_warnings.h"
+#include "sheet/page_size_embedded.h"
+
+namespace {
+
+bool AnyWithStatus(const CustomSizeImportList& import, ImportStatus status) {
+  const auto end = import.entries.begin() + import.count;
+  return std::any_of(import.entries.begin(), end, [status](const ImportedCustomSize& size) {
+    return size.status == status;
+  });
+}
+
+bool SameSize(const CustomSizeRecord& a, const CustomSizeRecord& b) {
+  return a.width == b.width && a.length == b.length;
+}
+
+// An entry of the list has the imported size's name: kept when the size is the same, replaced when the user
+// says so.
+ImportStatus MergeOverExisting(bool shared, const CustomSizeRecord& existing, const CustomSizeRecord& imported,
+                               CustomSizeImportTarget& target, PropertySheetContext& context, CWnd* owner) {
+  if (SameSize(existing, imported)) return ImportStatus::Accepted;
+  CCustomSizeExists question(shared ? 1 : 0, FromCustomSizeRecord(existing), FromCustomSizeRecord(imported), owner);
+  question.SetContext(&context);
+  question.DoModal();
+  if (!question.IsReplaceChosen()) return ImportStatus::Rejected;
+  target.UpdateEntry(shared, imported);
+  return ImportStatus::Accepted;
+}
+
+ImportStatus MergeOne(const CustomSizeRecord& imported, CustomSizeImportTarget& target, PropertySheetContext& context,
+                      CWnd* owner) {
+  CPageSizeEmbedded standardSizes(&context, owner ? owner->m_hWnd : nullptr);
+  if (!standardSizes.IsNameFree(RecordName(imported))) return ImportStatus::NameTaken;
+  if (const CustomSizeRecord* shared = target.FindEntry(true, imported)) {
+    if (!SameSize(*shared, imported) && !target.CanEditShared()) return ImportStatus::NameTaken;
+    const CustomSizeRecord existing = *shared;
+    return MergeOverExisting(true, existing, imported, target, context, owner);
+  }
+  if (const CustomSizeRecord* local = target.FindEntry(false, imported)) {
+    const CustomSizeRecord existing = *local;
+    return MergeOverExisting(false, existing, imported, target, context, owner);
+  }
+  if (target.LocalCount() >= kCustomSizeCapacity) return ImportStatus::LocalListFull;
+  return target.AddLocalEntry(imported) ? ImportStatus::Accepted : ImportStatus::Rejected;
+}
+
+template <class Warning>
+void ShowWarning(const CustomSizeImportList& import, PropertySheetContext& context, CWnd* owner) {
+  Warning warning(&import, owner);
+  warning.SetContext(&context);
+  warning.DoModal();
+}
+
+}  // namespace
+
+void MergeImportedSizes(CustomSizeImportList& import, CustomSizeImportTarget& target, PropertySheetContext& context,
+                        CWnd* owner) {
+  const auto sizes = std::span(import.entries.data(), static_cast<std::size_t>(import.count));
+  for (ImportedCustomSize& size : sizes) {
+    size.status = target.IsEntryWithinLimits(size.record) ? ImportStatus::Accepted : ImportStatus::Rejected;
+  }
+  if (AnyWithStatus(import, ImportStatus::Rejected)) ShowWarning<CCustomSizeValidity>(import, context, owner);
+
+  for (ImportedCustomSize& size : sizes) {
+    if (size.status == ImportStatus::Rejected) continue;
+    size.status = MergeOne(size.record, target, context, owner);
+  }
+  if (AnyWithStatus(import, ImportStatus::NameTaken)) ShowWarning<CCustomSizeShStExist>(import, context, owner);
+  if (AnyWithStatus(import, ImportStatus::LocalListFull)) ShowWarning<CCustomFullList>(import, context, owner);
+}

@@ -1,0 +1,158 @@
+// The Templates dialog's Export and Import buttons over the real registry and real files.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "base/winerror.h"
+#include "profiles/profile_file.h"
+#include "profiles/settings_file_transfer.h"
+#include "profiles/tests/profiles_dialog_test_support.h"
+#include "sheet/stamp_settings.h"
+
+namespace {
+
+using winplat::ui::DialogSession;
+
+class ProfileFileDialogTest : public profiles_test::ProfilesDialogTest {
+ protected:
+  void SetUp() override {
+    ProfilesDialogTest::SetUp();
+    // The default template is the printer's default settings, as its set-up stores them.
+    ASSERT_EQ(CRegistryOperations(printer_).WritePrinterValue(u"DefConfig", devMode_.get(), REG_BINARY,
+                                                              kStoredDevModeSize),
+              1);
+    std::filesystem::create_directories(root() / "c" / "out.d");
+  }
+  std::vector<BYTE> HostBytes(std::string_view name) const {
+    std::ifstream in(root() / "c" / "out.d" / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  void ClickWithChoice(DialogSession& session, int button, std::u16string path) {
+    driver().expect_choice(std::move(path));
+    session.click(button);
+  }
+  std::size_t FileDialogCount() const {
+    std::size_t count = 0;
+    for (const auto& call : driver().shell_calls())
+      count += call.call == "GetSaveFileNameW" || call.call == "GetOpenFileNameW";
+    return count;
+  }
+};
+
+TEST_F(ProfileFileDialogTest, ExportOfTheDefaultProfileWritesThePrinterDefaults) {
+  RunProfiles([&](DialogSession& session) {
+    ASSERT_EQ(Selected(session), kDefaultProfileName);
+    ClickWithChoice(session, IDC_PROFILES_EXPORT, u"C:\\out.d\\defaults");
+    session.click(IDC_PROFILES_CLOSE);
+  });
+  auto defaults = std::make_unique<DriverDevMode>();
+  StampSettings stamp{};
+  ASSERT_EQ(CRegistryOperations(printer_).ProfileOperation(3, kDefaultProfileName, 0, &stamp,
+                                                           reinterpret_cast<BYTE*>(defaults.get())),
+            ERROR_SUCCESS);
+  std::vector<BYTE> expected = BuildProfileFile(*defaults, stamp, context_.description->DrVer);
+  ScrambleFrom(expected, kProfileHeaderBytes);
+  EXPECT_EQ(HostBytes("defaults.cnf"), expected);
+  EXPECT_TRUE(recorded_.errors.empty());
+}
+
+TEST_F(ProfileFileDialogTest, ExportedProfileImportsUnderTheFileName) {
+  devMode_->CutLength = 1234;
+  const std::u16string parkName = u"Park <&\\>";
+  std::fill(std::begin(devMode_->ParkName), std::end(devMode_->ParkName), u'\0');
+  std::copy(parkName.begin(), parkName.end(), devMode_->ParkName);
+  StoreProfile(u"plans", *devMode_, nullptr);
+  RunProfiles([&](DialogSession& session) {
+    Select(session, u"plans");
+    ClickWithChoice(session, IDC_PROFILES_EXPORT, u"C:\\out.d\\site plans.cnf");
+    ClickWithChoice(session, IDC_PROFILES_IMPORT, u"C:\\out.d\\site plans.cnf");
+    EXPECT_EQ(ListItems(session), (std::vector<std::u16string>{kDefaultProfileName, u"plans", u"site plans"}));
+    session.click(IDC_PROFILES_CLOSE);
+  });
+  EXPECT_TRUE(recorded_.errors.empty());
+  const auto stored = StoredValue(u"site plans", u"B9098AMC");
+  ASSERT_TRUE(stored.has_value());
+  ASSERT_EQ(stored->size(), kStoredDevModeSize);
+  const auto* read = reinterpret_cast<const DriverDevMode*>(stored->data());
+  EXPECT_EQ(read->CutLength, 1234);
+  EXPECT_EQ(std::u16string(read->ParkName), parkName);
+}
+
+TEST_F(ProfileFileDialogTest, PrinterUnitAndPaperFilterWinOnImport) {
+  devMode_->UnitsMM = 1;
+  devMode_->Iso = 0;
+  devMode_->Japan = 0;
+  StoreProfile(u"units", *devMode_, nullptr);
+  RunProfiles([&](DialogSession& session) {
+    Select(session, u"units");
+    ClickWithChoice(session, IDC_PROFILES_EXPORT, u"C:\\out.d\\inches.cnf");
+    session.click(IDC_PROFILES_CLOSE);
+  });
+  // The printer works in inches and shows ISO and Japanese sizes alone.
+  const std::int32_t units[3] = {0, 0, 0};
+  const std::int32_t filter[7] = {1, 0, 0, 0, 1, 0, 0};
+  CRegistryOperations store(printer_);
+  ASSERT_TRUE(store.WritePrinterValue(u"Language", units, REG_BINARY, sizeof units));
+  ASSERT_TRUE(store.WritePrinterValue(u"Filter", filter, REG_BINARY, sizeof filter));
+  RunProfiles([&](DialogSession& session) {
+    ClickWithChoice(session, IDC_PROFILES_IMPORT, u"C:\\out.d\\inches.cnf");
+    session.click(IDC_PROFILES_CLOSE);
+  });
+  const auto stored = StoredValue(u"inches", u"B9098AMC");
+  ASSERT_TRUE(stored.has_value());
+  const auto* read = reinterpret_cast<const DriverDevMode*>(stored->data());
+  EXPECT_EQ(read->UnitsMM, 0);
+  EXPECT_EQ(read->Iso, 1);
+  EXPECT_EQ(read->Japan, 1);
+  EXPECT_EQ(read->Ansi, 0);
+}
+
+TEST_F(ProfileFileDialogTest, RefusedFilesShowTheirErrorAndStoreNothing) {
+  // Another printer model's file, and one above the size limit.
+  auto other = std::make_unique<DriverDevMode>(*devMode_);
+  const std::vector<BYTE> otherModel = BuildProfileFile(*other, StampSettings{}, context_.description->DrVer + 1);
+  ASSERT_EQ(WriteTransferFile(u"C:\\out.d\\other.cnf", otherModel, kProfileHeaderBytes), 0u);
+  std::filesystem::resize_file((std::ofstream(root() / "c" / "out.d" / "big.cnf"), root() / "c" / "out.d" / "big.cnf"),
+                               kTransferFileLimit + 1);
+  RunProfiles([&](DialogSession& session) {
+    ClickWithChoice(session, IDC_PROFILES_IMPORT, u"C:\\out.d\\other.cnf");
+    ClickWithChoice(session, IDC_PROFILES_IMPORT, u"C:\\out.d\\big.cnf");
+    EXPECT_EQ(ListItems(session), std::vector<std::u16string>{kDefaultProfileName});
+    session.click(IDC_PROFILES_CLOSE);
+  });
+  ASSERT_EQ(recorded_.errors.size(), 2u);
+  EXPECT_EQ(recorded_.errors[0].errorCode, kProfileModelError);
+  EXPECT_EQ(recorded_.errors[1].errorCode, kProfileInvalidError);
+  EXPECT_FALSE(StoredValue(u"other", u"B9098AMC").has_value());
+  EXPECT_FALSE(StoredValue(u"big", u"B9098AMC").has_value());
+}
+
+TEST_F(ProfileFileDialogTest, UnreadableSelectedProfileIsNotExported) {
+  StoreProfile(u"gone", *devMode_, nullptr);
+  RunProfiles([&](DialogSession& session) {
+    Select(session, u"gone");
+    ASSERT_EQ(CRegistryOperations(printer_).ProfileOperation(2, u"gone", 0, nullptr, nullptr), ERROR_SUCCESS);
+    session.click(IDC_PROFILES_EXPORT);
+    session.click(IDC_PROFILES_CLOSE);
+  });
+  EXPECT_EQ(FileDialogCount(), 0u);
+  ASSERT_EQ(recorded_.errors.size(), 1u);
+  EXPECT_EQ(recorded_.errors[0].errorCode, ERROR_FILE_NOT_FOUND << 16);
+}
+
+TEST_F(ProfileFileDialogTest, FileThatCannotBeCreatedShowsThePath) {
+  RunProfiles([&](DialogSession& session) {
+    ClickWithChoice(session, IDC_PROFILES_EXPORT, u"C:\\missing\\defaults");
+    session.click(IDC_PROFILES_CLOSE);
+  });
+  ASSERT_EQ(recorded_.errors.size(), 1u);
+  EXPECT_EQ(recorded_.errors[0].errorCode, ERROR_ACCESS_DENIED << 16);
+  EXPECT_EQ(recorded_.errors[0].firstInsert, u"C:\\missing\\defaults.cnf");
+}
+
+}  // namespace

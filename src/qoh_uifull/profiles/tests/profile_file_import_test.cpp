@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "profiles/legacy_profile.h"
+#include "profiles/profile_file.h"
+#include "profiles/settings_file_transfer.h"
+#include "profile_file_test_support.h"
+#include "testing/machine_root_fixture.h"
+
+namespace {
+
+constexpr std::size_t kFixtureRecordOffset = 64;  // where the fixture script puts a "DP16" record
+constexpr std::int32_t kModel = 5;
+
+std::vector<BYTE> HostBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ProfileFileTest : public winplat::testing::MachineRootTest {
+ protected:
+  void SetUp() override {
+    settings_->StrVerM = kModel;
+    // Values that pass the reader's checks, with the public copies the reader sets beside them.
+    settings_->dmPublic.dmOrientation = 1;
+    settings_->dmPublic.dmDefaultSource = 256;
+    settings_->Resolution = 300;
+    settings_->dmPublic.dmPrintQuality = 300;
+    settings_->dmPublic.dmYResolution = 300;
+    settings_->Copy = 2;
+    settings_->dmPublic.dmCopies = 2;
+    settings_->dmPublic.dmPaperSize = 258;
+    settings_->StampExist = 1;
+    std::u16string text = u"<&\\";
+    std::copy(text.begin(), text.end(), stamp_.StText);
+    stamp_.StFontDef = 30;
+    std::filesystem::create_directories(root() / "c" / "out");
+  }
+
+  ProfileImportResult Import(std::span<const BYTE> file, DriverDevMode& into, StampSettings& stamp) const {
+    return ImportProfileBytes(file, environment_, nullptr, into, stamp);
+  }
+
+  std::unique_ptr<DriverDevMode> settings_ = ZeroedSettings();
+  StampSettings stamp_{};
+  std::unique_ptr<PrinterDescription> description_ = SampleDescription();
+  ProfileReadEnvironment environment_{description_.get(), std::nullopt, std::nullopt};
+};
+
+TEST_F(ProfileFileTest, ExportedFileIsTheHeaderThenTheScrambledText) {
+  const std::vector<BYTE> exported = BuildProfileFile(*settings_, stamp_, kModel);
+  ASSERT_EQ(WriteTransferFile(u"C:\\out\\mine.cnf", exported, kProfileHeaderBytes), 0u);
+  std::vector<BYTE> file = HostBytes(root() / "c" / "out" / "mine.cnf");
+  ASSERT_GT(file.size(), kProfileHeaderBytes);
+  const std::vector<BYTE> header{0x4D, 0x00, 0x43, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(std::vector<BYTE>(file.begin(), file.begin() + kProfileHeaderBytes), header);
+  EXPECT_EQ(file.size() % 2, 0u);
+  ScrambleFrom(file, kProfileHeaderBytes);
+  const std::u16string text = TransferBytesToText(std::span(file).subspan(kProfileHeaderBytes));
+  EXPECT_EQ(text.size() * 2, file.size() - kProfileHeaderBytes) << "no terminator, nothing after the text";
+  EXPECT_TRUE(text.starts_with(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><Template><Model>5</Model>"));
+  EXPECT_TRUE(text.ends_with(u"</Template>"));
+}
+
+TEST_F(ProfileFileTest, ExportedFileImportsWithItsValues) {
+  std::vector<BYTE> file = BuildProfileFile(*settings_, stamp_, kModel);
+  ScrambleFrom(file, kProfileHeaderBytes);
+  auto read = ZeroedSettings();
+  StampSettings readStamp{};
+  const ProfileImportResult result = Import(file, *read, readStamp);
+  EXPECT_EQ(result.outcome, ProfileImportOutcome::Imported);
+  EXPECT_EQ(std::memcmp(read.get(), settings_.get(), kStoredDevModeSize), 0);
+  EXPECT_EQ(std::u16string(readStamp.StText), u"<&\\");
+  EXPECT_EQ(readStamp.StFontDef, 30);
+}
+
+TEST_F(ProfileFileTest, FilesThatAreNoProfileTextAreRefused) {
+  std::vector<BYTE> unscrambled = BuildProfileFile(*settings_, stamp_, kModel);
+  std::vector<BYTE> headerOnly(unscrambled.begin(), unscrambled.begin() + kProfileHeaderBytes);
+  std::vector<BYTE> shortHeader{0x4D, 0x00, 0x43, 0x00, 0x00, 0x00};
+  std::vector<BYTE> noClosingTag = TextToTransferBytes(u"<Template><Model>5");
+  noClosingTag.insert(noClosingTag.begin(), headerOnly.begin(), headerOnly.end());
+  ScrambleFrom(noClosingTag, kProfileHeaderBytes);
+  std::vector<BYTE> otherModel = BuildProfileFile(*settings_, stamp_, kModel + 1);
+  ScrambleFrom(otherModel, kProfileHeaderBytes);
+  const std::pair<const std::vector<BYTE>*, std::int32_t> cases[] = {
+      {&unscrambled, kProfileInvalidError}, {&headerOnly, kProfileInvalidError}, {&shortHeader, kProfileInvalidError},
+      {&noClosingTag, kProfileInvalidError}, {&otherModel, kProfileModelError},
+  };
+  for (const auto& [file, error] : cases) {
+    auto read = FilledSettings(0x66);
+    StampSettings readStamp{};
+    const ProfileImportResult result = Import(*file, *read, readStamp);
+    EXPECT_EQ(result.outcome, ProfileImportOutcome::Refused);
+    EXPECT_EQ(result.errorCode, error);
+    EXPECT_TRUE(IsFilled(read.get(), sizeof *read, 0x66));
+  }
+}
+
+// The older layouts, written by the fixture script with Python's struct.
+class LegacyProfileFileTest : public ProfileFileTest {
+ protected:
+  void SetUp() override {
+    ProfileFileTest::SetUp();
+    const std::string command = std::string("/usr/bin/python3 '") + LEGACY_PROFILES_SCRIPT + "' '" +
+                                root().string() + "' " + std::to_string(kModel);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  std::vector<BYTE> Fixture(const std::string& name) const { return HostBytes(root() / name); }
+};
+
+TEST_F(LegacyProfileFileTest, Dp16RecordIsConvertedOverTheSettings) {
+  for (const std::string name : {"dp16_valid.cnf", "dp16_long_record.cnf"}) {
+    const std::vector<BYTE> file = Fixture(name);
+    auto expected = std::make_unique<DriverDevMode>(*settings_);
+    ConvertLegacyProfile(file.data() + kFixtureRecordOffset, expected.get(), description_.get());
+    auto read = std::make_unique<DriverDevMode>(*settings_);
+    StampSettings readStamp = stamp_;
+    const ProfileImportResult result = Import(file, *read, readStamp);
+    ASSERT_EQ(result.outcome, ProfileImportOutcome::Imported) << name;
+    EXPECT_EQ(std::memcmp(read.get(), expected.get(), sizeof *read), 0) << name;
+    EXPECT_EQ(read->dmPublic.dmCopies, 4);
+    EXPECT_EQ(read->ToInbox, 1);
+    // No printer: the stamp defaults of a printer without a description.
+    EXPECT_EQ(readStamp.StFontDef, 14);
+    EXPECT_EQ(std::u16string(readStamp.StText), u"");
+  }
+}
+
+TEST_F(LegacyProfileFileTest, OldestRecordIsConvertedWithItsMissingBytesZero) {
+  const std::vector<BYTE> file = Fixture("oldest_valid.cnf");
+  std::vector<BYTE> record(kLegacyRecordSize, 0);
+  std::copy(file.begin() + 108, file.begin() + 952, record.begin());
+  auto expected = std::make_unique<DriverDevMode>(*settings_);
+  ConvertLegacyProfile(record.data(), expected.get(), description_.get());
+  auto read = std::make_unique<DriverDevMode>(*settings_);
+  StampSettings readStamp{};
+  ASSERT_EQ(Import(file, *read, readStamp).outcome, ProfileImportOutcome::Imported);
+  EXPECT_EQ(std::memcmp(read.get(), expected.get(), sizeof *read), 0);
+  EXPECT_EQ(read->dmPublic.dmCopies, 4);
+}
+
+TEST_F(LegacyProfileFileTest, OlderFilesAreCheckedBeforeAnythingIsRead) {
+  struct Case {
+    std::string file;
+    std::int32_t settingsModel;
+    ProfileImportOutcome outcome;
+    std::int32_t error;
+  };
+  const Case cases[] = {
+      {"dp16_older_model.cnf", 4, ProfileImportOutcome::Imported, 0},
+      {"dp16_older_model.cnf", kModel, ProfileImportOutcome::Refused, kProfileModelError},
+      {"dp16_other_model.cnf", kModel, ProfileImportOutcome::Refused, kProfileModelError},
+      {"dp16_no_record.cnf", kModel, ProfileImportOutcome::Ignored, 0},
+      {"dp16_empty_directory.cnf", kModel, ProfileImportOutcome::Ignored, 0},
+      {"dp16_count_past_end.cnf", kModel, ProfileImportOutcome::Refused, kProfileInvalidError},
+      {"dp16_offset_past_end.cnf", kModel, ProfileImportOutcome::Refused, kProfileInvalidError},
+      {"dp16_size_past_end.cnf", kModel, ProfileImportOutcome::Refused, kProfileInvalidError},
+      {"dp16_short_record.cnf", kModel, ProfileImportOutcome::Refused, kProfileInvalidError},
+      {"oldest_short.cnf", kModel, ProfileImportOutcome::Refused, kProfileInvalidError},
+      {"oldest_new_layout.cnf", kModel, ProfileImportOutcome::Refused, kProfileInvalidError},
+      {"oldest_other_model.cnf", kModel, ProfileImportOutcome::Refused, kProfileInvalidError},
+  };
+  for (const Case& c : cases) {
+    // The file alone, in a buffer of its own size, so that a read past its end shows up.
+    const std::vector<BYTE> file = Fixture(c.file);
+    auto read = FilledSettings(0x77);
+    read->StrVerM = c.settingsModel;
+    auto before = std::make_unique<DriverDevMode>(*read);
+    StampSettings readStamp{};
+    const ProfileImportResult result = Import(file, *read, readStamp);
+    EXPECT_EQ(result.outcome, c.outcome) << c.file;
+    EXPECT_EQ(result.errorCode, c.error) << c.file;
+    if (c.outcome != ProfileImportOutcome::Imported)
+      EXPECT_EQ(std::memcmp(read.get(), before.get(), sizeof *read), 0) << c.file;
+  }
+}
+
+}  // namespace
