@@ -89,18 +89,18 @@ Opened open_file(const fs::path& host, const OpenRequest& request) {
 
   ShareGuard guard;
   // An open that changes nothing never looks at the stored attributes nor at the right to write.
-  const bool changes = access.write || access.remove || truncates || disposition == CREATE_ALWAYS;
+  const bool changes = access.write || access.remove || truncates;
   const auto existing = changes ? file_info(host) : file_info_for_reading(host);
   if (existing && existing->directory()) return open_folder(host, request);
   if (existing) {
     if (disposition == CREATE_NEW) return failed(ERROR_FILE_EXISTS);
-    if (existing->read_only() && (access.write || access.remove || truncates)) return failed(ERROR_ACCESS_DENIED);
+    if (existing->read_only() && changes) return failed(ERROR_ACCESS_DENIED);
     if (disposition == CREATE_ALWAYS && !keeps_hidden_and_system(*existing, requested_attributes))
       return failed(ERROR_ACCESS_DENIED);
   } else if (disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING) {
     return failed(error_from_errno(errno, host));
   }
-  if ((!existing || access.write || access.remove || truncates) && seams::refuses_writes(host))
+  if ((!existing || changes) && seams::refuses_writes(host))
     return failed(ERROR_ACCESS_DENIED);
 
   // Created exclusively, opened without truncation: nothing changes before the share check passes.

@@ -1,5 +1,6 @@
 #include "setup/service_seams.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,11 @@ void set_manager_open_error(DWORD error) {
 DWORD service_state(std::u16string_view name) {
   // Every spooler call asks. The table is read again only after a save, which every process of the root
   // counts; a look takes no lock.
-  static auto& kept = *new seams::SeamDerived<std::vector<Service>>;  // kept past exit, as the count is
-  const std::vector<Service> services =
-      kept.get([] { return ServiceTable(ServiceTable::ForReading{}).services(); });
-  const Service* service = find_service(services, name);
+  using Services = std::shared_ptr<const std::vector<Service>>;
+  static auto& kept = *new seams::SeamDerived<Services>;  // kept past exit, as the count is
+  const Services services = kept.get(
+      [] { return std::make_shared<const std::vector<Service>>(ServiceTable(ServiceTable::ForReading{}).services()); });
+  const Service* service = find_service(*services, name);
   return service ? service->state(clock::wall_ms()) : 0;
 }
 

@@ -34,10 +34,10 @@ struct Service {
   void change_to(DWORD target, std::int64_t now, DWORD span, bool never_ends);
 };
 
-// Holds the root's services lock while it lives. A root that has no table yet starts with the spooler.
 // The service of that key name (any case) in the list, or null.
 const Service* find_service(const std::vector<Service>& services, std::u16string_view name);
 
+// Holds the root's services lock while it lives. A root that has no table yet starts with the spooler.
 class ServiceTable {
  public:
   // Held under the table's lock until destroyed, for a change and its save.

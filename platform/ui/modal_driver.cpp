@@ -515,12 +515,8 @@ POINT DialogSession::tree_item_point(int id, HTREEITEM tree_item) const {
   return {row.left + 20, (row.top + row.bottom) / 2};
 }
 
-// The mouse comes to a point of a window's client area: the cursor follows, and the window holding the
-// capture, else the window itself, hears the move with the left button down.
-static void mouse_to(HWND window, POINT client_point, UINT message, WPARAM keys) {
-  POINT screen = client_point;
-  ClientToScreen(window, &screen);
-  SetCursorPos(screen.x, screen.y);
+// The window holding the capture, else `window`, hears a mouse message at a point of the screen.
+static void send_mouse(HWND window, POINT screen, UINT message, WPARAM keys) {
   const HWND capture = GetCapture();
   const HWND target = capture ? capture : window;
   POINT at = screen;
@@ -529,15 +525,21 @@ static void mouse_to(HWND window, POINT client_point, UINT message, WPARAM keys)
   pump_posted_messages();
 }
 
+// Puts the cursor on a point of a window's client area; answers the point on the screen.
+static POINT cursor_to(HWND window, POINT client_point) {
+  POINT screen = client_point;
+  ClientToScreen(window, &screen);
+  SetCursorPos(screen.x, screen.y);
+  return screen;
+}
+
 void DialogSession::begin_tree_drag(int id, HTREEITEM tree_item) {
   const HWND control = item(id);
   const auto window = view(control, id, Kind::tree_view);
   reachable(control, id);
   const POINT at = tree_item_point(id, tree_item);
   SetFocus(control);
-  POINT screen = at;
-  ClientToScreen(control, &screen);
-  SetCursorPos(screen.x, screen.y);
+  cursor_to(control, at);
   winplat::ui::begin_tree_drag(*window, tree_item, at);
   pump_posted_messages();
 }
@@ -545,18 +547,13 @@ void DialogSession::begin_tree_drag(int id, HTREEITEM tree_item) {
 void DialogSession::move_mouse(int id, POINT client_point) {
   const HWND control = item(id);
   reachable(control, id);
-  mouse_to(control, client_point, WM_MOUSEMOVE, MK_LBUTTON);
+  send_mouse(control, cursor_to(control, client_point), WM_MOUSEMOVE, MK_LBUTTON);
 }
 
 void DialogSession::release_mouse() {
   POINT screen{};
   GetCursorPos(&screen);
-  const HWND capture = GetCapture();
-  const HWND target = capture ? capture : dialog_;
-  POINT at = screen;
-  ScreenToClient(target, &at);
-  SendMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-  pump_posted_messages();
+  send_mouse(dialog_, screen, WM_LBUTTONUP, 0);
 }
 
 void DialogSession::wait_until(const std::function<bool()>& condition, const std::string& what) {

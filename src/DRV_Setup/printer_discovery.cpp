@@ -10,15 +10,13 @@
 namespace {
 
 // Starts the worker and waits for it. The worker stops itself at its deadline after the reply at hand, and
-// every step it takes is bounded, so the wait past the time-out is short.
+// every step it takes is bounded, so the wait ends soon after the time-out.
 DWORD WINAPI RunDiscoveryWatchdog(LPVOID parameter) {
   auto* discovery = static_cast<JivPrinterDiscovery*>(parameter);
   IJivPrinterDiscovery* inner = discovery;
   const HANDLE worker = CreateThread(nullptr, 0, DiscoverWorker, inner, 0, nullptr);
   if (!worker) return 0;
-  if (WaitForSingleObject(worker, static_cast<DWORD>(discovery->GetTimeout())) == WAIT_TIMEOUT) {
-    WaitForSingleObject(worker, INFINITE);
-  }
+  WaitForSingleObject(worker, INFINITE);
   CloseHandle(worker);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "package/no_memory.h"
 #include "package/package_services.h"
 #include "ports/port_names.h"
+#include "ports/spooler_listing.h"
 #include "printers/printer_services_class.h"
 #include "spooler/winspool.h"
 
@@ -16,8 +17,6 @@ namespace {
 
 // The spooler's level 6 driver records.
 constexpr DWORD kDriverLevel = 6;
-// The enumeration's buffer is a little larger than the spooler asks for.
-constexpr DWORD kSpareBytes = 10;
 
 // A configuration file's name without its folder, lower-cased, as the two sides compare it.
 std::u16string ConfigName(std::u16string_view path) {
@@ -37,26 +36,21 @@ bool NamedByPrinter(IPrinterList& printers, const WCHAR* driverName) {
 
 std::optional<std::vector<InstalledDriver>> CDriverServices::EnumerateDrivers(std::int32_t architecture) {
   std::u16string environment = DriverEnvironment(architecture == 0 ? 1 : architecture);
-  DWORD needed = 0;
-  DWORD returned = 0;
-  if (EnumPrinterDriversW(nullptr, environment.data(), kDriverLevel, nullptr, 0, &needed, &returned)) {
-    return std::vector<InstalledDriver>();
-  }
+  const SpoolerListing listing = ListFromSpooler([&](LPBYTE buffer, DWORD size, LPDWORD needed, LPDWORD returned) {
+    return EnumPrinterDriversW(nullptr, environment.data(), kDriverLevel, buffer, size, needed, returned);
+  });
   // Only a spooler that lists no driver at all answers without a buffer; any other failure (a stopped
   // spooler among them) is no empty list.
-  if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+  if (listing.outcome == SpoolerListing::kNotAsked && listing.error == ERROR_SUCCESS) {
+    return std::vector<InstalledDriver>();
+  }
+  if (listing.outcome != SpoolerListing::kFilled) {
     lastError_ = kDriverSpoolerUnreadable;
     return std::nullopt;
   }
-  std::vector<BYTE> buffer(needed + kSpareBytes);
-  if (!EnumPrinterDriversW(nullptr, environment.data(), kDriverLevel, buffer.data(),
-                           static_cast<DWORD>(buffer.size()), &needed, &returned)) {
-    lastError_ = kDriverSpoolerUnreadable;
-    return std::nullopt;
-  }
-  const auto* records = reinterpret_cast<const DRIVER_INFO_6W*>(buffer.data());
+  const auto* records = listing.Records<DRIVER_INFO_6W>();
   std::vector<InstalledDriver> drivers;
-  for (DWORD index = 0; index < returned; ++index) {
+  for (DWORD index = 0; index < listing.count; ++index) {
     drivers.push_back({TextOrEmpty(records[index].pName), TextOrEmpty(records[index].pDriverPath),
                        TextOrEmpty(records[index].pConfigFile)});
   }

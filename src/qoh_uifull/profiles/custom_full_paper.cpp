@@ -280,6 +280,7 @@ int CCustomFullPaper::IsEntryWithinLimits(const CustomSizeRecord* record) {
 int CCustomFullPaper::AddLocalEntry(const CustomSizeRecord* record) {
   if (!record || !AddEntryItem(m_localRoot, *record)) return 0;
   m_modified = 1;
+  RecountEntries();
   return 1;
 }
 

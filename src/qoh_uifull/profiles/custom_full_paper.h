@@ -48,7 +48,7 @@ class CCustomFullPaper : public CDialog {
   int UpdateEntryItem(HTREEITEM item, const CustomSizeRecord* record);
   // 1 when the record's size lies within the printer's custom-size limits in the dialog's unit.
   int IsEntryWithinLimits(const CustomSizeRecord* record);
-  // Appends a copy of the record to the local list; the caller raises m_localCount. 0 when no memory.
+  // Appends a copy of the record to the local list and counts it. 0 when no memory.
   int AddLocalEntry(const CustomSizeRecord* record);
   // Export all is enabled exactly when a list holds an entry.
   void UpdateExportButton();

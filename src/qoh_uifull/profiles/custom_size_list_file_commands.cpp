@@ -33,11 +33,7 @@ class DialogImportTarget : public CustomSizeImportTarget {
     HTREEITEM item = nullptr;
     if (dialog_.FindEntryInList(Root(shared), &record, &existing, &item)) dialog_.UpdateEntryItem(item, &record);
   }
-  bool AddLocalEntry(const CustomSizeRecord& record) override {
-    if (!dialog_.AddLocalEntry(&record)) return false;
-    ++dialog_.m_localCount;
-    return true;
-  }
+  bool AddLocalEntry(const CustomSizeRecord& record) override { return dialog_.AddLocalEntry(&record) != 0; }
   std::int32_t LocalCount() const override { return dialog_.m_localCount; }
   bool CanEditShared() const override { return dialog_.m_canEditShared != 0; }
 
@@ -88,7 +84,6 @@ void ImportFile(CCustomFullPaper& dialog, const std::u16string& path) {
   }
   DialogImportTarget target(dialog);
   MergeImportedSizes(*import, target, *dialog.context, &dialog);
-  dialog.m_totalCount = dialog.m_sharedCount + dialog.m_localCount;
   HTREEITEM first = dialog.m_tree.GetRootItem();
   dialog.ExpandRootItems(&first);
 }
