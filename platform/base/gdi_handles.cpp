@@ -173,11 +173,15 @@ WINBASEAPI int WINAPI GetObjectW(HANDLE h, int c, LPVOID pv) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  // A loaded bitmap answers like a device-dependent one: rows padded to 2 bytes, no pixel pointer.
+  // A loaded bitmap answers like a device-dependent one: rows padded to 2 bytes, no pixel pointer. A DIB
+  // section gives its own rows: padded to 4 bytes, and where they are.
   BITMAP answer{};
   answer.bmWidth = bitmap->header.biWidth;
   answer.bmHeight = bitmap->header.biHeight < 0 ? -bitmap->header.biHeight : bitmap->header.biHeight;
-  answer.bmWidthBytes = static_cast<LONG>((static_cast<std::size_t>(answer.bmWidth) * bitmap->header.biBitCount + 15) / 16 * 2);
+  answer.bmWidthBytes = bitmap->dib_section
+                            ? static_cast<LONG>(bitmap->stride())
+                            : static_cast<LONG>((static_cast<std::size_t>(answer.bmWidth) * bitmap->header.biBitCount + 15) / 16 * 2);
+  if (bitmap->dib_section) answer.bmBits = bitmap->bits.data();
   answer.bmPlanes = 1;
   answer.bmBitsPixel = bitmap->header.biBitCount;
   std::memcpy(pv, &answer, sizeof answer);

@@ -75,6 +75,7 @@ class WINPLAT_VISIBLE BitmapObject : public GdiObject {
   std::vector<RGBQUAD> colors;
   std::vector<BYTE> bits;
   bool device_bitmap = false;  // made by CreateBitmap: one of one bit takes a context's text and background colours
+  bool dib_section = false;    // made by CreateDIBSection: GetObjectW answers its rows as they lie, with their address
 };
 
 // One image of an icon as stored: its directory data and the image bytes (a DIB with its mask, or PNG).

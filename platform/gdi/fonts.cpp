@@ -24,9 +24,10 @@ struct FaceMatch {
   std::string error;
 };
 
-// The dialog font names stand for one fixed face of the core DejaVu set, so that dialog text measures the
-// same on every machine: regular or bold, never the oblique cut (italic is slanted from the upright face).
-constexpr std::u16string_view kDialogFaces[] = {u"MS Shell Dlg", u"MS Shell Dlg 2"};
+// The dialog font names, and Tahoma that setup windows draw in, stand for one fixed face of the core DejaVu
+// set, so that their text measures the same on every machine: regular or bold, never the oblique cut (italic
+// is slanted from the upright face).
+constexpr std::u16string_view kDialogFaces[] = {u"MS Shell Dlg", u"MS Shell Dlg 2", u"Tahoma"};
 constexpr char16_t kDialogFamily[] = u"DejaVu Sans";
 
 FaceMatch ask_fontconfig(const std::string& family, int weight, bool italic) {

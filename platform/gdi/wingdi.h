@@ -253,14 +253,26 @@ static_assert(offsetof(BITMAPINFO, bmiColors) == 40 && sizeof(BITMAPINFO) == 44)
 // ---- Fonts --------------------------------------------------------------------------------------------
 #define FW_DONTCARE 0
 #define FW_NORMAL 400
+#define FW_MEDIUM 500
 #define FW_SEMIBOLD 600
 #define FW_BOLD 700
+#define FW_HEAVY 900
 #define DEFAULT_CHARSET 1
 #define ANSI_CHARSET 0
 #define SHIFTJIS_CHARSET 128
+#define HANGUL_CHARSET 129
+#define GB2312_CHARSET 134
+#define CHINESEBIG5_CHARSET 136
+#define GREEK_CHARSET 161
+#define TURKISH_CHARSET 162
+#define BALTIC_CHARSET 186
+#define RUSSIAN_CHARSET 204
+#define EASTEUROPE_CHARSET 238
 #define OUT_DEFAULT_PRECIS 0
+#define OUT_TT_ONLY_PRECIS 7
 #define CLIP_DEFAULT_PRECIS 0
 #define DEFAULT_QUALITY 0
+#define PROOF_QUALITY 2
 #define DEFAULT_PITCH 0
 #define FF_DONTCARE 0
 
@@ -330,6 +342,33 @@ struct TEXTMETRICW {
 using LPTEXTMETRICW = TEXTMETRICW*;
 static_assert(offsetof(TEXTMETRICW, tmFirstChar) == 44 && offsetof(TEXTMETRICW, tmCharSet) == 56);
 static_assert(sizeof(TEXTMETRICW) == 60);
+
+// ---- Glyph images -------------------------------------------------------------------------------------
+#define GGO_METRICS 0u
+#define GGO_GRAY8_BITMAP 6u  // one byte a pixel, levels 0 to 64, rows padded to 4 bytes, top row first
+
+struct FIXED {
+  WORD fract;
+  short value;
+};
+struct MAT2 {
+  FIXED eM11;
+  FIXED eM12;
+  FIXED eM21;
+  FIXED eM22;
+};
+static_assert(sizeof(FIXED) == 4 && offsetof(MAT2, eM22) == 12 && sizeof(MAT2) == 16);
+
+struct GLYPHMETRICS {
+  UINT gmBlackBoxX;
+  UINT gmBlackBoxY;
+  POINT gmptGlyphOrigin;  // the black box's upper left corner from the glyph's origin, y up
+  short gmCellIncX;
+  short gmCellIncY;
+};
+using LPGLYPHMETRICS = GLYPHMETRICS*;
+static_assert(offsetof(GLYPHMETRICS, gmptGlyphOrigin) == 8 && offsetof(GLYPHMETRICS, gmCellIncX) == 16);
+static_assert(sizeof(GLYPHMETRICS) == 20);
 
 // ---- Calls --------------------------------------------------------------------------------------------
 WINBASEAPI HDC WINAPI CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR pszPort, const DEVMODEW* pdm);
@@ -420,6 +459,8 @@ WINBASEAPI BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RE
 WINBASEAPI BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
 WINBASEAPI BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl);
 WINBASEAPI BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm);
+WINBASEAPI DWORD WINAPI GetGlyphOutlineW(HDC hdc, UINT uChar, UINT fuFormat, LPGLYPHMETRICS lpgm, DWORD cjBuffer,
+                                        LPVOID pvBuffer, const MAT2* lpmat2);
 
 WINBASEAPI BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
 WINBASEAPI BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
@@ -433,6 +474,8 @@ WINBASEAPI int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, 
                                         UINT ColorUse);
 WINBASEAPI BOOL WINAPI PlgBlt(HDC hdcDest, const POINT* lpPoint, HDC hdcSrc, int xSrc, int ySrc, int width,
                               int height, HBITMAP hbmMask, int xMask, int yMask);
+WINBASEAPI int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, BITMAPINFO* lpbmi,
+                                UINT usage);
 
 // Memory contexts' bitmaps, palettes and the mapping back from device units
 WINBASEAPI HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy);

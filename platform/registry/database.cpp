@@ -29,6 +29,10 @@ constexpr auto kLockPoll = std::chrono::milliseconds(1);
 
 const BYTE kNoBytes[1] = {};
 
+// The database of the calling thread's open read scopes (one at a time) and how deeply they nest.
+thread_local const Database* scoped_database = nullptr;
+thread_local int scope_depth = 0;
+
 // Bounds of the read cache; past them it starts afresh.
 constexpr std::size_t kMaxCachedQueries = 4096;
 constexpr std::size_t kMaxCachedBytes = std::size_t{8} << 20;
@@ -354,6 +358,7 @@ int Database::changes() const { return sqlite3_changes(connection_); }
 LONG Database::checkpoint() {
   std::lock_guard lock(mutex_);
   if (depth_ > 0) return ERROR_SUCCESS;
+  end_held_read();
   // PASSIVE never waits for readers; what it cannot copy now stays safely in the log.
   const int rc = sqlite3_wal_checkpoint_v2(connection_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   return rc == SQLITE_BUSY ? ERROR_SUCCESS : win32_from_sqlite(rc);
@@ -373,6 +378,7 @@ LONG Database::data_version(std::int64_t* version) {
 
 LONG Database::change_count(std::uint64_t* count) {
   std::lock_guard lock(mutex_);
+  end_read_held_elsewhere();
   std::int64_t version = 0;
   if (const LONG result = data_version(&version); result != ERROR_SUCCESS) return result;
   // Other connections' commits raise data_version; this connection's own raise own_commits_.
@@ -459,7 +465,11 @@ LONG Database::run_retrying(const char* begin_sql, bool writing, const std::func
 
 LONG Database::write(const std::function<LONG()>& body) {
   std::lock_guard lock(mutex_);
-  if (depth_ == 0) return run_retrying("BEGIN IMMEDIATE", true, body);
+  if (depth_ == 0) {
+    // A held snapshot could not be upgraded safely; the reads after the write see it and all before it.
+    end_held_read();
+    return run_retrying("BEGIN IMMEDIATE", true, body);
+  }
   if (!writing_) return ERROR_INVALID_FUNCTION;
   // A nested write is a savepoint, so its own failure undoes only its own changes.
   LONG result = run_cached("SAVEPOINT nested_write");
@@ -475,7 +485,56 @@ LONG Database::write(const std::function<LONG()>& body) {
 LONG Database::read(const std::function<LONG()>& body) {
   std::lock_guard lock(mutex_);
   if (depth_ > 0) return run_body(body);
+  // Another thread's snapshot is not this thread's: it ends, and that scope's next read begins anew.
+  end_read_held_elsewhere();
+  if (scope_depth > 0 && scoped_database == this) return read_held(body);
   return run_retrying("BEGIN", false, body);
+}
+
+LONG Database::read_held(const std::function<LONG()>& body) {
+  if (!read_held_) {
+    if (run_cached("BEGIN") != ERROR_SUCCESS) return run_retrying("BEGIN", false, body);
+    read_held_ = true;
+    read_holder_ = std::this_thread::get_id();
+    prepare_read_cache();
+    held_read_cached_ = reading_cached_;
+  }
+  depth_ = 1;
+  reading_cached_ = held_read_cached_;
+  const LONG result = run_body(body);
+  reading_cached_ = false;
+  depth_ = 0;
+  // A busy database is waited for as outside a scope; a transaction an error ended is not held any more.
+  if (result == ERROR_BUSY || sqlite3_get_autocommit(connection_)) end_held_read();
+  return result == ERROR_BUSY ? run_retrying("BEGIN", false, body) : result;
+}
+
+void Database::end_held_read() {
+  if (!read_held_) return;
+  // Nothing was written: ending the transaction either way only releases its snapshot.
+  if (!sqlite3_get_autocommit(connection_)) run_cached("COMMIT");
+  if (!sqlite3_get_autocommit(connection_)) run_cached("ROLLBACK");
+  read_held_ = false;
+  held_read_cached_ = false;
+  read_holder_ = std::thread::id();
+}
+
+void Database::end_read_held_elsewhere() {
+  if (read_held_ && read_holder_ != std::this_thread::get_id()) end_held_read();
+}
+
+bool Database::enter_read_scope() {
+  if (scope_depth > 0 && scoped_database != this) return false;
+  scoped_database = this;
+  ++scope_depth;
+  return true;
+}
+
+void Database::leave_read_scope() {
+  if (--scope_depth > 0) return;
+  scoped_database = nullptr;
+  std::lock_guard lock(mutex_);
+  if (read_held_ && read_holder_ == std::this_thread::get_id()) end_held_read();
 }
 
 }  // namespace winplat::registry

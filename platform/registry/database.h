@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -99,6 +100,14 @@ class WINPLAT_VISIBLE Database {
   LONG write(const std::function<LONG()>& body);
   LONG read(const std::function<LONG()>& body);
 
+  // A read scope of the calling thread (see read_scope.h): until the matching leave, the thread's reads
+  // share one read transaction that stays open between them, one snapshot and one lock for the lot. A
+  // write, a checkpoint, another thread's use of the connection, or a read that fails with ERROR_BUSY ends
+  // that transaction first; the next read begins another. Scopes nest; enter answers false (and the scope
+  // has no effect, and needs no leave) while the thread has one open on another database.
+  bool enter_read_scope();
+  void leave_read_scope();
+
   // Only inside read() or write(). The SQL text is the cache key.
   Statement statement(const std::string& sql);
   LONG exec(const char* sql);
@@ -128,6 +137,11 @@ class WINPLAT_VISIBLE Database {
   // Runs a journal_mode pragma and gives the mode it answers.
   LONG journal_mode(const std::string& pragma, std::string* mode);
   LONG run_retrying(const char* begin_sql, bool writing, const std::function<LONG()>& body);
+  // A read of the thread whose scope is open: inside the held transaction, begun when none is.
+  LONG read_held(const std::function<LONG()>& body);
+  // Ends the held read transaction, or only when another thread holds it.
+  void end_held_read();
+  void end_read_held_elsewhere();
   // Runs a statement that yields no rows from the statement cache (prepared once).
   LONG run_cached(const char* sql);
   // SQLite's data_version: as of the current transaction's snapshot, or outside one, now.
@@ -155,6 +169,10 @@ class WINPLAT_VISIBLE Database {
   std::int64_t read_cache_version_ = -1;
   std::uint64_t read_cache_commits_ = 0;
   bool reading_cached_ = false;  // the current read transaction uses the read cache
+  // The read transaction a read scope keeps open between its reads, and the thread whose scope it is.
+  bool read_held_ = false;
+  bool held_read_cached_ = false;  // the held transaction uses the read cache
+  std::thread::id read_holder_;
 };
 
 }  // namespace winplat::registry

@@ -1,6 +1,7 @@
 #include "registry/store.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <utility>
 
@@ -98,8 +99,18 @@ LONG open_store_database(std::unique_ptr<Database>* out) {
 // both ways. Two threads that open the same root at once both open it; the first to publish wins and
 // the other adopts its store.
 LONG Store::current(std::shared_ptr<Store>* out) {
-  const std::filesystem::path root = machine_root();
   CurrentStore& current = current_store();
+  // Most processes name their root in the environment: comparing that name spares building the root's
+  // path, which costs more than a registry read answered from memory.
+  static_assert(kMachineRootVariable.data()[kMachineRootVariable.size()] == '\0', "a terminated literal");
+  if (const char* named = std::getenv(kMachineRootVariable.data()); named && *named) {
+    std::lock_guard lock(current.mutex);
+    if (current.store && current.root.native() == named) {
+      *out = current.store;
+      return ERROR_SUCCESS;
+    }
+  }
+  const std::filesystem::path root = machine_root();
   // The root's text as given: comparing paths by their components costs more than a registry read.
   const auto is_open = [&] { return current.store && current.root.native() == root.native(); };
   {

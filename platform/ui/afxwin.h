@@ -157,6 +157,7 @@ class WINPLAT_VISIBLE CDC : public CObject {
   void FillSolidRect(LPCRECT rect, COLORREF color);
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
   void FillRect(LPCRECT rect, CBrush* brush);
+  void FrameRect(LPCRECT rect, CBrush* brush);
   BOOL Rectangle(int left, int top, int right, int bottom);
   void DrawFocusRect(LPCRECT rect);
   // The top and left edges in one colour, the bottom and right ones in the other, one pixel wide.

@@ -1,7 +1,9 @@
 // DrawTextW: text laid out in a rectangle with the selected font, as the user library does it over the
 // graphics calls. Lines end at line breaks (unless DT_SINGLELINE) and, with DT_WORDBREAK, before a word that
-// would pass the right edge; "&" marks the next character as a mnemonic unless DT_NOPREFIX. A window's
-// context records the whole call; any other context draws each line with ExtTextOutW.
+// would pass the right edge; "&" marks the next character as a mnemonic unless DT_NOPREFIX. A single line may
+// be centred vertically or put at the bottom; with DT_END_ELLIPSIS the last line ends in "..." where it would
+// pass the right edge. A window's context records the whole call with where its lines land; any other context
+// draws each line with ExtTextOutW.
 
 #include <algorithm>
 #include <string>
@@ -89,12 +91,54 @@ bool lay_out(HDC dc, std::u16string_view text, UINT format, LONG limit, std::vec
   }
 }
 
-// Records the call on a window's context; false for any other context.
-bool record_on_window(HDC hdc, const RECT& rect, std::u16string_view shown) {
+// DT_END_ELLIPSIS: the last line, when wider than `limit`, loses characters from its end until it fits with
+// "..." after it; "..." alone when nothing else fits.
+bool shorten_last_line(HDC dc, LONG limit, std::vector<Line>* lines) {
+  if (lines->empty() || lines->back().width <= limit) return true;
+  Line& line = lines->back();
+  std::u16string kept = line.text;
+  for (;;) {
+    Line shortened{kept + u"..."};
+    if (!measure(dc, shortened.text, &shortened.width)) return false;
+    if (shortened.width <= limit || kept.empty()) {
+      line = std::move(shortened);
+      return true;
+    }
+    kept.pop_back();
+    // Never leave half a surrogate pair.
+    if (!kept.empty() && kept.back() >= 0xD800 && kept.back() < 0xDC00) kept.pop_back();
+  }
+}
+
+// The left end of a line in the rectangle.
+LONG line_left(const RECT& rect, const Line& line, UINT format) {
+  if (format & DT_CENTER) return rect.left + (rect.right - rect.left - line.width) / 2;
+  if (format & DT_RIGHT) return rect.right - line.width;
+  return rect.left;
+}
+
+// Records the call on a window's context with the text as shown and the box its lines take; false for any
+// other context.
+bool record_on_window(HDC hdc, const RECT& rect, std::u16string_view shown, const std::vector<Line>& lines,
+                      UINT format, LONG top, LONG height) {
   namespace dc = winplat::gdi::dc;
   const auto context = winplat::lookup_gdi_object_as<dc::DeviceContext>(hdc);
-  return context &&
-         dc::record_on_window(*context, "DrawText", rect, context->state.text_color, context->state.font.handle, shown);
+  if (!context) return false;
+  RECT placed{rect.left, top, rect.left, top + height};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const LONG left = line_left(rect, lines[i], format);
+    placed.left = i ? std::min(placed.left, left) : left;
+    placed.right = i ? std::max(placed.right, left + lines[i].width) : left + lines[i].width;
+  }
+  winplat::gdi::DrawCall call;
+  call.operation = "DrawText";
+  call.rect = rect;
+  call.text = shown;
+  call.color = context->state.text_color;
+  call.object = context->state.font.handle;
+  call.placed = placed;
+  call.format = format;
+  return dc::record_on_window(*context, std::move(call));
 }
 
 }  // namespace
@@ -109,7 +153,10 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
   const std::u16string shown = (format & DT_NOPREFIX) ? std::u16string(given) : without_prefixes(given);
   TEXTMETRICW metrics{};
   std::vector<Line> lines;
-  if (!GetTextMetricsW(hdc, &metrics) || !lay_out(hdc, shown, format, lprc->right - lprc->left, &lines)) return 0;
+  const LONG limit = lprc->right - lprc->left;
+  if (!GetTextMetricsW(hdc, &metrics) || !lay_out(hdc, shown, format, limit, &lines)) return 0;
+  const std::u16string last_line = lines.empty() ? std::u16string() : lines.back().text;
+  if ((format & DT_END_ELLIPSIS) && !shorten_last_line(hdc, limit, &lines)) return 0;
   const LONG line_height = metrics.tmHeight + ((format & DT_EXTERNALLEADING) ? metrics.tmExternalLeading : 0);
   const LONG height = line_height * static_cast<LONG>(lines.size());
   LONG widest = 0;
@@ -131,19 +178,19 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
   }
   const bool placed = (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM));
   const int answer = placed ? top + height - lprc->top : height;
-  if (record_on_window(hdc, *lprc, shown)) return answer;
+  // An ellipsis takes the place of the end of the text as shown.
+  const bool shortened = !lines.empty() && lines.back().text != last_line;
+  const std::u16string drawn_text =
+      shortened ? shown.substr(0, std::min(shown.rfind(last_line), shown.size())) + lines.back().text : shown;
+  if (record_on_window(hdc, *lprc, drawn_text, lines, format, top, height)) return answer;
 
   const UINT alignment = SetTextAlign(hdc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
   bool drawn = true;
   for (std::size_t i = 0; i < lines.size() && drawn; ++i) {
     const Line& line = lines[i];
-    LONG x = lprc->left;
-    if (format & DT_CENTER)
-      x = lprc->left + (lprc->right - lprc->left - line.width) / 2;
-    else if (format & DT_RIGHT)
-      x = lprc->right - line.width;
-    drawn = ExtTextOutW(hdc, x, top + line_height * static_cast<LONG>(i), (format & DT_NOCLIP) ? 0 : ETO_CLIPPED, lprc,
-                        line.text.data(), static_cast<UINT>(line.text.size()), nullptr) != FALSE;
+    drawn = ExtTextOutW(hdc, line_left(*lprc, line, format), top + line_height * static_cast<LONG>(i),
+                        (format & DT_NOCLIP) ? 0 : ETO_CLIPPED, lprc, line.text.data(),
+                        static_cast<UINT>(line.text.size()), nullptr) != FALSE;
   }
   SetTextAlign(hdc, alignment);
   return drawn ? answer : 0;

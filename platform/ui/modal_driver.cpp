@@ -32,6 +32,7 @@ struct ModalDriver::State {
   std::vector<ShellCall> shell_calls;
   std::vector<Invalidation> invalidations;
   std::vector<UINT> beeps;
+  std::vector<CaptionDrag> caption_drags;
   std::vector<std::string> errors;
   std::int64_t wait_limit_ms = 10000;
 };
@@ -90,6 +91,16 @@ void ModalDriver::record_invalidation(const Invalidation& invalidation) {
   state().invalidations.push_back(invalidation);
 }
 
+std::vector<CaptionDrag> ModalDriver::caption_drags() const {
+  std::lock_guard<std::mutex> guard(state().lock);
+  return state().caption_drags;
+}
+
+void ModalDriver::record_caption_drag(const CaptionDrag& drag) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  state().caption_drags.push_back(drag);
+}
+
 std::vector<UINT> ModalDriver::beeps() const {
   std::lock_guard<std::mutex> guard(state().lock);
   return state().beeps;
@@ -109,6 +120,7 @@ void ModalDriver::reset() {
   state().shell_calls.clear();
   state().invalidations.clear();
   state().beeps.clear();
+  state().caption_drags.clear();
   state().errors.clear();
   state().wait_limit_ms = 10000;
 }
@@ -548,6 +560,17 @@ void DialogSession::move_mouse(int id, POINT client_point) {
   const HWND control = item(id);
   reachable(control, id);
   send_mouse(control, cursor_to(control, client_point), WM_MOUSEMOVE, MK_LBUTTON);
+}
+
+void DialogSession::press_mouse(POINT dialog_client_point) {
+  const POINT screen = cursor_to(dialog_, dialog_client_point);
+  const auto dialog = find_window(dialog_);
+  if (!dialog) throw std::runtime_error("the dialog is gone");
+  const HWND target = mouse_target(dialog, dialog_client_point)->handle;
+  const std::size_t drags_before = ModalDriver::instance().caption_drags().size();
+  send_mouse(target, screen, WM_LBUTTONDOWN, MK_LBUTTON);
+  // A press that began moving the window ends in the move, which takes the release.
+  if (ModalDriver::instance().caption_drags().size() == drags_before) send_mouse(target, screen, WM_LBUTTONUP, 0);
 }
 
 void DialogSession::release_mouse() {

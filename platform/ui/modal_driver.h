@@ -66,6 +66,10 @@ class WINPLAT_VISIBLE DialogSession {
   void begin_tree_drag(int id, HTREEITEM tree_item);
   void move_mouse(int id, POINT client_point);
   void release_mouse();
+  // A click with the left button at a point of the dialog's client area: the window the mouse meets there
+  // (WindowFromPoint: the topmost enabled control, else the dialog) hears WM_LBUTTONDOWN, then WM_LBUTTONUP
+  // unless the press began moving the window (a caption drag).
+  void press_mouse(POINT dialog_client_point);
   // A point on an item's label, 20 pixels into its text and halfway down its row, in the tree's client
   // coordinates; throws when the item is not shown.
   POINT tree_item_point(int id, HTREEITEM tree_item) const;
@@ -111,6 +115,12 @@ struct Invalidation {
   bool erase = false;
 };
 
+// A move of a window begun by a press on its caption (WM_NCLBUTTONDOWN with HTCAPTION to DefWindowProcW).
+struct CaptionDrag {
+  HWND window = nullptr;
+  POINT screen{};  // where the press was
+};
+
 class WINPLAT_VISIBLE ModalDriver {
  public:
   static ModalDriver& instance();
@@ -132,6 +142,7 @@ class WINPLAT_VISIBLE ModalDriver {
   std::vector<ShellCall> shell_calls() const;
   std::vector<Invalidation> invalidations() const;
   std::vector<UINT> beeps() const;  // MessageBeep's sound types, in order
+  std::vector<CaptionDrag> caption_drags() const;
   std::size_t scripts_left() const;
 
   // The kit's side: runs a modal dialog to its end, answers a message box.
@@ -141,6 +152,7 @@ class WINPLAT_VISIBLE ModalDriver {
   std::u16string answer_shell_call(ShellCall call, bool needs_choice);
   void record_invalidation(const Invalidation& invalidation);
   void record_beep(UINT type);
+  void record_caption_drag(const CaptionDrag& drag);
 
  private:
   ModalDriver() = default;

@@ -1,7 +1,10 @@
-// Painting in the user library: FillRect, DrawFocusRect and DrawIcon over the graphics calls (a window's
-// context logs each as one call), the system colours, and the count of the process's GDI objects.
+// Painting in the user library: FillRect, FrameRect, DrawFocusRect, DrawIcon and DrawIconEx over the graphics
+// calls (a window's context logs each as one call; a hollow brush paints, and logs, nothing), the system
+// colours, and the count of the process's GDI objects.
 
+#include <algorithm>
 #include <array>
+#include <vector>
 #include <cstring>
 
 #include "base/resources.h"
@@ -24,13 +27,19 @@ constexpr std::array<COLORREF, COLOR_MENUBAR + 1> kSystemColors = {
 
 constexpr int kIconSize = 32;
 
-bool record(HDC hdc, const char* operation, const RECT& rect, COLORREF color, HANDLE object) {
+bool record(HDC hdc, const char* operation, const RECT& rect, COLORREF color, HANDLE object, UINT format = 0) {
   winplat::gdi::DrawCall call;
   call.operation = operation;
   call.rect = rect;
   call.color = color;
   call.object = object;
+  call.format = format;
   return winplat::gdi::record_draw(hdc, std::move(call));
+}
+
+bool is_hollow(HBRUSH brush) {
+  const auto object = winplat::lookup_gdi_object_as<winplat::gdi::dc::BrushObject>(brush);
+  return object && object->style == BS_NULL;
 }
 
 // The colour of a solid brush (a system colour brush given as COLOR_ index + 1, as FillRect allows).
@@ -50,19 +59,51 @@ BOOL paint_rect(HDC hdc, const RECT& rect, HBRUSH brush, DWORD rop) {
   return painted;
 }
 
-// The image of an icon to draw at the standard size: one of that size, else the first.
-const winplat::IconImage* image_for_drawing(const winplat::IconObject& icon) {
+// Paints rectangles with a brush or a system colour given as COLOR_ index + 1.
+BOOL paint_rects(HDC hdc, const RECT* rects, std::size_t count, HBRUSH brush) {
+  const auto value = reinterpret_cast<ULONG_PTR>(brush);
+  const bool system = value > 0 && value <= kSystemColors.size();
+  HBRUSH painting = system ? CreateSolidBrush(kSystemColors[value - 1]) : brush;
+  BOOL painted = TRUE;
+  for (std::size_t i = 0; i < count; ++i) painted = paint_rect(hdc, rects[i], painting, PATCOPY) && painted;
+  if (system) DeleteObject(painting);
+  return painted;
+}
+
+// The edges of a rectangle one pixel wide (top, bottom, left, right), each pixel in one edge only, so that an
+// inverting frame inverts it once; none for an empty rectangle.
+std::vector<RECT> edges_of(const RECT& r) {
+  std::vector<RECT> edges;
+  if (r.right <= r.left || r.bottom <= r.top) return edges;
+  for (const RECT& edge : {RECT{r.left, r.top, r.right, r.top + 1}, RECT{r.left, r.bottom - 1, r.right, r.bottom},
+                           RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1},
+                           RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}})
+    if (edge.bottom > edge.top && std::none_of(edges.begin(), edges.end(), [&edge](const RECT& e) {
+          return e.left == edge.left && e.top == edge.top && e.right == edge.right && e.bottom == edge.bottom;
+        }))
+      edges.push_back(edge);
+  return edges;
+}
+
+// The image of an icon to draw at a width: one of that width, else the first.
+const winplat::IconImage* image_for_drawing(const winplat::IconObject& icon, int width) {
   for (const winplat::IconImage& image : icon.images)
-    if (image.width == kIconSize) return &image;
+    if (image.width == width) return &image;
   return icon.images.empty() ? nullptr : &icon.images.front();
 }
 
-// Draws a DIB icon image as Windows does: the AND mask clears what the image covers, the colour image is
-// then XORed in.
-BOOL draw_icon_image(HDC hdc, int x, int y, const winplat::IconImage& image) {
+// The header of a DIB icon image, or false.
+bool image_header(const winplat::IconImage& image, BITMAPINFOHEADER* header) {
+  if (image.data.size() < sizeof *header) return false;
+  std::memcpy(header, image.data.data(), sizeof *header);
+  return true;
+}
+
+// Draws a DIB icon image as Windows does, stretched to cx by cy: the AND mask clears what the image covers
+// (DI_MASK), the colour image is then XORed in (DI_IMAGE; copied when drawn without its mask).
+BOOL draw_icon_image(HDC hdc, int x, int y, int cx, int cy, const winplat::IconImage& image, UINT flags) {
   BITMAPINFOHEADER header{};
-  if (image.data.size() < sizeof header) return FALSE;
-  std::memcpy(&header, image.data.data(), sizeof header);
+  if (!image_header(image, &header)) return FALSE;
   const LONG width = header.biWidth, height = header.biHeight / 2;
   if (header.biSize != sizeof header || width <= 0 || height <= 0 || width > 256 || height > 256 ||
       header.biPlanes != 1 || header.biCompression != BI_RGB ||
@@ -87,13 +128,24 @@ BOOL draw_icon_image(HDC hdc, int x, int y, const winplat::IconImage& image) {
   const RGBQUAD black_white[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
   std::memcpy(info.data() + sizeof header, black_white, sizeof black_white);
   const BYTE* data = image.data.data();
-  if (!StretchDIBits(hdc, x, y, kIconSize, kIconSize, 0, 0, width, height, data + mask_at, bmi, DIB_RGB_COLORS, SRCAND))
+  if ((flags & DI_MASK) &&
+      !StretchDIBits(hdc, x, y, cx, cy, 0, 0, width, height, data + mask_at, bmi, DIB_RGB_COLORS, SRCAND))
     return FALSE;
+  if (!(flags & DI_IMAGE)) return TRUE;
   bmi->bmiHeader.biBitCount = header.biBitCount;
   bmi->bmiHeader.biClrUsed = static_cast<DWORD>(colors);
   std::memcpy(info.data() + sizeof header, data + colors_at, colors * sizeof(RGBQUAD));
-  return StretchDIBits(hdc, x, y, kIconSize, kIconSize, 0, 0, width, height, data + image_at, bmi, DIB_RGB_COLORS,
-                       SRCINVERT) != 0;
+  return StretchDIBits(hdc, x, y, cx, cy, 0, 0, width, height, data + image_at, bmi, DIB_RGB_COLORS,
+                       (flags & DI_MASK) ? SRCINVERT : SRCCOPY) != 0;
+}
+
+// The size DrawIconEx draws at: as asked, else the system's icon size (DI_DEFAULTSIZE) or the image's own.
+SIZE icon_draw_size(const winplat::IconObject& icon, int cx, int cy, UINT flags) {
+  const winplat::IconImage* image = image_for_drawing(icon, kIconSize);
+  BITMAPINFOHEADER header{};
+  const bool own = !(flags & DI_DEFAULTSIZE) && image && image_header(*image, &header) && header.biWidth > 0;
+  const SIZE fallback = own ? SIZE{header.biWidth, header.biHeight / 2} : SIZE{kIconSize, kIconSize};
+  return SIZE{cx ? cx : fallback.cx, cy ? cy : fallback.cy};
 }
 
 }  // namespace
@@ -103,15 +155,21 @@ int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
+  if (is_hollow(hbr)) return 1;
   if (record(hDC, "FillRect", *lprc, brush_color(hbr), hbr)) return 1;
-  const auto value = reinterpret_cast<ULONG_PTR>(hbr);
-  if (value > 0 && value <= kSystemColors.size()) {
-    HBRUSH system = CreateSolidBrush(kSystemColors[value - 1]);
-    const BOOL painted = paint_rect(hDC, *lprc, system, PATCOPY);
-    DeleteObject(system);
-    return painted;
+  return paint_rects(hDC, lprc, 1, hbr);
+}
+
+int WINAPI FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
+  if (!lprc || !hbr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
   }
-  return paint_rect(hDC, *lprc, hbr, PATCOPY);
+  // An inverted rectangle draws nothing.
+  if (lprc->right < lprc->left || lprc->bottom < lprc->top || is_hollow(hbr)) return 1;
+  if (record(hDC, "FrameRect", *lprc, brush_color(hbr), hbr)) return 1;
+  const std::vector<RECT> edges = edges_of(*lprc);
+  return paint_rects(hDC, edges.data(), edges.size(), hbr);
 }
 
 BOOL WINAPI DrawFocusRect(HDC hDC, const RECT* lprc) {
@@ -126,13 +184,8 @@ BOOL WINAPI DrawFocusRect(HDC hDC, const RECT* lprc) {
   HBRUSH brush = CreatePatternBrush(dots);
   const COLORREF text = SetTextColor(hDC, RGB(0, 0, 0));
   const COLORREF background = SetBkColor(hDC, RGB(255, 255, 255));
-  const RECT& r = *lprc;
-  const RECT edges[4] = {{r.left, r.top, r.right, r.top + 1},
-                         {r.left, r.bottom - 1, r.right, r.bottom},
-                         {r.left, r.top + 1, r.left + 1, r.bottom - 1},
-                         {r.right - 1, r.top + 1, r.right, r.bottom - 1}};
   BOOL drawn = TRUE;
-  for (const RECT& edge : edges) drawn = paint_rect(hDC, edge, brush, PATINVERT) && drawn;
+  for (const RECT& edge : edges_of(*lprc)) drawn = paint_rect(hDC, edge, brush, PATINVERT) && drawn;
   SetTextColor(hDC, text);
   SetBkColor(hDC, background);
   DeleteObject(brush);
@@ -149,8 +202,33 @@ BOOL WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon) {
   if (record(hDC, "DrawIcon", RECT{X, Y, X + kIconSize, Y + kIconSize}, 0, hIcon)) return TRUE;
   // The system's icons have no pictures here.
   if (icon->system_id) return TRUE;
-  const winplat::IconImage* image = image_for_drawing(*icon);
-  if (!image || !draw_icon_image(hDC, X, Y, *image)) {
+  const winplat::IconImage* image = image_for_drawing(*icon, kIconSize);
+  if (!image || !draw_icon_image(hDC, X, Y, kIconSize, kIconSize, *image, DI_NORMAL)) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A flicker-free brush fills the icon's rectangle first, as the off-screen bitmap Windows draws in would be.
+BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT, HBRUSH hbrFlickerFreeDraw,
+                       UINT diFlags) {
+  const auto icon = winplat::icon_object(hIcon);
+  if (!icon) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (cxWidth < 0 || cyWidth < 0 || !(diFlags & DI_NORMAL)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const SIZE size = icon_draw_size(*icon, cxWidth, cyWidth, diFlags);
+  const RECT rect{xLeft, yTop, xLeft + size.cx, yTop + size.cy};
+  if (record(hdc, "DrawIconEx", rect, 0, hIcon, diFlags)) return TRUE;
+  if (hbrFlickerFreeDraw && !FillRect(hdc, &rect, hbrFlickerFreeDraw)) return FALSE;
+  if (icon->system_id) return TRUE;
+  const winplat::IconImage* image = image_for_drawing(*icon, size.cx);
+  if (!image || !draw_icon_image(hdc, xLeft, yTop, size.cx, size.cy, *image, diFlags)) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return FALSE;
   }

@@ -89,6 +89,12 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_SETCURSOR:
       return default_set_cursor(*window, wParam, lParam);
+    case WM_NCLBUTTONDOWN:
+      // A press on the caption begins moving the window; with no screen the move is recorded, not made.
+      if (wParam == HTCAPTION)
+        ModalDriver::instance().record_caption_drag(
+            {hWnd, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}});
+      return 0;
     case WM_HELP:
     case WM_CONTEXTMENU:
       // A child passes help and context-menu requests on to its parent.

@@ -1,5 +1,5 @@
 // Where windows are: moving and sizing them (a window whose size or frame changes is asked for its client
-// area), and their placements with the minimized and maximized states.
+// area), their place in the z-order, and their placements with the minimized and maximized states.
 
 #include "base/winplat.h"
 #include "ui/window_tree.h"
@@ -42,9 +42,13 @@ BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL) {
   return TRUE;
 }
 
-BOOL WINAPI SetWindowPos(HWND hWnd, HWND, int X, int Y, int cx, int cy, UINT uFlags) {
+BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
   const auto window = window_or_error(hWnd);
   if (!window) return FALSE;
+  if (!(uFlags & SWP_NOZORDER) && !restack(*window, hWndInsertAfter)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
   reposition(hWnd, *window, moved_rect(*window, X, Y, cx, cy, uFlags), uFlags, false);
   if (uFlags & SWP_SHOWWINDOW) ShowWindow(hWnd, SW_SHOW);
   if (uFlags & SWP_HIDEWINDOW) ShowWindow(hWnd, SW_HIDE);

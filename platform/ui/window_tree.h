@@ -75,6 +75,18 @@ void remove_window(HWND handle);
 void forget_windows_of(const MessageQueue& queue);
 // The windows an owner owns (windows that are no child with it as their parent), in creation order.
 std::vector<HWND> owned_windows(HWND owner);
+// The windows that are no child, top first: topmost ones (WS_EX_TOPMOST) above the others.
+std::vector<HWND> top_level_order();
+// Moves a window that is no child in that order: HWND_TOP, HWND_BOTTOM, HWND_TOPMOST, HWND_NOTOPMOST, or right
+// after another such window; false when insert_after is not one.
+bool restack_top_level(HWND window, HWND insert_after);
+// Moves a child among its siblings (its parent's children, top first) the same way; false when insert_after
+// is no sibling. A window that is no child goes to restack_top_level.
+bool restack(Window& window, HWND insert_after);
+// The window the mouse meets at a point of a window's client area: down through the topmost visible,
+// enabled children there (statics without SS_NOTIFY and group boxes let it through); the window itself when
+// none takes it.
+std::shared_ptr<Window> mouse_target(std::shared_ptr<Window> window, POINT client_point);
 
 // The kit's screen: the work area on which windows that are no child are placed.
 inline constexpr RECT kScreenArea{0, 0, 1280, 1024};

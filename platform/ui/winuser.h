@@ -92,6 +92,7 @@ using TIMERPROC = void(CALLBACK*)(HWND, UINT, UINT_PTR, DWORD);
 #define WS_GROUP 0x00020000u
 #define WS_TABSTOP 0x00010000u
 #define WS_EX_DLGMODALFRAME 0x00000001u
+#define WS_EX_TOPMOST 0x00000008u
 #define WS_EX_NOPARENTNOTIFY 0x00000004u
 #define WS_EX_CONTEXTHELP 0x00000400u
 #define WS_EX_CLIENTEDGE 0x00000200u
@@ -624,12 +625,27 @@ struct WINDOWPLACEMENT {
   RECT rcNormalPosition;
 };
 static_assert(offsetof(WINDOWPLACEMENT, rcNormalPosition) == 28 && sizeof(WINDOWPLACEMENT) == 44);
+// The z-order: siblings are kept top first (GW_HWNDFIRST is the top); Tab and hit tests follow it. Windows that
+// are no child have an order of their own, topmost ones (WS_EX_TOPMOST) above the others.
+#define HWND_TOP (reinterpret_cast<HWND>(0))
+#define HWND_BOTTOM (reinterpret_cast<HWND>(1))
+#define HWND_TOPMOST (reinterpret_cast<HWND>(-1))
+#define HWND_NOTOPMOST (reinterpret_cast<HWND>(-2))
 WINBASEAPI BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
+// The topmost child (hidden and disabled ones too) whose rectangle holds a point of the parent's client area;
+// the parent itself when none does but the point is inside it; null outside it.
+WINBASEAPI HWND WINAPI ChildWindowFromPoint(HWND hWndParent, POINT Point);
+// The deepest visible, enabled window at a point of the screen, topmost first; statics (without SS_NOTIFY) and
+// group boxes let the mouse through to their parent.
+WINBASEAPI HWND WINAPI WindowFromPoint(POINT Point);
 WINBASEAPI BOOL WINAPI GetWindowPlacement(HWND hWnd, WINDOWPLACEMENT* lpwndpl);
 WINBASEAPI BOOL WINAPI SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* lpwndpl);
 
 // The mouse cursor. WM_SETCURSOR's low word of lParam is the hit-test code.
 #define HTCLIENT 1
+// A press on the caption (WM_NCLBUTTONDOWN with HTCAPTION) starts moving the window; the kit records that the
+// move began (ModalDriver::caption_drags).
+#define HTCAPTION 2
 WINBASEAPI HCURSOR WINAPI SetCursor(HCURSOR hCursor);
 WINBASEAPI HCURSOR WINAPI GetCursor();
 WINBASEAPI BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
@@ -689,6 +705,16 @@ WINBASEAPI int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
 WINBASEAPI int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
 WINBASEAPI BOOL WINAPI DrawFocusRect(HDC hDC, const RECT* lprc);
 WINBASEAPI BOOL WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
+// A one-pixel frame inside the rectangle, painted with the brush.
+WINBASEAPI int WINAPI FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+#define DI_MASK 0x0001u
+#define DI_IMAGE 0x0002u
+#define DI_NORMAL 0x0003u
+#define DI_DEFAULTSIZE 0x0008u
+// An icon stretched to cx by cy (a 0 takes the system's icon size with DI_DEFAULTSIZE, else the image's own);
+// a flicker-free brush fills the rectangle first.
+WINBASEAPI BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth,
+                                  UINT istepIfAniCur, HBRUSH hbrFlickerFreeDraw, UINT diFlags);
 WINBASEAPI DWORD WINAPI GetSysColor(int nIndex);
 WINBASEAPI DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags);
 
@@ -705,7 +731,7 @@ WINBASEAPI DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags);
 #define DT_EXTERNALLEADING 0x00000200u
 #define DT_CALCRECT 0x00000400u
 #define DT_NOPREFIX 0x00000800u
-#define DT_END_ELLIPSIS 0x00008000u  // accepted; the text is not shortened
+#define DT_END_ELLIPSIS 0x00008000u  // the end of a line that does not fit gives way to "..."
 WINBASEAPI int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format);
 
 // Dialog units: the dialog font's average character cell, a fixed 6 x 13 pixels here.

@@ -92,6 +92,7 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** 
       source.biPlanes != 1 || !valid_depth(source.biBitCount) || (source.biCompression != BI_RGB && !bitfields))
     return invalid_bitmap();
   auto bitmap = std::make_shared<BitmapObject>();
+  bitmap->dib_section = true;
   bitmap->header = source;
   bitmap->header.biSize = sizeof(BITMAPINFOHEADER);
   const std::size_t max_colors = source.biBitCount <= 8 ? std::size_t{1} << source.biBitCount : 0;

@@ -18,6 +18,10 @@ struct DrawCall {
   COLORREF color = 0;
   HANDLE object = nullptr;  // the bitmap, brush, icon or palette the call used
   DWORD rop = 0;            // a blit's raster operation
+  // DrawText: `rect` is the formatting rectangle and `text` the text as shown (prefixes taken out, an end
+  // ellipsis put in); `placed` is the box its lines take there.
+  RECT placed{};
+  UINT format = 0;  // DrawText's DT_ flags, DrawIconEx's DI_ flags
 };
 
 // A device context for painting a window; DeleteDC ends it.

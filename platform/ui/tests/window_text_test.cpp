@@ -183,6 +183,97 @@ TEST_F(WindowTextTest, AWindowsContextRecordsDrawTextAndAnswersWhereTheLineEnds)
   EXPECT_EQ(DrawTextW(dc, u"x", 1, nullptr, 0), 0);
 }
 
+TEST_F(WindowTextTest, AWindowsRecordShowsWhereTheLinesLand) {
+  HDC dc = screen_dc();
+  const LONG line = metrics(dc).tmHeight;
+  const LONG ok = width(u"OK"), two = width(u"two"), lines = width(u"lines");
+  struct Case {
+    const char* what;
+    std::u16string text;
+    UINT format;
+    RECT placed;  // in the rectangle (10, 20) - (110, 60)
+  };
+  const std::vector<Case> cases = {
+      {"centred both ways", u"OK", DT_SINGLELINE | DT_VCENTER | DT_CENTER,
+       {10 + (100 - ok) / 2, 20 + (40 - line) / 2, 10 + (100 - ok) / 2 + ok, 20 + (40 - line) / 2 + line}},
+      {"bottom right", u"OK", DT_SINGLELINE | DT_BOTTOM | DT_RIGHT, {110 - ok, 60 - line, 110, 60}},
+      {"top left", u"OK", DT_SINGLELINE, {10, 20, 10 + ok, 20 + line}},
+      // Vertical placement is for a single line only.
+      {"two lines centred", u"two\nlines", DT_VCENTER | DT_CENTER,
+       {10 + (100 - lines) / 2, 20, 10 + (100 - lines) / 2 + lines, 20 + 2 * line}},
+      {"two lines right", u"two\nlines", DT_RIGHT, {110 - std::max(two, lines), 20, 110, 20 + 2 * line}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    winplat::gdi::clear_drawn_calls();
+    RECT rect{10, 20, 110, 60};
+    DrawTextW(dc, c.text.c_str(), -1, &rect, c.format);
+    const auto calls = winplat::gdi::drawn_calls();
+    ASSERT_EQ(calls.size(), 1u);
+    const RECT& placed = calls[0].placed;
+    EXPECT_EQ(std::tie(placed.left, placed.top, placed.right, placed.bottom),
+              std::tie(c.placed.left, c.placed.top, c.placed.right, c.placed.bottom));
+    EXPECT_EQ(calls[0].format, c.format);
+    EXPECT_EQ(calls[0].rect.left, 10);
+  }
+  // A memory context draws the centred line where the record says.
+  screen_dc();
+  const auto font = static_cast<HFONT>(fonts_.front());
+  Canvas drawn(font), expected(font);
+  RECT rect{10, 5, 110, 45};
+  DrawTextW(drawn.dc(), u"OK", -1, &rect, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+  TextOutW(expected.dc(), 10 + (100 - ok) / 2, 5 + (40 - line) / 2, u"OK", 2);
+  EXPECT_EQ(drawn.pixels(), expected.pixels());
+}
+
+TEST_F(WindowTextTest, AnEndEllipsisShortensTheLastLineToFit) {
+  HDC dc = screen_dc();
+  struct Case {
+    const char* what;
+    std::u16string text;
+    UINT format;
+    LONG limit;
+    std::u16string shown;
+  };
+  constexpr UINT kLine = DT_SINGLELINE | DT_END_ELLIPSIS, kBroken = DT_WORDBREAK | DT_END_ELLIPSIS;
+  const std::vector<Case> cases = {
+      {"fits", u"Printer", kLine, width(u"Printer"), u"Printer"},
+      {"shortened", u"A long printer name", kLine, width(u"A long pr..."), u"A long pr..."},
+      {"one short of the next letter", u"A long printer name", kLine, width(u"A long pri...") - 1,
+       u"A long pr..."},
+      {"nothing but the dots", u"Printer", kLine, 2, u"..."},
+      {"prefixes taken out first", u"&Save the file", kLine, width(u"Save t..."), u"Save t..."},
+      {"the last of broken lines", u"one unbreakablewordhere", kBroken, width(u"unbreak..."),
+       u"one unbreak..."},
+      // A line that is not the last keeps its end and is clipped.
+      {"an earlier line", u"unbreakablewordhere one", kBroken, width(u"one two"), u"unbreakablewordhere one"},
+      {"without the flag", u"A long printer name", DT_SINGLELINE, width(u"A long"), u"A long printer name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const UINT format = c.format;
+    winplat::gdi::clear_drawn_calls();
+    RECT rect{0, 0, c.limit, 100};
+    DrawTextW(dc, c.text.c_str(), -1, &rect, format);
+    const auto calls = winplat::gdi::drawn_calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(utf8(calls[0].text), utf8(c.shown));
+    // DT_CALCRECT measures the shortened text.
+    RECT measured{0, 0, c.limit, 0};
+    DrawTextW(dc, c.text.c_str(), -1, &measured, format | DT_CALCRECT);
+    if (c.format & DT_SINGLELINE) {
+      EXPECT_EQ(measured.right, width(c.shown));
+    }
+  }
+  // A memory context draws the shortened text.
+  const auto font = static_cast<HFONT>(fonts_.front());
+  Canvas drawn(font), expected(font);
+  RECT rect{5, 5, 5 + width(u"A long pr..."), 40};
+  DrawTextW(drawn.dc(), u"A long printer name", -1, &rect, DT_SINGLELINE | DT_END_ELLIPSIS);
+  TextOutW(expected.dc(), 5, 5, u"A long pr...", 12);
+  EXPECT_EQ(drawn.pixels(), expected.pixels());
+}
+
 TEST_F(WindowTextTest, TheClassLibrarysTextCallsMeasureWithTheSelectedFont) {
   CDC* cdc = CDC::FromHandle(screen_dc());
   const CSize size = cdc->GetTextExtent(CString(u"Measured text"));

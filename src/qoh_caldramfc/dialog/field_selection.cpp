@@ -5,9 +5,9 @@
 #include "dialog/account_view_ids.h"
 #include "dialog/field_kinds.h"
 #include "dialog/item_data.h"
-#include "error_dialog/translated_format.h"
 #include "frame/language_texts.h"
 #include "store/accounting_store.h"
+#include "translated_format.h"
 
 namespace {
 

@@ -62,6 +62,12 @@ std::size_t SurfaceRowBytes(const SURFOBJ* surface) {
 // ready for the next without a pass of its own.
 bool ConvertsLate(const PDEV& pdev, bool page_turned) { return !page_turned && !pdev.HasColourAdjustment; }
 
+// The same holds for a turned colour page without adjustment: its columns are tested as they are, put red first
+// while they are turned and set white right after, so that the band is neither converted in place nor cleared.
+bool TurnsLate(const PDEV& pdev, bool page_turned) {
+  return page_turned && !pdev.HasColourAdjustment && IsColourPage(pdev);
+}
+
 int SendBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turned, bool* left_white);
 
 // Marks which of a turned band's used columns hold anything but white in one of its rows. Each row is looked at
@@ -92,23 +98,31 @@ void StartRowWorkers(PDEV* pdev) {
   if (pdev->Band.Workers && pdev->Band.Workers->helpers() > 0) StartSpoolWriter(pdev);
 }
 
+// task(first, end) for pieces of piece_rows rows below rows, shared with the helpers when there are any.
+template <typename Task>
+void ForEachPiece(RowWorkers* workers, std::int64_t rows, std::int64_t piece_rows, const Task& task) {
+  if (!workers || workers->helpers() == 0 || rows <= piece_rows) {
+    task(std::int64_t{0}, rows);
+    return;
+  }
+  std::atomic<std::int64_t> next{0};
+  const std::function<void()> share = [&] {
+    for (std::int64_t first; (first = next.fetch_add(piece_rows, std::memory_order_relaxed)) < rows;) {
+      task(first, std::min(first + piece_rows, rows));
+    }
+  };
+  workers->Run(share, share);
+}
+
 // task(row) for every row below rows, in pieces shared with the row helpers when there are enough rows.
 template <typename Task>
 void ForEachRowShared(PDEV* pdev, std::int64_t rows, const Task& task) {
   constexpr std::int64_t kPieceRows = 16;
   if (rows >= kMinSharedRows) StartRowWorkers(pdev);
-  RowWorkers* workers = pdev->Band.Workers;
-  if (rows < kMinSharedRows || !workers || workers->helpers() == 0) {
-    for (std::int64_t row = 0; row < rows; ++row) task(row);
-    return;
-  }
-  std::atomic<std::int64_t> next{0};
-  const std::function<void()> share = [&] {
-    for (std::int64_t first; (first = next.fetch_add(kPieceRows, std::memory_order_relaxed)) < rows;) {
-      for (std::int64_t row = first; row < std::min(first + kPieceRows, rows); ++row) task(row);
-    }
-  };
-  workers->Run(share, share);
+  ForEachPiece(rows >= kMinSharedRows ? pdev->Band.Workers : nullptr, rows, kPieceRows,
+               [&](std::int64_t first, std::int64_t end) {
+                 for (std::int64_t row = first; row < end; ++row) task(row);
+               });
 }
 
 }  // namespace
@@ -118,12 +132,17 @@ void ClearBandSurface(PDEV* pdev, SURFOBJ* surface) {
   // Near-white background with colour adjustment: conversion tells it from drawn white and keeps it white.
   const int value = pdev->HasColourAdjustment ? kBandBackground : 0xFF;
   const std::size_t row_bytes = SurfaceRowBytes(surface);
-  if (surface->lDelta == static_cast<LONG>(row_bytes)) {
-    // Rows back to back: one fill, which the C library streams past the caches for a band this large.
-    std::memset(surface->pvScan0, value, row_bytes * static_cast<std::size_t>(surface->sizlBitmap.cy));
-    return;
-  }
-  for (std::int64_t row = 0; row < surface->sizlBitmap.cy; ++row) std::memset(RowAt(surface, row), value, row_bytes);
+  const bool back_to_back = surface->lDelta == static_cast<LONG>(row_bytes);
+  // A band is filled faster by every thread at once than by one: the helpers already started take a share.
+  // Rows back to back go in large fills, which the C library streams past the caches.
+  constexpr std::int64_t kPieceRows = 64;
+  ForEachPiece(pdev->Band.Workers, surface->sizlBitmap.cy, kPieceRows, [&](std::int64_t first, std::int64_t end) {
+    if (back_to_back) {
+      std::memset(RowAt(surface, first), value, row_bytes * static_cast<std::size_t>(end - first));
+      return;
+    }
+    for (std::int64_t row = first; row < end; ++row) std::memset(RowAt(surface, row), value, row_bytes);
+  });
 }
 
 void StartRasterPage(PDEV* pdev, SURFOBJ* surface) {
@@ -196,17 +215,20 @@ int SendBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turne
   if (!colour) options |= kConvertGrey;
   const std::int32_t bits_per_pixel = colour ? 24 : 8;
   const bool late = ConvertsLate(*pdev, page_turned);
-  // A turned band's printer rows are its used columns: which of them are white is learnt as the band is converted.
+  const bool turns_late = TurnsLate(*pdev, page_turned);
+  // A turned band's printer rows are its used columns: which of them are white is learnt as the band is converted
+  // (or only read, when it is turned late).
   std::vector<std::atomic<bool>> inked_columns(page_turned ? static_cast<std::size_t>(count) : 0);
-  const std::size_t spent_row_bytes = late ? SurfaceRowBytes(surface) : 0;
+  // Rows converted late are set white once converted; columns turned late, once turned.
+  const std::size_t spent_row_bytes = late ? SurfaceRowBytes(surface) : turns_late ? 1 : 0;
+  const std::int64_t first_column = page_turned ? width - count : 0;
   if (!late) {
-    const std::int64_t first_column = page_turned ? width - count : 0;
     const std::int64_t converted_rows = page_turned ? height : count;
     const auto converted_pixels = static_cast<std::int32_t>(page_turned ? count : width);
     const auto used_bytes = static_cast<std::size_t>(converted_pixels * (bits_per_pixel / 8));
     ForEachRowShared(pdev, converted_rows, [&](std::int64_t row) {
       std::uint8_t* pixels = RowAt(surface, row) + 3 * first_column;
-      ConvertRasterRow(pdev, pixels, converted_pixels, pixels, kBandBackground, options);
+      if (!turns_late) ConvertRasterRow(pdev, pixels, converted_pixels, pixels, kBandBackground, options);
       if (page_turned) MarkInkedColumns(pixels, used_bytes, bits_per_pixel / 8, inked_columns.data());
     });
   }
@@ -217,7 +239,7 @@ int SendBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turne
     const std::int32_t step = page_turned ? rows.pixel_step : static_cast<std::int32_t>(rows.row_advance);
     if (end - start >= kMinSharedRows) StartRowWorkers(pdev);
     WriteRasterRows(pdev, static_cast<std::int32_t>(end - start), rows.pixels, bits_per_pixel, rows.row(start), step,
-                    page_turned, turn_row, late ? options : 0, spent_row_bytes, pdev->Band.Workers);
+                    page_turned, turn_row, late || turns_late ? options : 0, spent_row_bytes, pdev->Band.Workers);
   };
   // A turned band's printer rows are its used columns: turn mode 2 takes them from the right.
   const std::uint8_t turn_mode = pdev->Layout.TurnMode;
@@ -253,6 +275,19 @@ int SendBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turne
   // A failed job stops part way: the caller clears what is left.
   if (late && !IsJobFailed(*pdev)) {
     for (std::int64_t row = count; row < height; ++row) std::memset(RowAt(surface, row), 0xFF, spent_row_bytes);
+    *left_white = true;
+  }
+  if (turns_late && !IsJobFailed(*pdev)) {
+    // The used columns are white now: those that were sent were set white, the others were white already.
+    // What lies before them and the rows' padding are cleared as a clear of the band would.
+    const std::size_t used_end = static_cast<std::size_t>(3 * width);
+    const std::size_t row_bytes = SurfaceRowBytes(surface);
+    if (first_column > 0 || used_end < row_bytes) {
+      for (std::int64_t row = 0; row < height; ++row) {
+        std::memset(RowAt(surface, row), 0xFF, static_cast<std::size_t>(3 * first_column));
+        std::memset(RowAt(surface, row) + used_end, 0xFF, row_bytes - used_end);
+      }
+    }
     *left_white = true;
   }
   return 1;

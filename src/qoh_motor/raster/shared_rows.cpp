@@ -25,6 +25,12 @@ void SentRows::Make(PDEV* pdev, std::int32_t i, std::uint8_t* target) const {
     } else {
       RotateRow8(&turner);
     }
+    if (late_conversion) ConvertRasterRow(pdev, target, pixels, target, kBandBackground, late_conversion);
+    if (spent_row_bytes) {
+      // Only colour rows are turned late: three bytes a pixel.
+      std::uint8_t* pixel = at(i);
+      for (std::int32_t p = 0; p < pixels; ++p, pixel += pixel_step) std::memset(pixel, 0xFF, 3);
+    }
     return;
   }
   ConvertRasterRow(pdev, at(i), pixels, target, kBandBackground, late_conversion);
@@ -43,21 +49,42 @@ constexpr std::int32_t kTilePixels = 16;
 
 std::int32_t BlockRowsOf(const SentRows& rows) { return rows.pixel_step ? kTurnedBlockRows : kBlockRows; }
 
-// One column of a tile into its output row. Three-byte pixels move as four bytes where the fourth is readable
-// (wide: a byte of another column of the block) and overwritten next (by the row's next pixel).
-template <std::int32_t kBytesPerPixel>
+// One column of a tile into its output row, red and blue exchanged when kSwap. Three-byte pixels move as four
+// bytes where the fourth is readable (wide: a byte of another column of the block) and overwritten next (by the
+// row's next pixel).
+template <std::int32_t kBytesPerPixel, bool kSwap>
 void TurnTileColumn(const std::uint8_t* source, std::int32_t pixel_step, std::uint8_t* target, std::int32_t pixels,
                     bool wide) {
+  static_assert(!kSwap || kBytesPerPixel == 3);
   std::int32_t p = 0;
   if (kBytesPerPixel == 3 && wide) {
     for (; p + 1 < pixels; ++p, source += pixel_step, target += 3) {
       std::uint32_t pixel;
       std::memcpy(&pixel, source, 4);
+      // Blue, green, red, x read as a little-endian number: byte-reversed and shifted, red, green, blue, 0.
+      if (kSwap) pixel = __builtin_bswap32(pixel) >> 8;
       std::memcpy(target, &pixel, 4);
     }
   }
   for (; p < pixels; ++p, source += pixel_step, target += kBytesPerPixel) {
-    std::memcpy(target, source, kBytesPerPixel);
+    if (kSwap) {
+      target[0] = source[2];
+      target[1] = source[1];
+      target[2] = source[0];
+    } else {
+      std::memcpy(target, source, kBytesPerPixel);
+    }
+  }
+}
+
+// A block's bytes of one band row set white: a whole block's with a fill of known length, which the compiler
+// makes a few stores (a call of the library's fill costs more than these stores themselves).
+template <std::size_t kWholeBlock>
+inline void SetWhite(std::uint8_t* bytes, std::size_t count) {
+  if (count == kWholeBlock) {
+    std::memset(bytes, 0xFF, kWholeBlock);
+  } else {
+    std::memset(bytes, 0xFF, count);
   }
 }
 
@@ -154,10 +181,12 @@ class SharedRun {
     // Once sending stopped, blocks are only passed on, so that nobody waits for them.
     const bool stopped = stopped_.load(std::memory_order_relaxed);
     if (!stopped && rows_.pixel_step) {
-      if (rows_.bytes_per_pixel == 3) {
-        TurnColumns<3>(first, count);
+      if (rows_.bytes_per_pixel == 3 && rows_.late_conversion) {
+        TurnColumns<3, true>(first, count);
+      } else if (rows_.bytes_per_pixel == 3) {
+        TurnColumns<3, false>(first, count);
       } else {
-        TurnColumns<1>(first, count);
+        TurnColumns<1, false>(first, count);
       }
     } else if (!stopped && made_) {
       for (std::int32_t j = 0; j < count; ++j) rows_.Make(pdev_, first + j, Row(first + j));
@@ -177,19 +206,33 @@ class SharedRun {
   }
 
   // The block's columns of a turned page, tile by tile down the band.
-  template <std::int32_t kBytesPerPixel>
+  template <std::int32_t kBytesPerPixel, bool kSwap>
   void TurnColumns(std::int32_t first, std::int32_t count) const {
     std::uint8_t* targets[kTurnedBlockRows];
     for (std::int32_t j = 0; j < count; ++j) targets[j] = Row(first + j);
     // The column at the block's high end has no byte of the block after its pixels.
     const std::int32_t highest = rows_.step > 0 ? count - 1 : 0;
+    // The block's bytes in each band row: from its leftmost column on.
+    const std::int32_t step = rows_.step;
+    const std::int32_t pixel_step = rows_.pixel_step;
+    const std::int64_t leftmost = step > 0 ? 0 : static_cast<std::int64_t>(count - 1) * step;
+    const auto block_bytes = static_cast<std::size_t>(count * kBytesPerPixel);
+    const bool spent = rows_.spent_row_bytes != 0;
+    std::uint8_t* const block = rows_.at(first);
     for (std::int32_t p = 0; p < rows_.pixels; p += kTilePixels) {
       const std::int32_t pixels = std::min(kTilePixels, rows_.pixels - p);
-      const std::uint8_t* tile = rows_.at(first) + static_cast<std::int64_t>(p) * rows_.pixel_step;
+      std::uint8_t* tile = block + static_cast<std::int64_t>(p) * pixel_step;
       for (std::int32_t j = 0; j < count; ++j) {
-        TurnTileColumn<kBytesPerPixel>(tile + static_cast<std::int64_t>(j) * rows_.step, rows_.pixel_step,
-                                       targets[j] + static_cast<std::int64_t>(p) * kBytesPerPixel, pixels,
-                                       j != highest);
+        TurnTileColumn<kBytesPerPixel, kSwap>(tile + static_cast<std::int64_t>(j) * step, pixel_step,
+                                              targets[j] + static_cast<std::int64_t>(p) * kBytesPerPixel, pixels,
+                                              j != highest);
+      }
+      // Spent while the tile's lines are in the cache: the band is left white without a pass of its own.
+      if (spent) {
+        std::uint8_t* row = tile + leftmost;
+        for (std::int32_t k = 0; k < pixels; ++k, row += pixel_step) {
+          SetWhite<kTurnedBlockRows * kBytesPerPixel>(row, block_bytes);
+        }
       }
     }
   }

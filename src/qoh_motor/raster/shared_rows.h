@@ -15,8 +15,10 @@ struct SentRows {
   std::int32_t step;  // from the first pixel of one row to the next
   std::int32_t count;
   std::int32_t pixels;
-  std::uint32_t late_conversion;  // options of ConvertRasterRow; 0 when the rows are converted already
-  std::size_t spent_row_bytes;    // set white in the band after a row's late conversion
+  std::uint32_t late_conversion;  // options of ConvertRasterRow; 0 when the rows are converted already; a turned
+                                  // page's: kConvertSwap (24 bits) or 0
+  std::size_t spent_row_bytes;    // set white in the band after a row's late conversion; a turned page's
+                                  // rows: not 0 when their pixels are set white once turned
   std::int32_t pixel_step;        // a turned page: between the pixels of a row, a column of the band; else 0
   std::int32_t bytes_per_pixel;   // of a turned page's rows
 

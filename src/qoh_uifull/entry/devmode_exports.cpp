@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/memory.h"
+#include "settings/call_reads.h"
 #include "settings/debug_trace.h"
 #include "settings/definition_file.h"
 #include "settings/description_lists.h"
@@ -158,6 +159,8 @@ DLLEXPORT int ValidDevModeWithoutConnect(HANDLE printer, const DEVMODEW* in, DEV
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   DebugTrace("----->ValidDevModeWithoutConnect call");
   if (!printer || !out) return 0;
+  // Some tens of store reads: one snapshot for them all.
+  const CallReads reads;
   DropOutdatedUserDescription(printer);
   // The caller's record holds the stored form only: the rules work on a whole one.
   std::unique_ptr<DriverDevMode> result(new (std::nothrow) DriverDevMode);

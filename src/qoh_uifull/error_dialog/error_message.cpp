@@ -2,8 +2,8 @@
 
 #include "base/modules.h"
 #include "error_dialog/error_message_ids.h"
-#include "error_dialog/translated_format.h"
 #include "gdi/wingdi.h"
+#include "translated_format.h"
 
 namespace {
 

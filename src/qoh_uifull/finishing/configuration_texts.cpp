@@ -1,8 +1,8 @@
 #include "finishing/configuration_texts.h"
 
 #include "entry/translated_string.h"
-#include "error_dialog/translated_format.h"
 #include "finishing/configuration_text_ids.h"
+#include "translated_format.h"
 
 std::u16string ConfigurationText(UINT stringId, int languageIndex, HANDLE printer) {
   CString text;

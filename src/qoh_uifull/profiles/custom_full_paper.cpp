@@ -7,7 +7,6 @@
 #include "entry/help_display.h"
 #include "entry/printer_helpers.h"
 #include "entry/translated_string.h"
-#include "error_dialog/translated_format.h"
 #include "profiles/custom_full_paper_ids.h"
 #include "profiles/custom_size_list_file.h"
 #include "profiles/custom_size_warnings.h"
@@ -15,6 +14,7 @@
 #include "settings/debug_trace.h"
 #include "settings/registry_operations.h"
 #include "sheet/page_size_embedded.h"
+#include "translated_format.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "entry/measure_edits.h"
 #include "entry/measure_texts.h"
 #include "entry/measures.h"
-#include "error_dialog/translated_format.h"
 #include "profiles/custom_full_paper.h"
 #include "profiles/custom_full_paper_ids.h"
+#include "translated_format.h"
 
 namespace {
 

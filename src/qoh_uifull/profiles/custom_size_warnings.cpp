@@ -2,9 +2,9 @@
 
 #include "entry/measure_texts.h"
 #include "entry/printer_helpers.h"
-#include "error_dialog/translated_format.h"
 #include "profiles/custom_size_warnings_ids.h"
 #include "sheet/dialog_texts.h"
+#include "translated_format.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "entry/measure_texts.h"
 #include "entry/measures.h"
 #include "entry/printer_helpers.h"
-#include "error_dialog/translated_format.h"
 #include "profiles/profiles_dialog.h"
 #include "settings/field_text.h"
 #include "settings/registry_operations.h"
 #include "sheet/page_size.h"
 #include "sheet/page_size_embedded.h"
+#include "translated_format.h"
 
 namespace {
 

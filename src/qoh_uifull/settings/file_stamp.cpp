@@ -1,6 +1,7 @@
 #include "settings/file_stamp.h"
 
 #include "base/files.h"
+#include "settings/call_reads.h"
 
 bool FileStamp::operator==(const FileStamp& other) const {
   return written.dwLowDateTime == other.written.dwLowDateTime &&
@@ -9,7 +10,12 @@ bool FileStamp::operator==(const FileStamp& other) const {
 }
 
 FileStamp StampOfFile(const std::u16string& path) {
+  if (auto kept = CallReads::KeptStamp(path)) return *kept;
   WIN32_FILE_ATTRIBUTE_DATA attributes{};
-  if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &attributes)) return {};
-  return {attributes.ftLastWriteTime, attributes.nFileSizeHigh, attributes.nFileSizeLow};
+  FileStamp stamp;
+  if (!path.empty() && GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &attributes)) {
+    stamp = {attributes.ftLastWriteTime, attributes.nFileSizeHigh, attributes.nFileSizeLow};
+  }
+  CallReads::KeepStamp(path, stamp);
+  return stamp;
 }

@@ -5,8 +5,9 @@
 
 #include "spooler/winspool.h"
 
-// A zeroed LocalAlloc block holding the DRIVER_INFO_2W, which the caller frees with LocalFree; null for a
-// null handle, when the size query does not report an insufficient buffer, or when a step fails.
+// A zeroed LocalAlloc block holding the DRIVER_INFO_2W, which the caller frees with LocalFree (read into a
+// buffer of the usual size, and again with the size the spooler asks for when that is short); null for a
+// null handle, or when the spooler fails otherwise or memory runs out.
 DRIVER_INFO_2W* GetPrinterDriverInfo2(HANDLE printer);
 
 // The driver's data-file path as the driver information names it; empty when there is none.

@@ -2,8 +2,10 @@
 // failing spooler, the per-user keys named by printer data, and a few values of the printer itself.
 
 #include <cstring>
+#include <utility>
 
 #include "base/sysinfo.h"
+#include "settings/call_reads.h"
 #include "settings/registry_operations.h"
 #include "settings/registry_store_helpers.h"
 #include "spooler/winspool.h"
@@ -60,11 +62,17 @@ CRegistryOperations::~CRegistryOperations() {
 
 HKEY CRegistryOperations::OpenDriverDataKey(int writeAccess) {
   const REGSAM access = writeAccess ? (KEY_READ | KEY_WRITE) : KEY_READ;
-  const std::vector<BYTE> block = registry_store::PrinterInfoBlock(printer, 4);
-  if (block.empty()) return nullptr;
-  const auto* info = reinterpret_cast<const PRINTER_INFO_4W*>(block.data());
-  if (!info->pPrinterName) return nullptr;
-  const DriverDataKeyLocation location = LocateDriverDataKey(info->pPrinterName, info->pServerName);
+  DriverDataKeyLocation location;
+  if (auto kept = CallReads::KeptDriverDataKey(printer)) {
+    location = std::move(*kept);
+  } else {
+    const std::vector<BYTE> block = registry_store::PrinterInfoBlock(printer, 4);
+    if (block.empty()) return nullptr;
+    const auto* info = reinterpret_cast<const PRINTER_INFO_4W*>(block.data());
+    if (!info->pPrinterName) return nullptr;
+    location = LocateDriverDataKey(info->pPrinterName, info->pServerName);
+    CallReads::KeepDriverDataKey(printer, location);
+  }
   HKEY root = HKEY_LOCAL_MACHINE;
   if (location.connect &&
       RegConnectRegistryW(location.machine.empty() ? nullptr : location.machine.c_str(), HKEY_LOCAL_MACHINE,

@@ -3,7 +3,8 @@
 // printer data (shared by every user of the printer, with the printer's PrinterDriverData key as the way
 // around a failing spooler), four per-user keys under HKEY_CURRENT_USER "Printers\Information\Nimbel\"
 // named by GUID texts kept in printer data, and HKEY_CLASSES_ROOT for the command that opens links.
-// The store caches nothing; each operation goes to the spooler or the registry and returns. Results differ
+// The store keeps nothing between calls; each operation goes to the spooler or the registry and returns
+// (inside a call that opened CallReads, the printer-data key is located once for the call). Results differ
 // by family, as each declaration says.
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "registry/registry.h"
+#include "settings/call_reads.h"
 #include "settings/description_lists.h"
 #include "settings/file_stamp.h"
 #include "settings/kept_entries.h"
@@ -64,9 +65,12 @@ SharedDescription CachedStoredDescription(HANDLE printer, const std::u16string& 
                                           const std::function<void(PrinterDescription*)>& load) {
   const std::optional<DWORD> changeId = ChangeId(printer);
   if (!changeId || printerName.empty()) return LoadSharedDescription(load);
-  // With the store unchanged the driver's data file is still the one named; only the file may have changed.
+  // With the store unchanged the driver's data file is still the one named (so the rest of the call need
+  // not ask the spooler for it again); only the file may have changed.
   const auto isCurrent = [&](const Source& kept) {
-    return kept.changeId == *changeId && StampOfFile(kept.dataFile) == kept.stamp;
+    if (kept.changeId != *changeId) return false;
+    CallReads::KeepDataFile(printer, kept.dataFile);
+    return StampOfFile(kept.dataFile) == kept.stamp;
   };
   if (SharedDescription cached = Cache().Find(printerName, isCurrent)) return cached;
   // The source is taken before the load, so a change during the load makes the next call load again.

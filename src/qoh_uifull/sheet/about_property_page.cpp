@@ -4,11 +4,11 @@
 #include <array>
 
 #include "base/modules.h"
+#include "browser_start.h"
 #include "entry/dialog_requests.h"
 #include "entry/help_display.h"
 #include "entry/module_paths.h"
 #include "settings/debug_trace.h"
-#include "settings/hyperlink.h"
 #include "sheet/about_page_ids.h"
 #include "sheet/about_page_models.h"
 #include "sheet/dialog_texts.h"

@@ -1,9 +1,11 @@
 #include "sheet/page_size_embedded.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "entry/translated_string.h"
 #include "settings/definition_cache.h"
+#include "settings/kept_entries.h"
 #include "sheet/property_sheet_context.h"
 #include "sheet/standard_page_sizes.h"
 #include "ui/winuser.h"
@@ -29,6 +31,35 @@ PageSizeEntry EntryForKey(std::int32_t key, bool withPrefix) {
   return MakePageSizeEntry(name, row->width, row->length, row->series);
 }
 
+// The sizes a definition names, or the built-in list when it names none.
+std::vector<PageSizeEntry> SizesOf(const LoadedDefinition* definition) {
+  std::int32_t count = 0;
+  if (!definition || !definition->values().GetInt(u"PaperNum", count)) {
+    const auto defaults = DefaultStandardPageSizes();
+    return {defaults.begin(), defaults.end()};
+  }
+  const IndexedValues& values = definition->values();
+  std::int32_t usePrefix = 0;
+  if (!values.GetInt(u"UsePref", usePrefix)) usePrefix = 1;
+  count = std::clamp(count, 0, kStandardPageSizeCapacity);
+  std::vector<PageSizeEntry> sizes;
+  sizes.reserve(static_cast<std::size_t>(count));
+  for (std::int32_t i = 0; i < count; ++i) {
+    sizes.push_back(EntryForKey(values.GetListIntValue(u"PageName", i), usePrefix != 0));
+  }
+  return sizes;
+}
+
+// The sizes built from a loaded definition, kept while it lives: a definition never changes, so they
+// serve as long as it is the one the definition cache answers (each validation asks for them).
+using SharedSizes = std::shared_ptr<const std::vector<PageSizeEntry>>;
+using KeptSizes = KeptEntries<const LoadedDefinition*, std::weak_ptr<const LoadedDefinition>, SharedSizes>;
+
+KeptSizes& SizesOfKeptDefinitions() {
+  static KeptSizes kept(4);
+  return kept;
+}
+
 }  // namespace
 
 CPageSizeEmbedded::CPageSizeEmbedded(PropertySheetContext* context, HWND owner)
@@ -41,21 +72,18 @@ CPageSizeEmbedded::CPageSizeEmbedded(HANDLE printer, const std::int32_t* filter4
     : filter_(PaperSeriesFilter::FromBlock(filter4, japan, isoA, isoB)), printer_(printer) {}
 
 void CPageSizeEmbedded::Load() {
-  loaded_.clear();
   const SharedDefinition definition = CachedDefinitionFile(printer_);
-  std::int32_t count = 0;
-  if (!definition || !definition->values().GetInt(u"PaperNum", count)) {
-    const auto defaults = DefaultStandardPageSizes();
-    loaded_.assign(defaults.begin(), defaults.end());
+  if (!definition) {
+    loaded_ = SizesOf(nullptr);
     return;
   }
-  const IndexedValues& values = definition->values();
-  std::int32_t usePrefix = 0;
-  if (!values.GetInt(u"UsePref", usePrefix)) usePrefix = 1;
-  count = std::clamp(count, 0, kStandardPageSizeCapacity);
-  for (std::int32_t i = 0; i < count; ++i) {
-    loaded_.push_back(EntryForKey(values.GetListIntValue(u"PageName", i), usePrefix != 0));
+  const auto isKept = [&](const std::weak_ptr<const LoadedDefinition>& kept) { return kept.lock() == definition; };
+  SharedSizes sizes = SizesOfKeptDefinitions().Find(definition.get(), isKept);
+  if (!sizes) {
+    sizes = std::make_shared<const std::vector<PageSizeEntry>>(SizesOf(definition.get()));
+    SizesOfKeptDefinitions().Keep(definition.get(), definition, sizes);
   }
+  loaded_ = *sizes;
 }
 
 std::int32_t CPageSizeEmbedded::CopySizes(PageSizeEntry* array, PageSizeEntry* one, std::int32_t index) {

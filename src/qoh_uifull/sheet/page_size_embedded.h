@@ -1,8 +1,8 @@
 #pragma once
 // CPageSizeEmbedded: the standard page sizes of a printer, as its definition file names them (or the
 // built-in list when the file names none), filtered by paper series. Every query reads the definition
-// again (from the kept definition while its file is unchanged), so callers build one for a decision and
-// ask it once or twice.
+// again (from the kept definition while its file is unchanged, with the sizes built from it), so callers
+// build one for a decision and ask it once or twice.
 
 #include <cstdint>
 #include <string>

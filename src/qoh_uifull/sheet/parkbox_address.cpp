@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "browser_start.h"
 #include "entry/printer_helpers.h"
 #include "settings/hyperlink.h"
 #include "sheet/basic_page_ids.h"

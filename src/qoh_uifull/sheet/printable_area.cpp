@@ -5,11 +5,11 @@
 #include "base/resources.h"
 #include "entry/help_display.h"
 #include "entry/page_helpers.h"
-#include "error_dialog/translated_format.h"
 #include "gdi/wingdi.h"
 #include "settings/debug_trace.h"
 #include "sheet/dialog_texts.h"
 #include "sheet/printable_area_ids.h"
+#include "translated_format.h"
 
 namespace {
 

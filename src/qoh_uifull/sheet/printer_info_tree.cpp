@@ -8,13 +8,13 @@
 
 #include "base/resources.h"
 #include "entry/media_text_ids.h"
-#include "error_dialog/translated_format.h"
 #include "settings/media_alias.h"
 #include "settings/option_tables.h"
 #include "sheet/basic_page_ids.h"
 #include "sheet/basic_page_rules.h"
 #include "sheet/dialog_texts.h"
 #include "sheet/printer_info_tree_ids.h"
+#include "translated_format.h"
 #include "ui/commctrl.h"
 #include "ui/commctrl_views.h"
 

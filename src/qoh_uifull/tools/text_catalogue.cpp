@@ -200,7 +200,8 @@ void CheckUnique(const std::vector<CatalogueRow>& rows) {
   }
 }
 
-// The conversions that the driver fills in a text ("%s" and "%d", in order), as one text such as "%s %d".
+}  // namespace
+
 std::string ConversionsOf(std::string_view text) {
   std::string conversions;
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {
@@ -211,6 +212,8 @@ std::string ConversionsOf(std::string_view text) {
   }
   return conversions;
 }
+
+namespace {
 
 // A translation fills the same values as its English text: a conversion more or of another kind would show
 // a value where the text does not want it, or leave a "%s" standing.

@@ -32,6 +32,10 @@ std::vector<CatalogueRow> ParseCatalogue(std::string_view content);
 // for that language DLL. Throws CatalogueError for an unknown target.
 std::map<int, std::string> TextsFor(const std::vector<CatalogueRow>& rows, std::string_view target);
 
+// The conversions that a text's caller fills ("%s" and "%d", in order), as one text such as "%s %d"; a
+// translation must have the same as its English text.
+std::string ConversionsOf(std::string_view text);
+
 // The string ids of a list (decimal ids between blanks or line breaks; "#" starts a comment up to the line's
 // end), for a table of some of the texts. Throws CatalogueError for anything else.
 std::set<int> ParseIdList(std::string_view content);

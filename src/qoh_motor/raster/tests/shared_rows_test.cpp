@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -114,10 +116,21 @@ TEST_F(SharedRowsTest, WorkersGiveTheBytesOfRowsEncodedInOrder) {
   }
 }
 
+// The band's rows put red first, as a conversion of the whole band before sending does.
+Band SwappedBand(const Band& band, std::int32_t height, std::size_t row_bytes, std::size_t stride) {
+  Band swapped = band;
+  for (std::int32_t r = 0; r < height; ++r) {
+    std::uint8_t* row = swapped.data() + stride * static_cast<std::size_t>(r);
+    ConvertRasterRow(nullptr, row, static_cast<std::int32_t>(row_bytes / 3), row, kBandBackground, kConvertSwap);
+  }
+  return swapped;
+}
+
 TEST_F(SharedRowsTest, TurnedRowsGiveTheBytesOfColumnsTurnedInOrder) {
   // The printer rows are the band's columns, taken leftwards (turn mode 2) or rightwards (turn mode 1). Blocks
   // of columns and tiles of band rows that come out short, and bands without padding, whose last pixel ends
-  // the memory: nothing past it may be read.
+  // the memory: nothing past it may be read. Colour columns put red first as they are turned, and set white
+  // in the band, give the bytes of a band converted before and turned in order.
   struct TurnedCase {
     std::int32_t columns, height, padding, bits;
   };
@@ -148,6 +161,27 @@ TEST_F(SharedRowsTest, TurnedRowsGiveTheBytesOfColumnsTurnedInOrder) {
         }
         ASSERT_FALSE(outputs[0].empty());
         EXPECT_TRUE(outputs[1] == outputs[0]);
+        if (c.bits != 24) continue;
+
+        // The same columns as the engine draws them, blue first, turned late.
+        const Band drawn = SwappedBand(band, c.height, row_bytes, stride);
+        for (int shared = 0; shared < 2; ++shared) {
+          SCOPED_TRACE(shared ? "turned late, shared" : "turned late, in order");
+          Band spent = drawn;
+          TakeOutput();
+          WriteRasterRows(pdev(), c.columns, c.height, c.bits, spent.data() + (first - band.data()), row_step, true,
+                          turn_row.data(), kConvertSwap, 1, shared ? &workers : nullptr);
+          EXPECT_TRUE(TakeOutput() == outputs[0]);
+          for (std::int32_t r = 0; r < c.height; ++r) {
+            const auto at = static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(r));
+            ASSERT_EQ(Band(spent.begin() + at, spent.begin() + at + static_cast<std::ptrdiff_t>(row_bytes)),
+                      Band(row_bytes, 0xFF)) << "band row " << r;
+            // The padding is not the rows' to touch.
+            EXPECT_TRUE(std::equal(spent.begin() + at + static_cast<std::ptrdiff_t>(row_bytes),
+                                   spent.begin() + at + static_cast<std::ptrdiff_t>(stride),
+                                   drawn.begin() + at + static_cast<std::ptrdiff_t>(row_bytes)));
+          }
+        }
       }
     }
   }

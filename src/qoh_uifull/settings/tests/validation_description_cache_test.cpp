@@ -1,7 +1,7 @@
 // The validation's description cache: kept while nothing it comes from changed, and loaded again at the
 // very next call after a change by another process (printer data, the definition file); the printer's
 // DEVMODE, which every validation reads, is seen at once as well. The kept definition that the standard
-// page sizes are read from follows its file the same way.
+// page sizes are read from follows its file the same way; what one call keeps serves that call alone.
 
 #include "settings/validation_description_cache.h"
 
@@ -15,6 +15,7 @@
 
 #include "base/strings.h"
 #include "registry/registry.h"
+#include "settings/call_reads.h"
 #include "settings/definition_cache.h"
 #include "settings/definition_file.h"
 #include "settings/plot_devmode.h"
@@ -149,6 +150,36 @@ TEST_F(ValidationDescriptionCacheTest, PrinterDataEveryValidationReadsIsSeenAtOn
   ASSERT_EQ(Validate()->Iso, 1);  // no paper filter stored: every series is shown
   ASSERT_EQ(Validate()->Iso, 1);
   ASSERT_EQ(RunPeer({"data", "Filter", "0"}), 0);
+  EXPECT_EQ(Validate()->Iso, 0);
+}
+
+// One call's reads are one snapshot of the store with the call's lookups kept: another process's
+// changes made meanwhile are seen by the next call.
+TEST_F(ValidationDescriptionCacheTest, ChangesOfAnotherProcessDuringACallAreSeenByTheNextCall) {
+  ASSERT_EQ(Validate()->Iso, 1);
+  ASSERT_EQ(FirstStandardPageName(), u"Jiv A4 210x297 mm");
+  {
+    const CallReads call;
+    ASSERT_EQ(Validate()->Iso, 1);
+    ASSERT_EQ(FirstStandardPageName(), u"Jiv A4 210x297 mm");
+    ASSERT_EQ(RunPeer({"data", "Filter", "0"}), 0);
+    ReplaceDefinitionInPeer(u"<PageName>4</PageName>", u"<PageName>19</PageName>");
+    EXPECT_EQ(Validate()->Iso, 1);
+    EXPECT_EQ(FirstStandardPageName(), u"Jiv A4 210x297 mm");
+  }
+  EXPECT_EQ(Validate()->Iso, 0);
+  EXPECT_EQ(FirstStandardPageName(), u"Jiv B1 707x1000 mm");
+}
+
+// A write of the call itself ends its snapshot: the reads after it see the write and what another
+// process committed before it.
+TEST_F(ValidationDescriptionCacheTest, ACallSeesItsOwnWriteAndWhatWasCommittedBeforeIt) {
+  const CallReads call;
+  ASSERT_EQ(Validate()->Iso, 1);
+  ASSERT_EQ(RunPeer({"data", "Filter", "0"}), 0);
+  DWORD mark = 2;
+  std::u16string name = u"OwnMark";
+  ASSERT_EQ(SetPrinterDataW(printer_, name.data(), REG_DWORD, reinterpret_cast<LPBYTE>(&mark), 4), ERROR_SUCCESS);
   EXPECT_EQ(Validate()->Iso, 0);
 }
 

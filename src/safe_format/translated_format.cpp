@@ -1,4 +1,4 @@
-#include "error_dialog/translated_format.h"
+#include "translated_format.h"
 
 #include <vector>
 

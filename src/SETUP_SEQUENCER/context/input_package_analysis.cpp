@@ -1,0 +1,112 @@
+// Which input package serves the machine's own architecture and which the other one.
+
+#include "context/setup_context.h"
+#include "logging/setup_log.h"
+#include "records/package.h"
+
+namespace {
+
+constexpr std::int32_t kx86 = 1;
+constexpr std::int32_t kInstallation = 1;
+constexpr std::int32_t kRemoval = 2;
+
+}  // namespace
+
+void CSetupContext::AssignPackagesByArchitecture() {
+  const bool x86System = m_eOsArchitecture == kx86;
+  m_pLocalPackage = x86System ? m_pCurrentPackagex86 : m_pCurrentPackagex64;
+  m_pAdditionalPackage = x86System ? m_pCurrentPackagex64 : m_pCurrentPackagex86;
+  m_pLocalModelList = m_pLocalPackage->m_pCurrentModelList;
+  m_pAdditionalModelList = m_pAdditionalPackage->m_pCurrentModelList;
+}
+
+void CSetupContext::AssignMultiPlatformPackage(CPackage* package) {
+  SetupLog(m_pLogBinding, kLogAdvanced, u"AnalyseInputPackage::input package is multi-platform");
+  m_pLocalPackage = package;
+  m_pAdditionalPackage = package;
+  const bool x86System = m_eOsArchitecture == kx86;
+  m_pLocalModelList = x86System ? package->m_pModelListx86.get() : package->m_pModelListx64.get();
+  m_pAdditionalModelList = x86System ? package->m_pModelListx64.get() : package->m_pModelListx86.get();
+}
+
+bool CSetupContext::AcquireInputPackage(CPackage* package, const char16_t* failedLine) {
+  if (package->AcquirePackageInformation()) return true;
+  m_nErrorCode = package->m_nErrorCode;
+  SetupLog(m_pLogBinding, kLogAdvanced, failedLine, package->m_nErrorCode);
+  return false;
+}
+
+bool CSetupContext::AnalyseInputPackage() {
+  if (m_eOsArchitecture == 0) {
+    SetupLog(m_pLogBinding, kLogAdvanced, u"AnalyseInputPackage - CSystemInfo::ARCHITECTURE is unset");
+    return false;
+  }
+  if (m_eSetupMode != kInstallation && m_eSetupMode != kRemoval) {
+    SetupLog(m_pLogBinding, kLogAdvanced, u"AnalyseInputPackage - CSetupContext::m_eSetupMode is unset");
+    return false;
+  }
+  if (!m_pCurrentPackagex86 && !m_pCurrentPackagex64) {
+    SetupLog(m_pLogBinding, kLogAdvanced,
+             u"AnalyseInputPackage - m_pCurrentPackagex86 nor m_pCurrentPackagex86 are set");
+    return false;
+  }
+  // Both modes start from the x86 input package: an x64 package alone names no reference package.
+  if (!m_pCurrentPackagex86) {
+    SetupLog(m_pLogBinding, kLogAdvanced, u"AnalyseInputPackage - m_pCurrentPackagex86 is not set");
+    return false;
+  }
+  // Reading the packages again rebuilds their model lists: nothing of an earlier analysis may outlive it.
+  m_pLocalPackage = nullptr;
+  m_pAdditionalPackage = nullptr;
+  m_pLocalModelList = nullptr;
+  m_pAdditionalModelList = nullptr;
+  CPackage::Binding().m_pServices = SetupServicesRoot();
+
+  const char16_t* const x86Failed = u"CPackage::AcquirePackageInformation x86 FAILED with error:%d";
+  const char16_t* const x64Failed = u"CPackage::AcquirePackageInformation x64 FAILED with error:%d";
+
+  if (m_eSetupMode == kInstallation) {
+    if (!AcquireInputPackage(m_pCurrentPackagex86, x86Failed)) return false;
+    if (m_pCurrentPackagex86->m_bMultiPlatform) {
+      AssignMultiPlatformPackage(m_pCurrentPackagex86);
+      return true;
+    }
+    SetupLog(m_pLogBinding, kLogAdvanced, u"AnalyseInputPackage::input package is uni-platform");
+    if (!m_pCurrentPackagex64) {
+      SetupLog(m_pLogBinding, kLogAdvanced, u"CPackage::AcquirePackageInformation x64 FAILED: No x64 package provided");
+      return false;
+    }
+    if (!AcquireInputPackage(m_pCurrentPackagex64, x64Failed)) return false;
+    AssignPackagesByArchitecture();
+    return true;
+  }
+
+  if (m_pCurrentPackagex64) {
+    // A removal names the packages by the INF paths the installation published.
+    for (auto [package, failedLine] :
+         {std::pair{m_pCurrentPackagex86, x86Failed}, std::pair{m_pCurrentPackagex64, x64Failed}}) {
+      if (!AcquireInputPackage(package, failedLine)) return false;
+      package->m_strPublishedInfPath = package->m_strSourceInfPath;
+    }
+    AssignPackagesByArchitecture();
+    return true;
+  }
+
+  CPackage* package = m_pCurrentPackagex86;
+  if (!AcquireInputPackage(package, x86Failed)) return false;
+  if (package->m_bMultiPlatform) {
+    AssignMultiPlatformPackage(package);
+    return true;
+  }
+  const bool x86System = m_eOsArchitecture == kx86;
+  if ((package->m_bCoversx86 && !x86System) || (package->m_bCoversx64 && x86System)) {
+    SetupLog(m_pLogBinding, kLogAdvanced,
+             u"CPackage::AcquirePackageInformation - Invalid reference package for uninstall");
+    return false;
+  }
+  m_pLocalPackage = package;
+  m_pAdditionalPackage = nullptr;
+  m_pLocalModelList = package->m_pCurrentModelList;
+  m_pAdditionalModelList = nullptr;
+  return true;
+}
