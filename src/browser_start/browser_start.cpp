@@ -130,18 +130,6 @@ std::u16string QuotedArgument(std::u16string_view text) {
   return quoted;
 }
 
-// The registered HTTP open command (default value of HKEY_CLASSES_ROOT "HTTP\shell\open\command", read with
-// room for 260 bytes); empty when there is none.
-std::u16string RegisteredHttpOpenCommand() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, u"HTTP\\shell\\open\\command", 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
-  std::array<WCHAR, 131> text{};  // 260 bytes and the terminator
-  DWORD capacity = 260;
-  const LONG read = RegQueryValueExW(key, nullptr, nullptr, nullptr, reinterpret_cast<LPBYTE>(text.data()), &capacity);
-  RegCloseKey(key);
-  return read == ERROR_SUCCESS ? std::u16string(text.data()) : std::u16string();
-}
-
 // The browser of the system folder, "C:\WINDOWS" standing in for an unreadable system folder.
 std::u16string FallbackBrowser() {
   std::array<WCHAR, MAX_PATH> folder{};
@@ -173,6 +161,16 @@ bool Start(const BrowserLaunch& launch) {
 }
 
 }  // namespace
+
+std::u16string RegisteredHttpOpenCommand() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, u"HTTP\\shell\\open\\command", 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+  std::array<WCHAR, 131> text{};  // 260 bytes and the terminator
+  DWORD capacity = 260;
+  const LONG read = RegQueryValueExW(key, nullptr, nullptr, nullptr, reinterpret_cast<LPBYTE>(text.data()), &capacity);
+  RegCloseKey(key);
+  return read == ERROR_SUCCESS ? std::u16string(text.data()) : std::u16string();
+}
 
 std::optional<std::u16string_view> BrowsableUrl(std::u16string_view url) {
   const std::size_t start = url.find_first_not_of(u' ');

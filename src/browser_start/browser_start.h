@@ -20,6 +20,10 @@ struct BrowserLaunch {
 // other scheme are refused.
 std::optional<std::u16string_view> BrowsableUrl(std::u16string_view url);
 
+// The registered HTTP open command: the default value of HKEY_CLASSES_ROOT "HTTP\shell\open\command", read
+// with room for 260 bytes; empty when there is none.
+std::u16string RegisteredHttpOpenCommand();
+
 // The printer interface's launch: the program is the command's quoted path, or its text up to ".exe"; the
 // command's own options are dropped. Without a usable command the fallback browser is taken: the system
 // folder's "dllcache\iexplore.exe" ("C:\WINDOWS" standing in for an unreadable system folder). Nothing for a

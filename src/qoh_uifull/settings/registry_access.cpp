@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/sysinfo.h"
+#include "browser_start.h"
 #include "settings/call_reads.h"
 #include "settings/registry_operations.h"
 #include "settings/registry_store_helpers.h"
@@ -245,12 +246,4 @@ int CRegistryOperations::GetPortHost(WCHAR* buffer) {
   return 1;
 }
 
-std::u16string CRegistryOperations::GetHttpOpenCommand() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, u"HTTP\\shell\\open\\command", 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
-  WCHAR text[131] = {};  // 260 bytes and the terminator
-  DWORD capacity = 260;
-  const LONG read = RegQueryValueExW(key, nullptr, nullptr, nullptr, reinterpret_cast<LPBYTE>(text), &capacity);
-  RegCloseKey(key);
-  return read == ERROR_SUCCESS ? std::u16string(text) : std::u16string();
-}
+std::u16string CRegistryOperations::GetHttpOpenCommand() { return RegisteredHttpOpenCommand(); }
