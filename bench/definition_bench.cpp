@@ -21,6 +21,7 @@
 #include "settings/description_parse.h"
 #include "settings/model_defaults.h"
 #include "settings/scramble_table.h"
+#include "settings/tag_index.h"
 
 namespace {
 
@@ -134,6 +135,18 @@ void BM_ReadDefinitionFile(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kDefinitionBytes));
 }
 BENCHMARK(BM_ReadDefinitionFile);
+
+void BM_IndexTags(benchmark::State& state) {
+  Fixture();
+  std::u16string text;
+  ReadDefinitionFileAt(kDefinitionPath, text);
+  for (auto _ : state) {
+    const TagIndex index(text);
+    benchmark::DoNotOptimize(index.FindOpening(u"DrVer"));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kDefinitionBytes));
+}
+BENCHMARK(BM_IndexTags);
 
 void BM_Parse(benchmark::State& state) {
   Fixture();

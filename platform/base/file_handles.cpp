@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "base/file_info.h"
 #include "base/file_object.h"
@@ -58,18 +59,32 @@ bool seek_to_overlapped(HANDLE handle, const OVERLAPPED* overlapped) {
 
 WINBASEAPI HANDLE WINAPI CreateFileW(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                                      DWORD disposition, DWORD flags_and_attributes, HANDLE) {
-  const auto host = winplat::files::host_path(name);
-  if (!host) return INVALID_HANDLE_VALUE;
   if (share & ~(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)) {
-    return fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
+    if (winplat::files::host_path(name)) SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
   }
-  const auto opened = winplat::files::open_file(
-      *host, {access, share, disposition, flags_and_attributes,
-              security != nullptr && winplat::grants_owner_only(security->lpSecurityDescriptor)});
-  if (!opened.file) return fail(opened.error, INVALID_HANDLE_VALUE);
+  const winplat::files::OpenRequest request{access, share, disposition, flags_and_attributes,
+                                            security != nullptr &&
+                                                winplat::grants_owner_only(security->lpSecurityDescriptor)};
+  // An open that never creates tries the path as written first: most callers name a file in the case it
+  // has, and the open's own look at the file then stands for the mapping's. Only a file missing under
+  // that name takes the case-insensitive mapping.
+  const bool never_creates = disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING;
+  std::optional<winplat::files::Opened> opened;
+  if (const auto written = never_creates ? winplat::files::written_host_path(name) : std::nullopt) {
+    opened = winplat::files::open_file(*written, request);
+    if (!opened->file && (opened->error == ERROR_FILE_NOT_FOUND || opened->error == ERROR_PATH_NOT_FOUND))
+      opened.reset();
+  }
+  if (!opened) {
+    const auto host = winplat::files::host_path(name);
+    if (!host) return INVALID_HANDLE_VALUE;
+    opened = winplat::files::open_file(*host, request);
+  }
+  if (!opened->file) return fail(opened->error, INVALID_HANDLE_VALUE);
   const bool inheritable = security && security->bInheritHandle;
-  const HANDLE handle = winplat::insert_handle(opened.file, inheritable);
-  const bool reports_existing = opened.existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS);
+  const HANDLE handle = winplat::insert_handle(opened->file, inheritable);
+  const bool reports_existing = opened->existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS);
   SetLastError(reports_existing ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return handle;
 }

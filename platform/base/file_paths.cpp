@@ -40,6 +40,12 @@ std::optional<fs::path> host_path(LPCWSTR windows_path, Wildcards wildcards) {
   return host;
 }
 
+std::optional<fs::path> written_host_path(LPCWSTR windows_path) {
+  const std::u16string_view path = windows_path ? windows_path : u"";
+  if (forbidden_characters(path, Wildcards::refused)) return std::nullopt;
+  return winplat::written_host_path(path);
+}
+
 DWORD missing_error(const fs::path& host) {
   std::error_code ec;
   return fs::is_directory(host.parent_path(), ec) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;

@@ -16,6 +16,10 @@ enum class Wildcards { refused, allowed_in_last_part };
 // refused), ERROR_PATH_NOT_FOUND for a missing or empty path or one outside the machine.
 std::optional<std::filesystem::path> host_path(LPCWSTR windows_path, Wildcards wildcards = Wildcards::refused);
 
+// host_path's answer when the path is there in the case it is written, without looking at the disk;
+// nothing (no last error set) where host_path is to be asked.
+std::optional<std::filesystem::path> written_host_path(LPCWSTR windows_path);
+
 // The error for a path that is not there: ERROR_FILE_NOT_FOUND when its folder exists, else
 // ERROR_PATH_NOT_FOUND.
 DWORD missing_error(const std::filesystem::path& host);

@@ -140,22 +140,31 @@ std::u16string system_folder() { return u"C:\\windows\\system32"; }
 std::u16string temp_folder() { return u"C:\\windows\\temp"; }
 std::u16string driver_folder() { return u"C:\\windows\\system32\\spool\\drivers\\x64\\3"; }
 
+namespace {
+
+fs::path drive_folder(char16_t drive) {
+  if (drive == u'Z') return "/";
+  return machine_root() / std::string(1, static_cast<char>(drive - u'A' + 'a'));
+}
+
+fs::path written_path(const WindowsPath& parsed) {
+  fs::path host = drive_folder(parsed.drive);
+  for (const auto& part : parsed.parts) host /= to_utf8(part);
+  return host;
+}
+
+}  // namespace
+
 std::optional<fs::path> map_path(std::u16string_view windows_path) {
   if (windows_path.empty()) return std::nullopt;
   const auto parsed = parse(windows_path);
   if (!parsed) return std::nullopt;
-  fs::path host;
-  if (parsed->drive == u'Z') {
-    host = "/";
-  } else {
-    host = machine_root() / std::string(1, static_cast<char>(parsed->drive - u'A' + 'a'));
-  }
   // Most paths name their entries in the case they have: one look at the whole path then stands for one
   // at each component (each prefix of a path that is there is there too).
-  fs::path exact = host;
-  for (const auto& part : parsed->parts) exact /= to_utf8(part);
+  const fs::path exact = written_path(*parsed);
   std::error_code ec;
   if (!parsed->parts.empty() && fs::symlink_status(exact, ec).type() != fs::file_type::not_found && !ec) return exact;
+  fs::path host = drive_folder(parsed->drive);
   bool exists = true;
   for (const auto& part : parsed->parts) {
     if (exists) {
@@ -168,6 +177,13 @@ std::optional<fs::path> map_path(std::u16string_view windows_path) {
     host /= to_utf8(part);
   }
   return host;
+}
+
+std::optional<fs::path> written_host_path(std::u16string_view windows_path) {
+  if (windows_path.empty()) return std::nullopt;
+  const auto parsed = parse(windows_path);
+  if (!parsed || parsed->parts.empty()) return std::nullopt;
+  return written_path(*parsed);
 }
 
 std::u16string to_windows_path(const fs::path& host_path) {

@@ -1,10 +1,13 @@
 #include "base/share_modes.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
+#include <string>
 
 #include "base/files.h"
 #include "base/winplat.h"
@@ -17,6 +20,47 @@ constexpr off_t kMarkers = off_t{1} << 62;
 enum Marker : off_t { reads, writes, removes, refuses_read, refuses_write, refuses_remove };
 
 thread_local int guard_depth = 0;
+
+// The guard's lock file stays open for the process (one open and close less per guarded call): threads
+// take turns on the mutex, processes on the file's lock. A new machine root opens it afresh, and so does
+// a forked child, which would otherwise share its parent's open file and with it the parent's lock.
+struct GuardFile {
+  std::mutex mutex;
+  std::string path;  // the rest under the mutex
+  int fd = -1;
+};
+
+void drop_descriptor(GuardFile& file) {
+  if (file.fd >= 0) close(file.fd);
+  file.fd = -1;
+}
+
+GuardFile& guard_file();
+
+void hold_for_fork() { guard_file().mutex.lock(); }
+void release_in_parent() { guard_file().mutex.unlock(); }
+void release_in_child() {
+  drop_descriptor(guard_file());
+  guard_file().mutex.unlock();
+}
+
+// Never destroyed: a late destructor may still open a file.
+GuardFile& guard_file() {
+  static GuardFile* const file = [] {
+    auto* made = new GuardFile;
+    pthread_atfork(hold_for_fork, release_in_parent, release_in_child);
+    return made;
+  }();
+  return *file;
+}
+
+int guard_descriptor(GuardFile& file, const std::string& path) {
+  if (file.fd >= 0 && file.path == path) return file.fd;
+  drop_descriptor(file);
+  file.fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  file.path = path;
+  return file.fd;
+}
 
 // Opens for attributes only neither meet nor set share modes.
 bool asks_for_data(Rights access) { return access.read || access.write || access.remove; }
@@ -55,15 +99,17 @@ Rights share_rights(unsigned share) {
 ShareGuard::ShareGuard() {
   if (guard_depth++ > 0) return;
   const auto file = state_folder("files") / "share.lock";
-  fd_ = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  guard_file().mutex.lock();
+  fd_ = guard_descriptor(guard_file(), file.native());
   if (fd_ < 0) return;
   while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
   }
 }
 
 ShareGuard::~ShareGuard() {
-  --guard_depth;
-  if (fd_ >= 0) close(fd_);  // closing releases the lock
+  if (--guard_depth > 0) return;
+  if (fd_ >= 0) flock(fd_, LOCK_UN);
+  guard_file().mutex.unlock();
 }
 
 bool share_compatible(int fd, Rights access, Rights share) {

@@ -49,6 +49,9 @@ WINPLAT_VISIBLE std::u16string driver_folder();       // C:\windows\system32\spo
 // output folder), as module paths outside the root are reported. A relative path is taken from the
 // process's current folder. ".." never climbs above a drive's top. Empty result: not a usable path.
 WINPLAT_VISIBLE std::optional<std::filesystem::path> map_path(std::u16string_view windows_path);
+// The same in the case the path is written, without looking at the disk: map_path's answer wherever that
+// path is there. Empty also for a drive's top folder.
+WINPLAT_VISIBLE std::optional<std::filesystem::path> written_host_path(std::u16string_view windows_path);
 
 // The Windows path under which a host path appears (inverse of map_path).
 WINPLAT_VISIBLE std::u16string to_windows_path(const std::filesystem::path& host_path);

@@ -188,3 +188,7 @@ CImageList* CListCtrl::SetImageList(CImageList* images, int type) {
   return image_list_object(reinterpret_cast<HIMAGELIST>(
       SendMessage(LVM_SETIMAGELIST, static_cast<WPARAM>(type), reinterpret_cast<LPARAM>(images ? images->m_hImageList : nullptr))));
 }
+
+CImageList* CListCtrl::GetImageList(int type) const {
+  return image_list_object(reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, static_cast<WPARAM>(type))));
+}

@@ -177,10 +177,54 @@ LRESULT CWnd::SendDlgItemMessage(int id, UINT message, WPARAM wparam, LPARAM lpa
 LRESULT CWnd::WindowProc(UINT message, WPARAM wparam, LPARAM lparam) {
   const CurrentMessage saved = current_;
   current_ = {message, wparam, lparam};
+  // As the framework's message loop does, the tool under the mouse is found before the move is handled.
+  if (message == WM_MOUSEMOVE) hit_test_tool(lparam);
   LRESULT result = 0;
   if (!OnWndMsg(message, wparam, lparam, &result)) result = DefWindowProc(message, wparam, lparam);
   current_ = saved;
   return result;
+}
+
+BOOL CWnd::EnableToolTips(BOOL enable) {
+  const BOOL before = tool_tips_ ? TRUE : FALSE;
+  tool_tips_ = enable != FALSE;
+  return before;
+}
+
+INT_PTR CWnd::OnToolHitTest(CPoint point, TOOLINFO* info) const {
+  // The topmost child control with the visible style whose rectangle holds the point.
+  HWND child = ::GetWindow(m_hWnd, GW_CHILD);
+  for (; child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    RECT area{};
+    ::GetWindowRect(child, &area);
+    POINT corner{area.left, area.top};
+    ::ScreenToClient(m_hWnd, &corner);
+    const bool holds = point.x >= corner.x && point.y >= corner.y && point.x < corner.x + (area.right - area.left) &&
+                       point.y < corner.y + (area.bottom - area.top);
+    if (holds && ::GetDlgCtrlID(child) != 0 && (::GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE)) break;
+  }
+  if (!child) return -1;
+  if (info) {
+    info->hwnd = m_hWnd;
+    info->uId = reinterpret_cast<UINT_PTR>(child);
+    info->uFlags |= TTF_IDISHWND;
+    info->lpszText = LPSTR_TEXTCALLBACKW;
+  }
+  return ::GetDlgCtrlID(child);
+}
+
+void CWnd::hit_test_tool(LPARAM client_point) const {
+  for (HWND window = m_hWnd; window; window = ::GetParent(window)) {
+    const CWnd* object = FromHandlePermanent(window);
+    if (!object || !object->tool_tips_) continue;
+    POINT point{static_cast<SHORT>(LOWORD(client_point)), static_cast<SHORT>(HIWORD(client_point))};
+    ::ClientToScreen(m_hWnd, &point);
+    ::ScreenToClient(window, &point);
+    TOOLINFO info{};
+    info.cbSize = sizeof info;
+    object->OnToolHitTest(CPoint(point.x, point.y), &info);
+    return;
+  }
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wparam, LPARAM lparam) {

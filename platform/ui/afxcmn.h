@@ -1,5 +1,6 @@
 #pragma once
-// The framework's classes of the common controls: up-down, trackbar, progress bar and tab control.
+// The framework's classes of the common controls: up-down, trackbar, progress bar, tab control, image lists,
+// tree and list views with the list's headings.
 
 #include "ui/afxwin.h"
 
@@ -52,6 +53,9 @@ class WINPLAT_VISIBLE CProgressCtrl : public CWnd {
   int OffsetPos(int delta) { return static_cast<int>(SendMessage(PBM_DELTAPOS, static_cast<WPARAM>(delta))); }
   int SetStep(int step) { return static_cast<int>(SendMessage(PBM_SETSTEP, static_cast<WPARAM>(step))); }
   int StepIt() { return static_cast<int>(SendMessage(PBM_STEPIT)); }
+  // Both answer the colour before.
+  COLORREF SetBarColor(COLORREF colour) { return static_cast<COLORREF>(SendMessage(PBM_SETBARCOLOR, 0, colour)); }
+  COLORREF SetBkColor(COLORREF colour) { return static_cast<COLORREF>(SendMessage(PBM_SETBKCOLOR, 0, colour)); }
 };
 
 class WINPLAT_VISIBLE CTabCtrl : public CWnd {
@@ -165,8 +169,20 @@ class WINPLAT_VISIBLE CTreeCtrl : public CWnd {
   CImageList* CreateDragImage(HTREEITEM item);
 };
 
+class WINPLAT_VISIBLE CHeaderCtrl : public CWnd {
+ public:
+  int GetItemCount() const { return static_cast<int>(SendMessage(HDM_GETITEMCOUNT)); }
+  BOOL GetItemRect(int index, LPRECT rect) const {
+    return static_cast<BOOL>(SendMessage(HDM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
+  }
+};
+
 class WINPLAT_VISIBLE CListCtrl : public CWnd {
  public:
+  // The headings belong to the list's window, not to this object.
+  ~CListCtrl() {
+    if (header_.m_hWnd) header_.Detach();
+  }
   int InsertColumn(int index, LPCWSTR heading, int format = LVCFMT_LEFT, int width = -1, int sub_item = -1);
   BOOL DeleteColumn(int index) { return static_cast<BOOL>(SendMessage(LVM_DELETECOLUMN, static_cast<WPARAM>(index))); }
   int InsertItem(int index, LPCWSTR text);
@@ -197,4 +213,45 @@ class WINPLAT_VISIBLE CListCtrl : public CWnd {
   }
   BOOL EnsureVisible(int index, BOOL) { return static_cast<BOOL>(SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(index))); }
   CImageList* SetImageList(CImageList* images, int type);
+  CImageList* GetImageList(int type) const;
+
+  // Geometry: `code` is LVIR_BOUNDS, LVIR_ICON, LVIR_LABEL or LVIR_SELECTBOUNDS.
+  BOOL GetItemRect(int index, LPRECT rect, UINT code) const {
+    rect->left = static_cast<LONG>(code);
+    return static_cast<BOOL>(SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
+  }
+  BOOL GetSubItemRect(int index, int sub_item, int code, CRect& rect) const {
+    rect.left = code;
+    rect.top = sub_item;
+    return static_cast<BOOL>(SendMessage(LVM_GETSUBITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect)));
+  }
+  int HitTest(LVHITTESTINFO* info) const { return static_cast<int>(SendMessage(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(info))); }
+  int HitTest(CPoint point, UINT* flags = nullptr) const {
+    LVHITTESTINFO info{};
+    info.pt = point;
+    const int index = HitTest(&info);
+    if (flags) *flags = info.flags;
+    return index;
+  }
+  int SubItemHitTest(LVHITTESTINFO* info) {
+    return static_cast<int>(SendMessage(LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(info)));
+  }
+  int GetCountPerPage() const { return static_cast<int>(SendMessage(LVM_GETCOUNTPERPAGE)); }
+  int GetTopIndex() const { return static_cast<int>(SendMessage(LVM_GETTOPINDEX)); }
+  CHeaderCtrl* GetHeaderCtrl() {
+    const auto header = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER));
+    if (header_.m_hWnd != header) {
+      if (header_.m_hWnd) header_.Detach();
+      if (header) header_.Attach(header);
+    }
+    return header ? &header_ : nullptr;
+  }
+  BOOL SetBkColor(COLORREF colour) { return static_cast<BOOL>(SendMessage(LVM_SETBKCOLOR, 0, colour)); }
+  BOOL SetTextBkColor(COLORREF colour) { return static_cast<BOOL>(SendMessage(LVM_SETTEXTBKCOLOR, 0, colour)); }
+  BOOL SetTextColor(COLORREF colour) { return static_cast<BOOL>(SendMessage(LVM_SETTEXTCOLOR, 0, colour)); }
+  COLORREF GetBkColor() const { return static_cast<COLORREF>(SendMessage(LVM_GETBKCOLOR)); }
+  COLORREF GetTextBkColor() const { return static_cast<COLORREF>(SendMessage(LVM_GETTEXTBKCOLOR)); }
+
+ private:
+  CHeaderCtrl header_;
 };

@@ -340,6 +340,13 @@ class WINPLAT_VISIBLE CWnd : public CCmdTarget {
   afx_msg UINT OnGetDlgCode();
   afx_msg void OnNcCalcSize(BOOL calculate_valid_rects, NCCALCSIZE_PARAMS* sizes);
 
+  // Tooltips: while they are on, every mouse move over the window, or over a child that has an object of the
+  // framework, asks the window which tool lies under the pointer (client coordinates) before the move is handled. The answer is the tool's id, -1
+  // for none; the default names the child control there (TTF_IDISHWND, text by callback). The kit shows no
+  // tip window: what the hit test itself does is all a tool has.
+  BOOL EnableToolTips(BOOL enable = TRUE);
+  virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const;
+
   WNDPROC m_pfnSuper = nullptr;
 
  protected:
@@ -351,11 +358,14 @@ class WINPLAT_VISIBLE CWnd : public CCmdTarget {
   const AFX_MSGMAP_ENTRY* find_entry(UINT message, UINT code, UINT id) const;
   // Offers a message about a control to the control's own object; true when it took it.
   BOOL reflect_to(HWND control, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
+  // Asks the nearest window with tooltips on, from this one up, for the tool under a mouse point.
+  void hit_test_tool(LPARAM client_point) const;
   struct CurrentMessage {
     UINT message;
     WPARAM wparam;
     LPARAM lparam;
   } current_{};
+  bool tool_tips_ = false;
 };
 
 // The handler that gives a window to the framework object.

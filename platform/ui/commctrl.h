@@ -11,6 +11,9 @@
 #define WC_TREEVIEWW u"SysTreeView32"
 #define WC_LISTVIEWW u"SysListView32"
 
+// The colour that stands for the system's own.
+#define CLR_DEFAULT 0xFF000000u
+
 // Generic notifications.
 #define NM_FIRST 0u
 #define NM_OUTOFMEMORY (NM_FIRST - 1u)
@@ -20,6 +23,26 @@
 #define NM_RCLICK (NM_FIRST - 5u)
 #define NM_SETFOCUS (NM_FIRST - 7u)
 #define NM_KILLFOCUS (NM_FIRST - 8u)
+
+// Tooltips: the tools a window names for the mouse (CWnd::OnToolHitTest fills one).
+#define TTF_IDISHWND 0x0001u
+#define LPSTR_TEXTCALLBACKW (reinterpret_cast<LPWSTR>(static_cast<LONG_PTR>(-1)))
+
+struct TTTOOLINFOW {
+  UINT cbSize;
+  UINT uFlags;
+  HWND hwnd;
+  UINT_PTR uId;
+  RECT rect;
+  HINSTANCE hinst;
+  LPWSTR lpszText;
+  LPARAM lParam;
+  void* lpReserved;
+};
+using TOOLINFOW = TTTOOLINFOW;
+using TOOLINFO = TTTOOLINFOW;
+using LPTOOLINFOW = TTTOOLINFOW*;
+static_assert(offsetof(TTTOOLINFOW, uId) == 16 && offsetof(TTTOOLINFOW, lpszText) == 48 && sizeof(TTTOOLINFOW) == 72);
 
 // Up-down controls.
 #define UDS_WRAP 0x0001u
@@ -91,6 +114,12 @@ static_assert(offsetof(NMUPDOWN, iPos) == 24 && sizeof(NMUPDOWN) == 32);
 #define PBM_SETRANGE32 (WM_USER + 6)
 #define PBM_GETRANGE (WM_USER + 7)
 #define PBM_GETPOS (WM_USER + 8)
+#define PBM_SETBARCOLOR (WM_USER + 9)
+#define PBM_GETBKCOLOR (WM_USER + 14)
+#define PBM_GETBARCOLOR (WM_USER + 15)
+#define CCM_FIRST 0x2000u
+#define CCM_SETBKCOLOR (CCM_FIRST + 1)
+#define PBM_SETBKCOLOR CCM_SETBKCOLOR
 
 struct PBRANGE {
   int iLow;

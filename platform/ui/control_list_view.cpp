@@ -1,5 +1,5 @@
 // List views: columns, items with sub-item texts, images, values and state; selection with its
-// notifications, sorting through the caller's comparison, extended styles.
+// notifications, sorting through the caller's comparison, extended styles, colours, rectangles and hit tests.
 
 #include <algorithm>
 
@@ -106,12 +106,26 @@ LRESULT CALLBACK list_view_proc(HWND handle, UINT message, WPARAM wparam, LPARAM
       if (column->mask & LVCF_FMT) made.format = column->fmt;
       const auto at = std::min<std::size_t>(wparam, state.columns.size());
       state.columns.insert(state.columns.begin() + static_cast<std::ptrdiff_t>(at), made);
+      // A new column shows where it was inserted; the others keep their display order.
+      for (int& shown : state.order) shown += shown >= static_cast<int>(at) ? 1 : 0;
+      state.order.insert(state.order.begin() + static_cast<std::ptrdiff_t>(std::min(at, state.order.size())),
+                         static_cast<int>(at));
       return static_cast<LRESULT>(at);
     }
-    case LVM_DELETECOLUMN:
+    case LVM_DELETECOLUMN: {
       if (wparam >= state.columns.size()) return FALSE;
-      state.columns.erase(state.columns.begin() + static_cast<std::ptrdiff_t>(wparam));
+      const int gone = static_cast<int>(wparam);
+      state.columns.erase(state.columns.begin() + gone);
+      std::erase(state.order, gone);
+      for (int& shown : state.order) shown -= shown > gone ? 1 : 0;
       return TRUE;
+    }
+    case LVM_GETCOLUMNORDERARRAY: {
+      auto* out = reinterpret_cast<int*>(lparam);
+      if (!out || wparam < state.order.size()) return FALSE;
+      std::copy(state.order.begin(), state.order.end(), out);
+      return TRUE;
+    }
     case LVM_GETCOLUMNW:
     case LVM_SETCOLUMNW: {
       auto* column = reinterpret_cast<LVCOLUMNW*>(lparam);
@@ -131,9 +145,46 @@ LRESULT CALLBACK list_view_proc(HWND handle, UINT message, WPARAM wparam, LPARAM
     case LVM_GETCOLUMNWIDTH:
       return wparam < state.columns.size() ? state.columns[wparam].width : 0;
     case LVM_SETCOLUMNWIDTH:
-      if (wparam >= state.columns.size()) return FALSE;
-      state.columns[wparam].width = static_cast<SHORT>(LOWORD(lparam));
+      return set_list_column_width(*window, static_cast<int>(wparam), static_cast<SHORT>(LOWORD(lparam)));
+    case LVM_GETITEMRECT:
+    case LVM_GETSUBITEMRECT: {
+      // The caller's rectangle carries the sub-item in top and the part wanted in left.
+      auto* rect = reinterpret_cast<RECT*>(lparam);
+      if (!rect) return FALSE;
+      const int sub_item = message == LVM_GETSUBITEMRECT ? rect->top : 0;
+      return list_item_rect(*window, static_cast<int>(wparam), sub_item, rect->left, *rect);
+    }
+    case LVM_HITTEST:
+    case LVM_SUBITEMHITTEST: {
+      auto* info = reinterpret_cast<LVHITTESTINFO*>(lparam);
+      return info ? list_hit_test(*window, *info, message == LVM_SUBITEMHITTEST) : -1;
+    }
+    case LVM_GETHOTITEM:
+      return state.hot_item;
+    case LVM_GETHEADER:
+      return reinterpret_cast<LRESULT>(state.header);
+    case LVM_GETTOPINDEX:
+      return 0;
+    case LVM_GETCOUNTPERPAGE: {
+      RECT client{};
+      GetClientRect(handle, &client);
+      return std::max<LONG>(0, (client.bottom - list_rows_top(*window)) / kListRowHeight);
+    }
+    case LVM_SETBKCOLOR:
+    case LVM_SETTEXTCOLOR:
+    case LVM_SETTEXTBKCOLOR:
+      (message == LVM_SETBKCOLOR ? state.back_colour
+       : message == LVM_SETTEXTCOLOR ? state.text_colour
+                                     : state.text_back_colour) = static_cast<COLORREF>(lparam);
       return TRUE;
+    case LVM_GETBKCOLOR:
+      return state.back_colour;
+    case LVM_GETTEXTCOLOR:
+      return state.text_colour;
+    case LVM_GETTEXTBKCOLOR:
+      return state.text_back_colour;
+    case LVM_GETIMAGELIST:
+      return reinterpret_cast<LRESULT>(wparam == LVSIL_SMALL ? state.small_images : state.images);
     case LVM_INSERTITEMW:
       return lparam ? insert_item(*window, *reinterpret_cast<const LVITEMW*>(lparam)) : -1;
     case LVM_SETITEMTEXTW:
@@ -218,6 +269,26 @@ LRESULT CALLBACK list_view_proc(HWND handle, UINT message, WPARAM wparam, LPARAM
     }
     case LVM_ENSUREVISIBLE:
       return valid(state, wparam);
+    case WM_CREATE:
+      if ((window->style & LVS_TYPEMASK) == LVS_REPORT && !(window->style & LVS_NOCOLUMNHEADER)) {
+        state.header = create_list_header(*window);
+      }
+      return 0;
+    case WM_SIZE:
+      // The headings span the list's width.
+      if (state.header) MoveWindow(state.header, 0, 0, LOWORD(lparam), kListHeaderHeight, FALSE);
+      return 0;
+    case WM_NOTIFY: {
+      auto* notice = reinterpret_cast<NMHDR*>(lparam);
+      if (notice && state.header && notice->hwndFrom == state.header) return list_header_notified(*window, *notice);
+      return DefWindowProcW(handle, message, wparam, lparam);
+    }
+    case WM_LBUTTONDOWN:
+      list_mouse_pressed(*window, POINT{static_cast<SHORT>(LOWORD(lparam)), static_cast<SHORT>(HIWORD(lparam))});
+      return 0;
+    case WM_MOUSEMOVE:
+      list_mouse_moved(*window, POINT{static_cast<SHORT>(LOWORD(lparam)), static_cast<SHORT>(HIWORD(lparam))});
+      return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
       NMHDR header{};

@@ -249,6 +249,17 @@ LRESULT CALLBACK progress_proc(HWND handle, UINT message, WPARAM wparam, LPARAM 
     }
     case PBM_GETPOS:
       return state.pos;
+    case PBM_SETBARCOLOR:
+    case PBM_SETBKCOLOR: {
+      COLORREF& colour = message == PBM_SETBARCOLOR ? state.bar_colour : state.back_colour;
+      const COLORREF previous = colour;
+      colour = static_cast<COLORREF>(lparam);
+      return previous;
+    }
+    case PBM_GETBARCOLOR:
+      return state.bar_colour;
+    case PBM_GETBKCOLOR:
+      return state.back_colour;
     default:
       return DefWindowProcW(handle, message, wparam, lparam);
   }

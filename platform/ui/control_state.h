@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/commctrl.h"
 #include "ui/window_tree.h"
 
 namespace winplat::ui {
@@ -53,6 +54,9 @@ struct RangeState : ControlState {
   int line_size = 1;
   HWND buddy = nullptr;  // up-down controls
   int base = 10;
+  // Progress bars' colours; CLR_DEFAULT draws the system's.
+  COLORREF bar_colour = CLR_DEFAULT;
+  COLORREF back_colour = CLR_DEFAULT;
 };
 
 struct TabItem {

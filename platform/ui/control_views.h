@@ -43,11 +43,44 @@ struct ListViewState : ControlState {
     LPARAM param = 0;
   };
   std::vector<Column> columns;
+  std::vector<int> order;  // the columns' display order, left to right
   std::vector<Item> items;
   DWORD extended_style = 0;
   HIMAGELIST images = nullptr;
   HIMAGELIST small_images = nullptr;
+  COLORREF back_colour = CLR_DEFAULT;
+  COLORREF text_colour = CLR_DEFAULT;
+  COLORREF text_back_colour = CLR_DEFAULT;
+  HWND header = nullptr;  // report view's headings, a child of the list
+  int hot_item = -1;      // the row under the mouse
+  int tip_item = -1;      // the row whose info tip was asked for
 };
+
+// Report view geometry: the headings on top of the client area, rows of one height below them, columns left to
+// right in display order. Custom drawing, rectangles and hit tests all use it.
+inline constexpr int kListHeaderHeight = 20;
+inline constexpr int kListRowHeight = 16;
+// The top of the first row in the list's client area.
+int list_rows_top(const Window& list);
+// A row's bounds across every column; a column's left edge and width.
+RECT list_row_bounds(const Window& list, int index);
+int list_column_left(const ListViewState& state, int column);
+// A text's width in the list's font.
+int list_text_width(const Window& list, std::u16string_view text);
+// LVM_GETITEMRECT, LVM_GETSUBITEMRECT, LVM_HITTEST and LVM_SUBITEMHITTEST.
+bool list_item_rect(const Window& list, int index, int sub_item, int code, RECT& rect);
+int list_hit_test(const Window& list, LVHITTESTINFO& info, bool sub_items);
+// Sets a column's width as the headings report it (HDN_ITEMCHANGING, which may refuse, and HDN_ITEMCHANGED);
+// LVSCW_AUTOSIZE and LVSCW_AUTOSIZE_USEHEADER size it to its texts.
+bool set_list_column_width(Window& list, int column, int width);
+// The headings' child window of a report list view; its notifications reach the list first.
+HWND create_list_header(Window& list);
+// The list's handling of its headings' notifications: it passes them on to its parent and answers its answer;
+// a double click on a divider that reaches it sizes the column to its texts.
+LRESULT list_header_notified(Window& list, NMHDR& notice);
+// The mouse on a list: a press selects and activates the row hit, a move tracks the hot row and asks for info tips.
+void list_mouse_pressed(Window& list, POINT client_point);
+void list_mouse_moved(Window& list, POINT client_point);
 
 bool select_tree_item(Window& tree, HTREEITEM item, UINT action);
 bool expand_tree_item(Window& tree, HTREEITEM item, UINT code, bool by_user);

@@ -1,5 +1,6 @@
 // Dialog keyboard handling: Tab walks the tab stops in template order, Enter presses the default button,
-// Escape presses Cancel. Messages a window's framework object wants first go through the pre-translate filter.
+// Escape presses Cancel. Messages a window's framework object wants first go through the pre-translate filter;
+// keys posted to a running modal dialog take the same road.
 
 #include <vector>
 
@@ -53,6 +54,17 @@ HWND default_button(HWND dialog) {
 }
 
 bool pretranslate(MSG& message) { return pretranslate_filter && pretranslate_filter(&message); }
+
+bool translate_dialog_message(MSG& message) {
+  if (message.message != WM_KEYDOWN && message.message != WM_KEYUP && message.message != WM_CHAR) return false;
+  auto window = find_window(message.hwnd);
+  while (window && window->child()) window = find_window(window->parent);
+  if (!window || window->kind != Kind::dialog || !window->modal || window->ended) return false;
+  // A posted key's low word is its repeat count, not the driver's Shift mark: no one holds Shift here.
+  message.lParam &= ~static_cast<LPARAM>(0xFFFF);
+  if (!pretranslate(message)) IsDialogMessageW(window->handle, &message);
+  return true;
+}
 
 }  // namespace winplat::ui
 

@@ -7,9 +7,6 @@
 namespace winplat::ui {
 namespace {
 
-// Rows of one height from the top of the client area.
-constexpr int kRowHeight = 16;
-
 LRESULT ask(Window& list, NMLVCUSTOMDRAW& draw, DWORD stage) {
   draw.nmcd.dwDrawStage = stage;
   return notify_parent(list, draw.nmcd.hdr, NM_CUSTOMDRAW);
@@ -17,8 +14,7 @@ LRESULT ask(Window& list, NMLVCUSTOMDRAW& draw, DWORD stage) {
 
 void paint_item(Window& list, NMLVCUSTOMDRAW& draw, std::size_t index, const ListViewState& state) {
   const ListViewState::Item& item = state.items[index];
-  const int top = static_cast<int>(index) * kRowHeight;
-  draw.nmcd.rc = {0, top, draw.nmcd.rc.right, top + kRowHeight};
+  draw.nmcd.rc = list_row_bounds(list, static_cast<int>(index));
   draw.nmcd.dwItemSpec = index;
   draw.nmcd.uItemState =
       ((item.state & LVIS_SELECTED) ? CDIS_SELECTED : 0u) | ((item.state & LVIS_FOCUSED) ? CDIS_FOCUS : 0u);

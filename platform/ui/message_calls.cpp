@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "base/winplat.h"
+#include "ui/dialog_keys.h"
 #include "ui/message_queue.h"
 #include "ui/modal_driver.h"
 #include "ui/posted_messages.h"
@@ -47,7 +48,8 @@ void pump_posted_messages() {
       PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
-    deliver(message);
+    // A key posted to a modal dialog's window goes through the dialog's keyboard handling, as in its loop.
+    if (!translate_dialog_message(message)) deliver(message);
     serve_sent_messages();
   }
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 #include "base/winplat.h"
@@ -13,12 +14,14 @@
 namespace winplat::ui {
 namespace {
 
+// A message sent to a window, or work to run on the receiving thread in its place.
 struct SentMessage {
   HWND window;
   UINT message;
   WPARAM wparam;
   LPARAM lparam;
   std::shared_ptr<MessageQueue> sender;
+  std::function<void()> work;
   LRESULT result = 0;
   bool done = false;
   bool answered = false;  // false when done because the receiving thread ended
@@ -99,10 +102,12 @@ bool serve_sent_messages() {
       next = std::move(queue->sent_.front());
       queue->sent_.pop_front();
     }
-    const auto window = find_window(next->window);
-    const LRESULT result = window && window->proc
-                               ? window->proc(next->window, next->message, next->wparam, next->lparam)
-                               : 0;
+    LRESULT result = 0;
+    if (next->work) {
+      next->work();
+    } else if (const auto window = find_window(next->window); window && window->proc) {
+      result = window->proc(next->window, next->message, next->wparam, next->lparam);
+    }
     {
       std::lock_guard<std::mutex> guard(queues_lock());
       next->result = result;
@@ -114,10 +119,12 @@ bool serve_sent_messages() {
   }
 }
 
-bool send_across_threads(MessageQueue& target, HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                         std::optional<std::int64_t> real_wait_ms, LRESULT& result) {
-  const auto self = current_queue();
-  auto pending = std::make_shared<SentMessage>(SentMessage{window, message, wparam, lparam, self});
+namespace {
+
+// Queues a sent message on the target thread and waits for its answer, serving meanwhile what others send here.
+bool wait_for_answer(MessageQueue& target, const std::shared_ptr<SentMessage>& pending,
+                     std::optional<std::int64_t> real_wait_ms, LRESULT& result) {
+  const auto self = pending->sender;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(real_wait_ms.value_or(0));
   std::unique_lock<std::mutex> guard(queues_lock());
   if (target.closed_) {
@@ -151,6 +158,24 @@ bool send_across_threads(MessageQueue& target, HWND window, UINT message, WPARAM
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool send_across_threads(MessageQueue& target, HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                         std::optional<std::int64_t> real_wait_ms, LRESULT& result) {
+  auto pending = std::make_shared<SentMessage>(SentMessage{window, message, wparam, lparam, current_queue(), {}});
+  return wait_for_answer(target, pending, real_wait_ms, result);
+}
+
+bool run_on_thread(MessageQueue& target, std::function<void()> work) {
+  if (owned_by_current_thread(target)) {
+    work();
+    return true;
+  }
+  auto pending = std::make_shared<SentMessage>(SentMessage{nullptr, 0, 0, 0, current_queue(), std::move(work)});
+  LRESULT unused = 0;
+  return wait_for_answer(target, pending, std::nullopt, unused);
 }
 
 bool post_to_queue(MessageQueue& target, const MSG& message) {

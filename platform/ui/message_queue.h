@@ -5,6 +5,7 @@
 // end closes its queue: waiting senders get 0 and its windows are forgotten.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -24,6 +25,11 @@ bool owned_by_current_thread(const MessageQueue& queue);
 // or the wait ran out.
 bool send_across_threads(MessageQueue& target, HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                          std::optional<std::int64_t> real_wait_ms, LRESULT& result);
+
+// Runs `work` on the queue's thread where that thread serves sent messages, as a send would, and waits for it;
+// at once on the calling thread when the queue is its own. For changes to a window that only its own thread
+// may make. False (work not run) when the thread has ended.
+bool run_on_thread(MessageQueue& target, std::function<void()> work);
 
 // Posts to a thread's queue; false when the thread has ended.
 bool post_to_queue(MessageQueue& target, const MSG& message);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 #include "base/no_desktop.h"
@@ -23,10 +24,40 @@
 
 namespace winplat::ui {
 
+namespace {
+
+struct BoundScript {
+  DialogBinding binding;
+  DialogScript script;
+};
+
+struct BoundAnswer {
+  std::u16string caption;  // empty: any message box
+  int answer = 0;
+};
+
+bool bound(const BoundScript& entry) { return entry.binding.binds(); }
+bool bound(const BoundAnswer& entry) { return !entry.caption.empty(); }
+
+// The first entry bound to what opened, else the first unbound one.
+template <class Entry, class Matches>
+std::optional<Entry> take_for(std::deque<Entry>& queue, const Matches& matches) {
+  auto found = std::find_if(queue.begin(), queue.end(), matches);
+  if (found == queue.end()) {
+    found = std::find_if(queue.begin(), queue.end(), [](const Entry& entry) { return !bound(entry); });
+  }
+  if (found == queue.end()) return std::nullopt;
+  Entry taken = std::move(*found);
+  queue.erase(found);
+  return taken;
+}
+
+}  // namespace
+
 struct ModalDriver::State {
   mutable std::mutex lock;
-  std::deque<DialogScript> dialogs;
-  std::deque<int> answers;
+  std::deque<BoundScript> dialogs;
+  std::deque<BoundAnswer> answers;
   std::vector<MessageBoxCall> boxes;
   std::deque<std::u16string> choices;
   std::vector<ShellCall> shell_calls;
@@ -47,14 +78,18 @@ ModalDriver::State& ModalDriver::state() const {
   return shared;
 }
 
-void ModalDriver::expect_dialog(DialogScript script) {
+void ModalDriver::expect_dialog(DialogScript script) { expect_dialog({}, std::move(script)); }
+
+void ModalDriver::expect_dialog(DialogBinding binding, DialogScript script) {
   std::lock_guard<std::mutex> guard(state().lock);
-  state().dialogs.push_back(std::move(script));
+  state().dialogs.push_back({std::move(binding), std::move(script)});
 }
 
-void ModalDriver::expect_message_box(int answer) {
+void ModalDriver::expect_message_box(int answer) { expect_message_box(u"", answer); }
+
+void ModalDriver::expect_message_box(std::u16string caption, int answer) {
   std::lock_guard<std::mutex> guard(state().lock);
-  state().answers.push_back(answer);
+  state().answers.push_back({std::move(caption), answer});
 }
 
 void ModalDriver::expect_choice(std::u16string path) {
@@ -207,15 +242,17 @@ INT_PTR ModalDriver::run_dialog(HWND dialog) {
   DialogScript script;
   {
     std::lock_guard<std::mutex> guard(state().lock);
-    if (!state().dialogs.empty()) {
-      script = std::move(state().dialogs.front());
-      state().dialogs.pop_front();
+    const auto taken = take_for(state().dialogs, [&](const BoundScript& entry) {
+      const DialogBinding& binding = entry.binding;
+      return binding.binds() && (!binding.template_id || binding.template_id == window->template_id) &&
+             (binding.caption.empty() || binding.caption == window->text);
+    });
+    if (!taken) {
+      state().errors.push_back("modal dialog (template " + std::to_string(window->template_id) +
+                               ") opened with no script to answer it:\n" + render_window(dialog));
+      return -1;
     }
-  }
-  if (!script) {
-    std::lock_guard<std::mutex> guard(state().lock);
-    state().errors.push_back("modal dialog opened with no script to answer it:\n" + render_window(dialog));
-    return -1;
+    script = std::move(taken->script);
   }
   DialogSession session(dialog);
   try {
@@ -243,11 +280,14 @@ int ModalDriver::answer_message_box(HWND owner, std::u16string_view text, std::u
   }
   std::lock_guard<std::mutex> guard(state().lock);
   // Without a desktop no script is taken.
-  if (!no_desktop && state().answers.empty()) {
-    state().errors.push_back("message box with no scripted answer: \"" + to_utf8(caption) + "\": " + to_utf8(text));
-  } else if (!no_desktop) {
-    call.answer = state().answers.front();
-    state().answers.pop_front();
+  if (!no_desktop) {
+    const auto taken =
+        take_for(state().answers, [&](const BoundAnswer& entry) { return bound(entry) && entry.caption == caption; });
+    if (taken) {
+      call.answer = taken->answer;
+    } else {
+      state().errors.push_back("message box with no scripted answer: \"" + to_utf8(caption) + "\": " + to_utf8(text));
+    }
   }
   state().boxes.push_back(call);
   return call.answer;
@@ -295,11 +335,29 @@ int DialogSession::current(int id) const {
   }
 }
 
-// A user's action needs an enabled, visible control, as a user can reach no other.
+// The window that is no child and holds a control: the one that takes input or not as a whole.
+static std::shared_ptr<Window> top_level_of(std::shared_ptr<Window> window) {
+  while (window && window->child()) {
+    auto parent = find_window(window->parent);
+    if (!parent) break;
+    window = std::move(parent);
+  }
+  return window;
+}
+
+// A user's action needs an enabled, visible control in a window that takes input, as a user can reach no
+// other; and it runs where the dialog's own thread would take it.
 static std::shared_ptr<Window> reachable(HWND control, int id) {
   const auto window = find_window(control);
+  if (window->queue && !owned_by_current_thread(*window->queue)) {
+    throw std::runtime_error("control " + std::to_string(id) + " belongs to another thread's dialog");
+  }
   if (!window->enabled() || !IsWindowVisible(control)) {
     throw std::runtime_error("control " + std::to_string(id) + " is disabled or hidden");
+  }
+  if (!top_level_of(window)->enabled()) {
+    throw std::runtime_error("control " + std::to_string(id) +
+                             " is in a window that takes no input (a modal dialog is over it)");
   }
   return window;
 }

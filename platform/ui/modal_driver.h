@@ -16,7 +16,9 @@
 
 namespace winplat::ui {
 
-// A dialog as a script sees it. Control ids that do not exist throw std::runtime_error.
+// A dialog as a script sees it. Control ids that do not exist throw std::runtime_error. The user's actions
+// run on the dialog's own thread and reach only a dialog whose window takes input (not one disabled under
+// another modal dialog); otherwise they throw.
 class WINPLAT_VISIBLE DialogSession {
  public:
   explicit DialogSession(HWND dialog) : dialog_(dialog) {}
@@ -87,6 +89,17 @@ class WINPLAT_VISIBLE DialogSession {
 
 using DialogScript = std::function<void(DialogSession&)>;
 
+// The dialogs a script is for, when it is not simply for the next dialog to open: those made from a template
+// (its resource number), or whose caption, as it stands once WM_INITDIALOG ran, is the one given. Fields left
+// empty match any dialog; set ones must all match. Dialogs that threads open at the same time thus each take
+// their own script.
+struct DialogBinding {
+  int template_id = 0;
+  std::u16string caption;
+
+  bool binds() const { return template_id != 0 || !caption.empty(); }
+};
+
 struct MessageBoxCall {
   HWND owner = nullptr;
   std::u16string text;
@@ -125,8 +138,13 @@ class WINPLAT_VISIBLE ModalDriver {
  public:
   static ModalDriver& instance();
 
+  // A dialog takes the first script whose binding matches it; only when none does, the first unbound one.
+  // Each script answers one dialog.
   void expect_dialog(DialogScript script);
+  void expect_dialog(DialogBinding binding, DialogScript script);
+  // Likewise a message box takes the first answer bound to its caption, else the first unbound one.
   void expect_message_box(int answer);
+  void expect_message_box(std::u16string caption, int answer);
   // The path the user picks in the next file dialog or folder browser; empty for Cancel.
   void expect_choice(std::u16string path);
   // Forgets scripts, answers, records and errors.

@@ -7,6 +7,7 @@
 #include "base/winplat.h"
 #include "gdi/wingdi.h"
 #include "ui/dialog_builder.h"
+#include "ui/message_queue.h"
 #include "ui/modal_driver.h"
 #include "ui/window_cursor.h"
 #include "ui/window_classes.h"
@@ -16,8 +17,9 @@ using namespace winplat::ui;
 
 namespace {
 
-HWND focus_window = nullptr;
-HWND capture_window = nullptr;
+// The focus and the capture belong to a thread's input, as each thread's windows take their own input.
+thread_local HWND focus_window = nullptr;
+thread_local HWND capture_window = nullptr;
 
 // Copies a text into a caller's buffer the way WM_GETTEXT does: truncated and always terminated.
 int copy_text(std::u16string_view text, LPWSTR buffer, int capacity) {
@@ -86,6 +88,10 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
       return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? window->big_icon : window->small_icon);
     case WM_CLOSE:
       DestroyWindow(hWnd);
+      return 0;
+    case WM_SYSCOMMAND:
+      // The close command of the system menu asks the window to close.
+      if ((wParam & 0xFFF0u) == SC_CLOSE) SendMessageW(hWnd, WM_CLOSE, 0, 0);
       return 0;
     case WM_SETCURSOR:
       return default_set_cursor(*window, wParam, lParam);
@@ -220,6 +226,12 @@ int WINAPI GetWindowTextLengthW(HWND hWnd) {
 BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
   const auto window = window_or_error(hWnd);
   if (!window) return FALSE;
+  // Another thread's window (the owner of a modal dialog of this thread) changes on its own thread.
+  if (window->queue && !owned_by_current_thread(*window->queue)) {
+    BOOL was_disabled = FALSE;
+    run_on_thread(*window->queue, [&] { was_disabled = EnableWindow(hWnd, bEnable); });
+    return was_disabled;
+  }
   const bool was_disabled = !window->enabled();
   if (was_disabled == !bEnable) return was_disabled;
   if (bEnable) {

@@ -81,6 +81,37 @@ TEST_F(Files, CreateDispositionsAndTheirLastErrors) {
   }
 }
 
+// Opens of existing files find them in any case and tell a missing file from a missing folder.
+TEST_F(Files, OpensOfExistingFilesIgnoreCase) {
+  const struct {
+    const char16_t* path;
+    DWORD disposition;
+    DWORD error;  // 0: opens the file
+  } cases[] = {
+      {u"C:\\Data\\Report.txt", OPEN_EXISTING, 0},
+      {u"c:\\DATA\\report.TXT", OPEN_EXISTING, 0},
+      {u"C:\\data\\Report.txt", TRUNCATE_EXISTING, 0},
+      {u"C:\\Data\\Other.txt", OPEN_EXISTING, ERROR_FILE_NOT_FOUND},
+      {u"C:\\Nowhere\\Report.txt", OPEN_EXISTING, ERROR_PATH_NOT_FOUND},
+      {u"C:\\Data\\Report.txt\\x", OPEN_EXISTING, ERROR_PATH_NOT_FOUND},
+      {u"C:\\Data\\Re<port.txt", OPEN_EXISTING, ERROR_INVALID_NAME},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
+    put(u"C:\\Data\\Report.txt", "report");
+    const HANDLE file = CreateFileW(c.path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, c.disposition, 0, nullptr);
+    if (c.error != 0) {
+      EXPECT_EQ(file, INVALID_HANDLE_VALUE);
+      EXPECT_EQ(GetLastError(), c.error);
+      continue;
+    }
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileSize(file, nullptr), c.disposition == TRUNCATE_EXISTING ? 0u : 6u);
+    CloseHandle(file);
+    EXPECT_FALSE(fs::exists(root() / "c/DATA"));  // no second entry in another case
+  }
+}
+
 TEST_F(Files, ReadWritePositionAndSize) {
   const HANDLE file = CreateFileW(u"c:\\data\\Log.bin", GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -483,11 +483,12 @@ TEST_F(FrameworkWindowsTest, ListViewsAskForCustomDrawingStageByStage) {
     const std::string red = std::to_string(RGB(255, 0, 0));
     const std::vector<std::string> expected = {
         "stage 1",
-        "stage 65537 item 0 sub 0 state 0 data 40 top 0",
-        "stage 65537 item 1 sub 0 state 1 data 30 top 16",
-        "stage 196609 item 1 sub 0 state 1 data 30 top 16 text " + red,
-        "stage 196609 item 1 sub 1 state 1 data 30 top 16 text " + red,
-        "stage 65538 item 1 sub 0 state 1 data 30 top 16",
+        // The rows lie below the 20-pixel headings.
+        "stage 65537 item 0 sub 0 state 0 data 40 top 20",
+        "stage 65537 item 1 sub 0 state 1 data 30 top 36",
+        "stage 196609 item 1 sub 0 state 1 data 30 top 36 text " + red,
+        "stage 196609 item 1 sub 1 state 1 data 30 top 36 text " + red,
+        "stage 65538 item 1 sub 0 state 1 data 30 top 36",
         "stage 2",
     };
     EXPECT_EQ(events, expected);

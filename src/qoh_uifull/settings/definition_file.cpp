@@ -56,22 +56,25 @@ void WidenInPlace(std::u16string& text, std::size_t offset, std::size_t count) {
 }  // namespace
 
 DWORD ReadDefinitionFileAt(LPCWSTR path, std::u16string& text) {
-  text.clear();
   HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return 0;
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file, &size) || size.QuadPart <= 0 || size.QuadPart > kMaxDefinitionFileSize) {
-    CloseHandle(file);
+  const bool fits = file != INVALID_HANDLE_VALUE && GetFileSizeEx(file, &size) && size.QuadPart > 0 &&
+                    size.QuadPart <= kMaxDefinitionFileSize;
+  if (!fits) {
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    text.clear();
     return 0;
   }
   const auto length = static_cast<DWORD>(size.QuadPart);
   // One read of the whole file into the upper half of the text's buffer (one unit per byte), descrambled
-  // there and widened in place, so the caller's buffer is the only one.
+  // there and widened in place, so the caller's buffer is the only one. Every unit kept is written here,
+  // so the buffer is not cleared first: sizing it gives value only to units beyond the caller's text.
   try {
     text.resize(length);
   } catch (const std::bad_alloc&) {
     CloseHandle(file);
+    text.clear();
     return 0;
   }
   BYTE* bytes = reinterpret_cast<BYTE*>(text.data()) + length;

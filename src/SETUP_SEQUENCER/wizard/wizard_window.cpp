@@ -1,0 +1,73 @@
+// The protocol as both wizard windows obey it.
+
+#include "wizard/wizard_window.h"
+
+#include "base/sync.h"
+#include "ui/afxmsg.h"
+
+BEGIN_MESSAGE_MAP(CWizardWindow, CDialog)
+  ON_MESSAGE(WM_WIZARD_COMMAND, &CWizardWindow::OnWizardCommand)
+END_MESSAGE_MAP()
+
+CWizardWindow::CWizardWindow(UINT templateId) : CDialog(templateId) {}
+
+CWizardWindow::~CWizardWindow() {
+  if (m_hEvent) CloseHandle(m_hEvent);
+}
+
+void CWizardWindow::TakeRequest(const WizardRequestBlock& block) {
+  m_nFirstPageId = block.m_nPageId;
+  m_phLinkWindow = block.m_phWindow;
+  m_pnResult = block.m_pnResult;
+  m_pContext = block.m_pContext;
+  m_pAnswers = block.m_pAnswers;
+  if (!m_hEvent) m_hEvent = OpenEventW(EVENT_ALL_ACCESS, FALSE, u"Local\\Action_Done");
+}
+
+void CWizardWindow::Answer(std::int32_t stateCode) {
+  if (m_pnResult) *m_pnResult = stateCode;
+  if (m_hEvent) SetEvent(m_hEvent);
+}
+
+BOOL CWizardWindow::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (m_phLinkWindow) *m_phLinkWindow = m_hWnd;
+  if (m_pnResult) *m_pnResult = 0;
+  ShowPage(m_nFirstPageId, kWizardShowPage);
+  return TRUE;
+}
+
+void CWizardWindow::ResetBusyCursor() {
+  if (!m_bBusy) return;
+  // Setting the cursor where it stands makes its shape be worked out again now that the work is over.
+  POINT position{};
+  if (GetCursorPos(&position)) SetCursorPos(position.x, position.y);
+  m_bBusy = false;
+}
+
+LRESULT CWizardWindow::OnWizardCommand(WPARAM pageId, LPARAM command) {
+  switch (command) {
+    case kWizardShowPage:
+    case kWizardShowUninstallPage:
+      ResetBusyCursor();
+      ShowPage(static_cast<std::int32_t>(pageId), static_cast<std::int32_t>(command));
+      break;
+    case kWizardRefreshPage:
+      RefreshPage();
+      if (m_hEvent) SetEvent(m_hEvent);
+      break;
+    case kWizardEnd:
+      EndDialog(IDOK);
+      break;
+    case kWizardAcknowledge:
+      m_bBusy = true;
+      if (m_hEvent) SetEvent(m_hEvent);
+      break;
+    case kWizardDescriptionChosen:
+      OnDescriptionChosen();
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
