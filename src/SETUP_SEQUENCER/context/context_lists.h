@@ -5,6 +5,7 @@
 
 #include "logging/setup_log.h"
 #include "records/record_list.h"
+#include "records/service_access.h"
 
 // False, with the line of a system out of memory, when the list cannot be made.
 template <typename Record>
@@ -18,11 +19,3 @@ bool PrepareRecordList(CRecordList<Record>*& list, const CLogBinding* log) {
   return true;
 }
 
-// Walks a list the services handed out, from its first item; `visit` takes each item.
-template <typename ServiceList, typename Visit>
-void ForEachServiceItem(ServiceList* list, Visit visit) {
-  const std::int32_t count = list->GetCount();
-  for (std::int32_t position = 0; position < count; ++position) {
-    if (auto* item = list->GetAt(position)) visit(item);
-  }
-}

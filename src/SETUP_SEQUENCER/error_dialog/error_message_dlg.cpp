@@ -36,8 +36,6 @@ HMODULE DialogResourceModule() {
 }
 
 // The Asian languages draw their setup texts without bold.
-bool BoldForLanguage(int language) { return language != 10 && language != 11 && language != 19 && language != 20; }
-
 SIZE BitmapSize(HBITMAP bitmap) {
   BITMAP info{};
   if (bitmap == nullptr || GetObjectW(bitmap, sizeof info, &info) == 0) return SIZE{0, 0};
@@ -157,7 +155,7 @@ BOOL CErrorMessageDlg::OnInitDialog() {
   module_ = DialogResourceModule();
   panel_.m_nLanguage = languageIndex_;
   panel_.SetLanguage(languageIndex_);
-  panel_.m_bBold = BoldForLanguage(languageIndex_) ? 1 : 0;
+  panel_.m_bBold = IsAsianLanguage(languageIndex_) ? 0 : 1;
   panel_.m_hModule = module_;
   if (givenTranslator_ == nullptr) panel_.m_translator.SelectLanguage(languageIndex_, module_);
 

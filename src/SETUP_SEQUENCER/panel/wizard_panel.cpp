@@ -131,7 +131,7 @@ void CWizardPanel::SetWizardTitle() {
 
 SIZE CWizardPanel::MeasureCaption(const std::u16string& text, HDC dc) {
   if (m_hCaptionFont) DeleteObject(m_hCaptionFont);
-  m_hCaptionFont = MakeTahoma(13, m_bBold ? FW_HEAVY : FW_MEDIUM, CharsetForLanguage(m_nLanguage));
+  m_hCaptionFont = MakeTahoma(13, m_bBold ? FW_HEAVY : FW_MEDIUM, FontCharsetForLanguage(m_nLanguage));
   SIZE size{0, 0};
   const int previousMode = SetMapMode(dc, MM_TEXT);
   if (previousMode == 0) return size;
@@ -146,8 +146,6 @@ SIZE CWizardPanel::MeasureCaption(const std::u16string& text, HDC dc) {
 bool IsAsianLanguage(std::int32_t language) {
   return language == 10 || language == 11 || language == 19 || language == 20;
 }
-
-BYTE CharsetForLanguage(std::int32_t language) { return FontCharsetForLanguage(language); }
 
 void CWizardPanel::ShowTooltip(const std::u16string& text, const RECT& rectangle, CWnd* parent) {
   if (m_pToolTip || !parent) return;

@@ -139,8 +139,6 @@ class CWizardPanel : public CWindowBorder {
 // wraps their body lines at half the characters.
 bool IsAsianLanguage(std::int32_t language);
 
-// The GDI character set of the caption font for a setup language.
-BYTE CharsetForLanguage(std::int32_t language);
 
 // `text` with at most two blanks turned into line feeds so that no line of it passes `n` characters.
 std::u16string WrapWords(std::u16string_view text, int n);

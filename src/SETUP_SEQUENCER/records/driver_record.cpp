@@ -49,7 +49,7 @@ std::int32_t CDriverRecord::InstallDriver(const CPackage& package, std::uint8_t 
   const Released<IDriverList> installed(services->GetInstalledDrivers(path.c_str(), Architecture()));
   for (std::int32_t i = 0; installed && i < installed->GetCount(); ++i) {
     IDriver* driver = installed->GetAt(i);
-    if (driver->GetModelId() == ModelId()) {
+    if (driver && driver->GetModelId() == ModelId()) {
       m_FileVersion = driver->GetFileVersion();
       break;
     }

@@ -146,10 +146,9 @@ bool CPackage::AcquireModelList(IPackageServices* services, const std::u16string
     return false;
   }
   list = std::make_unique<CModelList>();
-  for (std::int32_t i = 0; i < models->GetCount(); ++i) {
-    IModel* model = models->GetAt(i);
+  ForEachServiceItem(models.get(), [&](IModel* model) {
     list->Append(CModel(TextOf(model->GetName()), model->GetModelId()));
-  }
+  });
   if (!m_bMultiPlatform) m_pCurrentModelList = list.get();
   return true;
 }
@@ -178,8 +177,10 @@ bool CPackage::CheckPackageIntegrity() {
   constexpr std::int32_t kFilesMissing = 15;
   if (serviceError == kFilesMissing) {
     SetupLog(binding.m_pLogger, kLogAdvanced, u"The following file(s) is (are) missing from your package:");
-    for (std::int32_t i = 0; missingFiles && i < missingFiles->GetCount(); ++i) {
-      SetupLog(binding.m_pLogger, kLogAdvanced, u"  * %s", missingFiles->GetAt(i)->GetText());
+    if (missingFiles) {
+      ForEachServiceItem(missingFiles.get(), [&](IString* file) {
+        SetupLog(binding.m_pLogger, kLogAdvanced, u"  * %s", file->GetText());
+      });
     }
   }
   return false;

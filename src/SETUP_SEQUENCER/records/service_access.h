@@ -43,3 +43,12 @@ inline std::u16string TextOf(const char16_t* text) { return text ? std::u16strin
 
 // "a.b.c.d".
 std::u16string VersionText(const VersionRecord& version);
+
+// Walks a list the services handed out, from its first item; `visit` takes each item.
+template <typename ServiceList, typename Visit>
+void ForEachServiceItem(ServiceList* list, Visit visit) {
+  const std::int32_t count = list->GetCount();
+  for (std::int32_t position = 0; position < count; ++position) {
+    if (auto* item = list->GetAt(position)) visit(item);
+  }
+}

@@ -12,6 +12,7 @@
 #include "base/seams.h"
 #include "base/winplat.h"
 #include "context/setup_context.h"
+#include "kit/font_charset.h"
 #include "kit/tool_tip.h"
 #include "panel/wizard_panel.h"
 #include "testing/machine_root_fixture.h"
@@ -191,13 +192,13 @@ TEST_F(PanelSetupTest, MeasureCaptionWithoutAUsableContextIsEmpty) {
 }
 
 TEST_F(PanelSetupTest, CaptionCharacterSetFollowsTheSystemLocale) {
-  EXPECT_EQ(CharsetForLanguage(10), SHIFTJIS_CHARSET);
-  EXPECT_EQ(CharsetForLanguage(4), DEFAULT_CHARSET);
+  EXPECT_EQ(FontCharsetForLanguage(10), SHIFTJIS_CHARSET);
+  EXPECT_EQ(FontCharsetForLanguage(4), DEFAULT_CHARSET);
   winplat::seams::LocaleProfile japanese = winplat::seams::locale();
   japanese.system_locale = 1041;
   winplat::seams::set_locale(japanese);
-  EXPECT_EQ(CharsetForLanguage(10), DEFAULT_CHARSET);
-  EXPECT_EQ(CharsetForLanguage(16), RUSSIAN_CHARSET);
+  EXPECT_EQ(FontCharsetForLanguage(10), DEFAULT_CHARSET);
+  EXPECT_EQ(FontCharsetForLanguage(16), RUSSIAN_CHARSET);
 }
 
 TEST_F(PanelSetupTest, OneBalloonLeftOfItsTargetUntilHidden) {
