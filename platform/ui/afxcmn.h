@@ -98,6 +98,9 @@ class WINPLAT_VISIBLE CImageList {
   }
   int Add(HICON icon) { return ImageList_AddIcon(m_hImageList, icon); }
   int GetImageCount() const { return ImageList_GetImageCount(m_hImageList); }
+  BOOL Draw(CDC* dc, int image, POINT at, UINT style) {
+    return ImageList_Draw(m_hImageList, image, dc->GetSafeHdc(), at.x, at.y, style);
+  }
   BOOL Attach(HIMAGELIST list) {
     DeleteImageList();
     m_hImageList = list;
@@ -196,6 +199,11 @@ class WINPLAT_VISIBLE CListCtrl : public CWnd {
     return static_cast<UINT>(SendMessage(LVM_GETITEMSTATE, static_cast<WPARAM>(index), static_cast<LPARAM>(mask)));
   }
   int GetItemCount() const { return static_cast<int>(SendMessage(LVM_GETITEMCOUNT)); }
+  // Tick boxes (LVS_EX_CHECKBOXES).
+  BOOL GetCheck(int index) const { return ListView_GetCheckState(m_hWnd, static_cast<UINT>(index)) > 0; }
+  BOOL SetCheck(int index, BOOL check = TRUE) {
+    return SetItemState(index, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), LVIS_STATEIMAGEMASK);
+  }
   UINT GetSelectedCount() const { return static_cast<UINT>(SendMessage(LVM_GETSELECTEDCOUNT)); }
   int GetNextItem(int start, int flags) const {
     return static_cast<int>(SendMessage(LVM_GETNEXTITEM, static_cast<WPARAM>(start), flags));

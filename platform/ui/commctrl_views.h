@@ -23,6 +23,10 @@ WINBASEAPI int WINAPI ImageList_AddMasked(HIMAGELIST himl, HBITMAP hbmImage, COL
 WINBASEAPI int WINAPI ImageList_ReplaceIcon(HIMAGELIST himl, int i, HICON hicon);
 WINBASEAPI int WINAPI ImageList_GetImageCount(HIMAGELIST himl);
 #define ImageList_AddIcon(himl, hicon) ImageList_ReplaceIcon(himl, -1, hicon)
+// Draws image i at (x, y) at the list's size: an icon as DrawIconEx draws it, a bitmap copied.
+#define ILD_NORMAL 0x0000u
+#define ILD_TRANSPARENT 0x0001u
+WINBASEAPI BOOL WINAPI ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle);
 // Dragging: one drag image per process, shown over a locked window at a position relative to its corner.
 WINBASEAPI BOOL WINAPI ImageList_BeginDrag(HIMAGELIST himlTrack, int iTrack, int dxHotspot, int dyHotspot);
 WINBASEAPI BOOL WINAPI ImageList_DragEnter(HWND hwndLock, int x, int y);
@@ -217,6 +221,9 @@ using LPTVHITTESTINFO = TVHITTESTINFO*;
 #define LVIF_STATE 0x0008u
 #define LVIS_FOCUSED 0x0001u
 #define LVIS_SELECTED 0x0002u
+// Tick boxes (LVS_EX_CHECKBOXES): the state image of a row, 1 unticked and 2 ticked.
+#define LVIS_STATEIMAGEMASK 0xF000u
+#define INDEXTOSTATEIMAGEMASK(i) (static_cast<UINT>(i) << 12)
 #define LVNI_ALL 0x0000u
 #define LVNI_FOCUSED 0x0001u
 #define LVNI_SELECTED 0x0002u
@@ -448,3 +455,15 @@ struct NMLVCUSTOMDRAW {
 using LPNMLVCUSTOMDRAW = NMLVCUSTOMDRAW*;
 static_assert(offsetof(NMLVCUSTOMDRAW, clrText) == 80 && offsetof(NMLVCUSTOMDRAW, rcText) == 116);
 static_assert(sizeof(NMLVCUSTOMDRAW) == 136);
+
+// A row's tick (LVS_EX_CHECKBOXES): TRUE ticked, FALSE unticked (-1 for a row without a tick box).
+inline BOOL ListView_GetCheckState(HWND list, UINT index) {
+  const auto tick = static_cast<UINT>(SendMessageW(list, LVM_GETITEMSTATE, index, LVIS_STATEIMAGEMASK));
+  return static_cast<BOOL>(tick >> 12) - 1;
+}
+inline void ListView_SetCheckState(HWND list, UINT index, BOOL check) {
+  LVITEMW item{};
+  item.stateMask = LVIS_STATEIMAGEMASK;
+  item.state = INDEXTOSTATEIMAGEMASK(check ? 2 : 1);
+  SendMessageW(list, LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&item));
+}

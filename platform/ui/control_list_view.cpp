@@ -2,6 +2,7 @@
 // notifications, sorting through the caller's comparison, extended styles, colours, rectangles and hit tests.
 
 #include <algorithm>
+#include <numeric>
 
 #include "ui/control_views.h"
 #include "ui/controls.h"
@@ -18,6 +19,11 @@ void copy_out(std::u16string_view text, LPWSTR buffer, int capacity) {
   const auto count = std::min<std::size_t>(text.size(), static_cast<std::size_t>(capacity - 1));
   std::copy_n(text.begin(), count, buffer);
   buffer[count] = u'\0';
+}
+
+// A row of a list with tick boxes shows an unticked box until it is ticked.
+void give_unticked_box(Item& item) {
+  if (!(item.state & LVIS_STATEIMAGEMASK)) item.state |= INDEXTOSTATEIMAGEMASK(1);
 }
 
 void set_text(Item& item, int sub_item, LPCWSTR text) {
@@ -49,6 +55,7 @@ LRESULT insert_item(Window& list, const LVITEMW& request) {
   if (request.mask & LVIF_IMAGE) item.image = request.iImage;
   if (request.mask & LVIF_PARAM) item.param = request.lParam;
   if (request.mask & LVIF_STATE) item.state = request.state & request.stateMask;
+  if (state.extended_style & LVS_EX_CHECKBOXES) give_unticked_box(item);
   auto at = state.items.begin() + std::clamp<std::ptrdiff_t>(request.iItem, 0, static_cast<std::ptrdiff_t>(state.items.size()));
   if (list.style & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) {
     const bool ascending = (list.style & LVS_SORTASCENDING) != 0;
@@ -88,6 +95,8 @@ bool set_list_item_state(Window& list, int index, UINT new_bits, UINT mask) {
       }
     }
   }
+  // The owner may have removed rows while it heard of the change.
+  if (static_cast<std::size_t>(index) >= state.items.size()) return false;
   state.items[static_cast<std::size_t>(index)].state = changed;
   notify_change(list, LVN_ITEMCHANGED, index, changed, old_state);
   return true;
@@ -248,15 +257,29 @@ LRESULT CALLBACK list_view_proc(HWND handle, UINT message, WPARAM wparam, LPARAM
     case LVM_SORTITEMS: {
       const auto compare = reinterpret_cast<PFNLVCOMPARE>(lparam);
       if (!compare) return FALSE;
-      std::stable_sort(state.items.begin(), state.items.end(), [&](const Item& a, const Item& b) {
-        return compare(a.param, b.param, static_cast<LPARAM>(wparam)) < 0;
+      // The comparison may read the list's rows (an owner's comparison finds the rows by their item data), so
+      // the rows stay where they are while their order is worked out, and move once at the end.
+      std::vector<LPARAM> params;
+      for (const Item& item : state.items) params.push_back(item.param);
+      std::vector<std::size_t> order(params.size());
+      std::iota(order.begin(), order.end(), std::size_t{0});
+      std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return compare(params[a], params[b], static_cast<LPARAM>(wparam)) < 0;
       });
+      if (state.items.size() != order.size()) return FALSE;  // the comparison changed the rows
+      std::vector<Item> sorted;
+      sorted.reserve(order.size());
+      for (std::size_t index : order) sorted.push_back(std::move(state.items[index]));
+      state.items = std::move(sorted);
       return TRUE;
     }
     case LVM_SETEXTENDEDLISTVIEWSTYLE: {
       const DWORD previous = state.extended_style;
       const DWORD mask = wparam ? static_cast<DWORD>(wparam) : 0xFFFFFFFFu;
       state.extended_style = (previous & ~mask) | (static_cast<DWORD>(lparam) & mask);
+      if ((state.extended_style & LVS_EX_CHECKBOXES) && !(previous & LVS_EX_CHECKBOXES)) {
+        for (Item& item : state.items) give_unticked_box(item);
+      }
       return previous;
     }
     case LVM_GETEXTENDEDLISTVIEWSTYLE:
@@ -285,6 +308,10 @@ LRESULT CALLBACK list_view_proc(HWND handle, UINT message, WPARAM wparam, LPARAM
     }
     case WM_LBUTTONDOWN:
       list_mouse_pressed(*window, POINT{static_cast<SHORT>(LOWORD(lparam)), static_cast<SHORT>(HIWORD(lparam))});
+      return 0;
+    case WM_KEYDOWN:
+      // The space bar turns the focused row's tick over.
+      if (wparam == VK_SPACE) toggle_list_tick(*window, next_item(state, -1, LVNI_FOCUSED));
       return 0;
     case WM_MOUSEMOVE:
       list_mouse_moved(*window, POINT{static_cast<SHORT>(LOWORD(lparam)), static_cast<SHORT>(HIWORD(lparam))});

@@ -81,6 +81,8 @@ LRESULT list_header_notified(Window& list, NMHDR& notice);
 // The mouse on a list: a press selects and activates the row hit, a move tracks the hot row and asks for info tips.
 void list_mouse_pressed(Window& list, POINT client_point);
 void list_mouse_moved(Window& list, POINT client_point);
+// Turns a row's tick over (LVS_EX_CHECKBOXES lists only), with the state change's notifications.
+void toggle_list_tick(Window& list, int index);
 
 bool select_tree_item(Window& tree, HTREEITEM item, UINT action);
 bool expand_tree_item(Window& tree, HTREEITEM item, UINT code, bool by_user);

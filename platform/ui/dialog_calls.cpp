@@ -55,6 +55,10 @@ HWND create_control(const std::shared_ptr<Window>& dialog, const ControlTemplate
   control->state = state_of(control->kind);
   const HWND handle = insert_window(control);
   dialog->children.push_back(handle);
+  // The template's default push button is the dialog's default until the dialog names another.
+  if (control->kind == Kind::button && (control->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && !dialog->default_id) {
+    dialog->default_id = item.id;
+  }
   SendMessageW(handle, WM_CREATE, 0, 0);
   set_font(handle, dialog->template_font);
   if (item.text_ordinal && control->kind == Kind::static_text) {
@@ -202,6 +206,12 @@ LRESULT WINAPI DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETDLGCODE:
       return 0;
+    case DM_SETDEFID:
+      dialog->default_id = static_cast<int>(wParam);
+      return TRUE;
+    case DM_GETDEFID:
+      // Before a default button was named the dialog answers none, and the keys look for a default style.
+      return dialog->default_id ? MAKELONG(dialog->default_id, DC_HASDEFID) : 0;
     case WM_NOTIFY:
     case WM_COMMAND:
       return 0;

@@ -18,6 +18,11 @@ bool shows_header(const Window& list) {
   return (list.style & LVS_TYPEMASK) == LVS_REPORT && !(list.style & LVS_NOCOLUMNHEADER);
 }
 
+// Tick boxes stand at the left of the first column, before its icon.
+int tick_box_width(const ListViewState& state) {
+  return (state.extended_style & LVS_EX_CHECKBOXES) ? kSmallIconWidth : 0;
+}
+
 bool contains(const RECT& rect, POINT point) {
   return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
 }
@@ -30,7 +35,7 @@ int fitting_width(const Window& list, const ListViewState& state, int column, bo
       widest = std::max(widest, list_text_width(list, item.texts[static_cast<std::size_t>(column)]));
     }
   }
-  const int icon = column == 0 && state.small_images ? kSmallIconWidth : 0;
+  const int icon = column == 0 ? (state.small_images ? kSmallIconWidth : 0) + tick_box_width(state) : 0;
   return widest + icon + kTextPadding;
 }
 
@@ -80,17 +85,19 @@ bool list_item_rect(const Window& list, int index, int sub_item, int code, RECT&
     rect = row;
     return true;
   }
-  // A cell: its column's span; column 0 holds the icon before the label.
+  // A cell: its column's span; column 0 holds the tick box and the icon before the label.
   const int left = state.columns.empty() ? row.left : list_column_left(state, sub_item);
   const int width = state.columns.empty() ? row.right - row.left : state.columns[static_cast<std::size_t>(sub_item)].width;
   RECT cell{left, row.top, left + width, row.bottom};
+  const int tick = sub_item == 0 ? tick_box_width(state) : 0;
   const int icon = sub_item == 0 && state.small_images ? kSmallIconWidth : 0;
   switch (code) {
     case LVIR_ICON:
+      cell.left = std::min(cell.right, cell.left + tick);
       cell.right = std::min(cell.right, cell.left + icon);
       break;
     case LVIR_LABEL:
-      cell.left = std::min(cell.right, cell.left + icon);
+      cell.left = std::min(cell.right, cell.left + tick + icon);
       break;
     case LVIR_SELECTBOUNDS:
       if (sub_item == 0 && (state.extended_style & LVS_EX_FULLROWSELECT)) cell = row;
@@ -127,8 +134,15 @@ int list_hit_test(const Window& list, LVHITTESTINFO& info, bool sub_items) {
     list_item_rect(list, static_cast<int>(index), 0, LVIR_ICON, icon);
     RECT label{};
     list_item_rect(list, static_cast<int>(index), 0, LVIR_LABEL, label);
-    // Without full-row selection only the first column's icon and label are the item.
-    if (contains(icon, info.pt)) {
+    const int tick = tick_box_width(state);
+    // The tick box stays inside the first column's cell, however narrow or wherever it was dragged.
+    const int cell_left = state.columns.empty() ? row.left : list_column_left(state, 0);
+    const int cell_right = state.columns.empty() ? row.right : cell_left + state.columns[0].width;
+    const RECT tick_box{std::max(icon.left - tick, cell_left), row.top, std::min(icon.left, cell_right), row.bottom};
+    // Without full-row selection only the first column's tick box, icon and label are the item.
+    if (contains(tick_box, info.pt)) {
+      info.flags = LVHT_ONITEMSTATEICON;
+    } else if (contains(icon, info.pt)) {
       info.flags = LVHT_ONITEMICON;
     } else if (contains(label, info.pt) || (state.extended_style & LVS_EX_FULLROWSELECT) || sub_items) {
       info.flags = LVHT_ONITEMLABEL;

@@ -43,11 +43,22 @@ void ask_info_tip(Window& list, int item) {
 
 }  // namespace
 
+void toggle_list_tick(Window& list, int index) {
+  auto& state = list.state_as<ListViewState>();
+  const bool row = index >= 0 && static_cast<std::size_t>(index) < state.items.size();
+  if (!(state.extended_style & LVS_EX_CHECKBOXES) || !row) return;
+  const UINT tick = state.items[static_cast<std::size_t>(index)].state & LVIS_STATEIMAGEMASK;
+  const bool ticked = tick == INDEXTOSTATEIMAGEMASK(2);
+  set_list_item_state(list, index, INDEXTOSTATEIMAGEMASK(ticked ? 1 : 2), LVIS_STATEIMAGEMASK);
+}
+
 void list_mouse_pressed(Window& list, POINT client_point) {
   SetFocus(list.handle);
   LVHITTESTINFO hit{};
   hit.pt = client_point;
   list_hit_test(list, hit, false);
+  // A press on a row's tick box turns it over, then selects the row as any press does.
+  if (hit.flags == LVHT_ONITEMSTATEICON) toggle_list_tick(list, hit.iItem);
   // A plain click selects the row hit alone and gives it the focus; a click beside the rows lets go of all.
   auto& state = list.state_as<ListViewState>();
   for (std::size_t i = 0; i < state.items.size(); ++i) {
@@ -59,7 +70,10 @@ void list_mouse_pressed(Window& list, POINT client_point) {
   click.iItem = hit.iItem;
   click.iSubItem = hit.iItem >= 0 ? cell.iSubItem : 0;
   click.ptAction = client_point;
-  if (hit.iItem >= 0) click.lParam = state.items[static_cast<std::size_t>(hit.iItem)].param;
+  // The owner may have removed rows while it heard of the changes.
+  if (hit.iItem >= 0 && static_cast<std::size_t>(hit.iItem) < state.items.size()) {
+    click.lParam = state.items[static_cast<std::size_t>(hit.iItem)].param;
+  }
   notify_parent(list, click.hdr, NM_CLICK);
   if (hit.iItem >= 0 && (state.extended_style & LVS_EX_ONECLICKACTIVATE)) {
     NMITEMACTIVATE activate = click;

@@ -95,7 +95,7 @@ using DialogScript = std::function<void(DialogSession&)>;
 // their own script.
 struct DialogBinding {
   int template_id = 0;
-  std::u16string caption;
+  std::u16string caption{};
 
   bool binds() const { return template_id != 0 || !caption.empty(); }
 };

@@ -48,6 +48,7 @@ struct Window {
   bool ended = false;
   INT_PTR end_result = 0;
   int template_id = 0;
+  int default_id = 0;  // the template's default push button, or DM_SETDEFID's; 0 for none
   // The font WM_SETFONT gave and WM_GETFONT answers; a dialog made the one of its template and deletes it.
   HFONT font = nullptr;
   HFONT template_font = nullptr;

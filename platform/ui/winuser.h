@@ -71,6 +71,7 @@ using TIMERPROC = void(CALLBACK*)(HWND, UINT, UINT_PTR, DWORD);
 // Keys and buttons held during a mouse message (its wParam).
 #define MK_LBUTTON 0x0001u
 #define WM_RBUTTONDOWN 0x0204u
+#define WM_RBUTTONUP 0x0205u
 #define WM_MBUTTONDOWN 0x0207u
 #define WM_USER 0x0400u
 #define WM_APP 0x8000u
@@ -525,6 +526,7 @@ using LPMSG = MSG*;
 #define VK_RETURN 0x0D
 #define VK_SHIFT 0x10
 #define VK_ESCAPE 0x1B
+#define VK_SPACE 0x20
 #define VK_F1 0x70
 #define DM_GETDEFID (WM_USER + 0)
 #define DM_SETDEFID (WM_USER + 1)

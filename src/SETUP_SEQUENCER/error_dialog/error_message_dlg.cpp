@@ -12,6 +12,7 @@
 #include "kit/caption_drag.h"
 #include "kit/font_charset.h"
 #include "kit/kit_fonts.h"
+#include "kit/resource_module.h"
 #include "kit/text_drawing.h"
 #include "translator/text_format.h"
 #include "translator/translator.h"
@@ -29,19 +30,7 @@ constexpr std::array kButtonIds{IDOK, IDC_SETUP_RESTART_NOW, IDC_SETUP_RESTART_L
 constexpr std::array<LPCWSTR, kErrorButtonCount> kButtonTextIds{u"MSG_SETUP_OK", u"MSG_SETUP_REBOOT_NOW",
                                                                  u"MSG_SETUP_REBOOT_LATER"};
 
-// The sequencer's resources when it is loaded, else the program's own (the front end's).
-HMODULE DialogResourceModule() {
-  if (HMODULE sequencer = GetModuleHandleW(u"Velnor.dll")) return sequencer;
-  return GetModuleHandleW(nullptr);
-}
-
 // The Asian languages draw their setup texts without bold.
-SIZE BitmapSize(HBITMAP bitmap) {
-  BITMAP info{};
-  if (bitmap == nullptr || GetObjectW(bitmap, sizeof info, &info) == 0) return SIZE{0, 0};
-  return SIZE{info.bmWidth, info.bmHeight};
-}
-
 template <typename Handle>
 void DeleteDrawingObject(Handle& object) {
   if (object != nullptr) DeleteObject(object);
@@ -152,7 +141,7 @@ BOOL CErrorMessageDlg::OnInitDialog() {
   // A dialog shown again answers afresh: closed without a button, it answers no restart.
   result_ = kErrorDialogOk;
   ReleaseDrawingObjects();
-  module_ = DialogResourceModule();
+  module_ = SetupResourceModule();
   panel_.m_nLanguage = languageIndex_;
   panel_.SetLanguage(languageIndex_);
   panel_.m_bBold = IsAsianLanguage(languageIndex_) ? 0 : 1;

@@ -2,11 +2,8 @@
 include(${CMAKE_CURRENT_SOURCE_DIR}/pictures.cmake)
 velnor_part_pictures(error_dialog)
 
-add_unit_tests(velnor_error_dialog_tests ${CMAKE_CURRENT_SOURCE_DIR}/error_dialog/tests)
+velnor_part_tests(velnor_error_dialog_tests ${CMAKE_CURRENT_SOURCE_DIR}/error_dialog/tests)
 if(TARGET velnor_error_dialog_tests)
-  target_link_libraries(velnor_error_dialog_tests PRIVATE velnor_objects)
-  # The program carries the sequencer's resources; the platform finds them through this symbol.
-  target_link_options(velnor_error_dialog_tests PRIVATE -Wl,--export-dynamic-symbol=winplat_resources)
   # The UI kit's test fixture (fresh modal driver per test).
   target_include_directories(velnor_error_dialog_tests PRIVATE ${CMAKE_SOURCE_DIR}/platform/ui/tests)
   # A stand-in of the sequencer library, whose resources the dialog prefers while it is loaded.

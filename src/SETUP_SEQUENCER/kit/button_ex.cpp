@@ -82,11 +82,14 @@ void CButtonEx::DrawItem(LPDRAWITEMSTRUCT draw) {
   }
 }
 
+void CButtonEx::SetHovered(bool hovered) {
+  if (hovered_ == hovered) return;
+  hovered_ = hovered;
+  if (m_hWnd) Invalidate();
+}
+
 void CButtonEx::OnMouseMove(UINT, CPoint) {
-  if (!hovered_) {
-    hovered_ = true;
-    Invalidate();
-  }
+  SetHovered(true);
   Default();
 }
 

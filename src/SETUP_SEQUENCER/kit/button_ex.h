@@ -15,6 +15,8 @@ class CButtonEx : public CButton {
   void SetButtonIcon(HICON icon) { icon_ = icon; }
   void SetButtonFont(HFONT font) { font_ = font; }
   bool IsHovered() const { return hovered_; }
+  // The owner's word on the hover state (the mouse left the button); the button repaints when it changes.
+  void SetHovered(bool hovered);
 
   virtual void DrawItem(LPDRAWITEMSTRUCT draw);
 

@@ -2,11 +2,8 @@
 target_sources(velnor_objects PRIVATE ${CMAKE_SOURCE_DIR}/src/browser_start/browser_start.cpp)
 target_include_directories(velnor_objects PUBLIC ${CMAKE_SOURCE_DIR}/src/browser_start)
 
-add_unit_tests(velnor_kit_tests ${CMAKE_CURRENT_SOURCE_DIR}/kit/tests)
+velnor_part_tests(velnor_kit_tests ${CMAKE_CURRENT_SOURCE_DIR}/kit/tests)
 if(TARGET velnor_kit_tests)
-  target_link_libraries(velnor_kit_tests PRIVATE velnor_objects)
-  # The program carries the sequencer's resources (the balloon template); the platform finds them here.
-  target_link_options(velnor_kit_tests PRIVATE -Wl,--export-dynamic-symbol=winplat_resources)
   # The UI kit's test fixture (fresh modal driver per test).
   target_include_directories(velnor_kit_tests PRIVATE ${CMAKE_SOURCE_DIR}/platform/ui/tests)
 endif()

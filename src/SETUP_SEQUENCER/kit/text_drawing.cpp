@@ -151,6 +151,12 @@ POINT DrawGlyphText(CBitmapEx& bitmap, int x, int y, std::u16string_view text, C
   return last;
 }
 
+SIZE BitmapSize(HBITMAP bitmap) {
+  BITMAP info{};
+  if (bitmap == nullptr || GetObjectW(bitmap, sizeof info, &info) == 0) return SIZE{0, 0};
+  return SIZE{info.bmWidth, info.bmHeight};
+}
+
 void DrawTransparentBitmap(HDC dc, HBITMAP bitmap, int x, int y) {
   BITMAP description{};
   if (bitmap == nullptr || GetObjectW(bitmap, sizeof description, &description) == 0) return;

@@ -26,3 +26,5 @@ POINT DrawGlyphText(CBitmapEx& bitmap, int x, int y, std::u16string_view text, C
 
 // Paints the bitmap at (x, y) with its pure yellow (255, 255, 0) pixels left transparent.
 void DrawTransparentBitmap(HDC dc, HBITMAP bitmap, int x, int y);
+// A bitmap's width and height; none for a missing one.
+SIZE BitmapSize(HBITMAP bitmap);

@@ -128,3 +128,14 @@ void CWizardPanel::PaintRule(HDC dc) {
   const int y = ImageExists(m_sideBar) ? SideBarOrigin().y + m_sideBar.GetHeight() : kRuleTopWithoutSideBar;
   m_rule.Draw(dc, 4, y);
 }
+
+void CWizardPanel::PaintWizardWindow(HDC dc, const RECT& windowRect, POINT clientCorner) {
+  PaintFrame(dc, windowRect, clientCorner);
+  PaintBanner(dc);
+  PaintTitleBand(dc);
+  PaintSteps(dc);
+  PaintTitleBox(dc);
+  PaintBodyBox(dc);
+  PaintBodyLines(dc);
+  PaintRule(dc);
+}

@@ -55,6 +55,8 @@ class CWizardPanel : public CWindowBorder {
   void PaintBodyBox(HDC dc);
   void PaintBodyLines(HDC dc);
   void PaintRule(HDC dc);
+  // Every piece above, in that order: the whole face of a wizard window.
+  void PaintWizardWindow(HDC dc, const RECT& windowRect, POINT clientCorner);
 
   // The balloon over `rectangle` (client coordinates of `parent`); one at a time.
   void ShowTooltip(const std::u16string& text, const RECT& rectangle, CWnd* parent);

@@ -26,3 +26,6 @@ class CModelList final : public CRecordList<CModel> {
   // The model of exactly this name and id, or null.
   CModel* Find(const std::u16string& name, std::int32_t modelId);
 };
+
+// The name of the listed model with this id; empty without a list or such a model.
+std::u16string ModelNameOf(const CModelList* models, std::int32_t modelId);

@@ -64,3 +64,14 @@ class CRecordList {
   std::list<Record> nodes_;
   typename std::list<Record>::iterator cursor_ = nodes_.end();
 };
+
+// The `index`th record of `list` (0 first), as the windows' lists and drop-downs number them; null when the
+// list is missing or shorter.
+template <typename Record, typename List>
+Record* EntryAt(List* list, std::int64_t index) {
+  if (!list || index < 0) return nullptr;
+  for (Record& record : *list) {
+    if (index-- == 0) return &record;
+  }
+  return nullptr;
+}

@@ -38,11 +38,9 @@ add_custom_target(velnor_text_resources
 # The module's resources are declared after the parts; they need the texts made first.
 cmake_language(DEFER CALL add_dependencies velnor_objects_resources velnor_text_resources)
 
-add_unit_tests(velnor_translator_tests ${CMAKE_CURRENT_SOURCE_DIR}/translator/tests)
+velnor_part_tests(velnor_translator_tests ${CMAKE_CURRENT_SOURCE_DIR}/translator/tests)
 if(TARGET velnor_translator_tests)
-  target_link_libraries(velnor_translator_tests PRIVATE velnor_objects trad_source)
-  # The program carries the module's resources; the platform finds them through this symbol.
-  target_link_options(velnor_translator_tests PRIVATE -Wl,--export-dynamic-symbol=winplat_resources)
+  target_link_libraries(velnor_translator_tests PRIVATE trad_source)
   target_compile_definitions(velnor_translator_tests PRIVATE
       ENGLISH_KEYS_FILE="${CMAKE_CURRENT_SOURCE_DIR}/translator/tests/english_keys.txt"
       TRADTABLE_TOOL="$<TARGET_FILE:tradtable>")

@@ -1,10 +1,8 @@
 # The wizard protocol's tests: a small wizard window of the tests' own, whose template lives in a library
 # beside the tests, answered by scripts on the wizard thread.
-add_unit_tests(velnor_wizard_tests ${CMAKE_CURRENT_SOURCE_DIR}/wizard/tests)
+velnor_part_tests(velnor_wizard_tests ${CMAKE_CURRENT_SOURCE_DIR}/wizard/tests)
 if(TARGET velnor_wizard_tests)
   target_sources(velnor_wizard_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/wizard/tests/test_wizard_window.cpp)
-  target_link_libraries(velnor_wizard_tests PRIVATE velnor_objects)
-  target_link_options(velnor_wizard_tests PRIVATE -Wl,--export-dynamic-symbol=winplat_resources)
   # The UI kit's test fixture (fresh modal driver per test).
   target_include_directories(velnor_wizard_tests PRIVATE ${CMAKE_SOURCE_DIR}/platform/ui/tests
                                                          ${CMAKE_CURRENT_SOURCE_DIR}/wizard/tests/fixtures)

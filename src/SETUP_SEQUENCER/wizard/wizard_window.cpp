@@ -26,7 +26,20 @@ void CWizardWindow::TakeRequest(const WizardRequestBlock& block) {
 
 void CWizardWindow::Answer(std::int32_t stateCode) {
   if (m_pnResult) *m_pnResult = stateCode;
+  NoteAnswered();
   if (m_hEvent) SetEvent(m_hEvent);
+}
+
+void CWizardWindow::NoteAnswered() {
+  ++m_nAnswers;
+  m_bAnswerPending = true;
+  OnAnswered();
+}
+
+BOOL CWizardWindow::OnCommand(WPARAM wparam, LPARAM lparam) {
+  const WORD code = HIWORD(wparam);
+  if (m_bAnswerPending && (code == BN_CLICKED || code == CBN_SELCHANGE)) return TRUE;
+  return CDialog::OnCommand(wparam, lparam);
 }
 
 BOOL CWizardWindow::OnInitDialog() {
@@ -49,6 +62,7 @@ LRESULT CWizardWindow::OnWizardCommand(WPARAM pageId, LPARAM command) {
   switch (command) {
     case kWizardShowPage:
     case kWizardShowUninstallPage:
+      m_bAnswerPending = false;
       ResetBusyCursor();
       ShowPage(static_cast<std::int32_t>(pageId), static_cast<std::int32_t>(command));
       break;
@@ -64,6 +78,7 @@ LRESULT CWizardWindow::OnWizardCommand(WPARAM pageId, LPARAM command) {
       if (m_hEvent) SetEvent(m_hEvent);
       break;
     case kWizardDescriptionChosen:
+      m_bAnswerPending = false;
       OnDescriptionChosen();
       break;
     default:

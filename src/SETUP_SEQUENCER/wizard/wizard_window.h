@@ -18,6 +18,13 @@ class CWizardWindow : public CDialog {
 
   // Publishes a page's answer: the state code first, then the signal.
   void Answer(std::int32_t stateCode);
+  // Records an answer that was signalled by other means (the install window's content manager signals itself).
+  void NoteAnswered();
+  // How many answers the window has published; tells whether a handler answered.
+  std::uint32_t AnswerCount() const { return m_nAnswers; }
+  // From an answer until the engine's next page the session's thread reads the answers, which point into the
+  // window: the user's clicks wait for that page.
+  bool AnswerPending() const { return m_bAnswerPending; }
   bool IsBusy() const { return m_bBusy; }
 
  protected:
@@ -30,6 +37,12 @@ class CWizardWindow : public CDialog {
   virtual void RefreshPage() = 0;
   // Command 103; only the install window reacts.
   virtual void OnDescriptionChosen() {}
+  // An answer was published: the session's thread works with the context until its next command.
+  virtual void OnAnswered() {}
+  // The user may act again before the next page (command 103).
+  void ResetBusyCursor();
+  // Clicks and choices that would answer while an answer is pending are not taken.
+  BOOL OnCommand(WPARAM wparam, LPARAM lparam);
 
   afx_msg LRESULT OnWizardCommand(WPARAM pageId, LPARAM command);
   DECLARE_MESSAGE_MAP()
@@ -42,8 +55,9 @@ class CWizardWindow : public CDialog {
   HANDLE m_hEvent = nullptr;
 
  private:
-  void ResetBusyCursor();
   bool m_bBusy = false;
+  bool m_bAnswerPending = false;
+  std::uint32_t m_nAnswers = 0;
 };
 
 // The two wizard windows: the install window for setup mode 1, the uninstall window otherwise.

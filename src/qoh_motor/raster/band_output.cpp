@@ -9,6 +9,7 @@
 
 #include "base/memory.h"
 #include "output/output_stream.h"
+#include "raster/byte_scans.h"
 #include "raster/colour_conversion.h"
 #include "raster/raster_output.h"
 #include "raster/row_workers.h"
@@ -76,6 +77,18 @@ int SendBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turne
 void MarkInkedColumns(const std::uint8_t* pixels, std::size_t used_bytes, std::int32_t bytes_per_pixel,
                       std::atomic<bool>* inked) {
   for (std::size_t i = 0; i < used_bytes;) {
+#if defined(__SSE2__)
+    // Line art is mostly white: 64 white bytes are passed in one step.
+    if (i + 64 <= used_bytes) {
+      using row_scans::Load128;
+      const __m128i all = _mm_and_si128(_mm_and_si128(Load128(pixels + i), Load128(pixels + i + 16)),
+                                        _mm_and_si128(Load128(pixels + i + 32), Load128(pixels + i + 48)));
+      if (row_scans::EqualBytes(all, _mm_set1_epi8(-1)) == 0xFFFFu) {
+        i += 64;
+        continue;
+      }
+    }
+#endif
     if (i + 8 <= used_bytes) {
       std::uint64_t word;
       std::memcpy(&word, pixels + i, 8);

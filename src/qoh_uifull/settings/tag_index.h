@@ -31,8 +31,19 @@ class TagIndex {
   };
   static constexpr std::uint32_t kEmpty = UINT32_MAX;
 
-  void Add(std::size_t tagStart, std::size_t tagEnd);
-  void Grow();
+  // The table while it is filled: a copy of the scan's own, apart from the members, so that the compiler
+  // need not reload them after every store into a slot.
+  struct Table {
+    Slot* slots;
+    std::size_t mask;
+    unsigned shift;
+    std::size_t used;
+    std::size_t growAt;
+  };
+
+  void Add(Table& table, std::size_t tagStart, std::size_t tagEnd);
+  // Doubles the table; answers it for the scan, holding `used` tags.
+  Table Grow(std::size_t used);
   std::size_t Find(bool closing, std::u16string_view name) const;
   // Whether the tag at the slot is the closing or opening one of the name.
   bool Names(const Slot& slot, bool closing, std::u16string_view name) const;
@@ -40,5 +51,4 @@ class TagIndex {
   std::u16string_view text_;
   bool searchOnly_ = false;  // a text too long for 32-bit positions is searched instead
   std::vector<Slot> slots_;
-  std::size_t used_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "error_dialog/error_dialog_ids.h"
 #include "error_dialog/error_message_dlg.h"
 #include "gdi/wingdi.h"
+#include "testing/window_placement.h"
 #include "translator/translator.h"
 #include "ui_test_support.h"
 
@@ -73,14 +74,6 @@ struct ShownDialog {
     return false;
   }
 };
-
-inline RECT ClientRectOf(HWND control) {
-  RECT rect{};
-  GetWindowRect(control, &rect);
-  POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
-  for (POINT& corner : corners) ScreenToClient(GetParent(control), &corner);
-  return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-}
 
 // A template's rectangle in pixels as a dialog is built from it: its origin and its size each mapped.
 inline RECT TemplateRect(HWND dialog, int left, int top, int width, int height) {

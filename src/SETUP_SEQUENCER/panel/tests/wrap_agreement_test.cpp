@@ -107,7 +107,9 @@ TEST_F(AgreementWrapTest, TheAgreementOfThePanelsLanguageFitsItsBoxWordForWord) 
   for (auto line = std::sregex_token_iterator(wrapped.begin(), wrapped.end(), lineEnd, -1);
        line != std::sregex_token_iterator(); ++line) {
     const std::u16string text = winplat::from_utf8(line->str());
-    if (text.find(u' ') != std::u16string::npos) EXPECT_LE(Width(text), usable) << line->str();
+    if (text.find(u' ') != std::u16string::npos) {
+      EXPECT_LE(Width(text), usable) << line->str();
+    }
   }
   const std::regex blanks("[ \t\r\n]+");
   EXPECT_EQ(std::regex_replace(wrapped, blanks, " "), std::regex_replace(winplat::to_utf8(agreement), blanks, " "));

@@ -213,7 +213,9 @@ TEST_F(WizardProtocolTest, AWindowEndedByTheUserReleasesEveryLaterRequestWithSto
     CTestWizardWindow::ForgetShown();
     ExpectUser(c.onFirstPage ? std::vector<Act>{c.end} : std::vector<Act>{Act::Next, c.end});
 
-    if (!c.onFirstPage) EXPECT_EQ(ShowWizardPage(link_, kStepLicence, false), 2);
+    if (!c.onFirstPage) {
+      EXPECT_EQ(ShowWizardPage(link_, kStepLicence, false), 2);
+    }
     EXPECT_EQ(ShowWizardPage(link_, kStepInstallationMode, false), 5);
     EXPECT_TRUE(ThreadEnded());
     EXPECT_EQ(CTestWizardWindow::LastEnd(), IDCANCEL);

@@ -135,7 +135,10 @@ TEST_F(SharedRowsTest, TurnedRowsGiveTheBytesOfColumnsTurnedInOrder) {
     std::int32_t columns, height, padding, bits;
   };
   const TurnedCase cases[] = {{75, 900, 3, 24}, {64, 37, 0, 24}, {33, 17, 0, 24}, {70, 300, 0, 8}, {16, 16, 0, 8}};
+  // In order (no pool), in blocks by the calling thread alone (a pool without helpers), and with helpers.
+  RowWorkers alone(0);
   RowWorkers workers(3);
+  RowWorkers* const pools[] = {nullptr, &alone, &workers};
   for (const TurnedCase& c : cases) {
     const std::int32_t bytes_per_pixel = c.bits / 8;
     const std::size_t row_bytes = static_cast<std::size_t>(c.columns * bytes_per_pixel);
@@ -152,26 +155,29 @@ TEST_F(SharedRowsTest, TurnedRowsGiveTheBytesOfColumnsTurnedInOrder) {
                               (turn_mode == 2 ? bytes_per_pixel * (c.columns - 1) : 0);
         const auto row_step = static_cast<std::int32_t>(upwards ? -stride : stride);
         std::vector<std::uint8_t> turn_row(3 * static_cast<std::size_t>(c.height));
-        std::string outputs[2];
-        for (int shared = 0; shared < 2; ++shared) {
+        std::string in_order;
+        for (RowWorkers* pool : pools) {
+          SCOPED_TRACE(::testing::Message() << "pool " << (pool == nullptr ? -1 : static_cast<int>(pool->helpers())));
           TakeOutput();
-          WriteRasterRows(pdev(), c.columns, c.height, c.bits, first, row_step, true, turn_row.data(), 0, 0,
-                          shared ? &workers : nullptr);
-          outputs[shared] = TakeOutput();
+          WriteRasterRows(pdev(), c.columns, c.height, c.bits, first, row_step, true, turn_row.data(), 0, 0, pool);
+          if (pool == nullptr) in_order = TakeOutput();
+          ASSERT_FALSE(in_order.empty());
+          if (pool != nullptr) {
+            EXPECT_TRUE(TakeOutput() == in_order);
+          }
         }
-        ASSERT_FALSE(outputs[0].empty());
-        EXPECT_TRUE(outputs[1] == outputs[0]);
         if (c.bits != 24) continue;
 
         // The same columns as the engine draws them, blue first, turned late.
         const Band drawn = SwappedBand(band, c.height, row_bytes, stride);
-        for (int shared = 0; shared < 2; ++shared) {
-          SCOPED_TRACE(shared ? "turned late, shared" : "turned late, in order");
+        for (RowWorkers* pool : pools) {
+          SCOPED_TRACE(::testing::Message() << "turned late, pool "
+                                            << (pool == nullptr ? -1 : static_cast<int>(pool->helpers())));
           Band spent = drawn;
           TakeOutput();
           WriteRasterRows(pdev(), c.columns, c.height, c.bits, spent.data() + (first - band.data()), row_step, true,
-                          turn_row.data(), kConvertSwap, 1, shared ? &workers : nullptr);
-          EXPECT_TRUE(TakeOutput() == outputs[0]);
+                          turn_row.data(), kConvertSwap, 1, pool);
+          EXPECT_TRUE(TakeOutput() == in_order);
           for (std::int32_t r = 0; r < c.height; ++r) {
             const auto at = static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(r));
             ASSERT_EQ(Band(spent.begin() + at, spent.begin() + at + static_cast<std::ptrdiff_t>(row_bytes)),

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,8 @@ TEST_F(DefinitionFileTest, ANSITextBecomesUtf16) {
 TEST_F(DefinitionFileTest, EveryByteWidensAsTheCodePageConversion) {
   std::string clear;
   for (int byte = 1; byte < 256; ++byte) clear += static_cast<char>(byte);
-  clear += clear;  // longer than one scrambler block, so that the widening runs over more than one
+  // Over several scrambler blocks, the bytes the code page's table answers at every place of a block.
+  while (clear.size() < 3000) clear += clear.substr(0, 253);
   HANDLE printer = PrinterWithDataFile("codepage.def", Scrambled(clear));
   std::u16string text;
   EXPECT_EQ(ReadDefinitionFile(printer, text), clear.size());
@@ -95,6 +98,25 @@ TEST_F(DefinitionFileTest, DamagedTextEndsAtItsFirstZeroByte) {
   std::u16string text;
   EXPECT_EQ(ReadDefinitionFile(printer, text), clear.size());
   EXPECT_EQ(text, u"<DrVer>9</DrVer>");
+}
+
+TEST_F(DefinitionFileTest, AZeroByteEndsTheTextWhereverItLies) {
+  // At a block's start, its end, across blocks and in the last bytes; a "\x80" before it widens all the same.
+  std::filesystem::create_directories(root() / "c");
+  for (const std::size_t zeroAt : {0, 999, 1000, 1007, 2500, 2998}) {
+    SCOPED_TRACE(zeroAt);
+    std::string clear(3000, 'k');
+    clear[zeroAt / 2] = '\x80';
+    clear[zeroAt] = '\0';
+    const std::vector<char> bytes = Scrambled(clear);
+    std::ofstream(root() / "c" / "zero.def", std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::u16string text;
+    EXPECT_EQ(ReadDefinitionFileAt(u"C:\\zero.def", text), clear.size());
+    std::u16string expected(zeroAt, u'k');
+    if (zeroAt > 0) expected[zeroAt / 2] = u'\u20AC';
+    EXPECT_EQ(text, expected);
+  }
 }
 
 TEST_F(DefinitionFileTest, GarbageGivesATextWithoutKeys) {

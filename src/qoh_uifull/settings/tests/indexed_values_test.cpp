@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 
@@ -79,21 +80,26 @@ TEST(IndexedValuesTest, AgreesWithTheTaggedTextStoreOnRandomTexts) {
 }
 
 TEST(IndexedValuesTest, ThousandsOfDistinctTagsStayFindable) {
-  std::u16string text;
-  for (int i = 0; i < 5000; ++i) {
-    const std::u16string name = u"Key" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
-                                IntToDecimalText(i);
-    text += u"<" + name + u">" + IntToDecimalText(i) + u"</" + name + u">\n";
+  // Long names, and three-letter names with one-digit values: tags far denser than a definition's, for which
+  // the index grows.
+  const std::function<std::u16string(int)> namings[] = {
+      [](int i) { return u"Key" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + IntToDecimalText(i); },
+      [](int i) {
+        return std::u16string{static_cast<char16_t>(u'a' + i % 26), static_cast<char16_t>(u'a' + i / 26 % 26),
+                              static_cast<char16_t>(u'a' + i / 676)};
+      },
+  };
+  for (const auto& naming : namings) {
+    std::u16string text;
+    for (int i = 0; i < 5000; ++i) {
+      text += u"<" + naming(i) + u">" + IntToDecimalText(i % 10) + u"</" + naming(i) + u">";
+    }
+    const IndexedValues indexed(text);
+    for (int i = 0; i < 5000; i += 7) EXPECT_EQ(indexed.GetIntValue(naming(i)), i % 10) << i;
+    std::int32_t value = 5;
+    EXPECT_FALSE(indexed.GetInt(naming(5000), value));
+    EXPECT_EQ(value, 0);
   }
-  const IndexedValues indexed(text);
-  for (int i = 0; i < 5000; i += 7) {
-    const std::u16string name = u"Key" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
-                                IntToDecimalText(i);
-    EXPECT_EQ(indexed.GetIntValue(name), i);
-  }
-  std::int32_t value = 5;
-  EXPECT_FALSE(indexed.GetInt(u"KeyA5000", value));
-  EXPECT_EQ(value, 0);
 }
 
 }  // namespace

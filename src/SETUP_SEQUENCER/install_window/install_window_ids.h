@@ -1,0 +1,60 @@
+#pragma once
+// Resource and control ids of the install wizard window (template 129).
+
+#define IDD_INSTALL_WIZARD 129
+#define IDI_INSTALL_WIZARD 128
+#define IDB_REFRESH 250
+#define IDB_REFRESH_SELECTED 251
+#define IDB_HELP 146
+#define IDB_HELP_SELECTED 249
+// The finish action buttons: printing defaults, printer options and regional settings, each before and from
+// its first click, normal and selected.
+#define IDB_DEFAULTS 268
+#define IDB_DEFAULTS_CLICKED 269
+#define IDB_DEFAULTS_SELECTED 270
+#define IDB_DEFAULTS_CLICKED_SELECTED 271
+#define IDB_OPTIONS 272
+#define IDB_OPTIONS_CLICKED 273
+#define IDB_OPTIONS_SELECTED 274
+#define IDB_OPTIONS_CLICKED_SELECTED 275
+#define IDB_REGIONAL 276
+#define IDB_REGIONAL_SELECTED 277
+#define IDB_REGIONAL_CLICKED 278
+#define IDB_REGIONAL_CLICKED_SELECTED 279
+
+// The list's styles: report view, single selection, selection always shown, image lists shared with the
+// window (LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS).
+#define INSTALL_LIST_STYLE 0x004D
+
+#define IDC_WIZ_CANCEL 1000
+#define IDC_WIZ_AGREEMENT 1004
+#define IDC_WIZ_BACK 1007
+#define IDC_WIZ_NEXT 1008
+#define IDC_WIZ_CHOICE1 1013
+#define IDC_WIZ_CHOICE2 1014
+#define IDC_WIZ_CHOICE3 1015
+#define IDC_WIZ_PROGRESS 1016
+#define IDC_WIZ_REFRESH 1020
+#define IDC_WIZ_HELP 1021
+#define IDC_WIZ_NOT_IN_LIST 1022
+#define IDC_WIZ_LIST 1023
+#define IDC_WIZ_EDIT 1024
+#define IDC_WIZ_NO_PRINTER 1025
+#define IDC_WIZ_SUMMARY 1026
+#define IDC_WIZ_NAME_LABEL 1027
+#define IDC_WIZ_SHARE_QUESTION 1028
+#define IDC_WIZ_SHARE_YES 1029
+#define IDC_WIZ_SHARE_NO 1030
+#define IDC_WIZ_FINISH1 1031
+#define IDC_WIZ_FINISH2 1032
+#define IDC_WIZ_TEST_PAGE 1033
+#define IDC_WIZ_FINISH3 1034
+#define IDC_WIZ_PORT_RECOMMENDED 1040
+#define IDC_WIZ_PORT_CONNECTIVITY 1041
+#define IDC_WIZ_PORT_TEXT 1042
+#define IDC_WIZ_PORTS 1043
+#define IDC_WIZ_MORE 1044
+#define IDC_WIZ_WEB_LINK 1049
+#define IDC_WIZ_CHECK 1050
+#define IDC_WIZ_SHARE_LABEL 1051
+#define IDC_WIZ_SHARE_NAME 1052
