@@ -200,9 +200,9 @@ BOOL CViews::OnInitDialog() {
 
 BOOL CViews::OnNotify(WPARAM wparam, LPARAM lparam, LRESULT* result) {
   auto* header = reinterpret_cast<NMHDR*>(lparam);
-  // A list choice answers: none while an answer is pending.
-  if (header && header->idFrom == IDC_WIZ_LIST && header->code == LVN_ITEMCHANGED && AnswerPending()) {
-    *result = 0;
+  // A list choice answers: the list keeps its selection while an answer is pending.
+  if (header && header->idFrom == IDC_WIZ_LIST && header->code == LVN_ITEMCHANGING && AnswerPending()) {
+    *result = TRUE;
     return TRUE;
   }
   if (header && header->idFrom == IDC_WIZ_LIST && header->code == NM_CUSTOMDRAW && m_nListKind != 0) {
@@ -213,6 +213,12 @@ BOOL CViews::OnNotify(WPARAM wparam, LPARAM lparam, LRESULT* result) {
 }
 
 LRESULT CViews::OnWizardCommand(WPARAM pageId, LPARAM command) {
+  // An open custom port dialog never outlives the step that asked for it: it ends with the wizard, and another
+  // page means its port was not taken.
+  if (m_hCustomPortDialog && command == kWizardEnd) ::SendMessageW(m_hCustomPortDialog, kPortTaken, 0, 0);
+  if (m_hCustomPortDialog && command == kWizardShowPage && static_cast<std::int32_t>(pageId) != m_nPageId) {
+    ::SendMessageW(m_hCustomPortDialog, kPortNotTaken, 0, 0);
+  }
   switch (command) {
     case kWizardShowPage:
       m_notInListLink.SetBusy(false);

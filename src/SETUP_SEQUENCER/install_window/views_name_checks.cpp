@@ -22,6 +22,8 @@ void CViews::ShowNameError(int errorCode) {
 }
 
 void CViews::OnPrinterNameChanged() {
+  // The check's error dialog would serve the engine's next page in its own loop, under this handler.
+  if (AnswerPending()) return;
   m_strPrinterName = ControlText(m_hWnd, IDC_WIZ_EDIT, kTypedNameLimit);
   if (!m_strPrinterName.empty() && RemoveForbiddenPrinterNameCharacters(m_strPrinterName)) {
     // Kept before the edit changes again (putting the text back notifies anew).
@@ -37,6 +39,7 @@ void CViews::OnPrinterNameChanged() {
 }
 
 void CViews::OnShareNameChanged() {
+  if (AnswerPending()) return;
   std::u16string shareName = ControlText(m_hWnd, IDC_WIZ_SHARE_NAME, kShareNameLimit);
   const bool removed = RemoveForbiddenShareNameCharacters(shareName);
   m_strShareName = CString(std::u16string_view(shareName));

@@ -385,8 +385,9 @@ TEST_F(InstallWindowActionsTest, NothingTheUserDoesBeforeTheNextPageTouchesTheAn
   const Outcome outcome = Start(kStepSharing, [&](DialogSession& s) {
     WaitVisible(s, IDC_WIZ_EDIT);
     s.click(IDC_WIZ_NEXT);
-    // A double click, a changed name, Enter and Escape while the step reads the answer.
-    SetWindowTextW(s.item(IDC_WIZ_EDIT), u"Another name");
+    // A double click, a changed name (whose check would open its error dialog), Enter and Escape while the
+    // step reads the answer.
+    SetWindowTextW(s.item(IDC_WIZ_EDIT), u"Another\\name");
     s.click(IDC_WIZ_NEXT);
     s.focus(IDC_WIZ_NEXT);
     s.press_key(VK_RETURN);
@@ -815,6 +816,42 @@ TEST_F(PortChoiceTest, TheCustomPortDialogAnswersThroughTheWindowAndIsClosedOrHa
     if (c.taken) {
       EXPECT_EQ(Utf8(shown), Utf8(c.madeName)) << "the made port is chosen in the drop-down";
     }
+  }
+}
+
+TEST_F(PortChoiceTest, AnOpenCustomPortDialogEndsWithTheStepThatAskedForIt) {
+  for (const bool otherPage : {true, false}) {
+    SCOPED_TRACE(otherPage ? "another page" : "the wizard ends");
+    PreparePortPage(2);
+    std::atomic<bool> readyAgain{false};
+    driver().expect_dialog({.template_id = IDD_CUSTOM_PORT}, [&](DialogSession& s) {
+      WaitAskedAgain(s, 1);
+      s.type(IDC_CUSTOM_PORT_NAME, u"MYPORT");
+      s.ok();
+      if (otherPage) {
+        // The step went on to another page: the port was not taken and the user may leave.
+        s.wait_until([&] { return s.enabled(IDC_CUSTOM_PORT_TYPE); }, "the dialog handed back");
+        readyAgain = true;
+        s.cancel();
+      }
+      s.wait_until_ended();
+    });
+    Outcome outcome = Start(kStepPortRecommendation, [&](DialogSession& s) {
+      WaitVisible(s, IDC_WIZ_MORE);
+      s.click(IDC_WIZ_MORE);
+    });
+    EXPECT_EQ(outcome.state, kCustomPortOpened);
+    outcome = AskAgain();
+    EXPECT_EQ(outcome.state, kCustomPortLocal);
+    if (otherPage) {
+      stepKind_ = kStepPrinterAddress;
+      AskAgain();
+      for (int tries = 0; !readyAgain.load() && tries < 2000; ++tries) Sleep(5);
+      EXPECT_TRUE(readyAgain.load()) << "the dialog stayed busy under another page";
+    }
+    // Bounded by the test's time: the wizard's thread ends although the dialog was waiting for a verdict.
+    EndWizard();
+    EXPECT_FALSE(WizardRuns());
   }
 }
 

@@ -378,12 +378,13 @@ TEST_F(InstallWindowBehaviourTest, AnAcknowledgedAnswerKeepsTheWindowBusyUntilTh
   EXPECT_FALSE(linkBusyOnNextPage);
 }
 
-TEST_F(InstallWindowBehaviourTest, DescriptionsComeOnlyForDiscoveredPrintersWhileTheStepWaits) {
+TEST_F(InstallWindowBehaviourTest, WhileTheStepReadsAChoiceTheListKeepsItAndDescribesNothing) {
   Models({{u"Jiv TW 2100", 1}, {u"Jiv CW 3600", 3}});
   DiscoveredPrinters({{u"a.example", u"10.0.0.1", 1}, {u"b.example", u"10.0.0.2", 3}});
   context_->m_eAddressSource = 1;
   bool shownWhileWaiting = false;
   bool shownAfterAnswer = true;
+  int selectedWhileAnswered = -1;
   Reached looked;
   ExpectUser([&](DialogSession& s) {
     CViews& window = Window(s);
@@ -400,6 +401,8 @@ TEST_F(InstallWindowBehaviourTest, DescriptionsComeOnlyForDiscoveredPrintersWhil
     // The step reads the context now: no description may read it too.
     hoverRow(0);
     shownAfterAnswer = window.m_list.IsPopupShown();
+    s.choose_list_item(IDC_WIZ_LIST, 0);
+    selectedWhileAnswered = window.m_list.GetNextItem(-1, LVNI_SELECTED);
     looked.Set();
     s.wait_until([&] { return !window.AnswerPending(); }, "the page shown again");
     s.press_key(VK_ESCAPE);
@@ -410,6 +413,7 @@ TEST_F(InstallWindowBehaviourTest, DescriptionsComeOnlyForDiscoveredPrintersWhil
   EXPECT_EQ(Ask(kStepPrinterAddress), 5);
   EXPECT_TRUE(shownWhileWaiting);
   EXPECT_FALSE(shownAfterAnswer);
+  EXPECT_EQ(selectedWhileAnswered, 1) << "the list took another choice while the step read the answer";
 }
 
 TEST_F(InstallWindowBehaviourTest, TheModelListShowsNoDescriptions) {
