@@ -205,8 +205,10 @@ BOOL CViews::OnNotify(WPARAM wparam, LPARAM lparam, LRESULT* result) {
     *result = TRUE;
     return TRUE;
   }
-  if (header && header->idFrom == IDC_WIZ_LIST && header->code == NM_CUSTOMDRAW && m_nListKind != 0) {
-    m_list.DrawDiscoveredListItem(reinterpret_cast<NMLVCUSTOMDRAW*>(lparam), result, m_nListKind == 2 ? 2 : 1);
+  if (header && header->idFrom == IDC_WIZ_LIST && header->code == NM_CUSTOMDRAW && m_nListKind != kListNone) {
+    // The discovered printers show model and host, the models their name alone.
+    const int textColumns = m_nListKind == kListDiscoveredPrinters ? 2 : 1;
+    m_list.DrawDiscoveredListItem(reinterpret_cast<NMLVCUSTOMDRAW*>(lparam), result, textColumns);
     return TRUE;
   }
   return CWizardWindow::OnNotify(wparam, lparam, result);
@@ -242,7 +244,7 @@ LRESULT CViews::OnWizardCommand(WPARAM pageId, LPARAM command) {
 // The printer descriptions read the context's discovered printers: only on their list, and only while the
 // session's thread waits for the page.
 void CViews::UpdateDescriptions() {
-  const bool on = m_nListKind == 2 && !AnswerPending();
+  const bool on = m_nListKind == kListDiscoveredPrinters && !AnswerPending();
   m_list.SetPopupsOn(on);
   if (!on) m_list.HideDescription();
 }

@@ -157,12 +157,14 @@ class CViews : public CWizardWindow {
   CImageList m_images;
 
   // List state.
-  std::int32_t m_nListKind = 0;  // 0 none, 1 models, 2 discovered printers
-  std::int32_t m_bDiscoveredList = 0;
+  // What list 1023 shows.
+  static constexpr std::int32_t kListNone = 0;
+  static constexpr std::int32_t kListModels = 1;
+  static constexpr std::int32_t kListDiscoveredPrinters = 2;
+  std::int32_t m_nListKind = kListNone;
   std::int32_t m_nFirstColumnWidth = 0;
   RECT m_rcList = kListPlacement;
   bool m_bListMadeRoomForPorts = false;  // the list ends at kShortenedListBottom for the port choice below it
-  std::int32_t m_nLastSelected = 0;     // item data of the entry chosen last
   std::int32_t m_nSavedSelection = -1;  // the entry selected when the printer description opened
 
   // Page state.
@@ -190,7 +192,6 @@ class CViews : public CWizardWindow {
   std::u16string m_strPrinterName;
   CString m_strShareName;  // exchanged with 1052
   std::int32_t m_bBothArchitectures = 1;
-  std::int32_t m_bDefaultPrinter = 0;
 
   HWND m_hCustomPortDialog = nullptr;  // the open custom print port dialog
 };

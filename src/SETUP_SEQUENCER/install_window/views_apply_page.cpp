@@ -117,8 +117,7 @@ TabOrder TabOrderOf(std::int32_t page, bool modelList) {
 }  // namespace
 
 void CViews::ApplyPage(std::int32_t refresh) {
-  m_bDiscoveredList = 0;
-  m_nListKind = 0;
+  m_nListKind = kListNone;
   m_strPrinterName.clear();
   m_list.HideDescription();
 
@@ -157,7 +156,8 @@ void CViews::ApplyPage(std::int32_t refresh) {
     if (m_content.m_radios[0].m_bShown) Enable(&m_edit, true);
     if (m_content.m_radios[2].m_bShown && m_content.m_radios[2].m_bChecked) Enable(&m_edit, false);
   }
-  if (m_nPageId == kPageCustomCompleted) CheckDlgButton(IDC_WIZ_CHECK, m_bDefaultPrinter ? BST_CHECKED : BST_UNCHECKED);
+  // The default-printer box starts unchecked on every visit of the page.
+  if (m_nPageId == kPageCustomCompleted) CheckDlgButton(IDC_WIZ_CHECK, BST_UNCHECKED);
 
   Show(&m_refreshButton, m_content.m_bRefreshShown != 0);
   Show(GetDlgItem(IDC_WIZ_SHARE_YES), m_content.m_bYesNoShown != 0);
@@ -199,8 +199,7 @@ void CViews::ApplyPage(std::int32_t refresh) {
       m_bListMadeRoomForPorts = false;
       Place(&m_list, m_rcList);
     }
-    m_bDiscoveredList = m_content.m_bDiscoveredListShown;
-    if (m_bDiscoveredList) {
+    if (m_content.m_bDiscoveredListShown) {
       FillDiscoveredList();
     } else {
       FillModelList();

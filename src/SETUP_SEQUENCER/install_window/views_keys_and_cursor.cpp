@@ -12,11 +12,6 @@ int FocusedControl(HWND dialog, HWND focus) {
   return focus ? GetDlgCtrlID(focus) : 0;
 }
 
-bool Contains(const RECT& rectangle, CPoint point) {
-  return point.x >= rectangle.left && point.x < rectangle.right && point.y >= rectangle.top &&
-         point.y < rectangle.bottom;
-}
-
 }  // namespace
 
 BOOL CViews::PreTranslateMessage(MSG* message) {
@@ -115,7 +110,7 @@ BOOL CViews::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
 void CViews::OnMouseMove(UINT flags, CPoint point) {
   m_list.ClearMouseOver();
   m_ptMouse = point;
-  if (m_bTooltip && !Contains(m_rcRefresh, point)) CloseRefreshTooltip();
+  if (m_bTooltip && !CRect(m_rcRefresh).PtInRect(point)) CloseRefreshTooltip();
   CWizardWindow::OnMouseMove(flags, point);
 }
 

@@ -83,7 +83,7 @@ void CViews::FillDiscoveredList() {
         m_content.Translate(u"MSG_SETUP_DISCOVERY_HOSTNAME") + u"/" + m_content.Translate(u"MSG_SETUP_DISCOVERY_IP");
     m_list.InsertColumn(2, hostHeading.c_str(), LVCFMT_LEFT, half);
   }
-  m_nListKind = 2;
+  m_nListKind = kListDiscoveredPrinters;
 
   m_list.SendMessage(WM_SETREDRAW, FALSE);
   const CModelList* models = m_pContext->m_pLocalModelList;
@@ -112,7 +112,7 @@ void CViews::FillModelList() {
     m_list.InsertColumn(1, m_content.Translate(u"MSG_SETUP_MODEL_NAME").c_str(), LVCFMT_LEFT,
                         ListRoomForColumns(models->GetCount()));
   }
-  m_nListKind = 1;
+  m_nListKind = kListModels;
   m_list.SendMessage(WM_SETREDRAW, FALSE);
 
   const std::u16string preselect = m_pContext->m_pSelectedModel ? m_pContext->m_pSelectedModel->GetName() : u"";

@@ -27,8 +27,6 @@ constexpr std::int32_t kAddressTyped = 2;
 constexpr std::int32_t kAddressNone = 3;
 
 // What list 1023 shows.
-constexpr std::int32_t kListModels = 1;
-constexpr std::int32_t kListDiscoveredPrinters = 2;
 
 }  // namespace
 
@@ -91,7 +89,6 @@ void CViews::OnListItemChanged(NMHDR* header, LRESULT* result) {
   if (m_pNext) m_pNext->EnableWindow(TRUE);
   if (m_list.GetItemText(change->iItem, 1).IsEmpty()) return;
   const int entry = static_cast<int>(m_list.GetItemData(change->iItem));
-  m_nLastSelected = entry;
   if (!m_pContext || !m_pAnswers) return;
   if (m_nListKind == kListDiscoveredPrinters) {
     CConnectedPrinter* printer = EntryAt<CConnectedPrinter>(m_pContext->m_pDiscoveredPrinters, entry);

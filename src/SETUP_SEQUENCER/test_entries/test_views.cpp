@@ -25,29 +25,31 @@ constexpr char16_t kDriverUiLibrary[] = u"C:\\WINDOWS\\system32\\spool\\drivers\
 // name, which a declaration with C linkage must not meet in one namespace.
 namespace velnor_exports {
 
-// Kind 0: wizard scenario `a` in language `b` (answers its last state code); 1: the error dialogs 1 to 35; 2: the
-// error dialog of code `c`; 3: the custom port dialog; 4: the printer properties of the printer named `d`.
-// Languages are `b`. Every kind but 0 answers 0.
-DLLEXPORT int WINAPI TestViews(std::int32_t kind, std::int32_t a, std::int32_t b, std::int32_t c, const WCHAR* d) {
+// Kind 0: wizard `scenario` (answers its last state code); 1: the error dialogs 1 to 35; 2: the error dialog of
+// `errorCode`; 3: the custom port dialog; 4: the printer properties of `printerName`. Every kind shows its windows
+// in `language` and, but 0, answers 0.
+DLLEXPORT int WINAPI TestViews(std::int32_t kind, std::int32_t scenario, std::int32_t language, std::int32_t errorCode,
+                               const WCHAR* printerName) {
   // The templates, texts and bitmaps are this library's, whichever module calls.
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   switch (kind) {
     case 0: {
       const std::unique_ptr<CSetupContext> context = BuildTestContext();
-      return context ? RunWizardScenario(*context, a, b) : kNoDecision;
+      return context ? RunWizardScenario(*context, scenario, language) : kNoDecision;
     }
     case 1:
-      for (std::int32_t code = kFirstErrorCode; code <= kLastErrorCode; ++code) ShowSampleErrorDialog(code, b);
+      for (std::int32_t code = kFirstErrorCode; code <= kLastErrorCode; ++code) ShowSampleErrorDialog(code, language);
       return 0;
     case 2:
-      ShowSampleErrorDialog(c, b);
+      ShowSampleErrorDialog(errorCode, language);
       return 0;
     case 3:
-      ShowSampleCustomPortDialog(b);
+      ShowSampleCustomPortDialog(language);
       return 0;
     case 4: {
+      // The driver's dialog runs in a machine whose setup state the test context has read, as in a session.
       const std::unique_ptr<CSetupContext> context = BuildTestContext();
-      if (d) ShowDriverPrinterProperties(d, b, nullptr, kDriverUiLibrary);
+      if (printerName) ShowDriverPrinterProperties(printerName, language, nullptr, kDriverUiLibrary);
       return 0;
     }
     default:

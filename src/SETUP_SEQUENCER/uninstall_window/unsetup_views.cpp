@@ -29,10 +29,6 @@ constexpr int kRelayoutOrder[] = {IDC_UNSETUP_NEXT, IDC_UNSETUP_CANCEL,       ID
 constexpr int kIconSize = 16;
 constexpr int kWindowIconSize = 32;
 
-bool Contains(const RECT& rect, POINT point) {
-  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CUnsetupViews, CWizardWindow)
@@ -183,8 +179,8 @@ void CUnsetupViews::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void CUnsetupViews::OnMouseMove(UINT flags, CPoint point) {
-  m_allButton.SetHovered(Contains(m_rcAll, point));
-  m_noneButton.SetHovered(Contains(m_rcNone, point));
+  m_allButton.SetHovered(CRect(m_rcAll).PtInRect(point));
+  m_noneButton.SetHovered(CRect(m_rcNone).PtInRect(point));
   // The mouse is over the window, not the list.
   m_list.ClearMouseOver();
   m_ptMouse = point;
