@@ -158,10 +158,10 @@ SIZE BitmapSize(HBITMAP bitmap) {
 }
 
 void DrawTransparentBitmap(HDC dc, HBITMAP bitmap, int x, int y) {
-  BITMAP description{};
-  if (bitmap == nullptr || GetObjectW(bitmap, sizeof description, &description) == 0) return;
-  const int width = description.bmWidth;
-  const int height = description.bmHeight;
+  const SIZE size = BitmapSize(bitmap);
+  if (size.cx == 0 || size.cy == 0) return;
+  const int width = size.cx;
+  const int height = size.cy;
   HDC image = CreateCompatibleDC(dc);
   HGDIOBJ imageBefore = SelectObject(image, bitmap);
   // A copy, so that masking out the yellow leaves the caller's bitmap as it was.

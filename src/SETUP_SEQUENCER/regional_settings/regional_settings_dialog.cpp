@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr COLORREF kBackground = RGB(239, 240, 237);
 constexpr int kFirstLanguageString = 300;
 // The models whose controller has a media page.
 constexpr std::array kMediaPageModels{3, 4, 23, 26, 27};

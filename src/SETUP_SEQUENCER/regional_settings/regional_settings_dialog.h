@@ -30,6 +30,9 @@ struct DriverLanguageEntry {
 
 class CRegionalSettingsDialog : public CDialog {
  public:
+  // The dialog's face: painted under the controls and given to them as their background.
+  static constexpr COLORREF kBackground = RGB(239, 240, 237);
+
   // The library is `libraryFileName` in `libraryFolder`; it is loaded and bound to the printer here, and freed
   // with the dialog. The host (may be empty) makes the media link of the models that have a media page.
   CRegionalSettingsDialog(CWnd* owner, const CTranslator& translator, std::u16string_view printerName,

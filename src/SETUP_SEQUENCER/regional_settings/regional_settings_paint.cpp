@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr COLORREF kBackground = RGB(239, 240, 237);
 constexpr COLORREF kTitleBand = RGB(219, 219, 110);
 constexpr COLORREF kTitleColour = RGB(59, 75, 94);
 constexpr COLORREF kDarkLine = RGB(166, 166, 91);

@@ -76,10 +76,14 @@ int SendBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turne
 // cache line. Rows are marked on several threads at once, so a mark is only ever set.
 void MarkInkedColumns(const std::uint8_t* pixels, std::size_t used_bytes, std::int32_t bytes_per_pixel,
                       std::atomic<bool>* inked) {
+#if defined(__SSE2__)
+  // Where a wide step found ink, the narrower steps take those 64 bytes before a wide step is tried again.
+  std::size_t wide_from = 0;
+#endif
   for (std::size_t i = 0; i < used_bytes;) {
 #if defined(__SSE2__)
     // Line art is mostly white: 64 white bytes are passed in one step.
-    if (i + 64 <= used_bytes) {
+    if (i >= wide_from && i + 64 <= used_bytes) {
       using row_scans::Load128;
       const __m128i all = _mm_and_si128(_mm_and_si128(Load128(pixels + i), Load128(pixels + i + 16)),
                                         _mm_and_si128(Load128(pixels + i + 32), Load128(pixels + i + 48)));
@@ -87,6 +91,7 @@ void MarkInkedColumns(const std::uint8_t* pixels, std::size_t used_bytes, std::i
         i += 64;
         continue;
       }
+      wide_from = i + 64;
     }
 #endif
     if (i + 8 <= used_bytes) {
