@@ -33,7 +33,8 @@ function(add_driver_package target)
   if(ARG_STAND_INS)
     list(APPEND options --stand-ins)
   else()
-    list(APPEND depends jivfyk jivfykpui jivfykmui jivfyksui jivfykxml jivfykcom jivfyknet languages)
+    list(APPEND depends jivfyk jivfykpui jivfykmui jivfyksui jivfykxml jivfykcom jivfyknet jivfykkmi jivfykulvo
+                        jivfykux1v6 languages)
   endif()
   list(APPEND options ${ARG_OPTIONS})
   add_custom_command(

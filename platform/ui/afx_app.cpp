@@ -3,6 +3,7 @@
 #include "base/modules.h"
 #include "base/resources.h"
 #include "ui/afxwin.h"
+#include "ui/dialog_keys.h"
 
 // The application object belongs to the module whose data holds it (the program's when it lives elsewhere).
 CWinApp::CWinApp(LPCWSTR app_name) {
@@ -23,6 +24,18 @@ CWinApp::~CWinApp() {
 BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::ExitInstance() { return 0; }
+
+int CWinApp::Run() {
+  MSG message{};
+  for (;;) {
+    const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) return static_cast<int>(message.wParam);
+    if (got == -1) return -1;
+    if (winplat::ui::pretranslate(message)) continue;  // a window object took it
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+}
 
 CWinApp* AfxGetApp() { return AfxGetModuleState()->m_pCurrentWinApp; }
 

@@ -554,6 +554,9 @@ class WINPLAT_VISIBLE CWinApp : public CCmdTarget {
   ~CWinApp();
   virtual BOOL InitInstance();
   virtual int ExitInstance();
+  // The message loop: dispatches this thread's messages until WM_QUIT and answers its code; -1 when nothing
+  // was sent or posted within the modal driver's wait limit, as no user is there to feed it.
+  virtual int Run();
   HCURSOR LoadStandardCursor(LPCWSTR name) const { return ::LoadCursorW(nullptr, name); }
 
   LPCWSTR m_pszAppName = nullptr;

@@ -65,6 +65,7 @@ struct ModalDriver::State {
   std::vector<UINT> beeps;
   std::vector<CaptionDrag> caption_drags;
   std::vector<std::string> errors;
+  std::function<void(const std::string&)> error_listener;
   std::int64_t wait_limit_ms = 10000;
 };
 
@@ -103,16 +104,19 @@ std::vector<ShellCall> ModalDriver::shell_calls() const {
 }
 
 std::u16string ModalDriver::answer_shell_call(ShellCall call, bool needs_choice) {
-  std::lock_guard<std::mutex> guard(state().lock);
-  if (needs_choice) {
-    if (state().choices.empty()) {
-      state().errors.push_back(call.call + " with no scripted choice: \"" + to_utf8(call.title) + "\"");
-    } else {
-      call.answer = std::move(state().choices.front());
-      state().choices.pop_front();
+  bool unanswered = false;
+  {
+    std::lock_guard<std::mutex> guard(state().lock);
+    if (needs_choice) {
+      unanswered = state().choices.empty();
+      if (!unanswered) {
+        call.answer = std::move(state().choices.front());
+        state().choices.pop_front();
+      }
     }
+    state().shell_calls.push_back(call);
   }
-  state().shell_calls.push_back(call);
+  if (unanswered) report_error(call.call + " with no scripted choice: \"" + to_utf8(call.title) + "\"");
   return call.answer;
 }
 
@@ -157,6 +161,7 @@ void ModalDriver::reset() {
   state().beeps.clear();
   state().caption_drags.clear();
   state().errors.clear();
+  state().error_listener = nullptr;
   state().wait_limit_ms = 10000;
 }
 
@@ -181,8 +186,18 @@ std::int64_t ModalDriver::wait_limit_ms() const {
 }
 
 void ModalDriver::report_error(std::string error) {
+  std::function<void(const std::string&)> listener;
+  {
+    std::lock_guard<std::mutex> guard(state().lock);
+    state().errors.push_back(error);
+    listener = state().error_listener;
+  }
+  if (listener) listener(error);
+}
+
+void ModalDriver::set_error_listener(std::function<void(const std::string&)> listener) {
   std::lock_guard<std::mutex> guard(state().lock);
-  state().errors.push_back(std::move(error));
+  state().error_listener = std::move(listener);
 }
 
 std::size_t ModalDriver::scripts_left() const {
@@ -239,33 +254,30 @@ INT_PTR ModalDriver::run_dialog(HWND dialog) {
   if (!window) return -1;
   // EndDialog may already have run inside WM_INITDIALOG.
   if (window->ended) return window->end_result;
-  DialogScript script;
+  std::optional<BoundScript> taken;
   {
     std::lock_guard<std::mutex> guard(state().lock);
-    const auto taken = take_for(state().dialogs, [&](const BoundScript& entry) {
+    taken = take_for(state().dialogs, [&](const BoundScript& entry) {
       const DialogBinding& binding = entry.binding;
       return binding.binds() && (!binding.template_id || binding.template_id == window->template_id) &&
              (binding.caption.empty() || binding.caption == window->text);
     });
-    if (!taken) {
-      state().errors.push_back("modal dialog (template " + std::to_string(window->template_id) +
-                               ") opened with no script to answer it:\n" + render_window(dialog));
-      return -1;
-    }
-    script = std::move(taken->script);
+  }
+  if (!taken) {
+    report_error("modal dialog (template " + std::to_string(window->template_id) +
+                 ") opened with no script to answer it:\n" + render_window(dialog));
+    return -1;
   }
   DialogSession session(dialog);
   try {
-    script(session);
+    taken->script(session);
   } catch (const std::exception& failure) {
-    std::lock_guard<std::mutex> guard(state().lock);
-    state().errors.push_back(std::string("dialog script failed: ") + failure.what() + "\n" + render_window(dialog));
+    report_error(std::string("dialog script failed: ") + failure.what() + "\n" + render_window(dialog));
     return -1;
   }
   pump_posted_messages();
   if (!window->ended) {
-    std::lock_guard<std::mutex> guard(state().lock);
-    state().errors.push_back("modal dialog left without an answer:\n" + render_window(dialog));
+    report_error("modal dialog left without an answer:\n" + render_window(dialog));
     return -1;
   }
   return window->end_result;
@@ -278,18 +290,19 @@ int ModalDriver::answer_message_box(HWND owner, std::u16string_view text, std::u
     call.answer = default_message_box_button(type);
     trace_no_desktop("message box", caption, call.answer, text);
   }
-  std::lock_guard<std::mutex> guard(state().lock);
-  // Without a desktop no script is taken.
-  if (!no_desktop) {
-    const auto taken =
-        take_for(state().answers, [&](const BoundAnswer& entry) { return bound(entry) && entry.caption == caption; });
-    if (taken) {
-      call.answer = taken->answer;
-    } else {
-      state().errors.push_back("message box with no scripted answer: \"" + to_utf8(caption) + "\": " + to_utf8(text));
+  bool unanswered = false;
+  {
+    std::lock_guard<std::mutex> guard(state().lock);
+    // Without a desktop no script is taken.
+    if (!no_desktop) {
+      const auto taken = take_for(state().answers,
+                                  [&](const BoundAnswer& entry) { return bound(entry) && entry.caption == caption; });
+      unanswered = !taken;
+      if (taken) call.answer = taken->answer;
     }
+    state().boxes.push_back(call);
   }
-  state().boxes.push_back(call);
+  if (unanswered) report_error("message box with no scripted answer: \"" + to_utf8(caption) + "\": " + to_utf8(text));
   return call.answer;
 }
 
@@ -479,6 +492,29 @@ void DialogSession::choose_list_item(int id, int index) {
   pump_posted_messages();
 }
 
+void DialogSession::click_list_tick(int id, int index) {
+  const HWND control = item(id);
+  view(control, id, Kind::list_view);
+  SetFocus(control);
+  SendMessageW(control, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
+  RECT row{};
+  row.left = LVIR_BOUNDS;
+  if (!SendMessageW(control, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&row))) {
+    throw std::runtime_error("list view " + std::to_string(id) + " has no row " + std::to_string(index));
+  }
+  // The tick box is the row's first 16 pixels.
+  LVHITTESTINFO hit{};
+  hit.pt = POINT{row.left + 8, (row.top + row.bottom) / 2};
+  const auto row_hit = SendMessageW(control, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  if (row_hit != index || !(hit.flags & LVHT_ONITEMSTATEICON)) {
+    throw std::runtime_error("row " + std::to_string(index) + " of list view " + std::to_string(id) +
+                             " shows no tick box");
+  }
+  SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(hit.pt.x, hit.pt.y));
+  SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(hit.pt.x, hit.pt.y));
+  pump_posted_messages();
+}
+
 void DialogSession::spin(int id, int delta) {
   const HWND control = item(id);
   const auto window = reachable(control, id);
@@ -648,6 +684,18 @@ void DialogSession::wait_until(const std::function<bool()>& condition, const std
       throw std::runtime_error("waited " + std::to_string(limit) + " ms for " + what + " in vain");
     }
     // Short slices, as the condition may also change on another thread.
+    wait_for_messages(std::min<std::int64_t>(left.count(), 20));
+  }
+}
+
+void DialogSession::pause(std::int64_t real_ms) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(real_ms);
+  for (;;) {
+    pump_posted_messages();
+    if (ended()) return;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return;
     wait_for_messages(std::min<std::int64_t>(left.count(), 20));
   }
 }

@@ -41,6 +41,7 @@ class WINPLAT_VISIBLE DialogSession {
   void choose_tree_item(int id, HTREEITEM tree_item);    // a click on the item's label
   void expand_tree_item(int id, HTREEITEM tree_item);    // a click on the item's button: expands or collapses
   void choose_list_item(int id, int index);         // a click on a list view row
+  void click_list_tick(int id, int index);          // a click on a list view row's tick box
   void spin(int id, int delta);
   void slide(int id, int pos);
   // A key pressed where the focus is (VK_TAB, VK_RETURN, VK_ESCAPE ...), as the dialog's message loop
@@ -60,6 +61,9 @@ class WINPLAT_VISIBLE DialogSession {
   void wait_until_ended() {
     wait_until([this] { return ended(); }, "the dialog's end");
   }
+  // The user pauses: what other threads send or post to this one is served, as the dialog's loop would,
+  // for `real_ms` real milliseconds or until the dialog ends.
+  void pause(std::int64_t real_ms);
   void fire_timer(UINT_PTR timer);
   // A drag with the left button, as a user makes it in a tree: pressed on an item's label and pulled (the
   // tree's parent hears TVN_BEGINDRAG), then moved over points of a control's client area (the window holding
@@ -153,6 +157,9 @@ class WINPLAT_VISIBLE ModalDriver {
   void set_wait_limit_ms(std::int64_t limit);
   std::int64_t wait_limit_ms() const;
   void report_error(std::string error);
+  // Hears each error as it is recorded (outside the driver's lock), so that a program running with no one
+  // watching can show it at once; reset() removes it.
+  void set_error_listener(std::function<void(const std::string&)> listener);
 
   // What went wrong: dialogs or message boxes with no script, dialogs a script left open.
   std::vector<std::string> errors() const;

@@ -20,8 +20,10 @@ namespace {
 constexpr const char* kHelpFile = "jivfyk.chm";
 constexpr const char* kProductInfo = "jivfykid.dll";
 // The driver's deliverables on the driver disk, the driver file and the configuration file first.
-constexpr const char* kDriverDeliverables[] = {"jivfyk.dll",   "jivfykpui.dll", "jivfykmui.dll", "jivfyksui.dll",
-                                               "jivfykxml.dll", "jivfykcom.dll", "jivfyknet.dll"};
+// The backchannel's client libraries travel with it: a printer's first query needs them.
+constexpr const char* kDriverDeliverables[] = {"jivfyk.dll",    "jivfykpui.dll",  "jivfykmui.dll",   "jivfyksui.dll",
+                                               "jivfykxml.dll", "jivfykcom.dll",  "jivfyknet.dll",   "jivfykkmi.dll",
+                                               "jivfykulvo.dll", "jivfykux1v6.dll"};
 
 struct Platform {
   const char* disk_architecture;  // "x86" or "amd64"

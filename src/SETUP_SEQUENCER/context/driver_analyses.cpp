@@ -5,6 +5,7 @@
 #include "driver_services.h"
 #include "logging/setup_log.h"
 #include "records/package.h"
+#include "records/setup_error_codes.h"
 
 namespace {
 
@@ -63,10 +64,10 @@ bool CheckScenario(IDriverServices* drivers, const CPackage& package, std::int32
   const std::int32_t error = drivers->GetLastError();
   if (error == kDowngradeError) {
     SetupLog(log, kLogAdvanced, lines.downgrade);
-    errorCode = 15;
+    errorCode = kSetupErrorNewerDriverInstalled;
     return true;
   }
-  errorCode = 35;
+  errorCode = kSetupErrorGeneralFailure;
   SetupLog(log, kLogAdvanced, lines.failed, error);
   return false;
 }
@@ -84,10 +85,18 @@ bool CSetupContext::AnalyseUpgradeScenario() {
   }
   IDriverServices* drivers = DriverServices(m_pLogBinding, u"AnalyseUpgradeScenario::No services available");
   if (!drivers) return false;
+  std::int32_t localError = 0;
+  std::int32_t additionalError = 0;
   const bool local = CheckScenario(drivers, *m_pCurrentPackagex86, kx86, kLocalLines, m_pLogBinding,
-                                   m_eUpgradeScenariox86, m_nErrorCode);
+                                   m_eUpgradeScenariox86, localError);
   const bool additional = CheckScenario(drivers, *m_pCurrentPackagex64, kx64, kAdditionalLines, m_pLogBinding,
-                                        m_eUpgradeScenariox64, m_nErrorCode);
+                                        m_eUpgradeScenariox64, additionalError);
+  // A downgrade of either architecture is what the session must hear, whatever the other check met.
+  if (localError == kSetupErrorNewerDriverInstalled || additionalError == kSetupErrorNewerDriverInstalled) {
+    m_nErrorCode = kSetupErrorNewerDriverInstalled;
+  } else if (localError != 0 || additionalError != 0) {
+    m_nErrorCode = localError != 0 ? localError : additionalError;
+  }
   return local && additional;
 }
 

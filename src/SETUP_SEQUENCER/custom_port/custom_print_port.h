@@ -11,6 +11,7 @@
 #include "custom_port/custom_port_painting.h"
 #include "panel/wizard_panel.h"
 #include "ui/afxwin.h"
+#include "wizard/state_codes.h"
 #include "wizard/wizard_link.h"
 
 class CSetupContext;
@@ -21,11 +22,11 @@ inline constexpr UINT WM_CUSTOM_PORT_READY = 500;  // the engine refused it: bus
 
 // State codes of the dialog's protocol (written into the link's result).
 enum CustomPortState : std::int32_t {
-  kCustomPortLocal = 26,        // OK with a Local port: the answers hold the name
-  kCustomPortNetwork = 28,      // OK with a TCP/IP or LPR port: the answers hold name and address
-  kCustomPortOpened = 29,       // written by the install window just before it opens the dialog
-  kCustomPortCancelled = 30,
-  kCustomPortTypeChanged = 31,  // the answers hold the new type
+  kCustomPortLocal = kStateCustomPortNameEntered,       // OK with a Local port: the answers hold the name
+  kCustomPortNetwork = kStateCustomPortAddressEntered,  // OK with a TCP/IP or LPR port: name and address
+  kCustomPortOpened = kStateCustomPortAsked,  // written by the install window just before it opens the dialog
+  kCustomPortCancelled = kStateCustomPortDropped,
+  kCustomPortTypeChanged = kStateCustomPortTypeChanged,  // the answers hold the new type
 };
 
 class CCustomPrintPort : public CDialog {

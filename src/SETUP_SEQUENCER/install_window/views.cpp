@@ -4,6 +4,7 @@
 #include "install_window/views.h"
 
 #include "base/modules.h"
+#include "custom_port/custom_print_port.h"
 #include "install_window/install_window_ids.h"
 #include "kit/caption_drag.h"
 #include "kit/relayout.h"
@@ -36,10 +37,6 @@ constexpr int kRelayoutOrder[] = {
 // The window's size once initialised, whatever the dialog font made of the template.
 constexpr int kWindowWidth = 500;
 constexpr int kWindowHeight = 428;
-
-// The custom print port dialog is told whether the port it asked for became the chosen port.
-constexpr UINT kPortTaken = 400;
-constexpr UINT kPortNotTaken = 500;
 
 }  // namespace
 
@@ -217,9 +214,9 @@ BOOL CViews::OnNotify(WPARAM wparam, LPARAM lparam, LRESULT* result) {
 LRESULT CViews::OnWizardCommand(WPARAM pageId, LPARAM command) {
   // An open custom port dialog never outlives the step that asked for it: it ends with the wizard, and another
   // page means its port was not taken.
-  if (m_hCustomPortDialog && command == kWizardEnd) ::SendMessageW(m_hCustomPortDialog, kPortTaken, 0, 0);
+  if (m_hCustomPortDialog && command == kWizardEnd) ::SendMessageW(m_hCustomPortDialog, WM_CUSTOM_PORT_CLOSE, 0, 0);
   if (m_hCustomPortDialog && command == kWizardShowPage && static_cast<std::int32_t>(pageId) != m_nPageId) {
-    ::SendMessageW(m_hCustomPortDialog, kPortNotTaken, 0, 0);
+    ::SendMessageW(m_hCustomPortDialog, WM_CUSTOM_PORT_READY, 0, 0);
   }
   switch (command) {
     case kWizardShowPage:
@@ -275,6 +272,8 @@ void CViews::OnDescriptionChosen() {
 
 void CViews::ShowPage(std::int32_t pageId, std::int32_t /*command*/) {
   if (pageId != m_nPageId) {
+    // The sharing step that shows the page anew queues both architectures' drivers until told otherwise.
+    if (pageId == kPageSharing) m_bBothArchitectures = 1;
     const std::int32_t refresh = m_content.SetPage(pageId);
     m_nPageId = pageId;
     ApplyPage(refresh);
@@ -283,16 +282,17 @@ void CViews::ShowPage(std::int32_t pageId, std::int32_t /*command*/) {
   if (m_pFocusControl && m_pFocusControl->GetSafeHwnd()) m_pFocusControl->SetFocus();
   if (!m_pContext) return;
   const std::int32_t result = m_pnResult ? *m_pnResult : 0;
-  if (pageId == kPageDiscoveredPrinters && result == 11) ApplyPage(0);
+  if (pageId == kPageDiscoveredPrinters && result == kStateSearchAgain) ApplyPage(0);
 
   const bool portPage = pageId == kPagePortRecommendation || pageId == kPageModelPortRecommendation;
   if (!portPage) return;
-  if ((result == 26 || result == 28) && m_hCustomPortDialog) {
+  if ((result == kCustomPortLocal || result == kCustomPortNetwork) && m_hCustomPortDialog) {
     // The open custom port dialog waits for the step's verdict on its port: it always gets one, so that it
     // never stays busy; without a chosen port the port was not taken.
     const CPortRecord* port = m_pContext->m_pChosenPort;
-    const bool taken = port && !port->m_strPortName.empty() && (result == 26 || !port->m_strIpAddress.empty());
-    ::SendMessageW(m_hCustomPortDialog, taken ? kPortTaken : kPortNotTaken, 0, 0);
+    const bool taken =
+        port && !port->m_strPortName.empty() && (result == kCustomPortLocal || !port->m_strIpAddress.empty());
+    ::SendMessageW(m_hCustomPortDialog, taken ? WM_CUSTOM_PORT_CLOSE : WM_CUSTOM_PORT_READY, 0, 0);
     return;
   }
   if (m_pContext->m_eInstallationType != 2) return;
@@ -300,7 +300,7 @@ void CViews::ShowPage(std::int32_t pageId, std::int32_t /*command*/) {
     if (m_pContext->m_pSelectedModel) ShowPortChoice(0);
     return;
   }
-  if (result == 13) ShowPortChoice(0);
+  if (result == kStateModelChosen) ShowPortChoice(0);
 }
 
 void CViews::OnPaint() {

@@ -11,6 +11,7 @@
 #include "records/connected_printer.h"
 #include "records/printer_record.h"
 #include "translator/text_format.h"
+#include "wizard/state_codes.h"
 
 namespace {
 
@@ -20,17 +21,6 @@ constexpr std::int32_t kMarkConnect = 1;
 constexpr std::int32_t kMarkSetup = 2;
 constexpr std::int32_t kMarkInstall = 3;
 constexpr std::int32_t kMarkFinish = 4;
-
-// State codes the buttons answer.
-constexpr std::int32_t kStateCancel = 1;
-constexpr std::int32_t kStateNext = 2;
-constexpr std::int32_t kStateBack = 4;
-constexpr std::int32_t kStateStop = 5;
-constexpr std::int32_t kStateTypedAddress = 10;
-constexpr std::int32_t kStateRefreshAsked = 11;
-constexpr std::int32_t kStatePrinterName = 17;
-constexpr std::int32_t kStateSharedPrinterName = 18;
-constexpr std::int32_t kStateInstallAnother = 25;
 
 constexpr std::int32_t kRestartErrorCode = 1000;
 constexpr char16_t kRebootProduct[] = u"Jiv FYK";
@@ -107,7 +97,7 @@ void CViewsContentManager::ResetPage() {
 }
 
 std::int32_t CViewsContentManager::SetPage(std::int32_t pageId) {
-  if (pageId == m_nPageId) return m_pnResult && *m_pnResult == kStateRefreshAsked ? 1 : 0;
+  if (pageId == m_nPageId) return m_pnResult && *m_pnResult == kStateSearchAgain ? 1 : 0;
   m_nPageId = pageId;
   ResetPage();
   if (m_pPanel) {
@@ -338,14 +328,14 @@ void CViewsContentManager::DecideNext() {
       break;
     case kPageManualAddress:
       if (m_bRadioCheckedAtNext[kRadio1]) {
-        SetResult(kStateTypedAddress);
+        SetResult(kStateValidateTypedAddress);
         if (m_pAnswers) m_pAnswers->m_pszAddress = m_strAddress.c_str();
       }
       break;
     case kPageReadyToInstall:
     case kPageSharing: {
       const bool shared = m_nPageId == kPageSharing && m_pAnswers && m_pAnswers->m_bShare == 1;
-      SetResult(shared ? kStateSharedPrinterName : kStatePrinterName);
+      SetResult(shared ? kStatePrinterAndShareNamesEntered : kStatePrinterNameEntered);
       if (m_pAnswers) {
         m_pAnswers->m_pszPrinterName = m_strAddress.c_str();
         if (shared) m_pAnswers->m_pszShareName = m_strShareName.c_str();
@@ -369,7 +359,7 @@ void CViewsContentManager::AskRestart(CWnd* owner) {
 }
 
 void CViewsContentManager::CancelOrClose(CWnd* owner) {
-  SetResult(kStateCancel);
+  SetResult(kStateFinishNow);
   const bool finishedWork = m_nPageId >= kPageUpgradeCompleted && m_nPageId <= kPageCustomCompleted;
   if (finishedWork && m_pContext && m_pContext->m_bRebootNeeded) AskRestart(owner);
   if (m_nPageId >= kPageUpgradeCompleted && m_nPageId <= kPageInstallationCancelled) SetResult(kStateStop);

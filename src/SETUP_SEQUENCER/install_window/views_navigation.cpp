@@ -9,11 +9,6 @@ namespace {
 
 constexpr std::array<int, 3> kChoiceRadios{IDC_WIZ_CHOICE1, IDC_WIZ_CHOICE2, IDC_WIZ_CHOICE3};
 
-constexpr std::int32_t kStateBack = 4;
-constexpr std::int32_t kStateSearchAgain = 11;
-constexpr std::int32_t kStateAddressPage = 12;
-constexpr std::int32_t kStateTestPage = 23;
-
 bool ControlVisible(const CWnd& window, int control) {
   const HWND item = GetDlgItem(window.m_hWnd, control);
   return item && IsWindowVisible(item);
@@ -54,10 +49,10 @@ void CViews::OnRefreshClicked() {
 
 void CViews::OnNotInListClicked() {
   CloseRefreshTooltip();
-  AnswerFor(IDC_WIZ_NOT_IN_LIST, m_nPageId == kPageManualAddress ? kStateSearchAgain : kStateAddressPage);
+  AnswerFor(IDC_WIZ_NOT_IN_LIST, m_nPageId == kPageManualAddress ? kStateSearchAgain : kStateTypeAddressInstead);
 }
 
-void CViews::OnTestPageClicked() { AnswerFor(IDC_WIZ_TEST_PAGE, kStateTestPage); }
+void CViews::OnTestPageClicked() { AnswerFor(IDC_WIZ_TEST_PAGE, kStatePrintTestPage); }
 
 void CViews::OnHelpClicked() {
   CloseRefreshTooltip();

@@ -11,14 +11,6 @@
 
 namespace {
 
-constexpr std::int32_t kStateInstallationType = 7;
-constexpr std::int32_t kStateAddressKind = 8;
-constexpr std::int32_t kStatePrinterChosen = 9;
-constexpr std::int32_t kStateModelChosen = 13;
-constexpr std::int32_t kStateShare = 16;
-constexpr std::int32_t kStateShareOptions = 19;
-constexpr std::int32_t kStateDefaultPrinter = 24;
-
 constexpr std::int32_t kTypeExpress = 1;
 constexpr std::int32_t kTypeCustom = 2;
 constexpr std::int32_t kTypeUpgradeOnly = 3;
@@ -45,7 +37,7 @@ void CViews::ChooseInstallationType(std::int32_t type, int radio) {
     Invalidate();
   }
   if (m_pAnswers) m_pAnswers->m_eInstallationType = type;
-  AnswerFor(radio, kStateInstallationType);
+  AnswerFor(radio, kStateInstallationTypeChosen);
 }
 
 void CViews::ChooseAddressKind(std::int32_t kind) {
@@ -60,7 +52,7 @@ void CViews::ChooseAddressKind(std::int32_t kind) {
     if (m_pNext) m_pNext->EnableWindow(TRUE);
   }
   if (m_pAnswers) m_pAnswers->m_eManualAddressKind = kind;
-  AnswerFor(typed ? IDC_WIZ_CHOICE1 : IDC_WIZ_CHOICE3, kStateAddressKind);
+  AnswerFor(typed ? IDC_WIZ_CHOICE1 : IDC_WIZ_CHOICE3, kStateAddressSourceChosen);
 }
 
 void CViews::OnChoice1Clicked() {
@@ -94,7 +86,7 @@ void CViews::OnListItemChanged(NMHDR* header, LRESULT* result) {
     CConnectedPrinter* printer = EntryAt<CConnectedPrinter>(m_pContext->m_pDiscoveredPrinters, entry);
     if (!printer) return;
     m_pAnswers->m_pChosenPrinter = printer;
-    Answer(kStatePrinterChosen);
+    Answer(kStateDiscoveredPrinterChosen);
   } else if (m_nListKind == kListModels) {
     CModel* model = EntryAt<CModel>(m_pContext->m_pLocalModelList, entry);
     if (!model) return;
@@ -105,12 +97,12 @@ void CViews::OnListItemChanged(NMHDR* header, LRESULT* result) {
 
 void CViews::OnShareYesClicked() {
   if (m_pAnswers) m_pAnswers->m_bShare = 1;
-  AnswerFor(IDC_WIZ_SHARE_YES, kStateShare);
+  AnswerFor(IDC_WIZ_SHARE_YES, kStateShareChanged);
 }
 
 void CViews::OnShareNoClicked() {
   if (m_pAnswers) m_pAnswers->m_bShare = 0;
-  AnswerFor(IDC_WIZ_SHARE_NO, kStateShare);
+  AnswerFor(IDC_WIZ_SHARE_NO, kStateShareChanged);
 }
 
 void CViews::OnCheckClicked() {
@@ -122,5 +114,5 @@ void CViews::OnCheckClicked() {
     m_pAnswers->m_bBothArchitectures = static_cast<std::uint8_t>(sharingPage ? checked : 1);
     m_pAnswers->m_bDefaultPrinter = static_cast<std::uint8_t>(sharingPage ? 1 : checked);
   }
-  AnswerFor(IDC_WIZ_CHECK, sharingPage ? kStateShareOptions : kStateDefaultPrinter);
+  AnswerFor(IDC_WIZ_CHECK, sharingPage ? kStateBothArchitecturesChanged : kStateDefaultPrinterChanged);
 }

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr std::int32_t kStatePortChoice = 14;
-constexpr std::int32_t kStatePortChosen = 15;
-
 std::int32_t PrintPortCount(const CSetupContext* context) {
   return context && context->m_pPrintPorts ? context->m_pPrintPorts->GetCount() : 0;
 }
@@ -42,7 +39,7 @@ void CViews::OnRecommendedPortClicked() {
   m_ports.ShowWindow(SW_HIDE);
   m_moreLink.ShowWindow(SW_HIDE);
   if (m_pAnswers) m_pAnswers->m_nPortChoice = 1;
-  AnswerFor(IDC_WIZ_PORT_RECOMMENDED, kStatePortChoice);
+  AnswerFor(IDC_WIZ_PORT_RECOMMENDED, kStatePortChoiceSwitched);
 }
 
 void CViews::OnConnectivityClicked() {
@@ -58,7 +55,7 @@ void CViews::OnConnectivityClicked() {
     if (OffersUninstalledPort(chosen) && !chosen->m_strPortName.empty()) AddAndSelectPort(chosen->m_strPortName);
   }
   if (m_pAnswers) m_pAnswers->m_nPortChoice = 2;
-  AnswerFor(IDC_WIZ_PORT_CONNECTIVITY, kStatePortChoice);
+  AnswerFor(IDC_WIZ_PORT_CONNECTIVITY, kStatePortChoiceSwitched);
 }
 
 void CViews::OnPortSelected() {
@@ -71,7 +68,7 @@ void CViews::OnPortSelected() {
                                                           : m_pContext->m_pCustomPort;
   if (!port) return;
   if (m_pAnswers) m_pAnswers->m_pChosenPort = port;
-  Answer(kStatePortChosen);
+  Answer(kStateListedPortChosen);
 }
 
 void CViews::OnMoreClicked() {

@@ -39,8 +39,9 @@ std::span<const RelayoutRow> RelayoutTable(int mode) {
   }
 }
 
-void RelayoutControls(const std::vector<CWnd*>& windows, int mode) {
-  const std::span<const RelayoutRow> table = RelayoutTable(mode);
+void RelayoutControls(const std::vector<CWnd*>& windows, int mode) { RelayoutControls(windows, RelayoutTable(mode)); }
+
+void RelayoutControls(const std::vector<CWnd*>& windows, std::span<const RelayoutRow> table) {
   for (std::size_t i = 0; i < windows.size() && i < table.size(); ++i) {
     if (windows[i] == nullptr) continue;
     WINDOWPLACEMENT placement{};

@@ -22,3 +22,5 @@ std::span<const RelayoutRow> RelayoutTable(int mode);
 // Replaces the normal position of the i-th window's placement by row i of the mode's table; windows past the
 // table's end, and every window for a mode without a table, keep their placement.
 void RelayoutControls(const std::vector<CWnd*>& windows, int mode);
+// The same with a window's own table.
+void RelayoutControls(const std::vector<CWnd*>& windows, std::span<const RelayoutRow> table);

@@ -6,14 +6,11 @@
 #include "records/model.h"
 #include "records/package.h"
 #include "records/service_access.h"
+#include "records/version_order.h"
 
 namespace {
 
 constexpr std::int32_t kDriverNotDeleted = 7;  // the driver services' number for a driver that stays
-
-bool SameVersion(const VersionRecord& a, const VersionRecord& b) {
-  return a.major == b.major && a.minor == b.minor && a.build == b.build && a.revision == b.revision;
-}
 
 }  // namespace
 

@@ -6,7 +6,12 @@
 
 enum SetupErrorCode : std::int32_t {
   kSetupErrorNone = 0,
+  kSetupErrorUnsupportedPlatform = 10,
+  kSetupErrorNotAdministrator = 11,
+  kSetupErrorSpoolerStopped = 12,
   kSetupErrorPackageCorrupted = 13,
+  kSetupErrorRemotePrinter = 14,
+  kSetupErrorNewerDriverInstalled = 15,
   kSetupErrorPrinterNameCharacters = 16,
   kSetupErrorShareNameCharacters = 17,
   kSetupErrorPrinterNameExists = 18,

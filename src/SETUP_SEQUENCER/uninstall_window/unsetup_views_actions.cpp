@@ -12,12 +12,6 @@
 
 namespace {
 
-// State codes the window answers.
-constexpr std::int32_t kStateCancel = 1;
-constexpr std::int32_t kStateNext = 2;
-constexpr std::int32_t kStateBack = 4;
-constexpr std::int32_t kStateStop = 5;
-
 // The removal result that tells everything of the product went.
 constexpr std::int32_t kEverythingRemoved = 2;
 constexpr char16_t kRebootProduct[] = u"Jiv FYK";
@@ -94,7 +88,7 @@ void CUnsetupViews::OnNextClicked() {
 void CUnsetupViews::OnBackClicked() { Answer(kStateBack); }
 
 void CUnsetupViews::OnCancelClicked() {
-  std::int32_t state = kStateCancel;
+  std::int32_t state = kStateFinishNow;
   switch (m_content.m_nPageId) {
     case kPageRemovalProgress:
       // The button reads Next there.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ui/afxwin.h"
+#include "wizard/state_codes.h"
 #include "wizard/wizard_link.h"
 
 class CWizardWindow : public CDialog {

@@ -61,9 +61,14 @@ VersionRecord CDriverServices::DriverFolderVersion() {
 
 std::int32_t CDriverServices::CheckUpgradeScenario(const WCHAR* infPath, std::int32_t architecture) {
   if (architecture == 0) return kNoInstallation;
+  // Each check answers for itself: a downgrade an earlier check found is not this one's.
+  lastError_ = kDriverNoError;
   return AnswerUnlessOutOfMemory(lastError_, [&]() -> std::int32_t {
     const auto packageVersions = CollectPackageVersions(infPath, architecture);
-    if (!packageVersions) return kNoInstallation;
+    if (!packageVersions) {
+      lastError_ = kDriverPackageFailed;
+      return kNoInstallation;
+    }
     const auto systemArchitecture = SystemArchitecture();
     if (!systemArchitecture) return kNoInstallation;
     const auto installedVersions = InstalledVersions(infPath, architecture, *systemArchitecture);

@@ -271,13 +271,19 @@ TEST_F(DriverServicesTest, UpgradeScenarioComparesThePackageWithTheDriversItRepl
       ASSERT_NE(printer, nullptr);
       ClosePrinter(printer);
     }
-    if (c.newerInFolder) ASSERT_EQ(Install(Package(c.newerInFolder), kCw3600, kX64), 1);
+    if (c.newerInFolder) {
+      ASSERT_EQ(Install(Package(c.newerInFolder), kCw3600, kX64), 1);
+    }
     const std::u16string inf = Package(c.package);
-    if (c.architecture == kX86) ASSERT_EQ(Install(inf, kTw2100, kX86), 1) << "the same version on the x86 side";
+    if (c.architecture == kX86) {
+      ASSERT_EQ(Install(inf, kTw2100, kX86), 1) << "the same version on the x86 side";
+    }
     CDriverServices services;
     EXPECT_EQ(services.CheckUpgradeScenario(inf.c_str(), c.architecture), c.answer);
     EXPECT_EQ(services.GetLastError(), c.error);
   }
+  EXPECT_EQ(services_.CheckUpgradeScenario(u"C:\\packages\\gone\\oemsetup.inf", kX64), 0);
+  EXPECT_EQ(services_.GetLastError(), kDriverPackageFailed) << "an unreadable package, whatever was found before";
   EXPECT_EQ(services_.GetInstalledDrivers(nullptr, kX64), nullptr);
   EXPECT_EQ(services_.CheckUpgradeScenario(Package("x64_12580").c_str(), 0), 0);
   EXPECT_EQ(services_.GetLastError(), kDriverMissingArgument) << "architecture 0 leaves the last error as it was";

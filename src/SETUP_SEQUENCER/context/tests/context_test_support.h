@@ -15,6 +15,7 @@
 #include "base/winplat.h"
 #include "context/setup_context.h"
 #include "driver_services.h"
+#include "registry/registry.h"
 #include "spooler/winspool.h"
 #include "testing/setup_machine.h"
 #include "testing/test_printers.h"
@@ -25,6 +26,21 @@ inline constexpr std::int32_t kx86 = 1;
 inline constexpr std::int32_t kx64 = 2;
 inline constexpr std::int32_t kInstallation = 1;
 inline constexpr std::int32_t kRemoval = 2;
+
+// Printer connections as the print providers keep them: server, printer, and the driver in "DsSpooler".
+inline void WriteConnection(const std::u16string& server, const std::u16string& printer,
+                            const std::u16string& driver) {
+  const std::u16string path =
+      u"SOFTWARE\\MICROSOFT\\Windows NT\\CurrentVersion\\Print\\Providers\\LanMan Print Services\\Servers\\" + server +
+      u"\\Printers\\" + printer + u"\\DsSpooler";
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExW(key, u"driverName", 0, REG_SZ, reinterpret_cast<const BYTE*>(driver.c_str()),
+                           static_cast<DWORD>((driver.size() + 1) * sizeof(WCHAR))),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+}
 
 class ContextTest : public velnor_test::SetupMachineTest {
  protected:

@@ -79,6 +79,17 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+TEST_F(ContextTest, ADowngradeIsHeardWhenTheOtherArchitecturesCheckFails) {
+  SetSystem(kx64);
+  const auto context = MakeContext(PackageInf("x86_older"), u"C:\\packages\\gone\\oemsetup.inf");
+  InstallDriver(PackageInf("x86"), kTw2100, kx86);
+  EXPECT_FALSE(context->AnalyseUpgradeScenario());
+  EXPECT_EQ(context->m_eUpgradeScenariox86, 0);
+  EXPECT_EQ(context->m_eUpgradeScenariox64, 0);
+  EXPECT_EQ(context->m_nErrorCode, 15);
+  EXPECT_TRUE(Logged(u"ISetupServices::CheckUpgradeScenario [ADDITIONAL] FAILED with error:8"));
+}
+
 TEST_F(ContextTest, AnalyseUpgradeScenarioNeedsBothInputPackages) {
   // One session at a time: each context is gone before the next is made.
   EXPECT_FALSE(MakeContext(u"", PackageInf(velnor_test::kPackagex64))->AnalyseUpgradeScenario());

@@ -63,7 +63,9 @@ TEST_F(ContextTest, AnalyseInputPackageChoosesLocalAndAdditionalPackages) {
     ASSERT_TRUE(context->AcquireSystemInfo());
     context->m_eSetupMode = c.mode;
     EXPECT_EQ(context->AnalyseInputPackage(), c.answer);
-    if (c.line) EXPECT_TRUE(Logged(c.line));
+    if (c.line) {
+      EXPECT_TRUE(Logged(c.line));
+    }
     const auto package = [&](Pick pick) {
       return pick == kInputx86   ? context->m_pCurrentPackagex86
              : pick == kInputx64 ? context->m_pCurrentPackagex64

@@ -27,20 +27,6 @@ class InstalledTest : public ContextTest {
   std::unique_ptr<CSetupContext> context_;
 };
 
-// Printer connections as the print providers keep them: server, printer, and the driver in "DsSpooler".
-void WriteConnection(const std::u16string& server, const std::u16string& printer, const std::u16string& driver) {
-  const std::u16string path =
-      u"SOFTWARE\\MICROSOFT\\Windows NT\\CurrentVersion\\Print\\Providers\\LanMan Print Services\\Servers\\" + server +
-      u"\\Printers\\" + printer + u"\\DsSpooler";
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueExW(key, u"driverName", 0, REG_SZ, reinterpret_cast<const BYTE*>(driver.c_str()),
-                           static_cast<DWORD>((driver.size() + 1) * sizeof(WCHAR))),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
-}
-
 TEST_F(InstalledTest, PublishedPackagesOfTheFamilyAreListed) {
   EXPECT_TRUE(context_->AcquireInstalledPackages());
   EXPECT_EQ(context_->m_pInstalledPackages->GetCount(), 0);

@@ -69,8 +69,8 @@ class TestEntriesTest : public velnor_test::SetupMachineTest {
   TestRegionalSettingsDialogFunction testRegionalSettings_ = nullptr;
 };
 
-TEST_F(TestEntriesTest, TheLibraryExportsOnlyTheTestEntries) {
-  for (const char* hidden : {"GetClass", "ShowWizardPage", "_Z14ShowWizardPageR11CWizardLinkib", "BuildTestContext",
+TEST_F(TestEntriesTest, TheLibraryHidesItsInternals) {
+  for (const char* hidden : {"ShowWizardPage", "_Z14ShowWizardPageR11CWizardLinkib", "BuildTestContext",
                              "_Z16BuildTestContextv", "_Z26TestRegionalSettingsDialogii"}) {
     EXPECT_EQ(GetProcAddress(module_, hidden), nullptr) << hidden;
   }

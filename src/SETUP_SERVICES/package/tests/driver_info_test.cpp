@@ -10,9 +10,9 @@ namespace {
 
 using package_tests::PackageTest;
 
-constexpr const char16_t* kDriverFiles[] = {u"jivfyk.dll",    u"jivfykpui.dll", u"jivfykmui.dll",
-                                            u"jivfyksui.dll", u"jivfykxml.dll", u"jivfykcom.dll",
-                                            u"jivfyknet.dll", u"jivfykid.dll",  u"colour_model.def"};
+constexpr const char16_t* kDriverFiles[] = {
+    u"jivfyk.dll",    u"jivfykpui.dll",  u"jivfykmui.dll",   u"jivfyksui.dll", u"jivfykxml.dll",   u"jivfykcom.dll",
+    u"jivfyknet.dll", u"jivfykkmi.dll",  u"jivfykulvo.dll",  u"jivfykux1v6.dll", u"jivfykid.dll", u"colour_model.def"};
 
 // The paths a model of the built packages copies: the driver disk's files, the languages, the help file.
 std::vector<std::u16string> PackageFiles(const std::u16string& driverFolder) {
@@ -121,7 +121,9 @@ TEST_F(PackageTest, DescribesTheDriverOfAModel) {
     EXPECT_EQ(DependentFiles(info.pDependentFiles),
               std::vector<std::u16string>({folder + u"\\jivfykmui.dll", folder + u"\\jivfyksui.dll",
                                            folder + u"\\jivfykxml.dll", folder + u"\\jivfykcom.dll",
-                                           folder + u"\\jivfyknet.dll", folder + u"\\jivfykid.dll",
+                                           folder + u"\\jivfyknet.dll", folder + u"\\jivfykkmi.dll",
+                                           folder + u"\\jivfykulvo.dll", folder + u"\\jivfykux1v6.dll",
+                                           folder + u"\\jivfykid.dll",
                                            folder + u"\\lang\\jivfyklen.dll"}));
     EXPECT_EQ(info.pMonitorName, nullptr);
     EXPECT_EQ(info.pDefaultDataType, nullptr);

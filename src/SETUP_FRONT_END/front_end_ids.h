@@ -1,0 +1,23 @@
+#pragma once
+// Resource ids of the setup program: the welcome dialog and its controls, its pictures, the balloon template
+// and the names of the languages.
+
+#define IDD_FRONT_END_VIEW 102
+#define IDD_FRONT_END_BALLOON 199
+
+#define IDC_FRONT_END_DRIVER_ONLY 1006
+#define IDC_FRONT_END_START 1008
+#define IDC_FRONT_END_LANGUAGE 1009
+#define IDC_FRONT_END_WEB_LINK 1021
+#define IDC_FRONT_END_WELCOME 1022
+#define IDC_FRONT_END_COPYRIGHT 1024
+#define IDC_FRONT_END_LANGUAGE_LABEL 1025
+#define IDC_FRONT_END_REMOVAL_COPYRIGHT 1026
+#define IDC_FRONT_END_REMOVAL_TEXT 1027
+#define IDC_FRONT_END_REMOVAL_ICON 1028
+
+#define IDB_FRONT_END_INSTALL_BANNER 281
+#define IDB_FRONT_END_REMOVAL_BANNER 291
+#define IDI_FRONT_END_INSTALL 253
+#define IDI_FRONT_END_REMOVAL 296
+#define IDI_FRONT_END_REMOVAL_MARK 315

@@ -1,0 +1,92 @@
+// The express installation through the wizard of the setup program, run as its own process: the printer the
+// discovery finds is set up on the port the setup recommends, the setup registers itself, and a page printed
+// afterwards reaches the new printer's spool file.
+
+#include <algorithm>
+
+#include "setup_session.h"
+
+namespace setup_session {
+namespace {
+
+namespace fs = std::filesystem;
+
+using ExpressInstallationTest = SetupSessionTest;
+
+bool Holds(const std::vector<std::u16string>& names, const std::u16string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// A value of the product's state key naming one of the published INF files (file names are case-blind).
+void ExpectPublishedInf(const std::optional<std::u16string>& path, const std::vector<std::u16string>& published) {
+  ASSERT_TRUE(path.has_value());
+  const std::size_t name = path->rfind(u'\\');
+  ASSERT_NE(name, std::u16string::npos);
+  const std::u16string file = winplat::fold_case(path->substr(name + 1));
+  EXPECT_TRUE(std::any_of(published.begin(), published.end(),
+                          [&](const std::u16string& inf) { return winplat::fold_case(inf) == file; }))
+      << winplat::to_utf8(*path);
+}
+
+TEST_F(ExpressInstallationTest, TheDiscoveredPrinterIsSetUpAndTheSetupRegistered) {
+  InstallWithTheWizard();
+  if (HasFatalFailure()) return;
+
+  const std::vector<std::u16string> published = PublishedInfs();
+  EXPECT_EQ(published.size(), 2u) << "the x86 and the x64 package";
+  for (const char16_t* environment : {u"Windows x64", u"Windows NT x86"}) {
+    EXPECT_TRUE(Holds(Drivers(environment), kPrinterModel)) << winplat::to_utf8(environment);
+  }
+  for (const char16_t* folder : {kX64DriverFolder, kX86DriverFolder}) {
+    for (const char16_t* file : {u"\\jivfyk.dll", u"\\jivfykpui.dll", u"\\jivfykmui.dll", u"\\jivfykid.dll"}) {
+      EXPECT_TRUE(WindowsFileExists(std::u16string(folder) + file)) << winplat::to_utf8(std::u16string(folder) + file);
+    }
+  }
+
+  const std::u16string printer = Printers().front();
+  const std::optional<PrinterState> state = Printer(printer);
+  ASSERT_TRUE(state.has_value());
+  EXPECT_EQ(state->driver, kPrinterModel);
+  EXPECT_TRUE(Holds(Ports(), state->port)) << "the recommended port was created";
+  EXPECT_NE(state->port, u"FILE:");
+  EXPECT_EQ(state->comment, u"") << "the tags are cleared right after the printer was added";
+  EXPECT_EQ(state->location, u"");
+  EXPECT_TRUE(PrinterHasData(printer, u"Language")) << "the driver stored the language";
+
+  EXPECT_EQ(RegistryNumber(ProductStateKey(), u"LG"), 18u) << "the session's language, English (US)";
+  ExpectPublishedInf(RegistryText(ProductStateKey(), u"Px86"), published);
+  ExpectPublishedInf(RegistryText(ProductStateKey(), u"Px64"), published);
+  EXPECT_NE(RegistryText(ProductStateKey(), u"Px86"), RegistryText(ProductStateKey(), u"Px64"));
+
+  const std::u16string copy = SetupCopyFolder();
+  EXPECT_EQ(RegistryText(UninstallKey(), u"UninstallString"), u"\"" + copy + u"\\Dorvan.exe\" /cmd \"-Gr\"");
+  EXPECT_EQ(RegistryText(UninstallKey(), u"DisplayName"), u"Jiv FYK");
+  for (const char16_t* file : {u"\\Dorvan.exe", u"\\Velnor.dll", u"\\Pellam.dll", u"\\x86\\oemsetup.inf",
+                               u"\\x64\\oemsetup.inf"}) {
+    EXPECT_TRUE(WindowsFileExists(copy + file)) << winplat::to_utf8(copy + file);
+  }
+  EXPECT_TRUE(WindowsFileExists(ShortcutFolder() + u"\\Un-install.lnk"));
+  EXPECT_TRUE(WindowsFileExists(ShortcutFolder() + u"\\user manual.pdf.lnk"));
+
+  const std::vector<fs::path> spooled = PrintAPage(printer);
+  ASSERT_EQ(spooled.size(), 1u);
+  std::error_code ec;
+  EXPECT_GT(fs::file_size(spooled.front(), ec), 0u) << "the page reached the new printer's spool file";
+}
+
+TEST_F(ExpressInstallationTest, APrinterOfTheModelListIsSetUpWhenNoneIsOnTheNetwork) {
+  ASSERT_EQ(RunProgram(kSetupProgram, SetupArguments(u"-i"), Script("express_model_list.script")),
+            kCommandLineAccepted);
+
+  EXPECT_TRUE(Logged(u"Installation session ended successfully - Registering Setup"));
+  const std::vector<std::u16string> printers = Printers();
+  ASSERT_EQ(printers.size(), 1u);
+  const std::optional<PrinterState> state = Printer(printers.front());
+  ASSERT_TRUE(state.has_value());
+  EXPECT_TRUE(Holds(Ports(), state->port)) << "the recommended port exists";
+  EXPECT_EQ(PublishedInfs().size(), 2u);
+  EXPECT_EQ(PrintAPage(printers.front()).size(), 1u);
+}
+
+}  // namespace
+}  // namespace setup_session

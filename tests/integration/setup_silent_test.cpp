@@ -1,0 +1,50 @@
+// Unattended sessions of the setup program: a silent installation publishes the driver packages and sets up
+// nothing else; a silent removal takes the product's printers, drivers and packages and leaves the
+// registration of the setup alone.
+
+#include "setup_session.h"
+
+namespace setup_session {
+namespace {
+
+using SilentSessionTest = SetupSessionTest;
+
+TEST_F(SilentSessionTest, ASilentInstallationPublishesThePackagesAndNothingElse) {
+  ASSERT_EQ(RunProgram(kSetupProgram, SetupArguments(u"-u"), ""), kCommandLineAccepted);
+
+  EXPECT_EQ(PublishedInfs().size(), 2u) << "the x86 and the x64 package";
+  EXPECT_TRUE(Printers().empty());
+  EXPECT_TRUE(Drivers(u"Windows x64").empty());
+  EXPECT_TRUE(Drivers(u"Windows NT x86").empty());
+  EXPECT_FALSE(RegistryKeyExists(UninstallKey())) << "a silent session never registers the setup";
+  EXPECT_FALSE(RegistryKeyExists(ProductStateKey()));
+  EXPECT_FALSE(WindowsFileExists(SetupCopyFolder()));
+  EXPECT_TRUE(Logged(u"Silent mode activated"));
+  EXPECT_TRUE(Logged(u"Input command line is :-u"));
+  EXPECT_TRUE(Logged(u"Installation session ended successfully"));
+  EXPECT_FALSE(Logged(u"Installation session ended on error"));
+}
+
+TEST_F(SilentSessionTest, ASilentRemovalTakesTheProductAwayAndKeepsTheUninstallEntry) {
+  InstallWithTheWizard();
+  if (HasFatalFailure()) return;
+  // As the removal from the uninstall entry does, the session names the packages the installation published.
+  const std::optional<std::u16string> x86 = RegistryText(ProductStateKey(), u"Px86");
+  const std::optional<std::u16string> x64 = RegistryText(ProductStateKey(), u"Px64");
+  ASSERT_TRUE(x86 && x64);
+  ClearLog();
+
+  const std::u16string arguments = u"/cmd \"-r\" /res \"C:\\Setup\" /x86 \"" + *x86 + u"\" /x64 \"" + *x64 + u"\"";
+  ASSERT_EQ(RunProgram(kSetupProgram, arguments, ""), kCommandLineAccepted);
+
+  EXPECT_TRUE(Printers().empty());
+  EXPECT_TRUE(Drivers(u"Windows x64").empty());
+  EXPECT_TRUE(Drivers(u"Windows NT x86").empty());
+  EXPECT_TRUE(PublishedInfs().empty()) << "nothing of the product is left, so its packages go too\n" << LogText();
+  EXPECT_TRUE(RegistryKeyExists(UninstallKey())) << "a silent session never unregisters the setup";
+  EXPECT_TRUE(WindowsFileExists(SetupCopyFolder() + u"\\Dorvan.exe"));
+  EXPECT_TRUE(Logged(u"Un-installation session ended successfully"));
+}
+
+}  // namespace
+}  // namespace setup_session
