@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "base/no_desktop.h"
+#include "base/resources.h"
 #include "base/trace.h"
 #include "base/winplat.h"
 #include "ui/commctrl.h"
@@ -686,6 +687,15 @@ void DialogSession::wait_until(const std::function<bool()>& condition, const std
     // Short slices, as the condition may also change on another thread.
     wait_for_messages(std::min<std::int64_t>(left.count(), 20));
   }
+}
+
+bool DialogSession::shows_wait_cursor() const {
+  // The cursor the dialog sets when the mouse rests on it; the one before comes back.
+  const HCURSOR before = GetCursor();
+  SendMessageW(dialog_, WM_SETCURSOR, reinterpret_cast<WPARAM>(dialog_), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  const bool waiting = GetCursor() == LoadCursorW(nullptr, IDC_WAIT);
+  SetCursor(before);
+  return waiting;
 }
 
 void DialogSession::pause(std::int64_t real_ms) {

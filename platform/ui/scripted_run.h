@@ -46,6 +46,7 @@ enum class ScriptAction {
   wait_checked,
   wait_text,
   wait_contains,
+  wait_ready,
   click,
   type,
   choose,

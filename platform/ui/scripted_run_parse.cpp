@@ -77,7 +77,7 @@ std::optional<int> milliseconds_of(const Token& token) {
 }
 
 // What follows a step's word.
-enum class Shape { control, control_text, control_index, control_optional_row, key, milliseconds };
+enum class Shape { nothing, control, control_text, control_index, control_optional_row, key, milliseconds };
 
 struct StepForm {
   std::string_view words;
@@ -92,6 +92,7 @@ constexpr StepForm kStepForms[] = {
     {"wait checked", ScriptAction::wait_checked, Shape::control_optional_row},
     {"wait text", ScriptAction::wait_text, Shape::control_text},
     {"wait contains", ScriptAction::wait_contains, Shape::control_text},
+    {"wait ready", ScriptAction::wait_ready, Shape::nothing},
     {"click", ScriptAction::click, Shape::control},
     {"type", ScriptAction::type, Shape::control_text},
     {"choose", ScriptAction::choose, Shape::control_index},
@@ -104,6 +105,8 @@ constexpr StepForm kStepForms[] = {
 
 const char* shape_usage(Shape shape) {
   switch (shape) {
+    case Shape::nothing:
+      return "nothing";
     case Shape::control:
       return "a control id";
     case Shape::control_text:
@@ -144,6 +147,10 @@ std::optional<ScriptStep> fill_step(const StepForm& form, const Tokens& argument
     }
     return std::nullopt;
   }
+  if (form.shape == Shape::nothing) {
+    if (!arguments.empty()) return std::nullopt;
+    return step;
+  }
   if (form.shape == Shape::milliseconds) {
     const auto milliseconds = arguments.size() == 1 ? milliseconds_of(arguments[0]) : std::nullopt;
     if (!milliseconds) return std::nullopt;
@@ -169,6 +176,7 @@ std::optional<ScriptStep> fill_step(const StepForm& form, const Tokens& argument
       step.index = small_number_of(arguments[1]);
       if (!step.index) return std::nullopt;
       return step;
+    case Shape::nothing:
     case Shape::key:
     case Shape::milliseconds:
       break;

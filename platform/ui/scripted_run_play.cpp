@@ -111,6 +111,14 @@ void perform(DialogSession& session, const ScriptStep& step) {
           },
           describe_wait(step));
       return;
+    case ScriptAction::wait_ready:
+      session.wait_until(
+          [&] {
+            if (session.ended()) throw std::runtime_error("the dialog ended while waiting");
+            return !session.shows_wait_cursor();
+          },
+          "the dialog ready for input (no wait cursor)");
+      return;
     case ScriptAction::click:
       session.click(step.control);
       return;

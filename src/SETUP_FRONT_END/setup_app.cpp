@@ -6,22 +6,9 @@
 #include "base/modules.h"
 #include "base/process.h"
 #include "command_line.h"
+#include "kit/program_folder.h"
 #include "library_path.h"
 #include "setup_languages.h"
-
-namespace {
-
-// The folder of the program's file with its closing backslash; empty when the path cannot be read.
-std::u16string ProgramFolder() {
-  WCHAR path[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return {};
-  std::u16string folder(path, length);
-  const std::size_t backslash = folder.rfind(u'\\');
-  return backslash == std::u16string::npos ? std::u16string() : folder.substr(0, backslash + 1);
-}
-
-}  // namespace
 
 CSetupApp::CSetupApp() { StartUp(GetCommandLineW(), ProgramFolder()); }
 

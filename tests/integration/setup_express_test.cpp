@@ -52,6 +52,11 @@ TEST_F(ExpressInstallationTest, TheDiscoveredPrinterIsSetUpAndTheSetupRegistered
   EXPECT_EQ(state->comment, u"") << "the tags are cleared right after the printer was added";
   EXPECT_EQ(state->location, u"");
   EXPECT_TRUE(PrinterHasData(printer, u"Language")) << "the driver stored the language";
+  EXPECT_EQ(PrinterDataText(printer, u"DF5A4"), winplat::from_utf8(kPrinterHost))
+      << "the driver stored the host the setup named, which its first query reached";
+  const std::vector<std::string> asked = ControllerOperations();
+  EXPECT_EQ(asked.empty() ? std::string() : asked.front(), "login")
+      << "the query logged in at the printer's controller";
 
   EXPECT_EQ(RegistryNumber(ProductStateKey(), u"LG"), 18u) << "the session's language, English (US)";
   ExpectPublishedInf(RegistryText(ProductStateKey(), u"Px86"), published);

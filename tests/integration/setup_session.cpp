@@ -1,6 +1,7 @@
 #include "setup_session.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -12,6 +13,8 @@
 #include "base/version.h"
 #include "base/winplat.h"
 #include "com/shlobj.h"
+#include "controller_answers.h"
+#include "controller_peer.h"
 #include "discovery_responder.h"
 #include "net/network_seams.h"
 #include "registry/registry.h"
@@ -44,14 +47,29 @@ std::vector<std::u16string> EnumerateNames(const std::function<BOOL(BYTE*, DWORD
 
 std::u16string Text(LPCWSTR text) { return text ? std::u16string(text) : std::u16string(); }
 
+// The printer's controller as it answers over the web service: with the model of the printer type that the
+// installed driver's definition names, so that the driver's first query finds the printer it expects.
+ulvo::client::testing::ControllerScenario ControllerOfTheInstalledModel() {
+  backchannel_test::ControllerAnswers answers;
+  answers.model = "CW3600";
+  ulvo::client::testing::ControllerScenario scenario;
+  scenario.status = answers.Status();
+  scenario.configuration = answers.Configuration();
+  return scenario;
+}
+
 }  // namespace
 
 // The printer the discovery finds: the responder answering for its model from its loopback address, which the
-// hosts map names.
+// hosts map names, and its controller's web service on port 80, which the driver queries once the printer is
+// set up.
 struct SetupSessionTest::Network {
   explicit Network(const fs::path& folder)
-      : responder(folder, {{kPrinterAddress, tervo_test::ReplyText("TW2100", "7.1.0.3", "ULVO_BC")}}, true) {}
+      : responder(folder, {{kPrinterAddress, tervo_test::ReplyText("TW2100", "7.1.0.3", "ULVO_BC")}}, true),
+        controller(ControllerOfTheInstalledModel()) {}
+
   tervo_test::DiscoveryResponder responder;
+  ulvo::client::testing::ControllerPeer controller;
 };
 
 SetupSessionTest::SetupSessionTest() {
@@ -112,6 +130,11 @@ std::optional<std::uint32_t> SetupSessionTest::RunProgram(const std::u16string& 
 void SetupSessionTest::PlacePrinterOnTheNetwork() {
   winplat::seams::map_host(kPrinterHost, {kPrinterAddress});
   network_ = std::make_unique<Network>(root() / "network");
+  EXPECT_EQ(network_->controller.failure(), "") << "the printer's controller listens";
+}
+
+std::vector<std::string> SetupSessionTest::ControllerOperations() const {
+  return network_ ? network_->controller.operations() : std::vector<std::string>();
 }
 
 std::string SetupSessionTest::Script(const char* name) {
@@ -205,16 +228,34 @@ std::optional<PrinterState> SetupSessionTest::Printer(const std::u16string& name
   return state;
 }
 
-bool SetupSessionTest::PrinterHasData(const std::u16string& printer, const char16_t* value) {
+std::optional<std::vector<BYTE>> SetupSessionTest::PrinterData(const std::u16string& printer,
+                                                                const char16_t* value) {
   std::u16string name = printer;
   std::u16string valueName = value;
   HANDLE opened = nullptr;
-  if (!OpenPrinterW(name.data(), &opened, nullptr)) return false;
+  if (!OpenPrinterW(name.data(), &opened, nullptr)) return std::nullopt;
   DWORD type = 0;
   DWORD needed = 0;
-  const DWORD read = GetPrinterDataW(opened, valueName.data(), &type, nullptr, 0, &needed);
+  GetPrinterDataW(opened, valueName.data(), &type, nullptr, 0, &needed);
+  std::vector<BYTE> bytes(needed);
+  const DWORD read = GetPrinterDataW(opened, valueName.data(), &type, bytes.data(), needed, &needed);
   ClosePrinter(opened);
-  return (read == ERROR_SUCCESS || read == ERROR_MORE_DATA) && needed > 0;
+  if (read != ERROR_SUCCESS) return std::nullopt;
+  return bytes;
+}
+
+bool SetupSessionTest::PrinterHasData(const std::u16string& printer, const char16_t* value) {
+  const std::optional<std::vector<BYTE>> bytes = PrinterData(printer, value);
+  return bytes && !bytes->empty();
+}
+
+std::optional<std::u16string> SetupSessionTest::PrinterDataText(const std::u16string& printer,
+                                                                 const char16_t* value) {
+  const std::optional<std::vector<BYTE>> bytes = PrinterData(printer, value);
+  if (!bytes) return std::nullopt;
+  std::u16string text(bytes->size() / sizeof(char16_t), u'\0');
+  std::memcpy(text.data(), bytes->data(), text.size() * sizeof(char16_t));
+  return text.substr(0, text.find(u'\0'));
 }
 
 std::optional<std::u16string> SetupSessionTest::RegistryText(const std::u16string& key, const char16_t* value) {

@@ -52,8 +52,11 @@ class SetupSessionTest : public velnor_test::SetupMachineTest {
   std::optional<std::uint32_t> RunProgram(const std::u16string& program, const std::u16string& arguments,
                                           const std::string& script);
 
-  // The printer answers the discovery from now on.
+  // The printer answers the discovery, and its controller the web service's queries, from now on.
   void PlacePrinterOnTheNetwork();
+  // The operations the printer's controller was asked for, in order ("login", ...); none before the printer
+  // is on the network.
+  std::vector<std::string> ControllerOperations() const;
 
   // A scripted-run file of the tests' setup_scripts folder.
   static std::string Script(const char* name);
@@ -71,6 +74,8 @@ class SetupSessionTest : public velnor_test::SetupMachineTest {
   static std::vector<std::u16string> Ports();
   static std::optional<PrinterState> Printer(const std::u16string& name);
   static bool PrinterHasData(const std::u16string& printer, const char16_t* value);
+  // A printer data value holding text, up to its terminator; nothing when the printer has no such value.
+  static std::optional<std::u16string> PrinterDataText(const std::u16string& printer, const char16_t* value);
   static std::optional<std::u16string> RegistryText(const std::u16string& key, const char16_t* value);
   static std::optional<DWORD> RegistryNumber(const std::u16string& key, const char16_t* value);
   static bool RegistryKeyExists(const std::u16string& key);
@@ -87,6 +92,9 @@ class SetupSessionTest : public velnor_test::SetupMachineTest {
   static std::string LogText();
 
  private:
+  // A printer data value's bytes; nothing when the printer or the value is missing.
+  static std::optional<std::vector<BYTE>> PrinterData(const std::u16string& printer, const char16_t* value);
+
   struct Network;
   std::unique_ptr<Network> network_;
 };

@@ -28,6 +28,7 @@ void CUIInstallStep::Run() {
   BindInstallRecords();
 
   const bool done = [&] {
+    // The first failing action stops the installation, so that its error is the one the failure page shows.
     if (!PackageAction(m_pContext->m_pCurrentPackagex86) || !PackageAction(m_pContext->m_pCurrentPackagex64)) {
       return false;
     }

@@ -87,6 +87,7 @@ class CUninstallStep : public CInstallStep {
   // Always OnSuccess, which turns into OnFailure when a removal failed.
   void Report() override;
   void OnSuccess() override;
+  // The kept error dialog, not the install step's dialog for the moment.
   void ShowError() override;
 
  protected:

@@ -80,7 +80,6 @@ CViews::CViews() : CWizardWindow(IDD_INSTALL_WIZARD) {
   m_hModule = SetupResourceModule();
   m_panel.m_hModule = m_hModule;
   m_hHandCursor = LoadCursorW(nullptr, IDC_HAND);
-  m_hWaitCursor = LoadCursorW(nullptr, IDC_WAIT);
   m_hIcon = LoadIconW(m_hModule, MAKEINTRESOURCEW(IDI_INSTALL_WIZARD));
 }
 

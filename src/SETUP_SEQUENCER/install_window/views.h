@@ -152,7 +152,6 @@ class CViews : public CWizardWindow {
   std::vector<HWND> m_bodyControls;
   CBrush m_greyBrush;
   HCURSOR m_hHandCursor = nullptr;
-  HCURSOR m_hWaitCursor = nullptr;
   HICON m_hIcon = nullptr;
   CImageList m_images;
 

@@ -100,10 +100,6 @@ BOOL CViews::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
     ::SetCursor(m_hHandCursor);
     return TRUE;
   }
-  if (IsBusy()) {
-    ::SetCursor(m_hWaitCursor);
-    return TRUE;
-  }
   return CWizardWindow::OnSetCursor(window, hitTest, message);
 }
 

@@ -133,14 +133,13 @@ bool CSystemDiagnosisStep::CheckPackageIntegrity() {
 bool CSystemDiagnosisStep::CheckPointAndPrint() {
   Log(kLogAlways, u"Diagnosis step 5 \u2013 Point and Print detection");
   BindRecords<CPrinterRecord>();
-  const bool acquired = m_pContext->AcquireInstalledPrinters();
-  // What was listed still counts when part of the listing failed.
+  // A listing that failed does not stop the diagnosis; what was listed still counts.
+  if (!m_pContext->AcquireInstalledPrinters()) m_pContext->m_nErrorCode = kSetupErrorGeneralFailure;
   const CPrinterRecordList* printers = m_pContext->m_pInstalledPrinters;
   if (printers && std::ranges::any_of(*printers, [](const CPrinterRecord& printer) { return printer.m_bConnection; })) {
     return Passes(false, kSetupErrorRemotePrinter);
   }
-  // Without the whole list nothing is known against the installation: it goes on.
-  m_pContext->m_nErrorCode = acquired ? 0 : kSetupErrorGeneralFailure;
+  m_pContext->m_nErrorCode = kSetupErrorNone;
   return true;
 }
 

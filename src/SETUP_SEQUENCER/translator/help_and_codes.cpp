@@ -5,6 +5,7 @@
 
 #include "base/files.h"
 #include "base/modules.h"
+#include "kit/program_folder.h"
 #include "translator/translator.h"
 #include "ui/htmlhelp.h"
 
@@ -25,17 +26,6 @@ constexpr char16_t kHelpFilePrefix[] = u"jiv_drv_setup_";
 constexpr char16_t kHelpFileTopicPrefix[] = u".chm::/jiv_drv_setup-M";
 // The topics open in the help window type "second".
 constexpr char16_t kTopicSuffix[] = u".htm>second";
-
-// The program's folder with its closing backslash; empty when the program's path cannot be read.
-std::u16string ProgramFolder() {
-  WCHAR path[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return {};
-  std::u16string folder(path, length);
-  const std::size_t backslash = folder.rfind(u'\\');
-  folder.erase(backslash == std::u16string::npos ? 0 : backslash + 1);
-  return folder;
-}
 
 // The help control's wide entry, loaded on first use and kept: a help window may outlive its caller.
 HTMLHELPW_PROC HelpEntry() {

@@ -7,6 +7,7 @@
 
 BEGIN_MESSAGE_MAP(CWizardWindow, CDialog)
   ON_MESSAGE(WM_WIZARD_COMMAND, &CWizardWindow::OnWizardCommand)
+  ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 CWizardWindow::CWizardWindow(UINT templateId) : CDialog(templateId) {}
@@ -51,11 +52,18 @@ BOOL CWizardWindow::OnInitDialog() {
 }
 
 void CWizardWindow::ResetBusyCursor() {
-  if (!m_bBusy) return;
   // Setting the cursor where it stands makes its shape be worked out again now that the work is over.
   POINT position{};
   if (GetCursorPos(&position)) SetCursorPos(position.x, position.y);
   m_bBusy = false;
+}
+
+BOOL CWizardWindow::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  if (m_bBusy || m_bAnswerPending) {
+    ::SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    return TRUE;
+  }
+  return CDialog::OnSetCursor(window, hitTest, message);
 }
 
 LRESULT CWizardWindow::OnWizardCommand(WPARAM pageId, LPARAM command) {

@@ -46,6 +46,9 @@ class CWizardWindow : public CDialog {
   BOOL OnCommand(WPARAM wparam, LPARAM lparam);
 
   afx_msg LRESULT OnWizardCommand(WPARAM pageId, LPARAM command);
+  // From an answer to the engine's next page, and while the engine works on an acknowledged one, the window
+  // takes no input: the user sees the wait cursor.
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   DECLARE_MESSAGE_MAP()
 
   std::int32_t m_nFirstPageId = 0;

@@ -59,13 +59,6 @@ class AddressStepsTest : public steps_test::StepsTest {
     StepsTest::TearDown();
   }
 
-  // The user's part on the install window.
-  void ExpectUser(Script script) {
-    driver().expect_dialog({.template_id = IDD_INSTALL_WIZARD}, [script](DialogSession& s) {
-      script(s);
-      s.wait_until_ended();
-    });
-  }
   // The next error dialog the step shows (on the test's thread): its body texts as painted, then OK.
   void ExpectErrorDialog(std::vector<std::vector<std::u16string>>& shown) {
     driver().expect_dialog({.template_id = IDD_SETUP_ERROR}, [&shown](DialogSession& s) {

@@ -382,9 +382,13 @@ TEST_F(InstallWindowActionsTest, NothingTheUserDoesBeforeTheNextPageTouchesTheAn
   NewContext(1);
   AddPrinterToInstall();
   std::atomic<bool> actedAgain{false};
+  std::atomic<bool> waitBefore{true};
+  std::atomic<bool> waitWhileRead{false};
   const Outcome outcome = Start(kStepSharing, [&](DialogSession& s) {
     WaitVisible(s, IDC_WIZ_EDIT);
+    waitBefore = s.shows_wait_cursor();
     s.click(IDC_WIZ_NEXT);
+    waitWhileRead = s.shows_wait_cursor();
     // A double click, a changed name (whose check would open its error dialog), Enter and Escape while the
     // step reads the answer.
     SetWindowTextW(s.item(IDC_WIZ_EDIT), u"Another\\name");
@@ -400,6 +404,8 @@ TEST_F(InstallWindowActionsTest, NothingTheUserDoesBeforeTheNextPageTouchesTheAn
   EXPECT_EQ(Utf8(link_->m_answers.m_pszPrinterName), "Office printer") << "the answer changed while it was read";
   EXPECT_EQ(WaitForSingleObject(link_->m_hEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "a second answer";
   EXPECT_TRUE(WizardRuns()) << "Escape ended the window while its answer was read";
+  EXPECT_FALSE(waitBefore.load());
+  EXPECT_TRUE(waitWhileRead.load()) << "the user sees that the window takes nothing";
 }
 
 TEST_F(InstallWindowActionsTest, ForbiddenPrinterNameCharactersGoInOneChangeWithOneError) {
@@ -524,7 +530,7 @@ TEST_F(InstallWindowActionsTest, RefreshAndHelpShowTheHandAndABusyWindowTheWaitC
     s.click(IDC_WIZ_REFRESH);
     WaitAskedAgain(s, 1);  // the step acknowledged the answer: busy until its next page
     s.hover(IDC_WIZ_LIST);
-    waitOverList = GetCursor() == views.m_hWaitCursor;
+    waitOverList = GetCursor() == LoadCursorW(nullptr, IDC_WAIT);
     s.hover(IDC_WIZ_HELP);
     handOverHelp = GetCursor() == views.m_hHandCursor;
   });

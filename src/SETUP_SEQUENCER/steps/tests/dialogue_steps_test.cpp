@@ -43,14 +43,6 @@ class DialogueStepsTest : public StepsTest {
     StepsTest::TearDown();
   }
 
-  // The user's part on the install window; the window stays until the test ends it.
-  void ExpectUser(Script script) {
-    driver().expect_dialog({.template_id = IDD_INSTALL_WIZARD}, [script](DialogSession& s) {
-      script(s);
-      s.wait_until_ended();
-    });
-  }
-
   std::unique_ptr<CStep> Run(Kind kind, bool silent) {
     if (kind == Kind::kLicence) {
       if (silent) return RunStep<CSilentLicenseStep>(*context_);

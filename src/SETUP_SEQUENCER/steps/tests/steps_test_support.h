@@ -11,6 +11,7 @@
 
 #include "context_test_support.h"
 #include "error_dialog_session.h"
+#include "install_window/install_window_ids.h"
 #include "install_window/views.h"
 #include "ui/modal_driver.h"
 #include "wizard/wizard_link.h"
@@ -58,6 +59,14 @@ class StepsTest : public context_test::ContextTest {
     step->m_pWizardLink = &link_;
     step->Run();
     return step;
+  }
+
+  // The user's part on the install window; the window stays until the test ends it.
+  void ExpectUser(winplat::ui::DialogScript script) {
+    driver().expect_dialog({.template_id = IDD_INSTALL_WIZARD}, [script](DialogSession& s) {
+      script(s);
+      s.wait_until_ended();
+    });
   }
 
   // Ends the wizard window of the session, if one was started.
