@@ -30,9 +30,9 @@ class WINPLAT_VISIBLE DialogSession {
   bool checked(int id) const;
   bool enabled(int id) const;
   bool visible(int id) const;
-  int current(int id) const;
+  int current(int id) const;  // selected item of a list, combo box or tab control; position of a range control
   // Whether the dialog shows the wait cursor over its client area (it works on something and takes no input).
-  bool shows_wait_cursor() const;  // selected item of a list, combo box or tab control; position of a range control
+  bool shows_wait_cursor() const;
 
   // A user's actions: each delivers the messages and notifications Windows sends for it.
   void focus(int id);

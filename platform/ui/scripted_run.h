@@ -4,12 +4,13 @@
 // as a process of its own. The file holds one item a line:
 //
 //   # a comment (a line whose first non-blank character is #); blank lines are skipped
-//   wait-limit 20000                 real milliseconds each wait may take (at most once)
+//   wait-limit 20000                 real milliseconds each wait may take (at most once; an hour at most)
 //   dialog template 129              a block answering one modal dialog made from that template,
 //   dialog caption "Title"           or showing that caption, or both: dialog template 129 caption "Title"
 //     wait visible|hidden|enabled <id>
 //     wait checked <id> [<row>]      a check box, or a list view row's tick box
 //     wait text|contains <id> "text" the control's text is, or holds, the text
+//     wait ready                     the dialog no longer shows the wait cursor: it takes input again
 //     click <id>
 //     type <id> "text"
 //     choose <id> <index>            an item of a list box or combo box

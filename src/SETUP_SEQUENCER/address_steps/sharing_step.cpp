@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "address_steps/queued_driver.h"
 #include "context/setup_context.h"
 #include "records/connected_printer.h"
 #include "records/driver_record.h"
@@ -105,14 +106,7 @@ void CUISharingStep::OnSuccess() {
   if (m_pContext->m_pPrinterToInstall && m_bBothArchitectures) {
     // The local package is the machine's, whose driver the port step queued: the clients' is the other one.
     const bool localIsx86 = m_pContext->m_pLocalPackage && m_pContext->m_pLocalPackage->m_bCoversx86;
-    const std::int32_t architecture = localIsx86 ? CDriverRecord::kx64 : CDriverRecord::kx86;
-    CDriverRecord*& queued = localIsx86 ? m_pContext->m_pDriverToInstallx64 : m_pContext->m_pDriverToInstallx86;
-    delete queued;
-    queued = new (std::nothrow) CDriverRecord;
-    if (queued) {
-      queued->m_eArchitecture = architecture;
-      queued->m_pModel = m_pContext->m_pSelectedModel;
-    }
+    QueueDriver(*m_pContext, localIsx86 ? CDriverRecord::kx64 : CDriverRecord::kx86);
   }
   CSharingStep::OnSuccess();
 }

@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "address_steps/queued_driver.h"
 #include "context/setup_context.h"
 #include "records/connected_printer.h"
 #include "records/driver_record.h"
@@ -213,15 +214,6 @@ void CUITavrelStep::OnBack() {
 void CUITavrelStep::OnSuccess() {
   if (!m_pContext) return;
   const std::int32_t architecture = m_pContext->m_eOsArchitecture;
-  if (architecture == CDriverRecord::kx86 || architecture == CDriverRecord::kx64) {
-    CDriverRecord*& queued =
-        architecture == CDriverRecord::kx86 ? m_pContext->m_pDriverToInstallx86 : m_pContext->m_pDriverToInstallx64;
-    delete queued;
-    queued = new (std::nothrow) CDriverRecord;
-    if (queued) {
-      queued->m_eArchitecture = architecture;
-      queued->m_pModel = m_pContext->m_pSelectedModel;
-    }
-  }
+  if (architecture == CDriverRecord::kx86 || architecture == CDriverRecord::kx64) QueueDriver(*m_pContext, architecture);
   CTavrelStep::OnSuccess();
 }

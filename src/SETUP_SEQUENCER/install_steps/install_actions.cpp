@@ -117,6 +117,17 @@ bool CInstallStep::UpgradeAction(CDriverRecordList* installed, const CPackage* p
   return result != kDriverFailed;
 }
 
+bool CInstallStep::UpgradeBothArchitectures() {
+  if (m_pContext->m_eUpgradeScenariox86 == kScenarioUpgrade &&
+      !UpgradeAction(m_pContext->m_pDriversx86, m_pContext->m_pCurrentPackagex86)) {
+    return false;
+  }
+  if (m_pContext->m_eUpgradeScenariox64 == kScenarioUpgrade) {
+    return UpgradeAction(m_pContext->m_pDriversx64, m_pContext->m_pCurrentPackagex64);
+  }
+  return true;
+}
+
 bool CInstallStep::PortAction() {
   SetAction(kActionPort);
   CPortRecord* port = m_pContext->m_pChosenPort;

@@ -5,17 +5,6 @@
 #include "context/setup_context.h"
 #include "wizard/wizard_link.h"
 
-bool CUIInstallStep::UpgradeBothArchitectures() {
-  if (m_pContext->m_eUpgradeScenariox86 == kScenarioUpgrade &&
-      !UpgradeAction(m_pContext->m_pDriversx86, m_pContext->m_pCurrentPackagex86)) {
-    return false;
-  }
-  if (m_pContext->m_eUpgradeScenariox64 == kScenarioUpgrade) {
-    return UpgradeAction(m_pContext->m_pDriversx64, m_pContext->m_pCurrentPackagex64);
-  }
-  return true;
-}
-
 void CUIInstallStep::Run() {
   m_nStateCode = kStateUndecided;
   if (!m_pContext || !m_pWizardLink) {
@@ -44,16 +33,6 @@ void CUIInstallStep::Run() {
   Report();
 }
 
-bool CSilentInstallStep::SilentUpgrades() {
-  const bool x86Upgrade = m_pContext->m_eUpgradeScenariox86 == kScenarioUpgrade;
-  bool upgraded = true;
-  if (x86Upgrade) upgraded = UpgradeAction(m_pContext->m_pDriversx86, m_pContext->m_pCurrentPackagex86);
-  if (m_pContext->m_eUpgradeScenariox64 == kScenarioUpgrade && upgraded) {
-    upgraded = UpgradeAction(m_pContext->m_pDriversx64, m_pContext->m_pCurrentPackagex64);
-  }
-  return upgraded;
-}
-
 void CSilentInstallStep::Run() {
   m_nStateCode = kStateUndecided;
   if (!m_pContext) {
@@ -67,7 +46,7 @@ void CSilentInstallStep::Run() {
     return;
   }
   RestartPrintSubsystem();
-  if (!SilentUpgrades()) {
+  if (!UpgradeBothArchitectures()) {
     Report();
     return;
   }

@@ -35,6 +35,8 @@ class CInstallStep : public CStepBase {
   bool PackageAction(CPackage* package);
   void RestartPrintSubsystem();
   bool UpgradeAction(CDriverRecordList* installed, const CPackage* package);
+  // The x86 upgrade where its scenario is one, then the x64 one where its scenario is one and x86 succeeded.
+  bool UpgradeBothArchitectures();
   bool PortAction();
   bool DriverAction();
   bool PrinterAction();
@@ -47,15 +49,9 @@ class CInstallStep : public CStepBase {
 class CUIInstallStep final : public CInstallStep {
  public:
   void Run() override;
-
- private:
-  bool UpgradeBothArchitectures();
 };
 
 class CSilentInstallStep final : public CInstallStep {
  public:
   void Run() override;
-
- private:
-  bool SilentUpgrades();
 };

@@ -30,8 +30,8 @@ void ReplaceSelection(CRecordList<Record>*& selection, const CRecordList<Record>
     DropSelection(selection);
     return;
   }
+  // Without memory for the copy nothing stays chosen rather than an earlier choice.
   auto* copy = new (std::nothrow) CRecordList<Record>(*chosen);
-  if (!copy) return;
   delete selection;
   selection = copy;
 }

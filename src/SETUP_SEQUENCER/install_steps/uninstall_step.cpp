@@ -17,12 +17,6 @@ namespace {
 constexpr std::int32_t kSomethingRemains = 1;
 constexpr std::int32_t kEverythingRemoved = 2;
 
-// The selections hold copies of the installed records: the same printer has the same name on the same server.
-bool SamePrinter(const CPrinterRecord& a, const CPrinterRecord& b) {
-  return a.m_strPrinterName == b.m_strPrinterName && a.m_strServerName == b.m_strServerName &&
-         a.m_bConnection == b.m_bConnection;
-}
-
 const std::u16string* ModelNameOf(const CDriverRecord& driver) {
   return driver.m_pModel ? &driver.m_pModel->GetName() : nullptr;
 }
@@ -76,7 +70,7 @@ void CUninstallStep::RemovePrinters() {
     // The installed entry itself is removed, so that the context's update drops it.
     CPrinterRecord* printer = m_pContext->m_pInstalledPrinters
                                   ? m_pContext->m_pInstalledPrinters->FindIf(
-                                        [&](const CPrinterRecord& p) { return SamePrinter(p, selected); })
+                                        [&](const CPrinterRecord& p) { return p.IsEqual(selected); })
                                   : nullptr;
     CPrinterRecord removed = selected;
     if (!printer) printer = &removed;
@@ -182,7 +176,7 @@ bool CUninstallStep::RemoveSelection(bool showsPages) {
     for (const CPrinterRecord& installed : *m_pContext->m_pInstalledPrinters) {
       const bool selected =
           printersSelected && m_pContext->m_pPrintersToRemove->FindIf(
-                                  [&](const CPrinterRecord& chosen) { return SamePrinter(chosen, installed); });
+                                  [&](const CPrinterRecord& chosen) { return chosen.IsEqual(installed); });
       if (!selected) m_remainingPrinters.Append(installed);
     }
   }

@@ -91,6 +91,11 @@ CPrinterRecord::CPrinterRecord(IPrinter* printer)
   if (m_bShared == 1) m_strShareName = TextOf(printer->GetShareName());
 }
 
+bool CPrinterRecord::IsEqual(const CPrinterRecord& other) const {
+  return m_strPrinterName == other.m_strPrinterName && m_strServerName == other.m_strServerName &&
+         m_bConnection == other.m_bConnection;
+}
+
 bool CPrinterRecord::ValidatePrinterName(std::u16string& proposal) {
   return ValidateName(*this, false, proposal, kNameRefusals);
 }

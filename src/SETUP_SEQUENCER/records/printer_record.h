@@ -35,6 +35,8 @@ class CPrinterRecord {
   void SetPrinterAsDefault();
   void PrintTestPage();
   void OpenPrintingDefaults(HWND parent);
+  // The same printer: the name, the server and whether it is a connection (a removal's choice keeps copies).
+  bool IsEqual(const CPrinterRecord& other) const;
   // Its description, written only when the logger's level is exactly 1.
   void LogDetails() const;
 

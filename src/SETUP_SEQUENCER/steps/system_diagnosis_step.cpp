@@ -134,7 +134,7 @@ bool CSystemDiagnosisStep::CheckPointAndPrint() {
   Log(kLogAlways, u"Diagnosis step 5 \u2013 Point and Print detection");
   BindRecords<CPrinterRecord>();
   // A listing that failed does not stop the diagnosis; what was listed still counts.
-  if (!m_pContext->AcquireInstalledPrinters()) m_pContext->m_nErrorCode = kSetupErrorGeneralFailure;
+  m_pContext->AcquireInstalledPrinters();
   const CPrinterRecordList* printers = m_pContext->m_pInstalledPrinters;
   if (printers && std::ranges::any_of(*printers, [](const CPrinterRecord& printer) { return printer.m_bConnection; })) {
     return Passes(false, kSetupErrorRemotePrinter);

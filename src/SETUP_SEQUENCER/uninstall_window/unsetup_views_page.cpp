@@ -14,14 +14,8 @@ namespace {
 
 constexpr std::u16string_view kUnusedDriver = u"MSG_SETUP_UNINSTALL_UNUSED";
 
-// The same printer as the one the session's selection holds: the selection keeps copies of the records.
-bool SamePrinter(const CPrinterRecord& a, const CPrinterRecord& b) {
-  return a.m_strPrinterName == b.m_strPrinterName && a.m_strServerName == b.m_strServerName &&
-         a.m_bConnection == b.m_bConnection;
-}
-
 bool IsSelected(const CPrinterRecord& printer, CPrinterRecordList* selection) {
-  return selection && selection->FindIf([&](const CPrinterRecord& chosen) { return SamePrinter(chosen, printer); });
+  return selection && selection->FindIf([&](const CPrinterRecord& chosen) { return chosen.IsEqual(printer); });
 }
 
 bool IsSelected(const CDriverRecord& driver, CDriverRecordList* selection) {
