@@ -51,7 +51,7 @@ if [ "$road" = installer ]; then
   # tells only whether the command line was accepted; which printer it installed tells the outcome.
   WINPLAT_UI_SCRIPT=$project/tests/integration/setup_scripts/express_model_list.script \
     WINPLAT_COMMAND_LINE='C:\Setup\Dorvan.exe /cmd "-i" /res "C:\Setup" /x86 "C:\Setup\x86\oemsetup.inf" /x64 "C:\Setup\x64\oemsetup.inf"' \
-    "$WINPLAT_ROOT/c/Setup/Dorvan.exe" 2>"$session" || true
+    timeout 600 "$WINPLAT_ROOT/c/Setup/Dorvan.exe" 2>"$session" || true
   setup_log=$WINPLAT_ROOT/c/windows/temp/jivsetup_fyk.log
   IFS=$'\t' read -r printer port < <("$out/demo-printers") || true
   if [ -z "${printer:-}" ]; then

@@ -674,18 +674,23 @@ void DialogSession::release_mouse() {
   send_mouse(dialog_, screen, WM_LBUTTONUP, 0);
 }
 
-void DialogSession::wait_until(const std::function<bool()>& condition, const std::string& what) {
-  const std::int64_t limit = ModalDriver::instance().wait_limit_ms();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit);
+// Serves what other threads send or post until `condition` holds (true) or `limit_ms` real ms passed (false).
+static bool serve_until(const std::function<bool()>& condition, std::int64_t limit_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
   for (;;) {
     pump_posted_messages();
-    if (condition()) return;
+    if (condition()) return true;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      throw std::runtime_error("waited " + std::to_string(limit) + " ms for " + what + " in vain");
-    }
+    if (left.count() <= 0) return false;
     // Short slices, as the condition may also change on another thread.
     wait_for_messages(std::min<std::int64_t>(left.count(), 20));
+  }
+}
+
+void DialogSession::wait_until(const std::function<bool()>& condition, const std::string& what) {
+  const std::int64_t limit = ModalDriver::instance().wait_limit_ms();
+  if (!serve_until(condition, limit)) {
+    throw std::runtime_error("waited " + std::to_string(limit) + " ms for " + what + " in vain");
   }
 }
 
@@ -699,15 +704,7 @@ bool DialogSession::shows_wait_cursor() const {
 }
 
 void DialogSession::pause(std::int64_t real_ms) {
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(real_ms);
-  for (;;) {
-    pump_posted_messages();
-    if (ended()) return;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) return;
-    wait_for_messages(std::min<std::int64_t>(left.count(), 20));
-  }
+  serve_until([this] { return ended(); }, real_ms);
 }
 
 // Paints a window, then its visible children (the controls of a page inside a sheet too).

@@ -106,8 +106,7 @@ class WINPLAT_VISIBLE ScriptSyntaxError : public std::runtime_error {
 // Reads a script; a malformed line throws ScriptSyntaxError with its number (1 for the first line).
 WINPLAT_VISIBLE ScriptedRun parse_scripted_run(std::string_view text);
 
-// Queues the script's answers with the modal driver and has the driver's errors written to the trace sink
-// and standard error.
+// Queues the script's answers with the modal driver (and its wait limit).
 WINPLAT_VISIBLE void queue_scripted_run(const ScriptedRun& run);
 
 // A program's start: the driver's errors are shown from now on, script or not. With no script named, or one
@@ -115,7 +114,7 @@ WINPLAT_VISIBLE void queue_scripted_run(const ScriptedRun& run);
 // refused with one line on standard error, and the answer is the exit code to end with at once.
 WINPLAT_VISIBLE std::optional<int> start_scripted_run_from_environment();
 
-// A program's end: the answers never used, one line each on standard error.
+// A program's end: how many answers were never used, on standard error.
 WINPLAT_VISIBLE void report_unused_script_answers();
 
 }  // namespace winplat::ui

@@ -54,6 +54,8 @@ bool condition_holds(const DialogSession& session, const ScriptStep& step) {
       return control && session.text(step.control) == step.text;
     case ScriptAction::wait_contains:
       return control && session.text(step.control).find(step.text) != std::u16string::npos;
+    case ScriptAction::wait_ready:
+      return !session.shows_wait_cursor();
     default:
       return false;
   }
@@ -77,6 +79,7 @@ const char* awaited_state(ScriptAction action) {
 }
 
 std::string describe_wait(const ScriptStep& step) {
+  if (step.action == ScriptAction::wait_ready) return "the dialog ready for input (no wait cursor)";
   std::string what = "control " + std::to_string(step.control);
   if (step.index) what += " row " + std::to_string(*step.index);
   what += std::string(" ") + awaited_state(step.action);
@@ -104,20 +107,13 @@ void perform(DialogSession& session, const ScriptStep& step) {
     case ScriptAction::wait_checked:
     case ScriptAction::wait_text:
     case ScriptAction::wait_contains:
+    case ScriptAction::wait_ready:
       session.wait_until(
           [&] {
             if (session.ended()) throw std::runtime_error("the dialog ended while waiting");
             return condition_holds(session, step);
           },
           describe_wait(step));
-      return;
-    case ScriptAction::wait_ready:
-      session.wait_until(
-          [&] {
-            if (session.ended()) throw std::runtime_error("the dialog ended while waiting");
-            return !session.shows_wait_cursor();
-          },
-          "the dialog ready for input (no wait cursor)");
       return;
     case ScriptAction::click:
       session.click(step.control);
@@ -170,7 +166,6 @@ struct Queue {
 void queue_scripted_run(const ScriptedRun& run) {
   ModalDriver& driver = ModalDriver::instance();
   if (run.wait_limit_ms) driver.set_wait_limit_ms(*run.wait_limit_ms);
-  driver.set_error_listener(show_error);
   for (const ScriptItem& item : run.items) std::visit(Queue{driver}, item);
 }
 

@@ -28,6 +28,7 @@ CPrinterAddressStep::CPrinterAddressStep()
     : CStepBase({u"Printer Address Step: SUCCESS", u"Printer Address Step: FAILED"}) {}
 
 void CUIPrinterAddressStep::Run() {
+  m_nStateCode = kStateUndecided;
   if (m_pContext) {
     CreateErrorDialog();
     if (m_pContext->m_eAddressSource == kSourceUnknown) DetermineAddressSource();

@@ -17,6 +17,7 @@
 CSharingStep::CSharingStep() : CStepBase({u"Sharing Step: SUCCESS", u"Sharing Step: FAILED"}) {}
 
 void CUISharingStep::Run() {
+  m_nStateCode = kStateUndecided;
   if (m_pContext) {
     CreateErrorDialog();
     // A printer prepared on an earlier visit is replaced by the one of the current choices.

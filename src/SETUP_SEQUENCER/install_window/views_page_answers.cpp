@@ -18,8 +18,6 @@ constexpr std::int32_t kTypeUpgradeOnly = 3;
 constexpr std::int32_t kAddressTyped = 2;
 constexpr std::int32_t kAddressNone = 3;
 
-// What list 1023 shows.
-
 }  // namespace
 
 std::int32_t CViews::InstallationType() const {

@@ -52,6 +52,7 @@ BOOL CWizardWindow::OnInitDialog() {
 }
 
 void CWizardWindow::ResetBusyCursor() {
+  if (!m_bBusy && !m_bAnswerPending) return;
   // Setting the cursor where it stands makes its shape be worked out again now that the work is over.
   POINT position{};
   if (GetCursorPos(&position)) SetCursorPos(position.x, position.y);
@@ -70,8 +71,8 @@ LRESULT CWizardWindow::OnWizardCommand(WPARAM pageId, LPARAM command) {
   switch (command) {
     case kWizardShowPage:
     case kWizardShowUninstallPage:
-      m_bAnswerPending = false;
       ResetBusyCursor();
+      m_bAnswerPending = false;
       ShowPage(static_cast<std::int32_t>(pageId), static_cast<std::int32_t>(command));
       break;
     case kWizardRefreshPage:
