@@ -15,9 +15,13 @@
 namespace winplat::files {
 namespace {
 
-// Marker bytes: what an open does, then what it refuses to others.
+// Marker bytes, one per thing an open does or refuses to others. The order puts what the common opens
+// check, and what they record, next to each other (a read open sharing reading checks bytes 0-2 and
+// records bytes 3-5), so that each takes one lock call instead of one per byte.
 constexpr off_t kMarkers = off_t{1} << 62;
-enum Marker : off_t { reads, writes, removes, refuses_read, refuses_write, refuses_remove };
+enum Marker : unsigned { writes, removes, refuses_read, reads, refuses_remove, refuses_write, kMarkerCount };
+using MarkerSet = unsigned;
+constexpr MarkerSet bit(Marker marker) { return MarkerSet{1} << marker; }
 
 thread_local int guard_depth = 0;
 
@@ -65,23 +69,43 @@ int guard_descriptor(GuardFile& file, const std::string& path) {
 // Opens for attributes only neither meet nor set share modes.
 bool asks_for_data(Rights access) { return access.read || access.write || access.remove; }
 
-bool someone_holds(int fd, Marker marker) {
-  struct flock probe {};
-  probe.l_type = F_WRLCK;
-  probe.l_whence = SEEK_SET;
-  probe.l_start = kMarkers + marker;
-  probe.l_len = 1;
-  return fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+// Calls `lock_range` with the first byte and the length of each run of adjacent markers in `set`, in
+// order, until it answers true; answers whether one did.
+template <typename LockRange>
+bool any_run(MarkerSet set, LockRange lock_range) {
+  for (unsigned first = 0; first < kMarkerCount; ++first) {
+    if (!(set & bit(Marker(first)))) continue;
+    unsigned end = first + 1;
+    while (end < kMarkerCount && (set & bit(Marker(end)))) ++end;
+    if (lock_range(kMarkers + first, off_t(end - first))) return true;
+    first = end;
+  }
+  return false;
 }
 
-void hold(int fd, Marker marker) {
+struct flock marker_lock(short type, off_t start, off_t length) {
   struct flock lock {};
-  lock.l_type = F_RDLCK;
+  lock.l_type = type;
   lock.l_whence = SEEK_SET;
-  lock.l_start = kMarkers + marker;
-  lock.l_len = 1;
-  while (fcntl(fd, F_OFD_SETLK, &lock) != 0 && errno == EINTR) {
-  }
+  lock.l_start = start;
+  lock.l_len = length;
+  return lock;
+}
+
+bool someone_holds_any(int fd, MarkerSet set) {
+  return any_run(set, [fd](off_t start, off_t length) {
+    struct flock probe = marker_lock(F_WRLCK, start, length);
+    return fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+  });
+}
+
+void hold_all(int fd, MarkerSet set) {
+  any_run(set, [fd](off_t start, off_t length) {
+    struct flock lock = marker_lock(F_RDLCK, start, length);
+    while (fcntl(fd, F_OFD_SETLK, &lock) != 0 && errno == EINTR) {
+    }
+    return false;
+  });
 }
 
 }  // namespace
@@ -114,22 +138,18 @@ ShareGuard::~ShareGuard() {
 
 bool share_compatible(int fd, Rights access, Rights share) {
   if (!asks_for_data(access)) return true;
-  const bool refused = (access.read && someone_holds(fd, refuses_read)) ||
-                       (access.write && someone_holds(fd, refuses_write)) ||
-                       (access.remove && someone_holds(fd, refuses_remove));
-  const bool in_use = (!share.read && someone_holds(fd, reads)) || (!share.write && someone_holds(fd, writes)) ||
-                      (!share.remove && someone_holds(fd, removes));
-  return !refused && !in_use;
+  // Refused when someone refuses what this open does, or does what this open refuses.
+  const MarkerSet conflicts = (access.read ? bit(refuses_read) : 0) | (access.write ? bit(refuses_write) : 0) |
+                              (access.remove ? bit(refuses_remove) : 0) | (share.read ? 0 : bit(reads)) |
+                              (share.write ? 0 : bit(writes)) | (share.remove ? 0 : bit(removes));
+  return !someone_holds_any(fd, conflicts);
 }
 
 void record_share(int fd, Rights access, Rights share) {
   if (!asks_for_data(access)) return;
-  if (access.read) hold(fd, reads);
-  if (access.write) hold(fd, writes);
-  if (access.remove) hold(fd, removes);
-  if (!share.read) hold(fd, refuses_read);
-  if (!share.write) hold(fd, refuses_write);
-  if (!share.remove) hold(fd, refuses_remove);
+  hold_all(fd, (access.read ? bit(reads) : 0) | (access.write ? bit(writes) : 0) |
+                   (access.remove ? bit(removes) : 0) | (share.read ? 0 : bit(refuses_read)) |
+                   (share.write ? 0 : bit(refuses_write)) | (share.remove ? 0 : bit(refuses_remove)));
 }
 
 }  // namespace winplat::files

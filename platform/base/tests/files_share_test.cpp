@@ -65,6 +65,42 @@ TEST_F(FileSharing, SecondOpensMustFitTheFirst) {
   }
 }
 
+// Every pair of data accesses and share modes: a second open fits when each open shares all the other does.
+TEST_F(FileSharing, EveryPairOfOpensFollowsTheSharingRule) {
+  const DWORD kinds[] = {GENERIC_READ, GENERIC_WRITE, DELETE};
+  const DWORD shares[] = {FILE_SHARE_READ, FILE_SHARE_WRITE, FILE_SHARE_DELETE};
+  auto shares_all = [&](DWORD access, DWORD share) {
+    for (int k = 0; k < 3; ++k) {
+      if ((access & kinds[k]) && !(share & shares[k])) return false;
+    }
+    return true;
+  };
+  auto access_of = [&](unsigned bits) {
+    DWORD access = 0;
+    for (int k = 0; k < 3; ++k) {
+      if (bits & (1u << k)) access |= kinds[k];
+    }
+    return access;
+  };
+  for (unsigned first_bits = 1; first_bits < 8; ++first_bits) {
+    for (DWORD first_share = 0; first_share <= kAll; ++first_share) {
+      const HANDLE first = open(access_of(first_bits), first_share);
+      ASSERT_NE(first, INVALID_HANDLE_VALUE);
+      for (unsigned second_bits = 1; second_bits < 8; ++second_bits) {
+        for (DWORD second_share = 0; second_share <= kAll; ++second_share) {
+          const DWORD second_access = access_of(second_bits);
+          const bool fits = shares_all(access_of(first_bits), second_share) && shares_all(second_access, first_share);
+          const HANDLE second = open(second_access, second_share);
+          EXPECT_EQ(second != INVALID_HANDLE_VALUE, fits)
+              << "first " << first_bits << "/" << first_share << ", second " << second_bits << "/" << second_share;
+          if (second != INVALID_HANDLE_VALUE) CloseHandle(second);
+        }
+      }
+      ASSERT_TRUE(CloseHandle(first));
+    }
+  }
+}
+
 TEST_F(FileSharing, CreateAlwaysDoesNotTruncateAFileItMayNotOpen) {
   const HANDLE holder = open(GENERIC_READ, FILE_SHARE_READ);
   EXPECT_EQ(open(GENERIC_WRITE, kAll, CREATE_ALWAYS), INVALID_HANDLE_VALUE);

@@ -52,10 +52,10 @@ void WriteRasterRows(PDEV* pdev, std::int32_t rows, std::int32_t pixels, std::in
                       page_turned ? row_step : 0,
                       bytes_per_pixel};
   // Rows are measured against the row before only by the row encoders that keep a seed. A turned page takes the
-  // shared path even without helpers: it turns the columns a block at a time, reading each cache line of the band
-  // once instead of once per column.
-  const bool shared =
-      workers && (workers->helpers() > 0 || page_turned) && encoder.WorkBuffer && rows >= kMinSharedRows;
+  // shared path even without helpers and for a few columns: it turns the columns a block at a time, reading each
+  // cache line of the band once instead of once per column.
+  const bool shared = workers && encoder.WorkBuffer &&
+                      (page_turned || (workers->helpers() > 0 && rows >= kMinSharedRows));
   if (!shared || !EncodeRowsShared(pdev, &encoder, sent, workers)) EncodeRowsInOrder(pdev, &encoder, sent, turn_row);
   EndRowCompression(pdev, &encoder);
   EndRasterGraphics(pdev);

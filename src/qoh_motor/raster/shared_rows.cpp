@@ -42,9 +42,10 @@ namespace {
 // Rows of a block: few, so that the sender never waits long for the block a helper is still on.
 constexpr std::int32_t kBlockRows = 8;
 // A turned page's block is a strip of the band's columns, turned a tile of band rows at a time: the strip is
-// wide enough that a cache line of the band serves one or two blocks, and a tile's bytes are all taken from the
-// lines while they are in the cache, each output row written a run at a time.
-constexpr std::int32_t kTurnedBlockRows = 32;
+// wide enough that most of the cache lines it reads in a band row are its own (a line read for two blocks is
+// read twice), and a tile's bytes are all taken from the lines while they are in the cache, each output row
+// written a run at a time.
+constexpr std::int32_t kTurnedBlockRows = 64;
 constexpr std::int32_t kTilePixels = 16;
 
 std::int32_t BlockRowsOf(const SentRows& rows) { return rows.pixel_step ? kTurnedBlockRows : kBlockRows; }
@@ -74,6 +75,16 @@ void TurnTileColumn(const std::uint8_t* source, std::int32_t pixel_step, std::ui
     } else {
       std::memcpy(target, source, kBytesPerPixel);
     }
+  }
+}
+
+// A tile's band rows lie a row pitch apart, beyond the reach of the processor's own prefetching, which
+// follows a run within a page: the lines of a tile further down are asked for while this one is turned.
+constexpr std::int32_t kPrefetchTiles = 2;
+inline void PrefetchTile(const std::uint8_t* first, std::int32_t pixel_step, std::int32_t pixels, std::size_t bytes) {
+  for (std::int32_t k = 0; k < pixels; ++k, first += pixel_step) {
+    for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(first + offset, 1);
+    __builtin_prefetch(first + bytes - 1, 1);
   }
 }
 
@@ -222,6 +233,8 @@ class SharedRun {
     for (std::int32_t p = 0; p < rows_.pixels; p += kTilePixels) {
       const std::int32_t pixels = std::min(kTilePixels, rows_.pixels - p);
       std::uint8_t* tile = block + static_cast<std::int64_t>(p) * pixel_step;
+      PrefetchTile(tile + leftmost + kPrefetchTiles * kTilePixels * static_cast<std::int64_t>(pixel_step), pixel_step,
+                   std::min(kTilePixels, rows_.pixels - p - kPrefetchTiles * kTilePixels), block_bytes);
       for (std::int32_t j = 0; j < count; ++j) {
         TurnTileColumn<kBytesPerPixel, kSwap>(tile + static_cast<std::int64_t>(j) * step, pixel_step,
                                               targets[j] + static_cast<std::int64_t>(p) * kBytesPerPixel, pixels,
@@ -268,9 +281,10 @@ class SharedRun {
 
 bool EncodeRowsShared(PDEV* pdev, RowEncoder* encoder, const SentRows& rows, RowWorkers* workers) {
   // Enough slots that every thread can hold one while the sender works through as many again; a turned page's
-  // blocks are larger, and one slot for each thread and two more keep them all busy.
+  // blocks are large, and one slot for each helper and two for the sender (the block it sends and the one
+  // measured against it) keep them all busy.
   const std::size_t helpers = workers->helpers();
-  const auto slot_count = static_cast<std::int32_t>(rows.pixel_step ? helpers + 3 : 2 * (helpers + 1) + 2);
+  const auto slot_count = static_cast<std::int32_t>(rows.pixel_step ? helpers + 2 : 2 * (helpers + 1) + 2);
   const std::size_t area_bytes = SharedRun::AreaRows(rows, slot_count) * encoder->RowBytes;
   std::uint8_t* area = workers->WorkArea(area_bytes);
   std::unique_ptr<Slot[]> slots(new (std::nothrow) Slot[static_cast<std::size_t>(slot_count)]);

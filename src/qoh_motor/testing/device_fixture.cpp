@@ -4,7 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "base/modules.h"
@@ -216,15 +215,22 @@ std::string DeviceOnJob::output() {
 }
 
 std::string DeviceOnJob::take_output() {
-  std::string all = output();
-  std::string fresh = all.substr(std::min(taken_, all.size()));
-  taken_ = all.size();
+  FlushSpoolBuffer(pdev_.get());
+  std::string fresh = spooled(taken_);
+  taken_ += fresh.size();
   return fresh;
 }
 
-std::string DeviceOnJob::spooled() const {
-  std::ifstream in(winplat::spooler::spool_file_path(job_id_), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+std::string DeviceOnJob::spooled(std::size_t from) const {
+  // Read in one piece from where the caller left off: tests take large jobs' output many times.
+  std::ifstream in(winplat::spooler::spool_file_path(job_id_), std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  if (size <= static_cast<std::streamoff>(from)) return {};
+  std::string bytes(static_cast<std::size_t>(size) - from, '\0');
+  in.seekg(static_cast<std::streamoff>(from));
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
 }
 
 }  // namespace motor_testing

@@ -54,8 +54,8 @@ class DeviceOnJob {
   DWORD job_id() const { return job_id_; }
   // Flushes the spool buffer and answers every byte the job has received so far.
   std::string output();
-  // Every byte the job has received, without flushing.
-  std::string spooled() const;
+  // The bytes the job has received from byte `from` on, without flushing.
+  std::string spooled(std::size_t from = 0) const;
   // What the job received since the last call (or since the device was set up), after a flush.
   std::string take_output();
 
