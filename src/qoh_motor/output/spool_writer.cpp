@@ -38,7 +38,9 @@ std::uint8_t* SpoolWriter::HandOver(HANDLE printer, std::uint8_t* buffer, std::u
   std::unique_lock<std::mutex> lock(mutex_);
   queue_[(queue_head_ + queue_length_++) % (kSpareBuffers + 1)] = {printer, buffer, count};
   queued_.notify_one();
-  returned_.wait(lock, [this] { return !free_.empty(); });
+  // Once every buffer is queued, the caller sleeps until half of them are back: the writer wakes it once per
+  // several writes instead of after each (a wake costs a good part of a write).
+  if (free_.empty()) returned_.wait(lock, [this] { return free_.size() >= kRefillBuffers; });
   std::uint8_t* next = free_.back();
   free_.pop_back();
   *failed = failed_;
@@ -71,6 +73,7 @@ void SpoolWriter::Work() {
     writing_ = false;
     if (!ok) failed_ = true;
     free_.push_back(item.buffer);
-    returned_.notify_one();
+    // The caller waits for a refill of buffers, or (in Finish) for the queue's end.
+    if (free_.size() == kRefillBuffers || queue_length_ == 0) returned_.notify_one();
   }
 }

@@ -28,8 +28,8 @@ class SpoolWriter {
   void set_overlapping(bool on) { overlapping_ = on; }
 
   // Queues the first `count` bytes of a spool buffer for the printer and answers a free spool buffer to fill
-  // next, waiting for one while all of them are queued; the handed-over buffer is the writer's until it
-  // comes back this way. *failed: a write has failed since the last Finish.
+  // next, waiting while all of them are queued until half are free again; the handed-over buffer is the
+  // writer's until it comes back this way. *failed: a write has failed since the last Finish.
   std::uint8_t* HandOver(HANDLE printer, std::uint8_t* buffer, std::uint32_t count, bool* failed);
   // Back when every buffer handed over is written (or dropped); false when a write failed since the last
   // call.
@@ -43,7 +43,9 @@ class SpoolWriter {
   };
 
   // Buffers in flight besides the one the caller fills: enough to ride out an uneven spooler.
-  static constexpr std::size_t kSpareBuffers = 8;
+  static constexpr std::size_t kSpareBuffers = 16;
+  // Free buffers that wake a caller waiting for one.
+  static constexpr std::size_t kRefillBuffers = kSpareBuffers / 2;
 
   void Work();
 

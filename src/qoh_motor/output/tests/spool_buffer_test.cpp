@@ -159,10 +159,11 @@ TEST_F(OverlappedSpoolBuffer, AFlushWaitsForTheBuffersHandedOver) {
 }
 
 TEST_F(OverlappedSpoolBuffer, AFailedWriteEndsTheJobAfterTheBytesOfAnInOrderRun) {
-  const std::string data = Pattern(12 * kSpoolBufferUsed + 3);
+  // More buffers than the writer holds, so that failures meet the caller waiting for free ones too.
+  const std::string data = Pattern(40 * kSpoolBufferUsed + 3);
   for (const std::uint64_t limit : {std::uint64_t{0}, std::uint64_t{100}, std::uint64_t{kSpoolBufferUsed},
                                     std::uint64_t{kSpoolBufferUsed + 1}, std::uint64_t{5 * kSpoolBufferUsed + 7},
-                                    std::uint64_t{12 * kSpoolBufferUsed - 1}}) {
+                                    std::uint64_t{25 * kSpoolBufferUsed + 9}, std::uint64_t{40 * kSpoolBufferUsed - 1}}) {
     std::uintmax_t received[2] = {};
     for (const bool overlapped : {false, true}) {
       SCOPED_TRACE(testing::Message() << "limit " << limit << (overlapped ? ", overlapped" : ", in order"));
