@@ -80,11 +80,16 @@ void TurnTileColumn(const std::uint8_t* source, std::int32_t pixel_step, std::ui
 
 // A tile's band rows lie a row pitch apart, beyond the reach of the processor's own prefetching, which
 // follows a run within a page: the lines of a tile further down are asked for while this one is turned.
+// Asks for the `bytes` from `start` in the band rows first..end (counted along the printer rows), for writing
+// when the band is set white as it is turned.
 constexpr std::int32_t kPrefetchTiles = 2;
-inline void PrefetchTile(const std::uint8_t* first, std::int32_t pixel_step, std::int32_t pixels, std::size_t bytes) {
-  for (std::int32_t k = 0; k < pixels; ++k, first += pixel_step) {
-    for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(first + offset, 1);
-    __builtin_prefetch(first + bytes - 1, 1);
+template <bool kForWriting>
+inline void PrefetchRows(const std::uint8_t* start, std::int32_t pixel_step, std::int32_t first, std::int32_t end,
+                         std::size_t bytes) {
+  for (std::int32_t k = first; k < end; ++k) {
+    const std::uint8_t* row = start + static_cast<std::int64_t>(k) * pixel_step;
+    for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(row + offset, kForWriting);
+    __builtin_prefetch(row + bytes - 1, kForWriting);
   }
 }
 
@@ -233,8 +238,13 @@ class SharedRun {
     for (std::int32_t p = 0; p < rows_.pixels; p += kTilePixels) {
       const std::int32_t pixels = std::min(kTilePixels, rows_.pixels - p);
       std::uint8_t* tile = block + static_cast<std::int64_t>(p) * pixel_step;
-      PrefetchTile(tile + leftmost + kPrefetchTiles * kTilePixels * static_cast<std::int64_t>(pixel_step), pixel_step,
-                   std::min(kTilePixels, rows_.pixels - p - kPrefetchTiles * kTilePixels), block_bytes);
+      const std::int32_t ahead = p + kPrefetchTiles * kTilePixels;
+      const std::int32_t ahead_end = std::min(ahead + kTilePixels, rows_.pixels);
+      if (spent) {
+        PrefetchRows<true>(block + leftmost, pixel_step, ahead, ahead_end, block_bytes);
+      } else {
+        PrefetchRows<false>(block + leftmost, pixel_step, ahead, ahead_end, block_bytes);
+      }
       for (std::int32_t j = 0; j < count; ++j) {
         TurnTileColumn<kBytesPerPixel, kSwap>(tile + static_cast<std::int64_t>(j) * step, pixel_step,
                                               targets[j] + static_cast<std::int64_t>(p) * kBytesPerPixel, pixels,
@@ -290,6 +300,11 @@ bool EncodeRowsShared(PDEV* pdev, RowEncoder* encoder, const SentRows& rows, Row
   std::unique_ptr<Slot[]> slots(new (std::nothrow) Slot[static_cast<std::size_t>(slot_count)]);
   if (!area || !slots) return false;
   SharedRun run(pdev, encoder, rows, area, slots.get(), slot_count);
-  workers->Run([&run] { run.Help(); }, [&run] { run.Send(); });
+  // A run of one block (a few turned columns) is the caller's alone: waking the helpers would cost more.
+  if (rows.count <= BlockRowsOf(rows)) {
+    run.Send();
+  } else {
+    workers->Run([&run] { run.Help(); }, [&run] { run.Send(); });
+  }
   return true;
 }
