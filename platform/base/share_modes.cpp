@@ -72,7 +72,7 @@ bool asks_for_data(Rights access) { return access.read || access.write || access
 // Calls `lock_range` with the first byte and the length of each run of adjacent markers in `set`, in
 // order, until it answers true; answers whether one did.
 template <typename LockRange>
-bool any_run(MarkerSet set, LockRange lock_range) {
+bool for_each_run_until(MarkerSet set, LockRange lock_range) {
   for (unsigned first = 0; first < kMarkerCount; ++first) {
     if (!(set & bit(Marker(first)))) continue;
     unsigned end = first + 1;
@@ -93,18 +93,18 @@ struct flock marker_lock(short type, off_t start, off_t length) {
 }
 
 bool someone_holds_any(int fd, MarkerSet set) {
-  return any_run(set, [fd](off_t start, off_t length) {
+  return for_each_run_until(set, [fd](off_t start, off_t length) {
     struct flock probe = marker_lock(F_WRLCK, start, length);
     return fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
   });
 }
 
 void hold_all(int fd, MarkerSet set) {
-  any_run(set, [fd](off_t start, off_t length) {
+  for_each_run_until(set, [fd](off_t start, off_t length) {
     struct flock lock = marker_lock(F_RDLCK, start, length);
     while (fcntl(fd, F_OFD_SETLK, &lock) != 0 && errno == EINTR) {
     }
-    return false;
+    return false;  // every run
   });
 }
 

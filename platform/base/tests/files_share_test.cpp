@@ -93,7 +93,11 @@ TEST_F(FileSharing, EveryPairOfOpensFollowsTheSharingRule) {
           const HANDLE second = open(second_access, second_share);
           EXPECT_EQ(second != INVALID_HANDLE_VALUE, fits)
               << "first " << first_bits << "/" << first_share << ", second " << second_bits << "/" << second_share;
-          if (second != INVALID_HANDLE_VALUE) CloseHandle(second);
+          if (second != INVALID_HANDLE_VALUE) {
+            CloseHandle(second);
+          } else {
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+          }
         }
       }
       ASSERT_TRUE(CloseHandle(first));

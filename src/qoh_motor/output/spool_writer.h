@@ -51,7 +51,7 @@ class SpoolWriter {
 
   std::mutex mutex_;
   std::condition_variable queued_;    // to the thread: a buffer is queued, or it is to stop
-  std::condition_variable returned_;  // to the caller: a buffer is free again
+  std::condition_variable returned_;  // to the caller: half the buffers are free again, or the queue is empty
   // A ring of every buffer there is, at most.
   Queued queue_[kSpareBuffers + 1] = {};
   std::size_t queue_head_ = 0;

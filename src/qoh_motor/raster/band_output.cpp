@@ -255,7 +255,7 @@ int SendBand(PDEV* pdev, const POINTL& origin, SURFOBJ* surface, bool page_turne
   const PrinterRows rows = LocatePrinterRows(*pdev, surface, count, bits_per_pixel / 8, page_turned);
   auto write_run = [&](std::int64_t start, std::int64_t end) {
     const std::int32_t step = page_turned ? rows.pixel_step : static_cast<std::int32_t>(rows.row_advance);
-    if (page_turned || end - start >= kMinSharedRows) StartRowWorkers(pdev);
+    if (end - start >= kMinSharedRows) StartRowWorkers(pdev);
     WriteRasterRows(pdev, static_cast<std::int32_t>(end - start), rows.pixels, bits_per_pixel, rows.row(start), step,
                     page_turned, turn_row, late || turns_late ? options : 0, spent_row_bytes, pdev->Band.Workers);
   };

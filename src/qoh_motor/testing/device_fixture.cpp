@@ -209,14 +209,13 @@ void DeviceOnJob::Release() {
   driver_module_ = nullptr;
 }
 
-std::string DeviceOnJob::output() {
+std::string DeviceOnJob::output(std::size_t from) {
   FlushSpoolBuffer(pdev_.get());
-  return spooled();
+  return spooled(from);
 }
 
 std::string DeviceOnJob::take_output() {
-  FlushSpoolBuffer(pdev_.get());
-  std::string fresh = spooled(taken_);
+  std::string fresh = output(taken_);
   taken_ += fresh.size();
   return fresh;
 }

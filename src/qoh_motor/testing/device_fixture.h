@@ -52,8 +52,8 @@ class DeviceOnJob {
   PDEV* pdev() { return pdev_.get(); }
   HANDLE printer() const { return printer_; }
   DWORD job_id() const { return job_id_; }
-  // Flushes the spool buffer and answers every byte the job has received so far.
-  std::string output();
+  // Flushes the spool buffer and answers the bytes the job has received so far from byte `from` on.
+  std::string output(std::size_t from = 0);
   // The bytes the job has received from byte `from` on, without flushing.
   std::string spooled(std::size_t from = 0) const;
   // What the job received since the last call (or since the device was set up), after a flush.

@@ -38,14 +38,13 @@ class OutputDeviceTest : public winplat::testing::MachineRootTest {
   PDEV* pdev() { return device_->pdev(); }
   motor_testing::DeviceOnJob& device() { return *device_; }
   // Everything the job received from the test's own writes, after a flush.
-  std::string Output() { return device_->output().substr(baseline_); }
+  std::string Output() { return device_->output(baseline_); }
   // Only the bytes the job received without a flush.
-  std::string Spooled() const { return device_->spooled().substr(baseline_); }
+  std::string Spooled() const { return device_->spooled(baseline_); }
   // As Output, and what is taken is not seen again.
   std::string TakeOutput() {
-    std::string all = device_->output();
-    std::string fresh = all.substr(baseline_);
-    baseline_ = all.size();
+    std::string fresh = Output();
+    baseline_ += fresh.size();
     return fresh;
   }
 

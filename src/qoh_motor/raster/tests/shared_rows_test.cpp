@@ -128,14 +128,16 @@ Band SwappedBand(const Band& band, std::int32_t height, std::size_t row_bytes, s
 
 TEST_F(SharedRowsTest, TurnedRowsGiveTheBytesOfColumnsTurnedInOrder) {
   // The printer rows are the band's columns, taken leftwards (turn mode 2) or rightwards (turn mode 1). Blocks
-  // of columns and tiles of band rows that come out short, runs of a few columns, and bands without padding, whose last pixel ends
-  // the memory: nothing past it may be read. Colour columns put red first as they are turned, and set white
-  // in the band, give the bytes of a band converted before and turned in order.
+  // of columns and tiles of band rows that come out short, runs of a few columns, and bands without padding,
+  // whose last pixel ends the memory: nothing past it may be read. Colour columns put red first as they are
+  // turned, and set white in the band, give the bytes of a band converted before and turned in order.
   struct TurnedCase {
     std::int32_t columns, height, padding, bits;
   };
-  const TurnedCase cases[] = {{75, 900, 3, 24}, {64, 37, 0, 24}, {33, 17, 0, 24}, {130, 40, 1, 24}, {1, 50, 0, 24},
-                              {5, 33, 2, 24},  {70, 300, 0, 8}, {16, 16, 0, 8},  {3, 20, 0, 8}};
+  // Runs of more blocks than the helpers' ring has slots come round to the first slots again.
+  const TurnedCase cases[] = {{75, 900, 3, 24}, {64, 37, 0, 24}, {33, 17, 0, 24}, {130, 40, 1, 24},
+                              {400, 20, 0, 24}, {1, 50, 0, 24},  {5, 33, 2, 24},  {70, 300, 0, 8},
+                              {330, 17, 1, 8},  {16, 16, 0, 8},  {3, 20, 0, 8}};
   // In order (no pool), in blocks by the calling thread alone (a pool without helpers), and with helpers.
   RowWorkers alone(0);
   RowWorkers workers(3);
