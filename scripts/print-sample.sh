@@ -48,10 +48,16 @@ if [ "$road" = installer ]; then
   cp -r "$build/setup" "$WINPLAT_ROOT/c/Setup"
   session=$WINPLAT_ROOT/setup-session.log
   # The program takes its Windows command line as a Windows parent passes it, quotes included. Its exit code
-  # tells only whether the command line was accepted; which printer it installed tells the outcome.
+  # tells only whether the command line was accepted; which printer it installed tells the outcome. A run that
+  # hangs (a dialog the script does not know waits for a user) is ended.
+  setup_status=0
   WINPLAT_UI_SCRIPT=$project/tests/integration/setup_scripts/express_model_list.script \
     WINPLAT_COMMAND_LINE='C:\Setup\Dorvan.exe /cmd "-i" /res "C:\Setup" /x86 "C:\Setup\x86\oemsetup.inf" /x64 "C:\Setup\x64\oemsetup.inf"' \
-    timeout 600 "$WINPLAT_ROOT/c/Setup/Dorvan.exe" 2>"$session" || true
+    timeout 600 "$WINPLAT_ROOT/c/Setup/Dorvan.exe" 2>"$session" || setup_status=$?
+  if [ "$setup_status" -eq 124 ]; then
+    echo "The setup program did not end within 600 s (its messages: $session)." >&2
+    exit 1
+  fi
   setup_log=$WINPLAT_ROOT/c/windows/temp/jivsetup_fyk.log
   IFS=$'\t' read -r printer port < <("$out/demo-printers") || true
   if [ -z "${printer:-}" ]; then

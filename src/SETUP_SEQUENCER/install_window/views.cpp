@@ -257,7 +257,6 @@ void CViews::RefreshPage() {
 }
 
 void CViews::OnDescriptionChosen() {
-  ResetBusyCursor();
   // The description was clicked: it has served.
   m_list.HideDescription();
   const int selected = m_list.GetNextItem(-1, LVNI_SELECTED);

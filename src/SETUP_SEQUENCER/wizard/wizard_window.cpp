@@ -10,7 +10,8 @@ BEGIN_MESSAGE_MAP(CWizardWindow, CDialog)
   ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
-CWizardWindow::CWizardWindow(UINT templateId) : CDialog(templateId) {}
+CWizardWindow::CWizardWindow(UINT templateId)
+    : CDialog(templateId), m_hWaitCursor(LoadCursorW(nullptr, IDC_WAIT)) {}
 
 CWizardWindow::~CWizardWindow() {
   if (m_hEvent) CloseHandle(m_hEvent);
@@ -53,15 +54,16 @@ BOOL CWizardWindow::OnInitDialog() {
 
 void CWizardWindow::ResetBusyCursor() {
   if (!m_bBusy && !m_bAnswerPending) return;
+  m_bBusy = false;
+  m_bAnswerPending = false;
   // Setting the cursor where it stands makes its shape be worked out again now that the work is over.
   POINT position{};
   if (GetCursorPos(&position)) SetCursorPos(position.x, position.y);
-  m_bBusy = false;
 }
 
 BOOL CWizardWindow::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
   if (m_bBusy || m_bAnswerPending) {
-    ::SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    ::SetCursor(m_hWaitCursor);
     return TRUE;
   }
   return CDialog::OnSetCursor(window, hitTest, message);
@@ -72,7 +74,6 @@ LRESULT CWizardWindow::OnWizardCommand(WPARAM pageId, LPARAM command) {
     case kWizardShowPage:
     case kWizardShowUninstallPage:
       ResetBusyCursor();
-      m_bAnswerPending = false;
       ShowPage(static_cast<std::int32_t>(pageId), static_cast<std::int32_t>(command));
       break;
     case kWizardRefreshPage:
@@ -87,7 +88,7 @@ LRESULT CWizardWindow::OnWizardCommand(WPARAM pageId, LPARAM command) {
       if (m_hEvent) SetEvent(m_hEvent);
       break;
     case kWizardDescriptionChosen:
-      m_bAnswerPending = false;
+      ResetBusyCursor();
       OnDescriptionChosen();
       break;
     default:

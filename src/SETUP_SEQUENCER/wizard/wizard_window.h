@@ -40,7 +40,7 @@ class CWizardWindow : public CDialog {
   virtual void OnDescriptionChosen() {}
   // An answer was published: the session's thread works with the context until its next command.
   virtual void OnAnswered() {}
-  // The user may act again before the next page (command 103).
+  // The user may act again: the engine's next page, or before it (command 103).
   void ResetBusyCursor();
   // Clicks and choices that would answer while an answer is pending are not taken.
   BOOL OnCommand(WPARAM wparam, LPARAM lparam);
@@ -59,6 +59,7 @@ class CWizardWindow : public CDialog {
   HANDLE m_hEvent = nullptr;
 
  private:
+  HCURSOR m_hWaitCursor;
   bool m_bBusy = false;
   bool m_bAnswerPending = false;
   std::uint32_t m_nAnswers = 0;
