@@ -1,8 +1,10 @@
 // Reading the controller's two large answers from memory, a queue configuration and a queue status, with 100,
-// 1,000 and 10,000 resources, each beside a pugixml parse of the same bytes: the difference is what the
-// generated readers cost over plain XML parsing (type dispatch, objects, texts). Both sides free what they
-// built in every round, as a client does after each call. Then the teardown alone of a context that read
-// 10,000 resources.
+// 1,000 and 10,000 resources, through the context the client prepares for a call. Beside each read, the same
+// context skips that answer's body with the runtime's own element skipping (envelope and body taken as the read
+// takes them, the body's content passed over unparsed): the read's cost over the skip is what the generated
+// readers add to scanning the same bytes (type dispatch, objects, texts). Both free what they made in every
+// round, as a client does after each call; neither copies the answer per round. A pugixml parse of the same
+// bytes is shown for information. Then the teardown alone of a context that read 10,000 resources.
 
 #include <benchmark/benchmark.h>
 
@@ -61,11 +63,39 @@ void ReportSize(benchmark::State& state, const std::string& answer) {
 template <typename Answer, int (*receive)(soap*, Answer&)>
 void ReadAndFree(benchmark::State& state, const std::string& answer) {
   TestContext context;
+  context.read_from(answer);
   for (auto _ : state) {
-    context.read_from(answer);
+    context.rewind_input();
     Answer read;
     if (receive(context, read) != SOAP_OK) std::abort();
     benchmark::DoNotOptimize(read.printResources);
+    soap_destroy(context);
+    soap_end(context);
+  }
+  ReportSize(state, answer);
+}
+
+// Receives an answer as a generated receive function does, up to and after the body's content, but passes
+// over that content with the runtime's skipping instead of reading it into objects.
+int receive_skipping_body(soap* context) {
+  if (soap_begin_recv(context) || soap_envelope_begin_in(context) || soap_recv_header(context) ||
+      soap_body_begin_in(context))
+    return soap_closesock(context);
+  while (soap_ignore_element(context) == SOAP_OK) {
+  }
+  // The skipping stops at the body's end tag; any other stop is a fault of the answer.
+  if (context->error == SOAP_NO_TAG && soap_body_end_in(context) == SOAP_OK &&
+      soap_envelope_end_in(context) == SOAP_OK)
+    soap_end_recv(context);
+  return soap_closesock(context);
+}
+
+void SkipAndFree(benchmark::State& state, const std::string& answer) {
+  TestContext context;
+  context.read_from(answer);
+  for (auto _ : state) {
+    context.rewind_input();
+    if (receive_skipping_body(context) != SOAP_OK) std::abort();
     soap_destroy(context);
     soap_end(context);
   }
@@ -86,6 +116,10 @@ void BM_QueueConfigurationRead(benchmark::State& state) {
       state, QueueConfiguration(static_cast<std::size_t>(state.range(0))));
 }
 
+void BM_QueueConfigurationSkip(benchmark::State& state) {
+  SkipAndFree(state, QueueConfiguration(static_cast<std::size_t>(state.range(0))));
+}
+
 void BM_QueueConfigurationPugixml(benchmark::State& state) {
   ParseAndFree(state, QueueConfiguration(static_cast<std::size_t>(state.range(0))));
 }
@@ -93,6 +127,10 @@ void BM_QueueConfigurationPugixml(benchmark::State& state) {
 void BM_QueueStatusRead(benchmark::State& state) {
   ReadAndFree<ns2__GetQueueStatusResponse, soap_recv___ns2__getQueueStatus>(
       state, QueueStatus(static_cast<std::size_t>(state.range(0))));
+}
+
+void BM_QueueStatusSkip(benchmark::State& state) {
+  SkipAndFree(state, QueueStatus(static_cast<std::size_t>(state.range(0))));
 }
 
 void BM_QueueStatusPugixml(benchmark::State& state) {
@@ -104,19 +142,21 @@ void ResourceCounts(benchmark::internal::Benchmark* family) {
   family->RangeMultiplier(10)->Range(100, 10000)->Complexity(benchmark::oN);
 }
 BENCHMARK(BM_QueueConfigurationRead)->Apply(ResourceCounts);
+BENCHMARK(BM_QueueConfigurationSkip)->Apply(ResourceCounts);
 BENCHMARK(BM_QueueConfigurationPugixml)->Apply(ResourceCounts);
 BENCHMARK(BM_QueueStatusRead)->Apply(ResourceCounts);
+BENCHMARK(BM_QueueStatusSkip)->Apply(ResourceCounts);
 BENCHMARK(BM_QueueStatusPugixml)->Apply(ResourceCounts);
 
 // Deleting the objects of a queue status with 10,000 resources and ending its message, as a client does
 // after the call; the read itself is not timed.
 void BM_TeardownAfterTenThousandResources(benchmark::State& state) {
-  const std::string answer = QueueStatus(10000);
   TestContext context;
+  context.read_from(QueueStatus(10000));
   std::size_t objects = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    context.read_from(answer);
+    context.rewind_input();
     ns2__GetQueueStatusResponse read;
     if (soap_recv___ns2__getQueueStatus(context, read) != SOAP_OK) std::abort();
     objects = 0;
