@@ -25,16 +25,21 @@ function(add_deliverable_program target file_name)
   target_link_libraries(${target} PRIVATE winplat)
 endfunction()
 
+option(WINPLAT_UNITY_TESTS "Compile test programs' sources eight to a compiler run" ON)
+
 # add_unit_tests(<target> <folder>)
 # One GoogleTest program from every *_test.cpp in <folder>. ctest runs each program whole: its tests share
-# one process (each still makes its own machine root), which spares a process start per test case.
+# one process (each still makes its own machine root), which spares a process start per test case. Its sources
+# are compiled eight at a time, which spares most of what compiling each alone repeats (headers, the test
+# framework's templates); names local to one test file must therefore differ from those of its neighbours.
 function(add_unit_tests target folder)
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*_test.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${target} ${sources})
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+                                             UNITY_BUILD ${WINPLAT_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
   target_link_libraries(${target} PRIVATE winplat winplat_testing GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE WINPLAT_OUTPUT_DIR="${WINPLAT_OUTPUT_DIR}"
                                                WINPLAT_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/tests")

@@ -4,22 +4,25 @@
 # printed on it through the graphics engine stand-in and the driver, and the script says where the print
 # data went.
 #
-#   scripts/print-sample.sh [--raster] [--direct]
+#   scripts/print-sample.sh [--raster] [--direct] [--build-only]
 #
 # Vector output (HP-GL/2) by default; --raster prints the page as PCL raster bands. The setup distribution
 # is copied to "C:\Setup" and Dorvan.exe runs an express installation under a scripted run: the first model
 # of the model list (no printer answers on this network), on the port the setup recommends. --direct sets
 # the driver and the printer up through winplat-printui instead, as an administrator would by hand.
+# --build-only builds what the chosen road needs and prints nothing.
 # PRINT_SAMPLE_BUILD names another build folder to use (default build/release).
 set -euo pipefail
 
 mode=vector
 road=installer
+build_only=false
 for argument in "$@"; do
   case "$argument" in
     --raster) mode=raster ;;
     --direct) road=direct ;;
-    *) echo "usage: scripts/print-sample.sh [--raster] [--direct]" >&2; exit 2 ;;
+    --build-only) build_only=true ;;
+    *) echo "usage: scripts/print-sample.sh [--raster] [--direct] [--build-only]" >&2; exit 2 ;;
   esac
 done
 
@@ -37,6 +40,7 @@ else
             languages winplat_printui)
 fi
 cmake --build "$build" --target "${targets[@]}" >/dev/null
+if "$build_only"; then exit 0; fi
 out=$build/out
 
 # A fresh machine: registry, spooler and folders live under this root.

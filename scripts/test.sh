@@ -8,6 +8,15 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$here/build/sanitize}"
 "$here/scripts/install-deps.sh" clang libclang-rt-14-dev lld
 
+# The Release build runs beside the sanitizer build at the lowest priority, so it takes only what that build
+# and its tests leave idle (the final links, tests that wait); its prints run after the sanitizer tests.
+release_log="$here/build/release-build.log"
+mkdir -p "$here/build"
+# In a process group of its own, so that a failure here ends the compilers too.
+setsid nice -n 19 "$here/scripts/test-release.sh" --build-only >"$release_log" 2>&1 </dev/null &
+release_build=$!
+trap 'kill -- "-$release_build" 2>/dev/null || true' EXIT
+
 # Line tables are all the sanitizers' reports need of debug information, and lld links the large instrumented
 # binaries several times faster than the default linker; both keep the run within its time on two cores.
 linker=-fuse-ld=lld
@@ -20,4 +29,10 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)")
 
+if ! wait "$release_build"; then
+  cat "$release_log" >&2
+  echo "The Release build failed." >&2
+  exit 1
+fi
+trap - EXIT
 "$here/scripts/test-release.sh"

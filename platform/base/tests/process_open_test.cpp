@@ -11,12 +11,13 @@
 #include "base/psapi.h"
 #include "base/sync.h"
 #include "base/winplat.h"
+#include "test_waits.h"
 #include "testing/machine_root_fixture.h"
 #include "testing/peer_process.h"
 
 namespace {
 
-constexpr DWORD kBound = 30000;  // every wait of a test ends
+using kernel_tests::kBound;
 
 class ProcessOpen : public winplat::testing::MachineRootTest {
  protected:

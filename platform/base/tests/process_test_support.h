@@ -10,11 +10,10 @@
 #include "base/process.h"
 #include "base/sync.h"
 #include "base/winplat.h"
+#include "test_waits.h"
 #include "testing/machine_root_fixture.h"
 
 namespace kernel_tests {
-
-constexpr DWORD kBound = 30000;  // every wait of a test ends
 
 inline std::u16string peer_path() {
   return winplat::to_windows_path(winplat::testing::test_bin_dir() / "kernel_peer_child");

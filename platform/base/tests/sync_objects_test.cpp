@@ -9,11 +9,12 @@
 #include "base/process.h"
 #include "base/sync.h"
 #include "base/threads.h"
+#include "test_waits.h"
 #include "testing/machine_root_fixture.h"
 
 namespace {
 
-constexpr DWORD kBound = 30000;
+using kernel_tests::kBound;
 
 class SyncObjects : public winplat::testing::MachineRootTest {};
 

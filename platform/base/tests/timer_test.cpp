@@ -14,7 +14,7 @@
 namespace {
 
 constexpr DWORD kHour = 3600 * 1000;
-constexpr DWORD kBound = kHour;  // a few real seconds at the test's pace
+constexpr DWORD kHourBound = kHour;  // a few real seconds at the test's pace
 
 class Timer : public winplat::testing::MachineRootTest {
  protected:
@@ -43,7 +43,7 @@ TEST_F(Timer, RelativeDueTimeFollowsTheScaledClock) {
   const LARGE_INTEGER half_second = relative_ms(500);
   const std::int64_t before = winplat::clock::wall_ms();
   ASSERT_TRUE(SetWaitableTimer(timer, &half_second, 0, nullptr, nullptr, FALSE));
-  EXPECT_EQ(WaitForSingleObject(timer, kBound), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(timer, kHourBound), WAIT_OBJECT_0);
   EXPECT_GE(winplat::clock::wall_ms() - before, 500) << "not before its due time";
   EXPECT_EQ(WaitForSingleObject(timer, 0), WAIT_TIMEOUT) << "auto reset, and not periodic";
   CloseHandle(timer);
@@ -57,7 +57,7 @@ TEST_F(Timer, AbsoluteDueTimeIsAFiletime) {
 
   due = absolute_ms(winplat::clock::wall_ms() + 2000);
   ASSERT_TRUE(SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE));
-  EXPECT_EQ(WaitForSingleObject(timer, kBound), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(timer, kHourBound), WAIT_OBJECT_0);
   EXPECT_EQ(WaitForSingleObject(timer, 0), WAIT_OBJECT_0) << "manual reset stays signalled";
 
   due = absolute_ms(0);  // long past: due at once
@@ -70,7 +70,7 @@ TEST_F(Timer, PeriodicTimerSignalsAgainAndCancelStopsIt) {
   HANDLE timer = CreateWaitableTimerW(nullptr, FALSE, u"Local\\PauseTimer");
   const LARGE_INTEGER second = relative_ms(1000);
   ASSERT_TRUE(SetWaitableTimer(timer, &second, 1000, nullptr, nullptr, FALSE));
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(WaitForSingleObject(timer, kBound), WAIT_OBJECT_0) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(WaitForSingleObject(timer, kHourBound), WAIT_OBJECT_0) << i;
   EXPECT_TRUE(CancelWaitableTimer(timer));
   WaitForSingleObject(timer, 0);  // a period may have ended just before the cancel
   EXPECT_EQ(WaitForSingleObject(timer, 5000), WAIT_TIMEOUT);
@@ -81,7 +81,7 @@ TEST_F(Timer, CancelKeepsTheStateAndSettingResetsIt) {
   HANDLE manual = CreateWaitableTimerW(nullptr, TRUE, nullptr);
   const LARGE_INTEGER now = relative_ms(0);
   ASSERT_TRUE(SetWaitableTimer(manual, &now, 0, nullptr, nullptr, FALSE));
-  EXPECT_EQ(WaitForSingleObject(manual, kBound), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(manual, kHourBound), WAIT_OBJECT_0);
   EXPECT_TRUE(CancelWaitableTimer(manual));
   EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_OBJECT_0) << "cancelling leaves the signalled state";
   const LARGE_INTEGER hour = relative_ms(kHour);
@@ -119,7 +119,7 @@ TEST_F(Timer, CompletionRoutineRunsInTheSettingThreadsAlertableWait) {
   std::thread([&] { EXPECT_EQ(WaitForSingleObjectEx(never, 0, TRUE), WAIT_TIMEOUT); }).join();
   EXPECT_EQ(seen.count, 0) << "only the setting thread runs it";
 
-  EXPECT_EQ(WaitForSingleObjectEx(never, kBound, TRUE), WAIT_IO_COMPLETION);
+  EXPECT_EQ(WaitForSingleObjectEx(never, kHourBound, TRUE), WAIT_IO_COMPLETION);
   EXPECT_EQ(seen.count, 1);
   EXPECT_EQ(seen.thread, GetCurrentThreadId());
   EXPECT_GE(seen.filetime, due.QuadPart);
@@ -128,8 +128,8 @@ TEST_F(Timer, CompletionRoutineRunsInTheSettingThreadsAlertableWait) {
 
   const LARGE_INTEGER second = relative_ms(1000);
   ASSERT_TRUE(SetWaitableTimer(timer, &second, 1000, count_completion, &seen, FALSE));
-  EXPECT_EQ(winplat::alertable_sleep(kBound), static_cast<DWORD>(WAIT_IO_COMPLETION));
-  EXPECT_EQ(winplat::alertable_sleep(kBound), static_cast<DWORD>(WAIT_IO_COMPLETION)) << "periodic";
+  EXPECT_EQ(winplat::alertable_sleep(kHourBound), static_cast<DWORD>(WAIT_IO_COMPLETION));
+  EXPECT_EQ(winplat::alertable_sleep(kHourBound), static_cast<DWORD>(WAIT_IO_COMPLETION)) << "periodic";
   EXPECT_EQ(seen.count, 3);
   ASSERT_TRUE(SetWaitableTimer(timer, &second, 0, nullptr, nullptr, FALSE));
   EXPECT_EQ(winplat::alertable_sleep(5000), 0u) << "set again without a routine";
@@ -144,7 +144,7 @@ TEST_F(Timer, OpenedByNameSharesTheDueTime) {
   ASSERT_NE(opened, nullptr);
   const LARGE_INTEGER due = relative_ms(200);
   SetWaitableTimer(created, &due, 0, nullptr, nullptr, FALSE);
-  EXPECT_EQ(WaitForSingleObject(opened, kBound), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(opened, kHourBound), WAIT_OBJECT_0);
   CloseHandle(created);
   CloseHandle(opened);
 }

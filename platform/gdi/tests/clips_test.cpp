@@ -15,7 +15,7 @@ namespace {
 
 using winplat::gdi::Clip;
 
-std::vector<RECTL> enumerate(Clip& clip, ULONG direction, ULONG batch, ULONG* count, int* calls) {
+std::vector<RECTL> enumerated_rects(Clip& clip, ULONG direction, ULONG batch, ULONG* count, int* calls) {
   *count = CLIPOBJ_cEnumStart(&clip.obj, TRUE, CT_RECTANGLES, direction, 1000);
   std::vector<std::uint64_t> buffer((sizeof(ULONG) + batch * sizeof(RECTL)) / 8 + 1);
   auto* enumeration = reinterpret_cast<ENUMRECTS*>(buffer.data());
@@ -64,7 +64,7 @@ TEST(ClipEnumeration, TrivialAndRectangleClipsGiveOneRectangle) {
   winplat::gdi::set_trivial(clip, {0, 0, 100, 80});
   ULONG count = 0;
   int calls = 0;
-  EXPECT_EQ(enumerate(clip, CD_ANY, 8, &count, &calls), (std::vector<RECTL>{{0, 0, 100, 80}}));
+  EXPECT_EQ(enumerated_rects(clip, CD_ANY, 8, &count, &calls), (std::vector<RECTL>{{0, 0, 100, 80}}));
   EXPECT_EQ(count, 1u);
 }
 
@@ -80,7 +80,7 @@ TEST(ClipEnumeration, EachDirectionOrdersTheRectangles) {
   for (const Case& k : cases) {
     ULONG count = 0;
     int calls = 0;
-    EXPECT_EQ(enumerate(clip, k.direction, 8, &count, &calls), k.order) << k.direction;
+    EXPECT_EQ(enumerated_rects(clip, k.direction, 8, &count, &calls), k.order) << k.direction;
     EXPECT_EQ(count, 4u);
   }
 }
@@ -93,7 +93,7 @@ TEST(ClipEnumeration, ComesInBatchesOfTheCallersSizeAndReportsAnExceededLimit) {
   EXPECT_EQ(clip.obj.iFComplexity, FC_COMPLEX);
   ULONG count = 0;
   int calls = 0;
-  const auto rects = enumerate(clip, CD_RIGHTDOWN, 8, &count, &calls);
+  const auto rects = enumerated_rects(clip, CD_RIGHTDOWN, 8, &count, &calls);
   EXPECT_EQ(rects, cells);
   EXPECT_EQ(calls, 3);
   EXPECT_EQ(count, 20u);

@@ -18,7 +18,7 @@ struct Record {
   bool operator==(const Record&) const = default;
 };
 
-std::vector<Record> enumerate(PATHOBJ* ppo) {
+std::vector<Record> enumerated_records(PATHOBJ* ppo) {
   std::vector<Record> records;
   PATHOBJ_vEnumStart(ppo);
   PATHDATA data{};
@@ -56,8 +56,8 @@ TEST(PathEnumeration, HandsOutSubPathsWithBeziersAndClosingAsDrawn) {
       {PD_ENDSUBPATH | PD_CLOSEFIGURE, {{16, 90}}},
       {PD_BEGINSUBPATH | PD_ENDSUBPATH, {{1000, 1000}, {1017, 1003}}},
   };
-  EXPECT_EQ(enumerate(&path->obj), expected);
-  EXPECT_EQ(enumerate(&path->obj), expected);  // a new start gives the same again
+  EXPECT_EQ(enumerated_records(&path->obj), expected);
+  EXPECT_EQ(enumerated_records(&path->obj), expected);  // a new start gives the same again
 }
 
 TEST(PathEnumeration, AFigureStartingWithACurveCarriesItsStartPoint) {
@@ -67,7 +67,7 @@ TEST(PathEnumeration, AFigureStartingWithACurveCarriesItsStartPoint) {
   auto path = b.finish();
   const std::vector<Record> expected = {
       {PD_BEGINSUBPATH | PD_ENDSUBPATH | PD_BEZIERS, {{0, 0}, {16, 0}, {32, 16}, {32, 32}}}};
-  EXPECT_EQ(enumerate(&path->obj), expected);
+  EXPECT_EQ(enumerated_records(&path->obj), expected);
   EXPECT_EQ(path->obj.fl & PO_ALL_INTEGERS, PO_ALL_INTEGERS);
 }
 
@@ -183,7 +183,7 @@ TEST(ClipObjectPath, IsTheRegionsRectanglesAsClosedFigures) {
   winplat::gdi::set_region(clip, {{0, 0, 2, 1}, {5, 0, 6, 1}});
   PATHOBJ* ppo = CLIPOBJ_ppoGetPath(&clip.obj);
   ASSERT_NE(ppo, nullptr);
-  const auto records = enumerate(ppo);
+  const auto records = enumerated_records(ppo);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[1], (Record{PD_BEGINSUBPATH | PD_ENDSUBPATH | PD_CLOSEFIGURE,
                                 {{80, 0}, {96, 0}, {96, 16}, {80, 16}}}));

@@ -18,7 +18,6 @@ constexpr UINT kCommand = WM_USER + 300;
 constexpr UINT kEnd = WM_USER + 301;
 constexpr UINT kQuit = WM_USER + 302;
 constexpr UINT kAskBack = WM_USER + 303;
-constexpr auto kBound = std::chrono::seconds(20);
 
 std::atomic<std::thread::id> handled_on;
 std::atomic<int> posted_seen{0};

@@ -182,7 +182,7 @@ TEST_F(DocumentPropertiesTest, UnknownPrinterOrHandleFails) {
 }
 
 // A PFNPROPSHEETUI of the test's own: its pages come from the test program's demonstration dialogs.
-std::vector<std::string> heard;
+std::vector<std::string> demo_sheet_heard;
 bool fail_init = false;
 
 LONG CALLBACK demo_sheet(PROPSHEETUI_INFO* info, LPARAM lparam) {
@@ -191,12 +191,12 @@ LONG CALLBACK demo_sheet(PROPSHEETUI_INFO* info, LPARAM lparam) {
     return 1;
   }
   if (info->Reason == PROPSHEETUI_REASON_DESTROY) {
-    heard.push_back("destroy " + std::to_string(lparam));
+    demo_sheet_heard.push_back("destroy " + std::to_string(lparam));
     info->Result = 42;
     return 1;
   }
   if (info->Reason != PROPSHEETUI_REASON_INIT) return 1;
-  heard.push_back("init " + std::to_string(lparam));
+  demo_sheet_heard.push_back("init " + std::to_string(lparam));
   if (fail_init) return -1;
   PROPSHEETPAGEW quality{};
   quality.dwSize = sizeof quality;
@@ -212,8 +212,8 @@ LONG CALLBACK demo_sheet(PROPSHEETUI_INFO* info, LPARAM lparam) {
                                                      reinterpret_cast<LPARAM>(&insert));
   const LONG_PTR count = info->pfnComPropSheet(info->hComPropSheet, CPSFUNC_GET_PAGECOUNT, 0, 0);
   const LONG_PTR stranger = info->pfnComPropSheet(reinterpret_cast<HANDLE>(quality_set + 1), CPSFUNC_GET_PAGECOUNT, 0, 0);
-  heard.push_back(std::string(quality_set && general_set ? "added" : "not added") + ", pages " +
-                  std::to_string(count) + ", stranger " + std::to_string(stranger));
+  demo_sheet_heard.push_back(std::string(quality_set && general_set ? "added" : "not added") + ", pages " +
+                             std::to_string(count) + ", stranger " + std::to_string(stranger));
   return 1;
 }
 
@@ -221,7 +221,7 @@ class CommonPropertySheetTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    heard.clear();
+    demo_sheet_heard.clear();
     fail_init = false;
   }
 };
@@ -238,7 +238,7 @@ TEST_F(CommonPropertySheetTest, InsertedPageGoesBeforeItsAnchorAndResultComesBac
   EXPECT_EQ(CommonPropertySheetUIW(nullptr, demo_sheet, 7, &result), CPSUI_OK);
   EXPECT_EQ(result, 42u);
   const std::vector<std::string> expected = {"init 7", "added, pages 2, stranger 0", "destroy 1"};
-  EXPECT_EQ(heard, expected);
+  EXPECT_EQ(demo_sheet_heard, expected);
 }
 
 TEST_F(CommonPropertySheetTest, FailedInitShowsNoSheet) {
@@ -246,7 +246,7 @@ TEST_F(CommonPropertySheetTest, FailedInitShowsNoSheet) {
   DWORD result = 0;
   EXPECT_LT(CommonPropertySheetUIW(nullptr, demo_sheet, 0, &result), 0);
   const std::vector<std::string> expected = {"init 0", "destroy 0"};
-  EXPECT_EQ(heard, expected);
+  EXPECT_EQ(demo_sheet_heard, expected);
   EXPECT_EQ(CommonPropertySheetUIW(nullptr, nullptr, 0, &result), ERR_CPSUI_INVALID_PARAM);
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::vector<std::string> events;
+std::vector<std::string> dialog_events;
 
 // An owner-drawn combo box whose items are colours.
 class CSwatchCombo : public CComboBox {
@@ -67,30 +67,31 @@ class CDemoDialog : public CDialog {
     m_swatch.AddString(reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(RGB(0, 0, 255))));
     m_swatch.SetCurSel(1);
     SetTimer(7, 1000, nullptr);
-    events.push_back("OnInitDialog");
+    dialog_events.push_back("OnInitDialog");
     return TRUE;
   }
 
   afx_msg void OnNameChange() {
     CString text;
     GetDlgItemText(IDC_NAME, text);
-    events.push_back("EN_CHANGE " + winplat::to_utf8(text.str()));
+    dialog_events.push_back("EN_CHANGE " + winplat::to_utf8(text.str()));
   }
   afx_msg void OnPaperChange() {
-    events.push_back("CBN_SELCHANGE " + std::to_string(static_cast<CComboBox*>(GetDlgItem(IDC_PAPER))->GetCurSel()));
+    dialog_events.push_back("CBN_SELCHANGE " +
+                            std::to_string(static_cast<CComboBox*>(GetDlgItem(IDC_PAPER))->GetCurSel()));
   }
   afx_msg void OnDetails() {
     CConfirmDialog confirm(this);
-    events.push_back("confirm " + std::to_string(confirm.DoModal()));
+    dialog_events.push_back("confirm " + std::to_string(confirm.DoModal()));
   }
   afx_msg void OnDeltaPos(NMHDR* header, LRESULT* result) {
     const auto* change = reinterpret_cast<NMUPDOWN*>(header);
-    events.push_back("UDN_DELTAPOS " + std::to_string(change->iPos) + " " + std::to_string(change->iDelta));
+    dialog_events.push_back("UDN_DELTAPOS " + std::to_string(change->iPos) + " " + std::to_string(change->iDelta));
     *result = 0;
   }
-  afx_msg void OnTimer(UINT_PTR id) { events.push_back("OnTimer " + std::to_string(id)); }
+  afx_msg void OnTimer(UINT_PTR id) { dialog_events.push_back("OnTimer " + std::to_string(id)); }
   afx_msg BOOL OnHelpInfo(HELPINFO* info) {
-    events.push_back("OnHelpInfo " + std::to_string(info->iCtrlId));
+    dialog_events.push_back("OnHelpInfo " + std::to_string(info->iCtrlId));
     return TRUE;
   }
 
@@ -110,7 +111,7 @@ class FrameworkDialogTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    events.clear();
+    dialog_events.clear();
   }
 };
 
@@ -159,7 +160,7 @@ TEST_F(FrameworkDialogTest, FailedValidationKeepsTheDialogOpen) {
 TEST_F(FrameworkDialogTest, MessageMapHandlersHearNotificationsInOrder) {
   CDemoDialog dialog;
   driver().expect_dialog([](winplat::ui::DialogSession& session) {
-    events.push_back("--");
+    dialog_events.push_back("--");
     session.type(IDC_NAME, u"ab");
     session.choose(IDC_PAPER, 0);
     SendDlgItemMessageW(session.handle(), IDC_PAPER, CB_SETCURSEL, 1, 0);  // from code: nothing
@@ -172,7 +173,7 @@ TEST_F(FrameworkDialogTest, MessageMapHandlersHearNotificationsInOrder) {
   const std::vector<std::string> expected = {
       "EN_CHANGE first", "OnInitDialog", "--", "EN_CHANGE a", "EN_CHANGE ab", "CBN_SELCHANGE 0",
       "UDN_DELTAPOS 3 1", "OnTimer 7", "OnHelpInfo 1001"};
-  EXPECT_EQ(events, expected);
+  EXPECT_EQ(dialog_events, expected);
 }
 
 TEST_F(FrameworkDialogTest, NestedModalDialogAnswersInsideTheOuterOne) {
@@ -186,7 +187,7 @@ TEST_F(FrameworkDialogTest, NestedModalDialogAnswersInsideTheOuterOne) {
     confirm.ok();
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-  EXPECT_NE(std::find(events.begin(), events.end(), "confirm 1"), events.end());
+  EXPECT_NE(std::find(dialog_events.begin(), dialog_events.end(), "confirm 1"), dialog_events.end());
 }
 
 TEST_F(FrameworkDialogTest, OwnerDrawingReachesTheControlClassAndIsRecorded) {
@@ -213,7 +214,7 @@ class CEnterDialog : public CDemoDialog {
  protected:
   BOOL PreTranslateMessage(MSG* message) {
     if (message->message == WM_KEYDOWN && message->wParam == VK_RETURN && GetFocus() == GetDlgItem(IDC_NAME)) {
-      events.push_back("enter kept");
+      dialog_events.push_back("enter kept");
       GetDlgItem(IDC_ENABLE)->SetFocus();
       return TRUE;
     }
@@ -235,7 +236,7 @@ TEST_F(FrameworkDialogTest, KeysWalkTabStopsAndPressTheDefaultButton) {
     session.press_key(VK_RETURN);  // the default button: OK
   });
   EXPECT_EQ(dialog.DoModal(), IDOK);
-  EXPECT_EQ(std::count(events.begin(), events.end(), "enter kept"), 1);
+  EXPECT_EQ(std::count(dialog_events.begin(), dialog_events.end(), "enter kept"), 1);
 
   CDemoDialog escaped;
   driver().expect_dialog([](winplat::ui::DialogSession& session) { session.press_key(VK_ESCAPE); });

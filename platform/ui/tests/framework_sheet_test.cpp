@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<std::string> events;
+std::vector<std::string> sheet_events;
 
 class CGeneralPage : public CPropertyPage {
  public:
@@ -26,18 +26,18 @@ class CGeneralPage : public CPropertyPage {
     DDX_Check(exchange, IDC_ENABLE, m_enable);
   }
   BOOL OnSetActive() {
-    events.push_back("General OnSetActive");
+    sheet_events.push_back("General OnSetActive");
     return CPropertyPage::OnSetActive();
   }
   BOOL OnKillActive() {
-    events.push_back("General OnKillActive");
+    sheet_events.push_back("General OnKillActive");
     return CPropertyPage::OnKillActive();
   }
   BOOL OnApply() {
-    events.push_back("General OnApply " + winplat::to_utf8(m_name.str()));
+    sheet_events.push_back("General OnApply " + winplat::to_utf8(m_name.str()));
     return CPropertyPage::OnApply();
   }
-  void OnReset() { events.push_back("General OnReset"); }
+  void OnReset() { sheet_events.push_back("General OnReset"); }
   BOOL OnInitDialog() {
     const BOOL result = CPropertyPage::OnInitDialog();
     // Loading the controls reports EN_CHANGE too: only the user's changes count.
@@ -70,22 +70,22 @@ class CQualityPage : public CPropertyPage {
     list->AddString(u"Normal");
     list->AddString(u"Best");
     list->AddString(u"Draft");
-    events.push_back("Quality OnInitDialog");
+    sheet_events.push_back("Quality OnInitDialog");
     return CPropertyPage::OnInitDialog();
   }
   BOOL OnSetActive() {
-    events.push_back("Quality OnSetActive");
+    sheet_events.push_back("Quality OnSetActive");
     return CPropertyPage::OnSetActive();
   }
   BOOL OnKillActive() {
-    events.push_back("Quality OnKillActive");
+    sheet_events.push_back("Quality OnKillActive");
     return CPropertyPage::OnKillActive();
   }
   BOOL OnApply() {
-    events.push_back("Quality OnApply " + std::to_string(m_choice));
+    sheet_events.push_back("Quality OnApply " + std::to_string(m_choice));
     return CPropertyPage::OnApply();
   }
-  void OnReset() { events.push_back("Quality OnReset"); }
+  void OnReset() { sheet_events.push_back("Quality OnReset"); }
 };
 
 class CDemoSheet : public CPropertySheet {
@@ -100,7 +100,7 @@ class CDemoSheet : public CPropertySheet {
  protected:
   BOOL OnInitDialog() {
     const BOOL result = CPropertySheet::OnInitDialog();
-    events.push_back("Sheet OnInitDialog, active " + std::to_string(GetActiveIndex()));
+    sheet_events.push_back("Sheet OnInitDialog, active " + std::to_string(GetActiveIndex()));
     // The product renames its tabs once the sheet exists.
     WCHAR title[] = u"Basics";
     TCITEMW item{};
@@ -115,7 +115,7 @@ class FrameworkSheetTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    events.clear();
+    sheet_events.clear();
   }
 };
 
@@ -129,15 +129,15 @@ TEST_F(FrameworkSheetTest, PagesActivateApplyAndFollowTheChangedState) {
     EXPECT_EQ(utf8(general.text(IDC_NAME)), "plotter");
     general.type(IDC_NAME, u"hp");
     EXPECT_TRUE(session.enabled(ID_APPLY_NOW)) << "the page reported a change";
-    events.push_back("-- tab");
+    sheet_events.push_back("-- tab");
     session.choose_tab(IDC_PROPSHEET_TAB, 1);
     EXPECT_EQ(session.current_page().current(IDC_LIST), 1) << "sorted: Best, Draft, Normal";
     session.current_page().choose(IDC_LIST, 0);
     rendering = session.render();
-    events.push_back("-- apply");
+    sheet_events.push_back("-- apply");
     session.click(ID_APPLY_NOW);
     EXPECT_FALSE(session.enabled(ID_APPLY_NOW));
-    events.push_back("-- ok");
+    sheet_events.push_back("-- ok");
     session.ok();
   });
   EXPECT_EQ(sheet.DoModal(), IDOK);
@@ -156,7 +156,7 @@ TEST_F(FrameworkSheetTest, PagesActivateApplyAndFollowTheChangedState) {
                                              "Quality OnKillActive",
                                              "General OnApply hp",
                                              "Quality OnApply 0"};
-  EXPECT_EQ(events, expected);
+  EXPECT_EQ(sheet_events, expected);
   EXPECT_EQ(utf8(sheet.general.m_name.str()), "hp");
   EXPECT_NE(rendering.find("tab control 12320 \"\" tabs: \"Basics\" *\"Quality tab\""), std::string::npos) << rendering;
   EXPECT_NE(rendering.find("    list box 1011 \"\" current 0 items: *\"Best\" \"Draft\" \"Normal\""), std::string::npos)
@@ -170,8 +170,8 @@ TEST_F(FrameworkSheetTest, CancelResetsTheCreatedPagesOnly) {
     session.cancel();
   });
   EXPECT_EQ(sheet.DoModal(), IDCANCEL);
-  EXPECT_EQ(events.back(), "General OnReset");
-  EXPECT_EQ(std::count(events.begin(), events.end(), "Quality OnReset"), 0);
+  EXPECT_EQ(sheet_events.back(), "General OnReset");
+  EXPECT_EQ(std::count(sheet_events.begin(), sheet_events.end(), "Quality OnReset"), 0);
   EXPECT_EQ(utf8(sheet.general.m_name.str()), "plotter");
 }
 
@@ -189,7 +189,8 @@ TEST_F(FrameworkSheetTest, StartPageRemovalAndNoApplyButton) {
     session.ok();
   });
   EXPECT_EQ(sheet.DoModal(), IDOK);
-  EXPECT_EQ(std::count(events.begin(), events.end(), "General OnSetActive"), 0) << "a page never shown is never made";
+  EXPECT_EQ(std::count(sheet_events.begin(), sheet_events.end(), "General OnSetActive"), 0)
+      << "a page never shown is never made";
 }
 
 // The sheet's window as its owner sets it up: the caption icon, one row of tabs or stacked rows, and an

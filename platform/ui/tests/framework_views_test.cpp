@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<std::string> events;
+std::vector<std::string> view_events;
 
 class CBrowserDialog : public CDialog {
  public:
@@ -48,30 +48,30 @@ class CBrowserDialog : public CDialog {
     m_table.SetItemText(0, 1, u"120");
     m_table.InsertItem(1, u"Bert");
     m_table.SetItemText(1, 1, u"7");
-    events.push_back("init");
+    view_events.push_back("init");
     return TRUE;
   }
   afx_msg void OnSelChanging(NMHDR* header, LRESULT* result) {
     const auto* change = reinterpret_cast<NMTREEVIEW*>(header);
-    events.push_back("TVN_SELCHANGING " + winplat::to_utf8(m_tree.GetItemText(change->itemNew.hItem).str()) + " action " +
-                     std::to_string(change->action));
+    view_events.push_back("TVN_SELCHANGING " + winplat::to_utf8(m_tree.GetItemText(change->itemNew.hItem).str()) +
+                          " action " + std::to_string(change->action));
     // The locked branch cannot be chosen.
     *result = change->itemNew.hItem == m_locked;
   }
   afx_msg void OnSelChanged(NMHDR* header, LRESULT*) {
     const auto* change = reinterpret_cast<NMTREEVIEW*>(header);
-    events.push_back("TVN_SELCHANGED data " + std::to_string(change->itemNew.lParam));
+    view_events.push_back("TVN_SELCHANGED data " + std::to_string(change->itemNew.lParam));
   }
   afx_msg void OnExpanding(NMHDR*, LRESULT* result) {
-    events.push_back("TVN_ITEMEXPANDING");
+    view_events.push_back("TVN_ITEMEXPANDING");
     *result = 0;
   }
   afx_msg void OnRowChanged(NMHDR* header, LRESULT*) {
     const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
-    events.push_back("LVN_ITEMCHANGED " + std::to_string(change->iItem) + " " + std::to_string(change->uNewState));
+    view_events.push_back("LVN_ITEMCHANGED " + std::to_string(change->iItem) + " " + std::to_string(change->uNewState));
   }
   afx_msg void OnRowClick(NMHDR* header, LRESULT*) {
-    events.push_back("NM_CLICK " + std::to_string(reinterpret_cast<NMITEMACTIVATE*>(header)->iItem));
+    view_events.push_back("NM_CLICK " + std::to_string(reinterpret_cast<NMITEMACTIVATE*>(header)->iItem));
   }
   DECLARE_MESSAGE_MAP()
 };
@@ -88,7 +88,7 @@ class FrameworkViewsTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    events.clear();
+    view_events.clear();
   }
 };
 
@@ -122,7 +122,7 @@ TEST_F(FrameworkViewsTest, TreeKeepsOrderWalksAndAsksBeforeSelecting) {
                                              "TVN_SELCHANGING Users action 0",
                                              "TVN_SELCHANGED data 0",
                                              "TVN_ITEMEXPANDING"};
-  EXPECT_EQ(events, expected);
+  EXPECT_EQ(view_events, expected);
   EXPECT_NE(rendering.find("tree view 1016 \"\" items: *\"Users\" { \"Aaron\" \"Anna\" \"Bert\" } \"Locked\""),
             std::string::npos)
       << rendering;
@@ -155,7 +155,7 @@ TEST_F(FrameworkViewsTest, ListRowsSelectAndNotify) {
     CListCtrl& table = dialog.m_table;
     EXPECT_EQ(table.GetExtendedStyle(), LVS_EX_FULLROWSELECT);
     EXPECT_EQ(utf8(table.GetItemText(0, 1).str()), "120");
-    events.clear();
+    view_events.clear();
     session.choose_list_item(IDC_TABLE, 1);
     session.choose_list_item(IDC_TABLE, 0);
     EXPECT_EQ(table.GetSelectedCount(), 1u);
@@ -166,7 +166,7 @@ TEST_F(FrameworkViewsTest, ListRowsSelectAndNotify) {
   dialog.DoModal();
   const std::vector<std::string> expected = {"LVN_ITEMCHANGED 1 3", "NM_CLICK 1", "LVN_ITEMCHANGED 1 0",
                                              "LVN_ITEMCHANGED 0 3", "NM_CLICK 0"};
-  EXPECT_EQ(events, expected);
+  EXPECT_EQ(view_events, expected);
   EXPECT_NE(rendering.find("columns: \"Account\" \"Pages\" rows: *[\"Anna\" \"120\"] [\"Bert\" \"7\"]"),
             std::string::npos)
       << rendering;

@@ -18,13 +18,13 @@
 
 namespace {
 
-std::vector<std::string> events;
+std::vector<std::string> window_events;
 
 class FrameworkWindowsTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    events.clear();
+    window_events.clear();
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
   }
 };
@@ -40,7 +40,7 @@ class CEndingDialog : public CDialog {
     return TRUE;
   }
   afx_msg void OnDestroy() {
-    events.push_back(IsWindowVisible() ? "destroyed shown" : "destroyed unshown");
+    window_events.push_back(IsWindowVisible() ? "destroyed shown" : "destroyed unshown");
     CDialog::OnDestroy();
   }
   DECLARE_MESSAGE_MAP()
@@ -54,7 +54,7 @@ TEST_F(FrameworkWindowsTest, EndDialogInsideOnInitDialogTakesNoScriptAndIsNeverS
   driver().expect_dialog([](winplat::ui::DialogSession& session) { session.ok(); });
   CEndingDialog ending;
   EXPECT_EQ(ending.DoModal(), 300);
-  EXPECT_EQ(events, std::vector<std::string>{"destroyed unshown"});
+  EXPECT_EQ(window_events, std::vector<std::string>{"destroyed unshown"});
   EXPECT_EQ(driver().scripts_left(), 1u) << "the script waits for the next dialog";
   CDialog next(IDD_CONFIRM);
   EXPECT_EQ(next.DoModal(), IDOK);
@@ -65,7 +65,7 @@ class CBareList : public CListCtrl {
  protected:
   afx_msg void OnNcCalcSize(BOOL calculate, NCCALCSIZE_PARAMS* sizes) {
     const int width = sizes->rgrc[0].right - sizes->rgrc[0].left;
-    events.push_back("WM_NCCALCSIZE " + std::to_string(calculate) + " " + std::to_string(width));
+    window_events.push_back("WM_NCCALCSIZE " + std::to_string(calculate) + " " + std::to_string(width));
     ModifyStyle(WS_HSCROLL | WS_VSCROLL, 0);
     CListCtrl::OnNcCalcSize(calculate, sizes);
   }
@@ -99,9 +99,9 @@ TEST_F(FrameworkWindowsTest, FrameChangesAskForTheClientAreaAndPlacementsRoundTr
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
-      events.clear();
+      window_events.clear();
       c.act();
-      EXPECT_EQ(events, c.heard);
+      EXPECT_EQ(window_events, c.heard);
     }
     EXPECT_EQ(list.GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u) << "the handler took the bars away again";
 
@@ -150,7 +150,7 @@ class CPopup : public CWnd {
 
  protected:
   void PostNcDestroy() {
-    events.push_back("popup gone");
+    window_events.push_back("popup gone");
     delete this;
   }
 };
@@ -179,7 +179,7 @@ TEST_F(FrameworkWindowsTest, OwnedPopupsCentreOnTheirOwnerStayOnTheScreenAndGoWi
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    events.clear();
+    window_events.clear();
     const HWND owner = make_owner(c.owner.left, c.owner.top, c.owner.right, c.owner.bottom, c.owner_style);
     auto* popup = new CPopup;
     ASSERT_TRUE(popup->Show(owner, c.popup.cx, c.popup.cy));
@@ -198,7 +198,7 @@ TEST_F(FrameworkWindowsTest, OwnedPopupsCentreOnTheirOwnerStayOnTheScreenAndGoWi
     EXPECT_TRUE(IsWindowVisible(shown));
     DestroyWindow(owner);
     EXPECT_FALSE(IsWindow(shown)) << "an owner takes its pop-ups with it";
-    EXPECT_EQ(events, std::vector<std::string>{"popup gone"});
+    EXPECT_EQ(window_events, std::vector<std::string>{"popup gone"});
   }
 
   // A child centres in its parent's client area, in the parent's coordinates.
@@ -220,19 +220,19 @@ class CLink : public CStatic {
 
  protected:
   afx_msg BOOL OnSetCursor(CWnd*, UINT hit_test, UINT message) {
-    events.push_back("link WM_SETCURSOR " + std::to_string(hit_test) + " " + std::to_string(message));
+    window_events.push_back("link WM_SETCURSOR " + std::to_string(hit_test) + " " + std::to_string(message));
     ::SetCursor(LoadCursorW(nullptr, IDC_HAND));
     return TRUE;
   }
   afx_msg void OnMouseMove(UINT, CPoint point) {
-    events.push_back("link WM_MOUSEMOVE " + std::to_string(point.x) + "," + std::to_string(point.y));
+    window_events.push_back("link WM_MOUSEMOVE " + std::to_string(point.x) + "," + std::to_string(point.y));
   }
   HBRUSH CtlColor(CDC* dc, UINT control_type) {
-    events.push_back("link CtlColor " + std::to_string(control_type));
+    window_events.push_back("link CtlColor " + std::to_string(control_type));
     dc->SetTextColor(RGB(128, 0, 128));
     return brush;
   }
-  afx_msg void OnClicked() { events.push_back("link clicked"); }
+  afx_msg void OnClicked() { window_events.push_back("link clicked"); }
   DECLARE_MESSAGE_MAP()
 };
 
@@ -251,10 +251,10 @@ class CLinksDialog : public CDialog {
  protected:
   void DoDataExchange(CDataExchange* exchange) { DDX_Control(exchange, IDC_LINK, m_link); }
   afx_msg BOOL OnSetCursor(CWnd* window, UINT hit_test, UINT message) {
-    events.push_back("dialog WM_SETCURSOR " + std::to_string(window->GetDlgCtrlID()));
+    window_events.push_back("dialog WM_SETCURSOR " + std::to_string(window->GetDlgCtrlID()));
     return CDialog::OnSetCursor(window, hit_test, message);
   }
-  afx_msg void OnLinkClicked() { events.push_back("dialog saw the click"); }
+  afx_msg void OnLinkClicked() { window_events.push_back("dialog saw the click"); }
   DECLARE_MESSAGE_MAP()
 };
 
@@ -286,17 +286,17 @@ TEST_F(FrameworkWindowsTest, HoveringSetsTheCursorWhereTheMouseIsHeard) {
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.id);
-      events.clear();
+      window_events.clear();
       SetCursor(nullptr);
       session.hover(c.id);
       EXPECT_EQ(GetCursor(), c.cursor);
-      EXPECT_EQ(events, c.heard);
+      EXPECT_EQ(window_events, c.heard);
     }
     // A window holding the capture takes the mouse; the cursor stays.
     SetCapture(session.item(IDC_NAME));
-    events.clear();
+    window_events.clear();
     session.hover(IDC_LINK);
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(window_events.empty());
     ReleaseCapture();
     {
       CWaitCursor wait;
@@ -312,7 +312,7 @@ TEST_F(FrameworkWindowsTest, HoveringSetsTheCursorWhereTheMouseIsHeard) {
 class CColouredLinksDialog : public CLinksDialog {
  protected:
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT control_type) {
-    events.push_back("dialog OnCtlColor " + std::to_string(window->GetDlgCtrlID()));
+    window_events.push_back("dialog OnCtlColor " + std::to_string(window->GetDlgCtrlID()));
     return CLinksDialog::OnCtlColor(dc, window, control_type);
   }
   DECLARE_MESSAGE_MAP()
@@ -340,7 +340,7 @@ TEST_F(FrameworkWindowsTest, ColoursAndClicksAreReflectedToTheControlsObject) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    events.clear();
+    window_events.clear();
     CLinksDialog plain;
     CColouredLinksDialog coloured;
     CLinksDialog& dialog = c.own_handler ? coloured : plain;
@@ -356,18 +356,18 @@ TEST_F(FrameworkWindowsTest, ColoursAndClicksAreReflectedToTheControlsObject) {
       session.cancel();
     });
     dialog.DoModal();
-    EXPECT_EQ(events, c.heard);
+    EXPECT_EQ(window_events, c.heard);
   }
 
   // Painting asks for the colours; a click is the link's alone.
   CLinksDialog dialog;
   driver().expect_dialog([](winplat::ui::DialogSession& session) {
-    events.clear();
+    window_events.clear();
     session.paint();
-    EXPECT_EQ(std::count(events.begin(), events.end(), "link CtlColor 6"), 1);
-    events.clear();
+    EXPECT_EQ(std::count(window_events.begin(), window_events.end(), "link CtlColor 6"), 1);
+    window_events.clear();
     session.click(IDC_LINK);
-    EXPECT_EQ(events, std::vector<std::string>{"link clicked"});
+    EXPECT_EQ(window_events, std::vector<std::string>{"link clicked"});
     session.cancel();
   });
   dialog.DoModal();
@@ -381,7 +381,7 @@ class CKeyButton : public CButton {
  protected:
   afx_msg UINT OnGetDlgCode() { return CButton::OnGetDlgCode() | (wants_ ? DLGC_WANTCHARS : 0u); }
   afx_msg void OnChar(UINT c, UINT, UINT) {
-    events.push_back(std::to_string(GetDlgCtrlID()) + " WM_CHAR " + std::string(1, static_cast<char>(c)));
+    window_events.push_back(std::to_string(GetDlgCtrlID()) + " WM_CHAR " + std::string(1, static_cast<char>(c)));
   }
   DECLARE_MESSAGE_MAP()
 
@@ -407,7 +407,7 @@ TEST_F(FrameworkWindowsTest, CharactersReachOnlyControlsThatWantThem) {
     session.press_char(u'x');
     session.focus(IDC_NAME);
     session.press_char(u'z');
-    EXPECT_EQ(events, std::vector<std::string>{"1013 WM_CHAR k"});
+    EXPECT_EQ(window_events, std::vector<std::string>{"1013 WM_CHAR k"});
     EXPECT_EQ(utf8(session.text(IDC_NAME)), "z") << "an edit wants characters";
     EXPECT_FALSE(session.checked(IDC_ENABLE));
     session.cancel();
@@ -443,7 +443,7 @@ class CTableDialog : public CDialog {
               std::to_string(draw->nmcd.rc.top);
     }
     if (stage & CDDS_SUBITEM) line += " text " + std::to_string(draw->clrText);
-    events.push_back(line);
+    window_events.push_back(line);
     *result = CDRF_DODEFAULT;
     if (stage == CDDS_PREPAINT) *result = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
     if (stage == CDDS_ITEMPREPAINT && draw->nmcd.dwItemSpec == 1) {
@@ -464,7 +464,7 @@ END_MESSAGE_MAP()
 class CSelfDrawnTable : public CListCtrl {
  protected:
   afx_msg void OnCustomDraw(NMHDR*, LRESULT* result) {
-    events.push_back("table draws itself");
+    window_events.push_back("table draws itself");
     *result = CDRF_SKIPDEFAULT;
   }
   DECLARE_MESSAGE_MAP()
@@ -478,7 +478,7 @@ TEST_F(FrameworkWindowsTest, ListViewsAskForCustomDrawingStageByStage) {
   CListCtrl table;
   CTableDialog dialog(table);
   driver().expect_dialog([](winplat::ui::DialogSession& session) {
-    events.clear();
+    window_events.clear();
     session.paint();
     const std::string red = std::to_string(RGB(255, 0, 0));
     const std::vector<std::string> expected = {
@@ -491,7 +491,7 @@ TEST_F(FrameworkWindowsTest, ListViewsAskForCustomDrawingStageByStage) {
         "stage 65538 item 1 sub 0 state 1 data 30 top 36",
         "stage 2",
     };
-    EXPECT_EQ(events, expected);
+    EXPECT_EQ(window_events, expected);
     session.ok();
   });
   dialog.DoModal();
@@ -500,9 +500,9 @@ TEST_F(FrameworkWindowsTest, ListViewsAskForCustomDrawingStageByStage) {
   CSelfDrawnTable self_drawn;
   CTableDialog reflected(self_drawn);
   driver().expect_dialog([&](winplat::ui::DialogSession& session) {
-    events.clear();
+    window_events.clear();
     SendMessageW(session.item(IDC_TABLE), WM_PAINT, 0, 0);
-    EXPECT_EQ(events, std::vector<std::string>{"table draws itself"});
+    EXPECT_EQ(window_events, std::vector<std::string>{"table draws itself"});
     session.ok();
   });
   reflected.DoModal();

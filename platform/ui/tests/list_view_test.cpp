@@ -14,7 +14,7 @@
 
 namespace {
 
-struct Heard {
+struct HeardNotice {
   std::string name;
   HWND from = nullptr;
   int item = 0;
@@ -22,7 +22,7 @@ struct Heard {
   int value = 0;  // a heading's width or position; an info tip's flags
 };
 
-std::vector<Heard> heard;
+std::vector<HeardNotice> heard_notices;
 std::map<UINT, LRESULT> answers;  // the owner's answer by notification code; 0 for the others
 
 std::string name_of(UINT code) {
@@ -39,12 +39,12 @@ std::string name_of(UINT code) {
   return found == names.end() ? "" : found->second;
 }
 
-LRESULT CALLBACK owner_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK notice_owner_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message != WM_NOTIFY) return DefWindowProcW(window, message, wparam, lparam);
   auto* notice = reinterpret_cast<NMHDR*>(lparam);
   const std::string name = name_of(notice->code);
   if (name.empty()) return 0;
-  Heard entry{name, notice->hwndFrom};
+  HeardNotice entry{name, notice->hwndFrom};
   if (notice->code >= HDN_TRACKW && notice->code <= HDN_ITEMCHANGINGW) {
     const auto* header = reinterpret_cast<NMHEADERW*>(lparam);
     entry.item = header->iItem;
@@ -67,20 +67,15 @@ LRESULT CALLBACK owner_proc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     entry.item = change->iItem;
     entry.sub_item = change->iSubItem;
   }
-  heard.push_back(entry);
+  heard_notices.push_back(entry);
   const auto answer = answers.find(notice->code);
   return answer == answers.end() ? 0 : answer->second;
 }
 
-std::string names(const std::vector<Heard>& list) {
+std::string names(const std::vector<HeardNotice>& list) {
   std::string out;
-  for (const Heard& entry : list) out += (out.empty() ? "" : ", ") + entry.name;
+  for (const HeardNotice& entry : list) out += (out.empty() ? "" : ", ") + entry.name;
   return out;
-}
-
-std::string text_of(const RECT& rect) {
-  return std::to_string(rect.left) + "," + std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
-         std::to_string(rect.bottom);
 }
 
 LPARAM at(int x, int y) { return MAKELPARAM(x, y); }
@@ -90,10 +85,10 @@ class ListViewTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    heard.clear();
+    heard_notices.clear();
     answers.clear();
     WNDCLASSW owner{};
-    owner.lpfnWndProc = owner_proc;
+    owner.lpfnWndProc = notice_owner_proc;
     owner.lpszClassName = u"ListOwner";
     ASSERT_NE(RegisterClassW(&owner), 0);
     owner_ = CreateWindowExW(0, u"ListOwner", u"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
@@ -126,7 +121,7 @@ class ListViewTest : public UiTest {
       item.lParam = 100 + row;
       SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
     }
-    heard.clear();
+    heard_notices.clear();
   }
   HWND header() const { return reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0)); }
   int width(int column) const { return static_cast<int>(SendMessageW(list_, LVM_GETCOLUMNWIDTH, column, 0)); }
@@ -265,10 +260,10 @@ TEST_F(ListViewTest, TheOwnerHearsHeadingActionsAndMayRefuseThem) {
     const bool done = std::string(c.action) == "divider" ? winplat::ui::drag_header_divider(list_, 1, 50)
                                                          : winplat::ui::drag_header_item(list_, 1, 0);
     EXPECT_EQ(done, c.refused == 0 || c.refused == HDN_ITEMCHANGINGW) << c.action << " " << c.heard;
-    EXPECT_EQ(names(heard), c.heard);
+    EXPECT_EQ(names(heard_notices), c.heard);
     EXPECT_EQ(width(1), c.width_after) << c.action << " " << c.heard;
     EXPECT_EQ(order(), c.order_after) << c.action << " " << c.heard;
-    for (const Heard& entry : heard) {
+    for (const HeardNotice& entry : heard_notices) {
       EXPECT_EQ(entry.from, header()) << "the headings' own notifications, passed on by the list";
       EXPECT_EQ(entry.item, 1);
     }
@@ -277,16 +272,16 @@ TEST_F(ListViewTest, TheOwnerHearsHeadingActionsAndMayRefuseThem) {
   // The end of a drag reports where the column went, the end of a track its new width.
   make_list(0, LVS_EX_HEADERDRAGDROP);
   winplat::ui::drag_header_item(list_, 2, 1);
-  ASSERT_EQ(heard.size(), 2u);
-  EXPECT_EQ(heard[0].value, 2);
-  EXPECT_EQ(heard[1].value, 1);
-  heard.clear();
+  ASSERT_EQ(heard_notices.size(), 2u);
+  EXPECT_EQ(heard_notices[0].value, 2);
+  EXPECT_EQ(heard_notices[1].value, 1);
+  heard_notices.clear();
   winplat::ui::drag_header_divider(list_, 0, 35);
-  EXPECT_EQ(heard.back().value, 35);
+  EXPECT_EQ(heard_notices.back().value, 35);
   // Without header drag and drop the headings stay where they are.
   make_list(0, 0);
   EXPECT_FALSE(winplat::ui::drag_header_item(list_, 1, 0));
-  EXPECT_TRUE(heard.empty());
+  EXPECT_TRUE(heard_notices.empty());
 }
 
 // The list's own object sees its headings' notifications before the list passes them on.
@@ -305,7 +300,7 @@ class CRefusingList : public CListCtrl {
 TEST_F(ListViewTest, ADividerDoubleClickSizesTheColumnUnlessTheListsObjectTakesIt) {
   make_list(0, 0);
   winplat::ui::double_click_header_divider(list_, 1);
-  EXPECT_EQ(names(heard), "divider double click, changing, changed");
+  EXPECT_EQ(names(heard_notices), "divider double click, changing, changed");
   const int fitted = width(1);
   EXPECT_GT(fitted, 0);
   EXPECT_NE(fitted, 80);
@@ -320,10 +315,10 @@ TEST_F(ListViewTest, ADividerDoubleClickSizesTheColumnUnlessTheListsObjectTakesI
 
   CRefusingList refusing;
   ASSERT_TRUE(refusing.SubclassWindow(list_));
-  heard.clear();
+  heard_notices.clear();
   winplat::ui::double_click_header_divider(list_, 1);
   EXPECT_FALSE(winplat::ui::drag_header_divider(list_, 2, 10));
-  EXPECT_TRUE(heard.empty()) << names(heard);
+  EXPECT_TRUE(heard_notices.empty()) << names(heard_notices);
   EXPECT_EQ(width(2), 60);
   ASSERT_NE(refusing.GetHeaderCtrl(), nullptr);
   EXPECT_EQ(refusing.GetHeaderCtrl()->GetItemCount(), 3);
@@ -346,11 +341,12 @@ TEST_F(ListViewTest, AClickSelectsTheRowHitAndOneClickActivationActivatesIt) {
   for (const Case& c : cases) {
     make_list(LVS_SINGLESEL, c.extended);
     select(0);
-    heard.clear();
+    heard_notices.clear();
     SendMessageW(list_, WM_LBUTTONDOWN, MK_LBUTTON, at(c.point.x, c.point.y));
-    EXPECT_EQ(names(heard), c.heard) << c.point.x << "," << c.point.y;
-    ASSERT_FALSE(heard.empty());
-    const Heard& click = heard[heard.size() - (std::string(c.heard).ends_with("activate") ? 2 : 1)];
+    EXPECT_EQ(names(heard_notices), c.heard) << c.point.x << "," << c.point.y;
+    ASSERT_FALSE(heard_notices.empty());
+    const HeardNotice& click =
+        heard_notices[heard_notices.size() - (std::string(c.heard).ends_with("activate") ? 2 : 1)];
     EXPECT_EQ(click.item, c.item);
     EXPECT_EQ(click.sub_item, c.sub_item);
     EXPECT_EQ(selected(0), 0u);
@@ -363,18 +359,18 @@ TEST_F(ListViewTest, AClickSelectsTheRowHitAndOneClickActivationActivatesIt) {
 TEST_F(ListViewTest, TheMouseOverARowTracksItAndAsksForItsInfoTipOnce) {
   make_list(0, LVS_EX_ONECLICKACTIVATE | LVS_EX_INFOTIP | LVS_EX_FULLROWSELECT);
   SendMessageW(list_, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(100, 0));
-  heard.clear();
+  heard_notices.clear();
   SendMessageW(list_, WM_MOUSEMOVE, 0, at(50, 40));
   SendMessageW(list_, WM_MOUSEMOVE, 0, at(120, 44));
   SendMessageW(list_, WM_MOUSEMOVE, 0, at(50, 25));
   SendMessageW(list_, WM_MOUSEMOVE, 0, at(50, 100));
   // The second row's name does not fit its 100-pixel column: the tip starts as the whole name.
-  EXPECT_EQ(names(heard), "hot, info tip \"A rather long printer name\", hot, hot, info tip \"\", hot");
-  ASSERT_EQ(heard.size(), 6u);
-  EXPECT_EQ(heard[1].value, 0);
-  EXPECT_EQ(heard[4].value, static_cast<int>(LVGIT_UNFOLDED)) << "\"" << heard[4].name;
-  EXPECT_EQ(heard[5].item, -1);
-  EXPECT_EQ(heard[2].sub_item, 1);
+  EXPECT_EQ(names(heard_notices), "hot, info tip \"A rather long printer name\", hot, hot, info tip \"\", hot");
+  ASSERT_EQ(heard_notices.size(), 6u);
+  EXPECT_EQ(heard_notices[1].value, 0);
+  EXPECT_EQ(heard_notices[4].value, static_cast<int>(LVGIT_UNFOLDED)) << "\"" << heard_notices[4].name;
+  EXPECT_EQ(heard_notices[5].item, -1);
+  EXPECT_EQ(heard_notices[2].sub_item, 1);
   EXPECT_EQ(SendMessageW(list_, LVM_GETHOTITEM, 0, 0), -1);
 
   // An owner that answers the hot-tracking notice keeps the hot row where it was.

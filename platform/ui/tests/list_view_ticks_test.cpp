@@ -23,7 +23,7 @@ struct Change {
 std::vector<Change> changes;
 bool refuse_changes = false;
 
-LRESULT CALLBACK owner_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK tick_owner_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message != WM_NOTIFY) return DefWindowProcW(window, message, wparam, lparam);
   const auto* notice = reinterpret_cast<NMLISTVIEW*>(lparam);
   if (notice->hdr.code != LVN_ITEMCHANGING && notice->hdr.code != LVN_ITEMCHANGED) return 0;
@@ -45,7 +45,7 @@ class ListViewTicksTest : public UiTest {
     changes.clear();
     refuse_changes = false;
     WNDCLASSW owner{};
-    owner.lpfnWndProc = owner_proc;
+    owner.lpfnWndProc = tick_owner_proc;
     owner.lpszClassName = u"TickOwner";
     ASSERT_NE(RegisterClassW(&owner), 0);
     owner_ = CreateWindowExW(0, u"TickOwner", u"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);

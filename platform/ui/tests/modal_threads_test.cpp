@@ -24,11 +24,10 @@ using winplat::ui::DialogSession;
 
 constexpr UINT kRequest = WM_USER + 400;
 constexpr UINT kPosted = WM_USER + 401;
-constexpr auto kBound = std::chrono::seconds(20);
 constexpr UINT kSendBoundMs = 20000;
 
 std::atomic<int> requests_served{0};
-std::atomic<int> posted_seen{0};
+std::atomic<int> posts_heard{0};
 std::atomic<std::thread::id> requests_served_on;
 std::mutex enables_lock;
 std::vector<std::pair<BOOL, std::thread::id>> enables_heard;  // WM_ENABLE's flag, and where it ran
@@ -43,7 +42,7 @@ INT_PTR CALLBACK answering_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM
       SetWindowLongPtrW(dialog, DWLP_MSGRESULT, static_cast<LONG_PTR>(wparam) * 10);
       return TRUE;
     case kPosted:
-      ++posted_seen;
+      ++posts_heard;
       return TRUE;
     case WM_ENABLE: {
       std::lock_guard<std::mutex> guard(enables_lock);
@@ -67,7 +66,7 @@ class ModalThreadsTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     requests_served = 0;
-    posted_seen = 0;
+    posts_heard = 0;
     requests_served_on = std::thread::id();
     std::lock_guard<std::mutex> guard(enables_lock);
     enables_heard.clear();
@@ -95,7 +94,7 @@ TEST_F(ModalThreadsTest, DialogsOnTwoThreadsAtOnceEachTakeTheirBoundScript) {
   driver().expect_dialog({.template_id = IDD_DEMO}, [&](DialogSession& session) {
     wizard_opened.set_value(session.handle());
     session.type(IDC_NAME, u"wizard");
-    session.wait_until([] { return requests_served >= 3 && posted_seen == 1; }, "three requests and a post");
+    session.wait_until([] { return requests_served >= 3 && posts_heard == 1; }, "three requests and a post");
     session.wait_until([&] { return !IsWindowEnabled(session.handle()); }, "the session's dialog over the wizard");
     try {
       session.click(IDC_ENABLE);

@@ -18,14 +18,14 @@
 
 namespace {
 
-constexpr char16_t kPrinter[] = u"No Desktop Plotter";
+constexpr char16_t kNoDesktopPrinter[] = u"No Desktop Plotter";
 
 class NoDesktopTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
     winplat::trace::enable(true);
-    printer_ = install_fixture_printer(root(), u"No Desktop Driver", kPrinter, "fixturenodesktop.dll");
+    printer_ = install_fixture_printer(root(), u"No Desktop Driver", kNoDesktopPrinter, "fixturenodesktop.dll");
     ASSERT_NE(printer_, nullptr) << GetLastError();
   }
   void TearDown() override {
@@ -34,7 +34,7 @@ class NoDesktopTest : public UiTest {
   }
   // The answer the DLL gives through the spooler's DeviceCapabilitiesW.
   static int ask_through_spooler(WORD what) {
-    return DeviceCapabilitiesW(kPrinter, nullptr, what, nullptr, nullptr);
+    return DeviceCapabilitiesW(kNoDesktopPrinter, nullptr, what, nullptr, nullptr);
   }
   std::vector<std::string> no_desktop_trace() const {
     std::vector<std::string> lines;
@@ -93,7 +93,7 @@ TEST_F(NoDesktopTest, DialogsAndMessageBoxesAnswerTheirDefaultButtonAtOnce) {
   const auto capabilities =
       reinterpret_cast<PFN_DrvDeviceCapabilities>(GetProcAddress(library, "DrvDeviceCapabilities"));
   ASSERT_NE(capabilities, nullptr);
-  std::u16string name = kPrinter;
+  std::u16string name = kNoDesktopPrinter;
   const auto ask_directly = [&](WORD what) {
     return static_cast<int>(capabilities(printer_, name.data(), what, nullptr, nullptr));
   };

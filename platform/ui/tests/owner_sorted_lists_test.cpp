@@ -15,7 +15,7 @@ namespace {
 std::vector<COMPAREITEMSTRUCT> asked;
 
 // The owner orders items by their values.
-LRESULT CALLBACK owner_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK comparing_owner_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message != WM_COMPAREITEM) return DefWindowProcW(window, message, wparam, lparam);
   const auto& compare = *reinterpret_cast<LPCOMPAREITEMSTRUCT>(lparam);
   asked.push_back(compare);
@@ -36,7 +36,7 @@ class OwnerSortedListTest : public UiTest, public ::testing::WithParamInterface<
     UiTest::SetUp();
     asked.clear();
     WNDCLASSW owner{};
-    owner.lpfnWndProc = owner_proc;
+    owner.lpfnWndProc = comparing_owner_proc;
     owner.lpszClassName = u"SortingOwner";
     ASSERT_NE(RegisterClassW(&owner), 0);
     owner_ = CreateWindowExW(0, u"SortingOwner", u"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);

@@ -12,11 +12,6 @@
 
 namespace {
 
-std::string text_of(const RECT& rect) {
-  return std::to_string(rect.left) + "," + std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
-         std::to_string(rect.bottom);
-}
-
 using PopupPlacementTest = UiTest;
 
 TEST_F(PopupPlacementTest, APopUpStandsBelowAListRowOnTheScreenAndAChildDialogInItsParent) {

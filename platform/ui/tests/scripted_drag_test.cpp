@@ -14,7 +14,7 @@
 
 namespace {
 
-struct Heard {
+struct HeardInDrag {
   HTREEITEM dragged = nullptr;
   LPARAM draggedParam = 0;
   POINT dragPoint{};
@@ -24,7 +24,7 @@ struct Heard {
   std::vector<POINT> releases;
   std::vector<HWND> captureTakers;  // the lParam of each WM_CAPTURECHANGED
 };
-Heard heard;
+HeardInDrag heard_in_drag;
 
 INT_PTR CALLBACK tree_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
@@ -33,30 +33,30 @@ INT_PTR CALLBACK tree_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
     case WM_NOTIFY: {
       const auto* notice = reinterpret_cast<const NMTREEVIEWW*>(lparam);
       if (notice->hdr.code != TVN_BEGINDRAGW) return FALSE;
-      heard.dragged = notice->itemNew.hItem;
-      heard.draggedParam = notice->itemNew.lParam;
-      heard.dragPoint = notice->ptDrag;
+      heard_in_drag.dragged = notice->itemNew.hItem;
+      heard_in_drag.draggedParam = notice->itemNew.lParam;
+      heard_in_drag.dragPoint = notice->ptDrag;
       SetCapture(dialog);
       SetTimer(dialog, 7, 50, nullptr);
       return TRUE;
     }
     case WM_MOUSEMOVE:
-      heard.moves.push_back({static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))});
-      heard.moveKeys.push_back(wparam);
+      heard_in_drag.moves.push_back({static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))});
+      heard_in_drag.moveKeys.push_back(wparam);
       return TRUE;
     case WM_TIMER: {
       POINT cursor{};
       GetCursorPos(&cursor);
-      heard.cursorAtTimer.push_back(cursor);
+      heard_in_drag.cursorAtTimer.push_back(cursor);
       return TRUE;
     }
     case WM_LBUTTONUP:
-      heard.releases.push_back({static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))});
+      heard_in_drag.releases.push_back({static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))});
       KillTimer(dialog, 7);
       ReleaseCapture();
       return TRUE;
     case WM_CAPTURECHANGED:
-      heard.captureTakers.push_back(reinterpret_cast<HWND>(lparam));
+      heard_in_drag.captureTakers.push_back(reinterpret_cast<HWND>(lparam));
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wparam) == IDOK) EndDialog(dialog, IDOK);
@@ -80,7 +80,7 @@ class ScriptedDragTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    heard = Heard{};
+    heard_in_drag = HeardInDrag{};
   }
 };
 
@@ -94,14 +94,14 @@ TEST_F(ScriptedDragTest, DragBeginsMovesFiresAndReleasesAsAUserMakesIt) {
     EXPECT_GT(secondRow.y, firstRow.y) << "one row below the other";
 
     dialog.begin_tree_drag(IDC_TREE, first);
-    EXPECT_EQ(heard.dragged, first);
-    EXPECT_EQ(heard.draggedParam, 11);
-    EXPECT_EQ(heard.dragPoint.x, firstRow.x);
-    EXPECT_EQ(heard.dragPoint.y, firstRow.y);
+    EXPECT_EQ(heard_in_drag.dragged, first);
+    EXPECT_EQ(heard_in_drag.draggedParam, 11);
+    EXPECT_EQ(heard_in_drag.dragPoint.x, firstRow.x);
+    EXPECT_EQ(heard_in_drag.dragPoint.y, firstRow.y);
     EXPECT_EQ(GetFocus(), tree);
 
     dialog.move_mouse(IDC_TREE, secondRow);
-    ASSERT_EQ(heard.moves.size(), 1u) << "the dialog holds the capture and hears the move";
+    ASSERT_EQ(heard_in_drag.moves.size(), 1u) << "the dialog holds the capture and hears the move";
     POINT expected = secondRow;
     ClientToScreen(tree, &expected);
     POINT cursor{};
@@ -109,21 +109,21 @@ TEST_F(ScriptedDragTest, DragBeginsMovesFiresAndReleasesAsAUserMakesIt) {
     EXPECT_EQ(cursor.x, expected.x);
     EXPECT_EQ(cursor.y, expected.y);
     ScreenToClient(dialog.handle(), &expected);
-    EXPECT_EQ(heard.moves[0].x, expected.x);
-    EXPECT_EQ(heard.moves[0].y, expected.y);
-    EXPECT_EQ(heard.moveKeys[0], static_cast<WPARAM>(MK_LBUTTON));
+    EXPECT_EQ(heard_in_drag.moves[0].x, expected.x);
+    EXPECT_EQ(heard_in_drag.moves[0].y, expected.y);
+    EXPECT_EQ(heard_in_drag.moveKeys[0], static_cast<WPARAM>(MK_LBUTTON));
     TVHITTESTINFO hit{};
     hit.pt = secondRow;
     EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit))), second);
 
     dialog.fire_timer(7);
-    ASSERT_EQ(heard.cursorAtTimer.size(), 1u);
-    EXPECT_EQ(heard.cursorAtTimer[0].x, cursor.x);
+    ASSERT_EQ(heard_in_drag.cursorAtTimer.size(), 1u);
+    EXPECT_EQ(heard_in_drag.cursorAtTimer[0].x, cursor.x);
 
     dialog.release_mouse();
-    ASSERT_EQ(heard.releases.size(), 1u);
-    EXPECT_EQ(heard.releases[0].x, expected.x);
-    EXPECT_EQ(heard.releases[0].y, expected.y);
+    ASSERT_EQ(heard_in_drag.releases.size(), 1u);
+    EXPECT_EQ(heard_in_drag.releases[0].x, expected.x);
+    EXPECT_EQ(heard_in_drag.releases[0].y, expected.y);
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_THROW(dialog.fire_timer(7), std::runtime_error) << "the release killed the timer";
     dialog.ok();
@@ -148,7 +148,7 @@ TEST_F(ScriptedDragTest, ADisabledTreeCannotBeDragged) {
     const HTREEITEM item = insert(tree, u"Item", TVI_ROOT, 1);
     EnableWindow(tree, FALSE);
     EXPECT_THROW(dialog.begin_tree_drag(IDC_TREE, item), std::runtime_error);
-    EXPECT_EQ(heard.dragged, nullptr);
+    EXPECT_EQ(heard_in_drag.dragged, nullptr);
     dialog.ok();
   });
   EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(IDD_BROWSER), nullptr, tree_proc, 0), IDOK);
@@ -159,12 +159,12 @@ TEST_F(ScriptedDragTest, TheWindowLosingTheCaptureHearsWhoTakesIt) {
     const HWND tree = dialog.item(IDC_TREE);
     SetCapture(dialog.handle());
     SetCapture(dialog.handle());
-    EXPECT_TRUE(heard.captureTakers.empty()) << "taking the capture again loses nothing";
+    EXPECT_TRUE(heard_in_drag.captureTakers.empty()) << "taking the capture again loses nothing";
     SetCapture(tree);
-    EXPECT_EQ(heard.captureTakers, std::vector<HWND>{tree});
+    EXPECT_EQ(heard_in_drag.captureTakers, std::vector<HWND>{tree});
     SetCapture(dialog.handle());
     ReleaseCapture();
-    EXPECT_EQ(heard.captureTakers, (std::vector<HWND>{tree, nullptr}));
+    EXPECT_EQ(heard_in_drag.captureTakers, (std::vector<HWND>{tree, nullptr}));
     EXPECT_EQ(GetCapture(), nullptr);
     dialog.ok();
   });

@@ -15,15 +15,15 @@
 
 namespace {
 
-constexpr UINT kRequest = WM_USER + 410;
+constexpr UINT kSenderRequest = WM_USER + 410;
 
-std::mutex events_lock;
-std::vector<std::string> events;
+std::mutex played_events_lock;
+std::vector<std::string> played_events;
 std::thread sender;
 
 void note(const std::string& event) {
-  std::lock_guard<std::mutex> guard(events_lock);
-  events.push_back(event);
+  std::lock_guard<std::mutex> guard(played_events_lock);
+  played_events.push_back(event);
 }
 
 // As the dialog opens, another thread sends it a request (the way a session's thread answers a page).
@@ -32,10 +32,10 @@ INT_PTR CALLBACK requesting_proc(HWND dialog, UINT message, WPARAM wparam, LPARA
     case WM_INITDIALOG:
       sender = std::thread([dialog] {
         DWORD_PTR answer = 0;
-        SendMessageTimeoutW(dialog, kRequest, 0, 0, SMTO_NORMAL, 20000, &answer);
+        SendMessageTimeoutW(dialog, kSenderRequest, 0, 0, SMTO_NORMAL, 20000, &answer);
       });
       return TRUE;
-    case kRequest:
+    case kSenderRequest:
       note("request served");
       return TRUE;
     case WM_COMMAND:
@@ -53,7 +53,7 @@ class ScriptedRunPlayTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    events.clear();
+    played_events.clear();
   }
 };
 
@@ -62,7 +62,7 @@ TEST_F(ScriptedRunPlayTest, APauseServesOtherThreadsBeforeTheNextAction) {
   winplat::ui::queue_scripted_run(script);
   EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(IDD_CONFIRM), nullptr, requesting_proc, 0), IDOK);
   sender.join();
-  EXPECT_EQ(events, (std::vector<std::string>{"request served", "OK"}));
+  EXPECT_EQ(played_events, (std::vector<std::string>{"request served", "OK"}));
 }
 
 }  // namespace

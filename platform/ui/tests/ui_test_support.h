@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -33,6 +34,15 @@ class UiTest : public winplat::testing::MachineRootTest {
 
 // Texts of the kit as UTF-8, for comparisons and failure messages.
 inline std::string utf8(std::u16string_view text) { return winplat::to_utf8(text); }
+
+// A rectangle as "left,top,right,bottom", for comparisons and failure messages.
+inline std::string text_of(const RECT& rect) {
+  return std::to_string(rect.left) + "," + std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
+         std::to_string(rect.bottom);
+}
+
+// How long a test waits for another thread before it fails.
+inline constexpr auto kBound = std::chrono::seconds(20);
 
 // Installs a driver whose printer interface DLL is `config_dll` from the build (its other files staged in
 // C:\staging of the machine root) and adds a printer on it; answers the printer's handle, null on failure.

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::vector<std::string> heard;
+std::vector<std::string> dialog_heard;
 
 std::string code_name(int id, int code) {
   static const std::pair<int, const char*> edit_codes[] = {{EN_CHANGE, "EN_CHANGE"}, {EN_UPDATE, "EN_UPDATE"},
@@ -42,7 +42,7 @@ std::string code_name(int id, int code) {
 INT_PTR CALLBACK demo_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_INITDIALOG:
-      heard.push_back("WM_INITDIALOG " + std::to_string(lparam));
+      dialog_heard.push_back("WM_INITDIALOG " + std::to_string(lparam));
       SendDlgItemMessageW(dialog, IDC_PAPER, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"A4"));
       SendDlgItemMessageW(dialog, IDC_PAPER, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"A3"));
       SendDlgItemMessageW(dialog, IDC_PAPER, CB_SETCURSEL, 1, 0);
@@ -52,25 +52,26 @@ INT_PTR CALLBACK demo_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
       SendDlgItemMessageW(dialog, IDC_NAME, EM_LIMITTEXT, 8, 0);
       return TRUE;
     case WM_COMMAND:
-      heard.push_back("WM_COMMAND " + std::to_string(LOWORD(wparam)) + " " + code_name(LOWORD(wparam), HIWORD(wparam)));
+      dialog_heard.push_back("WM_COMMAND " + std::to_string(LOWORD(wparam)) + " " +
+                             code_name(LOWORD(wparam), HIWORD(wparam)));
       if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) EndDialog(dialog, LOWORD(wparam) == IDOK ? 77 : 0);
       if (LOWORD(wparam) == IDC_DETAILS) {
         const INT_PTR answer = DialogBoxParamW(nullptr, MAKEINTRESOURCEW(IDD_CONFIRM), dialog, demo_proc, 5);
-        heard.push_back("nested answered " + std::to_string(answer));
+        dialog_heard.push_back("nested answered " + std::to_string(answer));
       }
       return TRUE;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lparam);
       if (header->code == UDN_DELTAPOS) {
         const auto* change = reinterpret_cast<const NMUPDOWN*>(lparam);
-        heard.push_back("UDN_DELTAPOS " + std::to_string(change->iPos) + " " + std::to_string(change->iDelta));
+        dialog_heard.push_back("UDN_DELTAPOS " + std::to_string(change->iPos) + " " + std::to_string(change->iDelta));
         // Refuses to go past 4.
         SetWindowLongPtrW(dialog, DWLP_MSGRESULT, change->iPos + change->iDelta > 4);
       }
       return TRUE;
     }
     case WM_VSCROLL:
-      heard.push_back("WM_VSCROLL " + std::to_string(LOWORD(wparam)) + " " + std::to_string(HIWORD(wparam)));
+      dialog_heard.push_back("WM_VSCROLL " + std::to_string(LOWORD(wparam)) + " " + std::to_string(HIWORD(wparam)));
       return TRUE;
   }
   return FALSE;
@@ -80,7 +81,7 @@ class Win32DialogTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    heard.clear();
+    dialog_heard.clear();
   }
 };
 
@@ -103,12 +104,12 @@ TEST_F(Win32DialogTest, TemplateBuildsTheControlsWithTheirState) {
       << rendering;
   EXPECT_NE(rendering.find("up-down 1005 \"\" pos 3 range 1..99"), std::string::npos) << rendering;
   EXPECT_NE(rendering.find("radio button 1007 \"Low\" [ ]"), std::string::npos) << rendering;
-  EXPECT_EQ(heard.front(), "WM_INITDIALOG 42");
+  EXPECT_EQ(dialog_heard.front(), "WM_INITDIALOG 42");
 }
 
 TEST_F(Win32DialogTest, NotificationsFollowWindowsOrder) {
   driver().expect_dialog([&](winplat::ui::DialogSession& dialog) {
-    heard.clear();
+    dialog_heard.clear();
     dialog.type(IDC_NAME, u"ab");
     dialog.choose(IDC_PAPER, 0);
     dialog.click(IDC_ENABLE);
@@ -121,12 +122,12 @@ TEST_F(Win32DialogTest, NotificationsFollowWindowsOrder) {
       "WM_COMMAND 1003 CBN_DROPDOWN",  "WM_COMMAND 1003 CBN_SELCHANGE", "WM_COMMAND 1003 CBN_SELENDOK",
       "WM_COMMAND 1003 CBN_CLOSEUP",   "WM_COMMAND 1003 CBN_KILLFOCUS", "WM_COMMAND 1002 BN_CLICKED",
       "WM_COMMAND 1 BN_CLICKED"};
-  EXPECT_EQ(heard, expected);
+  EXPECT_EQ(dialog_heard, expected);
 }
 
 TEST_F(Win32DialogTest, ProgramChangesNotifyLikeWindows) {
   driver().expect_dialog([&](winplat::ui::DialogSession& dialog) {
-    heard.clear();
+    dialog_heard.clear();
     // Setting an edit's text reports the change; selecting a combo item from code reports nothing.
     SetDlgItemTextW(dialog.handle(), IDC_NAME, u"set by code that is longer than the limit");
     SendDlgItemMessageW(dialog.handle(), IDC_PAPER, CB_SETCURSEL, 0, 0);
@@ -139,7 +140,7 @@ TEST_F(Win32DialogTest, ProgramChangesNotifyLikeWindows) {
   // Pressing Cancel takes the focus away from the edit.
   const std::vector<std::string> expected = {"WM_COMMAND 1001 EN_UPDATE", "WM_COMMAND 1001 EN_CHANGE",
                                              "WM_COMMAND 1001 EN_KILLFOCUS", "WM_COMMAND 2 BN_CLICKED"};
-  EXPECT_EQ(heard, expected);
+  EXPECT_EQ(dialog_heard, expected);
 }
 
 TEST_F(Win32DialogTest, TypingHonoursLimitAndStyle) {
@@ -151,7 +152,7 @@ TEST_F(Win32DialogTest, TypingHonoursLimitAndStyle) {
     dialog.cancel();
   });
   DialogBoxParamW(nullptr, MAKEINTRESOURCEW(IDD_DEMO), nullptr, demo_proc, 0);
-  EXPECT_NE(std::find(heard.begin(), heard.end(), "WM_COMMAND 1001 EN_MAXTEXT"), heard.end());
+  EXPECT_NE(std::find(dialog_heard.begin(), dialog_heard.end(), "WM_COMMAND 1001 EN_MAXTEXT"), dialog_heard.end());
 }
 
 TEST_F(Win32DialogTest, RadioGroupAndUpDownAskTheParentFirst) {
@@ -160,7 +161,7 @@ TEST_F(Win32DialogTest, RadioGroupAndUpDownAskTheParentFirst) {
     dialog.click(IDC_RADIO_HIGH);
     EXPECT_FALSE(dialog.checked(IDC_RADIO_LOW));
     EXPECT_TRUE(dialog.checked(IDC_RADIO_HIGH));
-    heard.clear();
+    dialog_heard.clear();
     dialog.spin(IDC_COPIES_SPIN, 1);
     dialog.spin(IDC_COPIES_SPIN, 1);  // refused: past 4
     EXPECT_EQ(dialog.current(IDC_COPIES_SPIN), 4);
@@ -172,7 +173,7 @@ TEST_F(Win32DialogTest, RadioGroupAndUpDownAskTheParentFirst) {
                                              "WM_COMMAND 1004 EN_CHANGE", "WM_VSCROLL 4 4",
                                              "WM_VSCROLL 8 4",            "UDN_DELTAPOS 4 1",
                                              "WM_COMMAND 2 BN_CLICKED"};
-  EXPECT_EQ(heard, expected);
+  EXPECT_EQ(dialog_heard, expected);
 }
 
 TEST_F(Win32DialogTest, UpDownShowsAndReadsItsBuddy) {
@@ -209,7 +210,7 @@ TEST_F(Win32DialogTest, NestedDialogsAnswerInOrder) {
     confirm.ok();
   });
   EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(IDD_DEMO), nullptr, demo_proc, 0), 77);
-  EXPECT_NE(std::find(heard.begin(), heard.end(), "nested answered 77"), heard.end());
+  EXPECT_NE(std::find(dialog_heard.begin(), dialog_heard.end(), "nested answered 77"), dialog_heard.end());
 }
 
 TEST_F(Win32DialogTest, UnansweredDialogEndsWithAClearError) {

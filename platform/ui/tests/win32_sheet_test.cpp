@@ -12,13 +12,13 @@
 
 namespace {
 
-std::vector<std::string> heard;
+std::vector<std::string> sheet_heard;
 int refusals_left = 0;
 
 INT_PTR CALLBACK page_proc(HWND page, UINT message, WPARAM, LPARAM lparam) {
   if (message == WM_INITDIALOG) {
     const auto* record = reinterpret_cast<const PROPSHEETPAGEW*>(lparam);
-    heard.push_back("init " + std::to_string(record->lParam));
+    sheet_heard.push_back("init " + std::to_string(record->lParam));
     SetWindowLongPtrW(page, DWLP_USER, record->lParam);
     return TRUE;
   }
@@ -27,11 +27,11 @@ INT_PTR CALLBACK page_proc(HWND page, UINT message, WPARAM, LPARAM lparam) {
   const LONG_PTR which = GetWindowLongPtrW(page, DWLP_USER);
   if (header->code == PSN_APPLY) {
     const bool refuse = which == 2 && refusals_left-- > 0;
-    heard.push_back("apply " + std::to_string(which) + (refuse ? " refused" : ""));
+    sheet_heard.push_back("apply " + std::to_string(which) + (refuse ? " refused" : ""));
     SetWindowLongPtrW(page, DWLP_MSGRESULT, refuse ? PSNRET_INVALID : PSNRET_NOERROR);
     return TRUE;
   }
-  if (header->code == PSN_SETACTIVE) heard.push_back("active " + std::to_string(which));
+  if (header->code == PSN_SETACTIVE) sheet_heard.push_back("active " + std::to_string(which));
   return FALSE;
 }
 
@@ -39,7 +39,7 @@ class Win32SheetTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    heard.clear();
+    sheet_heard.clear();
     refusals_left = 1;
   }
 };
@@ -72,7 +72,7 @@ TEST_F(Win32SheetTest, RefusedApplyShowsThePageAndKeepsTheSheetOpen) {
   EXPECT_EQ(PropertySheetW(&header), 1);
   const std::vector<std::string> expected = {"init 1",  "active 1", "init 2",          "active 2", "active 1",
                                              "apply 1", "apply 2 refused", "active 2", "apply 1",  "apply 2"};
-  EXPECT_EQ(heard, expected);
+  EXPECT_EQ(sheet_heard, expected);
 }
 
 TEST_F(Win32SheetTest, TabTitlesComeFromTemplatesOrStrings) {

@@ -98,10 +98,10 @@ TEST_F(WindowTextTest, CalcRectBoundsTheLinesThatBreaksAndWordBreaksMake) {
 }
 
 // A white 32-bit bitmap in a memory context with the dialog font; its pixels.
-class Canvas {
+class TextCanvas {
  public:
   static constexpr int kWidth = 160, kHeight = 60;
-  explicit Canvas(HFONT font) : dc_(CreateCompatibleDC(nullptr)) {
+  explicit TextCanvas(HFONT font) : dc_(CreateCompatibleDC(nullptr)) {
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
@@ -110,12 +110,12 @@ class Canvas {
     SelectObject(dc_, font);
     SetBkMode(dc_, TRANSPARENT);
   }
-  ~Canvas() {
+  ~TextCanvas() {
     DeleteDC(dc_);
     DeleteObject(bitmap_);
   }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
+  TextCanvas(const TextCanvas&) = delete;
+  TextCanvas& operator=(const TextCanvas&) = delete;
   HDC dc() const { return dc_; }
   std::vector<std::uint32_t> pixels() const {
     const auto* first = static_cast<const std::uint32_t*>(bits_);
@@ -143,7 +143,7 @@ TEST_F(WindowTextTest, AMemoryContextDrawsEachLineWhereTheLayoutPutsIt) {
   const auto font = static_cast<HFONT>(fonts_.front());
   const LONG line = metrics(screen_dc()).tmHeight;
   const LONG box = width(u"one two");
-  Canvas drawn(font), expected(font);
+  TextCanvas drawn(font), expected(font);
   RECT rect{5, 5, 5 + box, 5 + 3 * line};
   EXPECT_EQ(DrawTextW(drawn.dc(), u"one two three", -1, &rect, DT_WORDBREAK | DT_CENTER), 2 * line);
   EXPECT_TRUE(TextOutW(expected.dc(), 5, 5, u"one two", 7));
@@ -152,7 +152,7 @@ TEST_F(WindowTextTest, AMemoryContextDrawsEachLineWhereTheLayoutPutsIt) {
 
   // The rectangle clips, unless DT_NOCLIP.
   const RECT narrow{5, 5, 15, 5 + line};
-  Canvas clipped(font), free(font);
+  TextCanvas clipped(font), free(font);
   RECT given = narrow;
   DrawTextW(clipped.dc(), u"Wide text", -1, &given, DT_SINGLELINE);
   given = narrow;
@@ -219,7 +219,7 @@ TEST_F(WindowTextTest, AWindowsRecordShowsWhereTheLinesLand) {
   // A memory context draws the centred line where the record says.
   screen_dc();
   const auto font = static_cast<HFONT>(fonts_.front());
-  Canvas drawn(font), expected(font);
+  TextCanvas drawn(font), expected(font);
   RECT rect{10, 5, 110, 45};
   DrawTextW(drawn.dc(), u"OK", -1, &rect, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
   TextOutW(expected.dc(), 10 + (100 - ok) / 2, 5 + (40 - line) / 2, u"OK", 2);
@@ -267,7 +267,7 @@ TEST_F(WindowTextTest, AnEndEllipsisShortensTheLastLineToFit) {
   }
   // A memory context draws the shortened text.
   const auto font = static_cast<HFONT>(fonts_.front());
-  Canvas drawn(font), expected(font);
+  TextCanvas drawn(font), expected(font);
   RECT rect{5, 5, 5 + width(u"A long pr..."), 40};
   DrawTextW(drawn.dc(), u"A long printer name", -1, &rect, DT_SINGLELINE | DT_END_ELLIPSIS);
   TextOutW(expected.dc(), 5, 5, u"A long pr...", 12);

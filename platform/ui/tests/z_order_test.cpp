@@ -17,7 +17,7 @@ struct MouseMessage {
 std::vector<MouseMessage> mouse_log;
 
 // A window that hears the mouse; a press in its top 28 pixels moves it, as a caption would.
-LRESULT CALLBACK probe_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK mouse_probe_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   const POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
   switch (message) {
     case WM_LBUTTONDOWN:
@@ -39,7 +39,7 @@ class ZOrderTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     WNDCLASSW probe{};
-    probe.lpfnWndProc = probe_proc;
+    probe.lpfnWndProc = mouse_probe_proc;
     probe.lpszClassName = u"ZOrderProbe";
     ASSERT_NE(RegisterClassW(&probe), 0);
     mouse_log.clear();

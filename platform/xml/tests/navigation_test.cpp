@@ -9,7 +9,7 @@ using dom_test::text;
 
 namespace {
 
-constexpr char16_t kDocument[] =
+constexpr char16_t kNodeKindsDocument[] =
     u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     u"<!-- head -->\n"
     u"<ns:root xmlns:ns=\"urn:test\" id=\"r\">\n"
@@ -26,7 +26,7 @@ class Navigation : public DomTest {
  protected:
   void SetUp() override {
     DomTest::SetUp();
-    root_ = load(kDocument);
+    root_ = load(kNodeKindsDocument);
     ASSERT_TRUE(root_);
   }
 

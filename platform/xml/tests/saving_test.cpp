@@ -14,7 +14,7 @@ using dom_test::text;
 
 namespace {
 
-constexpr char16_t kDocument[] =
+constexpr char16_t kRoundTripDocument[] =
     u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>"
     u"<!-- gr\u00FC\u00DFe -->"
     u"<ledvin xml:lang=\"de\">"
@@ -32,7 +32,7 @@ class Saving : public DomTest {
 };
 
 TEST_F(Saving, WritesUtf8ThatLoadsBackAsTheSameDocument) {
-  ASSERT_TRUE(load(kDocument));
+  ASSERT_TRUE(load(kRoundTripDocument));
   ASSERT_TRUE(CreateDirectoryW(u"C:\\Cache", nullptr));
   // Replaces what the file held, however long.
   write_root_file("c/Cache/definition.xml", std::string(10000, 'x'));

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "records/result_lists.h"
+#include "x86_query_support.h"
 
 namespace {
+
+using x86_test::TextOf;
 
 std::vector<AddressWord> AllWords(const BackchannelConnectionOutX86& out) {
   std::vector<AddressWord> words{out.headerText, out.configurationText, out.reasons, out.feeders.entries,
@@ -24,11 +27,6 @@ std::vector<AddressWord> AllWords(const BackchannelConnectionOutX86& out) {
     if (const AddressWord media = ResolveAs<FeederEntryX86>(feeders.words[i])->media) words.push_back(media);
   }
   return words;
-}
-
-std::string TextOf(AddressWord word) {
-  const AddressedBlock block = ResolveAddressWord(word);
-  return block.data ? std::string(static_cast<const char*>(block.data)) : std::string();
 }
 
 // A record with two reasons, two feeders (one with media), a media type and both texts.

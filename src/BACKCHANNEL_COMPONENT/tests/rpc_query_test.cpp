@@ -18,8 +18,6 @@ namespace {
 using backchannel_test::ControllerDevice;
 using backchannel_test::ControllerMembers;
 
-constexpr char16_t kPrinterHost[] = u"printer.example";
-
 std::string States(int s10827, int s10828, int errors, int warnings, int waitings) {
   return "\"10827\": " + std::to_string(s10827) + ", \"10828\": " + std::to_string(s10828) +
          ", \"829\": " + std::to_string(errors) + ", \"830\": " + std::to_string(warnings) +

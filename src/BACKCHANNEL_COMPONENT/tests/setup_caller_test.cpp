@@ -26,6 +26,7 @@
 #include "testing/machine_root_fixture.h"
 #include "web_service/ulvo_key_material.h"
 #include "web_service_scenario.h"
+#include "x86_query_support.h"
 
 namespace x86_test {
 namespace {
@@ -38,7 +39,6 @@ using BackchannelConnectionFunction = int(WINAPI*)(WCHAR*, BackchannelConnection
 using RemoteDeleteFunction = void(WINAPI*)(BackchannelConnectionOutX86*);
 
 constexpr char16_t kSetupFolder[] = u"C:\\setup\\";
-constexpr char16_t kPrinterHost[] = u"printer.example";
 
 class SetupCaller : public winplat::testing::MachineRootTest {
  protected:

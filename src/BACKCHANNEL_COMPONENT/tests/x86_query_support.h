@@ -22,6 +22,8 @@ namespace x86_test {
 namespace fs = std::filesystem;
 
 inline constexpr char16_t kModuleFolder[] = u"C:\\bc\\";
+// The printer the controller model answers for, mapped to the loopback address by the tests that query it.
+inline constexpr char16_t kPrinterHost[] = u"printer.example";
 
 inline std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 

@@ -16,6 +16,9 @@
 
 namespace dorvan_test {
 
+// The key under which the system keeps the product's stored language and package paths.
+inline constexpr char16_t kProductKey[] = u"{3597d6bd-0e73-11d5-ab8a-00d0b7a62d54}";
+
 inline std::string Utf8(std::u16string_view text) { return winplat::to_utf8(text); }
 
 class FrontEndTest : public velnor_test::SetupMachineTest {

@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr DWORD kAccepted = 0x1201;
 constexpr DWORD kRejected = 0x1200;
-constexpr char16_t kProductKey[] = u"{3597d6bd-0e73-11d5-ab8a-00d0b7a62d54}";
 
 class DorvanProgramTest : public FrontEndTest {
  protected:

@@ -16,7 +16,6 @@ namespace {
 
 using namespace dorvan_test;
 
-constexpr char16_t kProductKey[] = u"{3597d6bd-0e73-11d5-ab8a-00d0b7a62d54}";
 constexpr DWORD kAllGroups = 0x3FFFE;
 constexpr DWORD kEastAsianGroups = 0xFu << 7;  // Japanese, Korean, traditional and simplified Chinese
 

@@ -1,7 +1,10 @@
 #include "testing/setup_machine.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "base/environment.h"
 #include "base/modules.h"
@@ -22,6 +25,20 @@ std::optional<std::u16string> Variable(const std::u16string& name) {
   return value;
 }
 
+// The host's own entry for the name, not the Windows view, which shows a standard variable's default (TEMP's
+// in the machine root) where the host has none.
+std::optional<std::u16string> HostVariable(const std::u16string& name) {
+  for (char** entry = environ; entry && *entry; ++entry) {
+    const std::string_view text(*entry);
+    const std::size_t equals = text.find('=');
+    if (equals == 0 || equals == std::string_view::npos) continue;
+    if (winplat::equal_ignoring_case(winplat::from_utf8(text.substr(0, equals)), name)) {
+      return winplat::from_utf8(text.substr(equals + 1));
+    }
+  }
+  return std::nullopt;
+}
+
 // Without the log file every "nothing logged" check would pass unseen, so a missing one fails the test.
 fs::path LogFile() {
   const std::optional<std::u16string> temp = Variable(u"TEMP");
@@ -35,10 +52,12 @@ constexpr std::size_t kDatePrefixLength = 21;  // "MM/DD/YY- hh:mm:ss - "
 }  // namespace
 
 ScopedEnvironment::ScopedEnvironment(std::u16string name, const std::optional<std::u16string>& value)
-    : name_(std::move(name)), previous_(Variable(name_)) {
+    : name_(std::move(name)), previous_(HostVariable(name_)) {
   SetEnvironmentVariableW(name_.c_str(), value ? value->c_str() : nullptr);
 }
 
+// Gives the host back its own entry: writing back the default that the Windows view showed would leave the
+// variable set to a Windows path for the tests after this one (and for the host's own temporary folder).
 ScopedEnvironment::~ScopedEnvironment() {
   SetEnvironmentVariableW(name_.c_str(), previous_ ? previous_->c_str() : nullptr);
 }

@@ -17,6 +17,7 @@
 #include "base/seams.h"
 #include "base/winplat.h"
 #include "com/shell_link_file.h"
+#include "loaded_services.h"
 #include "registry/registry.h"
 #include "testing/machine_root_fixture.h"
 #include "testing/peer_process.h"
@@ -24,12 +25,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using pellam_test::kSetupFolder;
 
-constexpr char16_t kProduct[] = u"{0C2F4A61-8D3B-4E55-A9F7-31B6D2E40C8A}";
+constexpr char16_t kRegisteredProduct[] = u"{0C2F4A61-8D3B-4E55-A9F7-31B6D2E40C8A}";
 constexpr char16_t kProductName[] = u"Jiv FYK Drivers";
 constexpr char16_t kShortcut[] = u"Un-install";
 constexpr char16_t kArguments[] = u" /cmd \"-Gr\"";
-constexpr char16_t kSetupFolder[] = u"C:\\Setup";
 constexpr char16_t kFrontEnd[] = u"Dorvan \u00e9.exe";  // a blank and a character beyond ASCII
 constexpr char16_t kInf[] = u"C:\\Setup\\fyk\\fyk.inf";
 constexpr char16_t kCopyFolder[] = u"C:\\Program Files\\Jiv\\{0C2F4A61-8D3B-4E55-A9F7-31B6D2E40C8A}";
@@ -87,7 +88,7 @@ class SetupRegistrationTest : public winplat::testing::MachineRootTest {
   static std::u16string UninstallKey(bool x64) {
     return std::u16string(x64 ? u"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
                               : u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") +
-           kProduct;
+           kRegisteredProduct;
   }
 
   // Runs the front end at `program` with the arguments and answers what it reported.
@@ -103,10 +104,10 @@ class SetupRegistrationTest : public winplat::testing::MachineRootTest {
   }
 
   Answer Register(const std::u16string& program = SetupProgram(), const std::u16string& inf = kInf) {
-    return RunFrontEnd(program, {u"register", kProduct, kArguments, kShortcut, kProductName, inf});
+    return RunFrontEnd(program, {u"register", kRegisteredProduct, kArguments, kShortcut, kProductName, inf});
   }
   Answer Unregister(const std::u16string& program) {
-    return RunFrontEnd(program, {u"unregister", kProduct, kProductName});
+    return RunFrontEnd(program, {u"unregister", kRegisteredProduct, kProductName});
   }
 
   // The entry's values as stored, each with its byte count; empty when the key is missing.
@@ -262,16 +263,16 @@ TEST_F(SetupRegistrationTest, AnEarlierInstallationIsRemovedOnlyFromItsOwnSetupC
     RegSetValueExW(key, u"LogFile", 0, REG_SZ, reinterpret_cast<const BYTE*>(u"setup.log"), 18);
     RegCloseKey(key);
     HKEY state = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, (std::u16string(u"SOFTWARE\\Jiv\\") + kProduct).c_str(), 0, nullptr,
-                              0, KEY_ALL_ACCESS, nullptr, &state, nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, (std::u16string(u"SOFTWARE\\Jiv\\") + kRegisteredProduct).c_str(), 0,
+                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &state, nullptr),
               ERROR_SUCCESS);
     RegCloseKey(state);
 
     ASSERT_EQ(Register(), (Answer{1, 0}));
     EXPECT_EQ(fs::exists(Host(oldFolder + u"\\stale.txt")), c.oldFolderKept);
     EXPECT_TRUE(fs::exists(Host(CopiedProgram()))) << "the new copy is in place";
-    EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, (std::u16string(u"SOFTWARE\\Jiv\\") + kProduct).c_str(), 0, KEY_READ,
-                            &state),
+    EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, (std::u16string(u"SOFTWARE\\Jiv\\") + kRegisteredProduct).c_str(), 0,
+                            KEY_READ, &state),
               ERROR_SUCCESS)
         << "the earlier setup state is gone";
     ASSERT_EQ(Unregister(SetupProgram()).result, 1);
@@ -279,7 +280,7 @@ TEST_F(SetupRegistrationTest, AnEarlierInstallationIsRemovedOnlyFromItsOwnSetupC
 }
 
 TEST_F(SetupRegistrationTest, WithoutItsArgumentsOrAReadablePackageNothingIsRegistered) {
-  EXPECT_EQ(RunFrontEnd(SetupProgram(), {u"register", kProduct, kArguments, kShortcut, kProductName, u""}),
+  EXPECT_EQ(RunFrontEnd(SetupProgram(), {u"register", kRegisteredProduct, kArguments, kShortcut, kProductName, u""}),
             (Answer{0, 1}));
   EXPECT_EQ(RunFrontEnd(SetupProgram(), {u"unregister", u"", kProductName}), (Answer{0, 1}));
   EXPECT_EQ(Register(SetupProgram(), u"C:\\Setup\\missing.inf"), (Answer{0, 20}));

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char16_t kProduct[] = u"{5B3A0E17-0C3D-4C4B-9B60-2F1F7D0B6A11}";
+constexpr char16_t kStateProduct[] = u"{5B3A0E17-0C3D-4C4B-9B60-2F1F7D0B6A11}";
 constexpr char16_t kStateKey[] = u"SOFTWARE\\Jiv\\{5B3A0E17-0C3D-4C4B-9B60-2F1F7D0B6A11}";
 
 class SetupStateTest : public winplat::testing::MachineRootTest {
@@ -43,20 +43,20 @@ class SetupStateTest : public winplat::testing::MachineRootTest {
 };
 
 TEST_F(SetupStateTest, TheLanguageIsStoredAsADwordAndReadBack) {
-  EXPECT_EQ(services_.GetLanguage(kProduct), 0);
+  EXPECT_EQ(services_.GetLanguage(kStateProduct), 0);
   EXPECT_EQ(services_.GetLastError(), kSystemFailed) << "no key yet";
-  ASSERT_TRUE(services_.SetLanguage(kProduct, 12));
+  ASSERT_TRUE(services_.SetLanguage(kStateProduct, 12));
   DWORD type = 0;
   EXPECT_EQ(StoredBytes(u"LG", type), (std::vector<BYTE>{12, 0, 0, 0}));
   EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
-  EXPECT_EQ(services_.GetLanguage(kProduct), 12);
+  EXPECT_EQ(services_.GetLanguage(kStateProduct), 12);
   EXPECT_EQ(services_.GetLastError(), kSystemNoError);
 }
 
 TEST_F(SetupStateTest, PackagePathsAreStoredWithoutTheirNulAndReadBackWhole) {
   const std::u16string x86 = u"C:\\Windows\\INF\\oem3.inf";
   const std::u16string x64 = u"C:\\Windows\\INF\\oem14.inf";
-  ASSERT_TRUE(services_.SetPackagePaths(kProduct, x86.c_str(), x64.c_str()));
+  ASSERT_TRUE(services_.SetPackagePaths(kStateProduct, x86.c_str(), x64.c_str()));
   DWORD type = 0;
   EXPECT_EQ(StoredBytes(u"Px86", type).size(), x86.size() * 2) << "no terminating NUL";
   EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
@@ -64,7 +64,7 @@ TEST_F(SetupStateTest, PackagePathsAreStoredWithoutTheirNulAndReadBackWhole) {
 
   IString* readX86 = nullptr;
   IString* readX64 = nullptr;
-  ASSERT_TRUE(services_.GetPackagePaths(kProduct, &readX86, &readX64));
+  ASSERT_TRUE(services_.GetPackagePaths(kStateProduct, &readX86, &readX64));
   EXPECT_EQ(TextOf(readX86), x86);
   EXPECT_EQ(TextOf(readX64), x64);
 
@@ -76,16 +76,16 @@ TEST_F(SetupStateTest, PackagePathsAreStoredWithoutTheirNulAndReadBackWhole) {
   RegSetValueExW(key, u"Px64", 0, REG_SZ, reinterpret_cast<const BYTE*>(x64.c_str()),
                  static_cast<DWORD>(x64.size() * 2 + 1));
   RegCloseKey(key);
-  ASSERT_TRUE(services_.GetPackagePaths(kProduct, &readX86, &readX64));
+  ASSERT_TRUE(services_.GetPackagePaths(kStateProduct, &readX86, &readX64));
   EXPECT_EQ(TextOf(readX86), x86);
   EXPECT_EQ(TextOf(readX64), x64);
 }
 
 TEST_F(SetupStateTest, WithoutAnX86PathThereAreNoPackagePaths) {
-  ASSERT_TRUE(services_.SetLanguage(kProduct, 4));
+  ASSERT_TRUE(services_.SetLanguage(kStateProduct, 4));
   IString* readX86 = nullptr;
   IString* readX64 = nullptr;
-  EXPECT_FALSE(services_.GetPackagePaths(kProduct, &readX86, &readX64));
+  EXPECT_FALSE(services_.GetPackagePaths(kStateProduct, &readX86, &readX64));
   EXPECT_EQ(services_.GetLastError(), kSystemNoError);
   EXPECT_EQ(readX86, nullptr);
   EXPECT_EQ(readX64, nullptr);
@@ -96,7 +96,7 @@ TEST_F(SetupStateTest, MissingArgumentsAreRefused) {
   const std::vector<std::pair<const char*, bool>> answers = {
       {"SetLanguage", services_.SetLanguage(u"", 4)},
       {"SetPackagePaths without a key", services_.SetPackagePaths(nullptr, u"a", u"b")},
-      {"SetPackagePaths without an x64 path", services_.SetPackagePaths(kProduct, u"a", u"")},
+      {"SetPackagePaths without an x64 path", services_.SetPackagePaths(kStateProduct, u"a", u"")},
       {"GetPackagePaths", services_.GetPackagePaths(u"", &text, &text)},
   };
   for (const auto& [what, answer] : answers) {
@@ -111,28 +111,28 @@ TEST_F(SetupStateTest, MissingArgumentsAreRefused) {
 }
 
 TEST_F(SetupStateTest, DeleteProductKeyRemovesTheProductsStateOnly) {
-  ASSERT_TRUE(services_.SetPackagePaths(kProduct, u"a.inf", u"b.inf"));
+  ASSERT_TRUE(services_.SetPackagePaths(kStateProduct, u"a.inf", u"b.inf"));
   ASSERT_TRUE(services_.SetLanguage(u"{other}", 3));
-  services_.DeleteProductKey(kProduct);
+  services_.DeleteProductKey(kStateProduct);
   EXPECT_EQ(services_.GetLastError(), kSystemNoError);
   HKEY key = nullptr;
   EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kStateKey, 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(services_.GetLanguage(u"{other}"), 3);
-  services_.DeleteProductKey(kProduct);
+  services_.DeleteProductKey(kStateProduct);
   EXPECT_EQ(services_.GetLastError(), kSystemFailed) << "already gone";
 }
 
 TEST_F(SetupStateTest, AStandardUserCannotChangeTheMachinesState) {
-  ASSERT_TRUE(services_.SetLanguage(kProduct, 4));
+  ASSERT_TRUE(services_.SetLanguage(kStateProduct, 4));
   winplat::set_user_is_administrator(false);
-  EXPECT_FALSE(services_.SetLanguage(kProduct, 5));
+  EXPECT_FALSE(services_.SetLanguage(kStateProduct, 5));
   EXPECT_EQ(services_.GetLastError(), kSystemNoRights);
-  EXPECT_FALSE(services_.SetPackagePaths(kProduct, u"a", u"b"));
+  EXPECT_FALSE(services_.SetPackagePaths(kStateProduct, u"a", u"b"));
   EXPECT_EQ(services_.GetLastError(), kSystemNoRights);
-  services_.DeleteProductKey(kProduct);
+  services_.DeleteProductKey(kStateProduct);
   EXPECT_EQ(services_.GetLastError(), kSystemNoRights);
   winplat::set_user_is_administrator(true);
-  EXPECT_EQ(services_.GetLanguage(kProduct), 4);
+  EXPECT_EQ(services_.GetLanguage(kStateProduct), 4);
 }
 
 }  // namespace

@@ -11,8 +11,6 @@
 namespace banding_test {
 namespace {
 
-constexpr MIX kCopyPen = 0x0D0D;
-
 std::string lines(std::initializer_list<std::string> items) {
   std::string text;
   for (const auto& item : items) text += item + "\n";

@@ -22,6 +22,9 @@ using winplat::gdi::Clip;
 using winplat::gdi::Device;
 using winplat::gdi::Driver;
 
+// The mix that paints in the brush colour, for foreground and background alike.
+inline constexpr MIX kCopyPen = 0x0D0D;
+
 class BandingTest : public winplat::testing::MachineRootTest {
  protected:
   void SetUp() override {

@@ -13,7 +13,6 @@ using winplat::gdi::Canvas;
 using winplat::gdi::PageRecording;
 using winplat::gdi::RenderedPage;
 
-constexpr MIX kCopyPen = 0x0D0D;
 constexpr ROP4 kSourceCopy = 0xCCCC;
 constexpr FLONG kDrawingHooks = HOOK_STROKEPATH | HOOK_FILLPATH | HOOK_STROKEANDFILLPATH | HOOK_PAINT | HOOK_BITBLT |
                                 HOOK_STRETCHBLT | HOOK_TEXTOUT;

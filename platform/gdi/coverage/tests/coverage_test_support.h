@@ -41,8 +41,11 @@ inline ClipArea area_of(std::vector<RECTL> rects) {
 }
 inline ClipArea whole(LONG width, LONG height) { return area_of({RECTL{0, 0, width, height}}); }
 
+// A picture as rows of characters, one a pixel.
+using Art = std::vector<std::string>;
+
 // Rows of '#' and '.' for a width x height window at the origin; fails on spans outside it.
-inline std::vector<std::string> art(const std::vector<Span>& spans, LONG width, LONG height) {
+inline Art art(const std::vector<Span>& spans, LONG width, LONG height) {
   std::vector<std::string> rows(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), '.'));
   for (const Span& s : spans) {
     for (LONG x = s.left; x < s.right; ++x) {

@@ -14,7 +14,6 @@
 namespace {
 
 using namespace coverage_test;
-using Art = std::vector<std::string>;
 
 constexpr MIX kCopy = R2_COPYPEN | R2_COPYPEN << 8;
 constexpr MIX kXor = R2_XORPEN | R2_XORPEN << 8;

@@ -8,7 +8,6 @@
 namespace {
 
 using namespace coverage_test;
-using Art = std::vector<std::string>;
 
 std::vector<Span> filled(const Path& path, FLONG mode, const ClipArea& area) {
   Collected out;

@@ -8,7 +8,6 @@
 namespace {
 
 using namespace coverage_test;
-using Art = std::vector<std::string>;
 
 LINEATTRS geometric(FLOATL width, ULONG cap, ULONG join, FLOATL miter_limit) {
   LINEATTRS line{};

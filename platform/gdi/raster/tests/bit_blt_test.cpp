@@ -37,7 +37,7 @@ class BitBltTest : public winplat::testing::MachineRootTest {
   std::vector<HPALETTE> palettes_;
 };
 
-RECTL whole(const TestBitmap& bitmap) { return {0, 0, bitmap.so()->sizlBitmap.cx, bitmap.so()->sizlBitmap.cy}; }
+RECTL bitmap_rect(const TestBitmap& bitmap) { return {0, 0, bitmap.so()->sizlBitmap.cx, bitmap.so()->sizlBitmap.cy}; }
 
 TEST_F(BitBltTest, EachRopClassCombinesPatternSourceAndDestination) {
   using F = std::function<ULONG(ULONG, ULONG, ULONG)>;
@@ -65,7 +65,7 @@ TEST_F(BitBltTest, EachRopClassCombinesPatternSourceAndDestination) {
       target.view().set(x, 0, targets[x]);
     }
     Brush brush = solid_value(pattern, target.so());
-    RECTL rect = whole(target);
+    RECTL rect = bitmap_rect(target);
     POINTL origin{0, 0};
     ASSERT_TRUE(EngBitBlt(target.so(), source.so(), nullptr, nullptr, nullptr, &rect, &origin, nullptr, &brush.obj,
                           nullptr, rop));
@@ -90,7 +90,7 @@ TEST_F(BitBltTest, TheMaskChoosesBetweenForegroundAndBackgroundRops) {
     TestBitmap source(BMF_24BPP, {"rrrr", "bbbb"}, colour_legend());
     TestBitmap target(BMF_24BPP, {"gggg", "gggg"}, colour_legend());
     Brush brush = solid_value(0, target.so());
-    RECTL rect = whole(target);
+    RECTL rect = bitmap_rect(target);
     POINTL from{0, 0}, mask_point{1, 0};
     ASSERT_TRUE(EngBitBlt(target.so(), source.so(), mask.so(), nullptr, nullptr, &rect, &from, &mask_point,
                           &brush.obj, nullptr, c.rop));

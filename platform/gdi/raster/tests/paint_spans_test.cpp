@@ -32,7 +32,7 @@ Brush hatch(ULONG style, ULONG rgb, ULONG background) {
   return brush;
 }
 
-std::vector<Span> whole(LONG width, LONG height) {
+std::vector<Span> full_rows(LONG width, LONG height) {
   std::vector<Span> spans;
   for (LONG y = 0; y < height; ++y) spans.push_back({y, 0, width});
   return spans;
@@ -82,7 +82,7 @@ TEST_F(PaintSpansTest, MixesCombineTheBrushWithTheDestination) {
   for (const Case& c : cases) {
     TestBitmap target(BMF_4BPP, {"5555"});
     Brush brush = solid(kRed);
-    ASSERT_TRUE(winplat::gdi::paint_spans(target.so(), whole(4, 1), brush, nullptr, c.mix));
+    ASSERT_TRUE(winplat::gdi::paint_spans(target.so(), full_rows(4, 1), brush, nullptr, c.mix));
     EXPECT_EQ(target.rows(), Rows{c.expected}) << std::hex << c.mix;
   }
 }
@@ -107,7 +107,7 @@ TEST_F(PaintSpansTest, HatchesFollowTheBrushOriginAndTheBackgroundMix) {
   for (const Case& c : cases) {
     TestBitmap target(BMF_24BPP, Rows(8, "gggggggg"), colour_legend());
     Brush brush = hatch(c.style, kRed, kWhite);
-    ASSERT_TRUE(winplat::gdi::paint_spans(target.so(), whole(8, 8), brush, &c.origin, c.mix));
+    ASSERT_TRUE(winplat::gdi::paint_spans(target.so(), full_rows(8, 8), brush, &c.origin, c.mix));
     EXPECT_EQ(target.rows(colour_legend()), c.expected) << c.style << " mix " << std::hex << c.mix;
   }
 }
@@ -124,7 +124,7 @@ TEST_F(PaintSpansTest, MonochromePatternsPaintClearBitsInTheBrushColourAndSetBit
     Brush brush = hatch(HS_DDI_MAX, kBlack, kWhite);
     brush.pattern = pattern.handle();
     const POINTL origin{1, 0};
-    ASSERT_TRUE(winplat::gdi::paint_spans(target.so(), whole(4, 3), brush, &origin, c.mix));
+    ASSERT_TRUE(winplat::gdi::paint_spans(target.so(), full_rows(4, 3), brush, &origin, c.mix));
     EXPECT_EQ(target.rows(colour_legend()), c.expected);
   }
 }

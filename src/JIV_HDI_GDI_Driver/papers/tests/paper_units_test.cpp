@@ -7,17 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "papers/rotated_papers.h"
+#include "papers/tests/paper_name_slots.h"
 
 namespace jiv_gdi {
 namespace {
-
-std::vector<char16_t> Slots(const std::vector<std::u16string>& names) {
-  std::vector<char16_t> slots(names.size() * kPaperNameSlot, u'\0');
-  for (std::size_t i = 0; i < names.size(); ++i)
-    std::copy(names[i].begin(), names[i].end(), slots.begin() + static_cast<std::ptrdiff_t>(i * kPaperNameSlot));
-  return slots;
-}
 
 TEST(PaperUnits, TheFirstListedNameInTheTextGivesItsUnits) {
   const std::vector<char16_t> names = Slots({u"ISO A1", u"ISO A1 roll", u"ANSI D", u"", u"Arch E"});

@@ -7,19 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "papers/tests/paper_name_slots.h"
+
 namespace jiv_gdi {
 namespace {
 
 // A4, a paper exactly as long as the limit, one a tenth of a millimetre longer, a roll far longer.
 const PaperRotation kRotation{9144, 1024, 2048};
 const std::vector<PaperSize> kSizes = {{2100, 2970}, {6100, 9144}, {6100, 9145}, {9140, 150000}};
-
-std::vector<char16_t> Slots(const std::vector<std::u16string>& names) {
-  std::vector<char16_t> slots(names.size() * kPaperNameSlot, u'\0');
-  for (std::size_t i = 0; i < names.size(); ++i)
-    std::copy(names[i].begin(), names[i].end(), slots.begin() + static_cast<std::ptrdiff_t>(i * kPaperNameSlot));
-  return slots;
-}
 
 std::vector<std::u16string> Names(const std::vector<char16_t>& slots) {
   std::vector<std::u16string> names;

@@ -9,15 +9,15 @@
 namespace kmi_tests {
 namespace {
 
-const std::string kLongText(200, 'x');
+const std::string kLongMemberText(200, 'x');
 
 // Every object has integers 11200 and 11201, a refused integer 11202, a text 21200 and two long texts.
 std::string object_members(const std::string& name) {
   return "{\"11200\": 5, \"11201\": 6, \"21200\": \"" + name + "\", \"11202\": {\"status\": 40}, \"21201\": \"" +
-         kLongText + "\", \"31200\": \"" + kLongText + "\"}";
+         kLongMemberText + "\", \"31200\": \"" + kLongMemberText + "\"}";
 }
 
-std::string model(const std::string& version = "221.0.2006.081") {
+std::string attribute_model(const std::string& version = "221.0.2006.081") {
   return "\"version\": \"" + version + "\", \"objects\": {\"0\": {\"3\": " + object_members("feed 3") +
          ", \"4\": " + object_members("feed 4") + "}, \"3\": {\"1\": " + object_members("language") +
          "}, \"5\": {\"2\": " + object_members("job definition") + "}, \"6\": {\"\": " + object_members("setting") +
@@ -66,7 +66,7 @@ class Attributes : public KmiSessionTest {
 };
 
 TEST_F(Attributes, AReadSendsBothRequestsAndDeliversEveryValueWithItsStatus) {
-  open(model());
+  open(attribute_model());
   for (const Family& family : reading_families()) {
     SCOPED_TRACE(family.name);
     const std::int32_t ids[] = {11200, 21200, 11202, 11201};
@@ -93,7 +93,7 @@ TEST_F(Attributes, AReadSendsBothRequestsAndDeliversEveryValueWithItsStatus) {
 }
 
 TEST_F(Attributes, AKindWithoutAttributesIsSentEmptyAndTextsKeepToTheirCapacity) {
-  open(model());
+  open(attribute_model());
   struct Case {
     const char* name;
     std::vector<std::int32_t> ids;
@@ -133,7 +133,7 @@ TEST_F(Attributes, AKindWithoutAttributesIsSentEmptyAndTextsKeepToTheirCapacity)
 }
 
 TEST_F(Attributes, AFailingCallLeavesEveryStatusAt2) {
-  open(model());
+  open(attribute_model());
   struct Case {
     const char* name;
     std::string script;
@@ -164,7 +164,7 @@ TEST_F(Attributes, AFailingCallLeavesEveryStatusAt2) {
 }
 
 TEST_F(Attributes, TheArgumentsAreCheckedInOrderBeforeAnythingIsSent) {
-  open(model());
+  open(attribute_model());
   const std::int32_t ids[] = {11200};
   Buffers buffers(1);
   void* const no_value[] = {nullptr};
@@ -213,7 +213,7 @@ TEST_F(Attributes, TheArgumentsAreCheckedInOrderBeforeAnythingIsSent) {
 TEST_F(Attributes, AWriteSendsItsValuesAndTextsCutToTheirCapacity) {
   for (const char* version : {"221.0.2006.081", "220.0.2006.081"}) {
     SCOPED_TRACE(version);
-    open(model(version));
+    open(attribute_model(version));
     const bool older = std::string(version).starts_with("220");
     const std::int32_t ids[] = {11200, 21200, 21201, 11201, 31200};
     Buffers buffers(5);
@@ -253,7 +253,7 @@ TEST_F(Attributes, AWriteSendsItsValuesAndTextsCutToTheirCapacity) {
 }
 
 TEST_F(Attributes, EveryFamilyWritesItsOwnObjectsAndAFailedWriteLeavesTheStatusesAt2) {
-  open(model());
+  open(attribute_model());
   const std::int32_t ids[] = {11200, 21200};
   for (const auto& [name, write] : writing_families()) {
     SCOPED_TRACE(name);
@@ -273,7 +273,7 @@ TEST_F(Attributes, EveryFamilyWritesItsOwnObjectsAndAFailedWriteLeavesTheStatuse
 }
 
 TEST_F(Attributes, CountsAndSingleFeedValues) {
-  open(model());
+  open(attribute_model());
   std::int32_t count = -1;
   EXPECT_EQ(kmi.KmiFeedCount(session_, &count), 0);
   EXPECT_EQ(count, 2);

@@ -9,7 +9,7 @@ namespace kmi_tests {
 namespace {
 
 // Three devices, of which device 2 is a printer; a media request of the printer and one by number.
-std::string model() {
+std::string request_model() {
   return "\"objects\": {\"2\": {\"0\": {\"10823\": 800}, \"1\": {\"10823\": 801}, \"2\": {\"10823\": 802}}}, "
          "\"media_requests\": {\"3100:2\": {\"500\": 1, \"501\": 2}, \"3101:7\": {\"500\": 3}}";
 }
@@ -17,7 +17,7 @@ std::string model() {
 class ControllerRequests : public KmiSessionTest {};
 
 TEST_F(ControllerRequests, MediaRequestsAreKeyedByAPrinterOrANumber) {
-  open(model());
+  open(request_model());
   const std::int32_t ids[] = {500, 501};
   struct Case {
     const char* name;
@@ -66,7 +66,7 @@ TEST_F(ControllerRequests, MediaRequestsAreKeyedByAPrinterOrANumber) {
 }
 
 TEST_F(ControllerRequests, InternalJobsAndSettingsSessionsAndTransactions) {
-  open(model());
+  open(request_model());
   EXPECT_EQ(kmi.KmiStartInternalJob(session_, 77, 0), 0);
   EXPECT_EQ(last_call(28), "28 session=" + std::to_string(session_) + " job=77 length=0 text=-");
   EXPECT_EQ(kmi.KmiStartInternalJob(session_ + 1, 77, 1), 10) << "the flags before the session";

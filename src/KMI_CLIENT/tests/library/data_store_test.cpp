@@ -9,7 +9,7 @@ namespace kmi_tests {
 namespace {
 
 // One location with one file; the location's attributes: an integer, a text and one the controller refuses.
-std::string model(const std::string& extra = {}) {
+std::string store_model(const std::string& extra = {}) {
   return "\"locations\": [\"C:\\\\store\"], \"files\": {\"C:\\\\store\\\\a.txt\": \"hello world\"}, "
          "\"results\": {\"39:C:\\\\store\": [{\"0\": 1, \"100\": 4, \"20100\": \"store\", "
          "\"101\": {\"status\": 7}}]}" +
@@ -19,7 +19,7 @@ std::string model(const std::string& extra = {}) {
 class DataStore : public KmiSessionTest {};
 
 TEST_F(DataStore, LocationsAreCheckedCreatedAndRemoved) {
-  open(model());
+  open(store_model());
   const std::string session = std::to_string(session_);
   EXPECT_EQ(kmi.KmiDataCheckLocation(session_, u"C:\\store"), 0);
   EXPECT_EQ(last_call(40), "40 session=" + session + " path=C:\\store length=9");
@@ -58,7 +58,7 @@ TEST_F(DataStore, LocationsAreCheckedCreatedAndRemoved) {
 }
 
 TEST_F(DataStore, FilesAreReadAndWrittenWithinTheirSizes) {
-  open(model());
+  open(store_model());
   std::int32_t file = -1;
   ASSERT_EQ(kmi.KmiDataOpen(session_, u"C:\\store\\a.txt", 2, &file), 0);
   EXPECT_EQ(file, 41);
@@ -96,7 +96,7 @@ TEST_F(DataStore, FilesAreReadAndWrittenWithinTheirSizes) {
 TEST_F(DataStore, ByteCountsBeyondTheSizeAnswer2) {
   for (const char* moved : {"500", "-1"}) {
     SCOPED_TRACE(moved);
-    open(model(std::string(", \"moved_bytes\": ") + moved));
+    open(store_model(std::string(", \"moved_bytes\": ") + moved));
     std::int32_t file = 0;
     ASSERT_EQ(kmi.KmiDataOpen(session_, u"C:\\store\\a.txt", 0, &file), 0);
     char buffer[8] = {};
@@ -112,7 +112,7 @@ TEST_F(DataStore, ByteCountsBeyondTheSizeAnswer2) {
 }
 
 TEST_F(DataStore, ALocationsAttributesFollowTheExtraAttribute0) {
-  open(model());
+  open(store_model());
   const std::int32_t ids[] = {100, 102, 20100, 101};
   Buffers buffers(4);
   EXPECT_EQ(kmi.KmiDataGetLocationAttributes(session_, u"C:\\store", 4, ids, buffers.pointers.data(),

@@ -11,7 +11,7 @@ namespace {
 
 // Twenty devices, each answering its index as attribute 10825 and "device <index>" as 20821 and 20822, and
 // the lists of the device family.
-std::string model() {
+std::string device_model() {
   std::string devices;
   for (int i = 0; i < 20; ++i) {
     const std::string name = "\"device " + std::to_string(i) + "\"";
@@ -27,7 +27,7 @@ std::string model() {
 class Devices : public KmiSessionTest {};
 
 TEST_F(Devices, TheDeviceIndexIsCheckedBeforeAnyProcedure) {
-  open(model());
+  open(device_model());
   const std::int32_t ids[] = {10825};
   Buffers buffers(1);
   std::int32_t count = 3, first[3] = {}, second[3] = {};
@@ -83,7 +83,7 @@ TEST_F(Devices, TheDeviceIndexIsCheckedBeforeAnyProcedure) {
 }
 
 TEST_F(Devices, ListsDeliverAtMostTheirCapacityAndTheTotal) {
-  open(model());
+  open(device_model());
   struct Case {
     const char* name;
     std::function<int(std::int32_t*, std::int32_t*, std::int32_t*)> call;
@@ -195,7 +195,7 @@ TEST_F(Devices, ListsDeliverAtMostTheirCapacityAndTheTotal) {
 }
 
 TEST_F(Devices, SingleValuesAreReadFromTheFirstDeviceOfTheirType) {
-  open(model());
+  open(device_model());
   struct Case {
     const char* name;
     std::int32_t type;
@@ -246,7 +246,7 @@ TEST_F(Devices, SingleValuesAreReadFromTheFirstDeviceOfTheirType) {
 }
 
 TEST_F(Devices, TheDeviceStatusIsDerivedFromTheDevicesAttributes) {
-  open(model());
+  open(device_model());
   struct Case {
     const char* name;
     std::int32_t type;

@@ -20,7 +20,7 @@ std::string elements() {
   return "[" + listed + "]";
 }
 
-std::string model() {
+std::string results_model() {
   const std::string listed = elements();
   return "\"results\": {\"16:4\": " + listed + ", \"27:9\": " + listed + ", \"34:2\": " + listed +
          ", \"12:\": " + listed + ", \"39:C:\\\\store\": " + listed +
@@ -80,7 +80,7 @@ class Enumerations : public KmiSessionTest {
 const std::int32_t kIds[] = {100, 20100, 101};
 
 TEST_F(Enumerations, ElementsAreHandedOutOneByOneUntilTheEnd) {
-  open(model());
+  open(results_model());
   const std::int32_t other = second_session();
   for (const EnumerationFamily& family : families()) {
     SCOPED_TRACE(family.name);
@@ -116,7 +116,7 @@ TEST_F(Enumerations, ElementsAreHandedOutOneByOneUntilTheEnd) {
 }
 
 TEST_F(Enumerations, AFailedStartUsesItsHandleUpAndAnEmptyStartFetchesNothing) {
-  open(model());
+  open(results_model());
   std::int32_t first = 0, failed = -1, second = 0, empty = 0;
   ASSERT_EQ(kmi.KmiJobEnumStart(session_, &first, 4, 3, kIds), 0);
   controller_->script("\"answers\": {\"16\": 9}");
@@ -136,7 +136,7 @@ TEST_F(Enumerations, AFailedStartUsesItsHandleUpAndAnEmptyStartFetchesNothing) {
 }
 
 TEST_F(Enumerations, AnElementCountBeyondAnyControllerIsRefusedBeforeTheFetch) {
-  open(model());
+  open(results_model());
   std::int32_t before = 0, after = 0;
   ASSERT_EQ(kmi.KmiJobEnumStart(session_, &before, 4, 3, kIds), 0);
   const std::size_t fetches = controller_->calls(51).size();
@@ -154,7 +154,7 @@ TEST_F(Enumerations, AnElementCountBeyondAnyControllerIsRefusedBeforeTheFetch) {
 }
 
 TEST_F(Enumerations, TheArgumentsAreCheckedBeforeAnythingIsSent) {
-  open(model());
+  open(results_model());
   std::int32_t handle = 0;
   const std::uint32_t unknown = static_cast<std::uint32_t>(session_) + 100;
   for (const EnumerationFamily& family : families()) {
@@ -179,7 +179,7 @@ TEST_F(Enumerations, TheArgumentsAreCheckedBeforeAnythingIsSent) {
 }
 
 TEST_F(Enumerations, ANullValuePointerIsReportedForItsAttributeAlone) {
-  open(model());
+  open(results_model());
   std::int32_t handle = 0;
   ASSERT_EQ(kmi.KmiJobEnumStart(session_, &handle, 4, 3, kIds), 0);
   Buffers buffers(3);
@@ -191,7 +191,7 @@ TEST_F(Enumerations, ANullValuePointerIsReportedForItsAttributeAlone) {
 }
 
 TEST_F(Enumerations, EndingASessionEndsItsEnumerations) {
-  open(model());
+  open(results_model());
   const std::int32_t other = second_session();
   std::int32_t mine = 0, theirs = 0, after = 0;
   ASSERT_EQ(kmi.KmiJobEnumStart(session_, &mine, 4, 3, kIds), 0);
@@ -207,7 +207,7 @@ TEST_F(Enumerations, EndingASessionEndsItsEnumerations) {
 }
 
 TEST_F(Enumerations, SingleRecordsAreFetchedAndHandedOutAtOnce) {
-  open(model());
+  open(results_model());
   struct Case {
     const char* name;
     std::function<int(std::int32_t, const std::int32_t*, void* const*, std::int32_t*)> query;
@@ -254,7 +254,7 @@ TEST_F(Enumerations, SingleRecordsAreFetchedAndHandedOutAtOnce) {
 }
 
 TEST_F(Enumerations, SeveralJobValuesAreSentInSlotsWithTheirStatuses) {
-  open(model());
+  open(results_model());
   struct Case {
     const char* name;
     std::vector<std::int32_t> ids;
@@ -321,7 +321,7 @@ TEST_F(Enumerations, SeveralJobValuesAreSentInSlotsWithTheirStatuses) {
 }
 
 TEST_F(Enumerations, SingleJobValuesDeletionAndMoves) {
-  open(model());
+  open(results_model());
   std::int32_t integer = -1;
   WCHAR name[128];
   EXPECT_EQ(kmi.KmiJobGetInfoInt(session_, 7, 100, &integer), 0);

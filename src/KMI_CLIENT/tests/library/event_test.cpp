@@ -12,7 +12,7 @@ namespace kmi_tests {
 namespace {
 
 // Event 5 of subscription 301 changed an attribute of every kind of instance 7,8,3; a wait on 301 answers it.
-std::string model(const std::string& count = {}) {
+std::string event_model(const std::string& count = {}) {
   return "\"events\": {\"301:5\": {\"kind\": 9, \"pair\": [1, 2], \"reference\": [7, 8, 3], " +
          (count.empty() ? std::string() : "\"count\": " + count + ", ") +
          "\"attributes\": {\"100\": 5, \"25000\": \"changed\", \"45000\": [1, 2, 3], \"55000\": [4, 5], "
@@ -50,7 +50,7 @@ class Events : public KmiObjectTest {
 };
 
 TEST_F(Events, SubscriptionsFollowTheOptionAndCountRules) {
-  open(model());
+  open(event_model());
   const KmiInstanceRef instance{7, 8, 3};
   const std::int32_t ids[] = {100, 101, 102};
   std::int32_t subscription = 0;
@@ -92,7 +92,7 @@ TEST_F(Events, SubscriptionsFollowTheOptionAndCountRules) {
 }
 
 TEST_F(Events, AnEventIsReadIntoARecordWhoseArraysTheCallerFrees) {
-  open(model());
+  open(event_model());
   KmiEventRecord record{};
   ASSERT_EQ(kmi.KmiGetEvent(session(), 301, 5, &record), 0);
   expect_the_event(record);
@@ -104,7 +104,7 @@ TEST_F(Events, AnEventIsReadIntoARecordWhoseArraysTheCallerFrees) {
 }
 
 TEST_F(Events, AWaitDeliversItsEventAndItsMinus1041) {
-  open(model());
+  open(event_model());
   struct Case {
     const char* name;
     std::string answer;
@@ -147,7 +147,7 @@ TEST_F(Events, AttributeCountsBeyondTheirBoundAnswer2) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    open(model(c.count));
+    open(event_model(c.count));
     if (!c.script.empty()) controller_->script(c.script);
     KmiEventRecord record{};
     EXPECT_EQ(kmi.KmiGetEvent(session(), 301, 5, &record), 2);

@@ -15,7 +15,7 @@ std::string setting(int value) {
          ", \"22561\": \"group " + std::to_string(value) + "\"}";
 }
 
-std::string model() {
+std::string network_model() {
   return "\"objects\": {\"1\": {\"2507,0\": " + setting(10) + ", \"2507,1\": " + setting(20) +
          ", \"2505,0\": " + setting(30) + ", \"2503,0\": " + setting(40) + ", \"2502,0\": " + setting(50) +
          ", \"2506,0\": " + setting(60) +
@@ -28,7 +28,7 @@ std::string model() {
 class Networks : public KmiSessionTest {};
 
 TEST_F(Networks, SettingsAreAddressedByGroupAndInstance) {
-  open(model());
+  open(network_model());
   std::int32_t count = 0;
   ASSERT_EQ(kmi.KmiNetworkCount(session_, 2507, &count), 0);
   EXPECT_EQ(count, 2);
@@ -62,7 +62,7 @@ TEST_F(Networks, SettingsAreAddressedByGroupAndInstance) {
 }
 
 TEST_F(Networks, SingleValuesAreReadFromTheirGroup) {
-  open(model());
+  open(network_model());
   struct Case {
     std::int32_t id;
     int expected;
@@ -109,7 +109,7 @@ TEST_F(Networks, SingleValuesAreReadFromTheirGroup) {
 }
 
 TEST_F(Networks, APenRangeIsAnsweredAtOnceFirstPenFirst) {
-  open(model());
+  open(network_model());
   std::int32_t count = 0;
   ASSERT_EQ(kmi.KmiPenCount(session_, &count), 0);
   EXPECT_EQ(count, 3);
@@ -149,7 +149,7 @@ TEST_F(Networks, APenRangeIsAnsweredAtOnceFirstPenFirst) {
 }
 
 TEST_F(Networks, ScannerTemplatesAreReadAndWrittenOneAtATime) {
-  open(model());
+  open(network_model());
   std::int32_t count = 0;
   ASSERT_EQ(kmi.KmiScannerTemplateCount(session_, &count), 0);
   EXPECT_EQ(count, 2);

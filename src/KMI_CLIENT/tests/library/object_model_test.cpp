@@ -10,11 +10,11 @@
 namespace kmi_tests {
 namespace {
 
-const std::u16string kLongText(200, u'x');
+const std::u16string kOverlongText(200, u'x');
 
 // Three instances under the selector 7,8, each with a value of every kind; the first refuses 101 with 32 and 102
 // with 5.
-std::string model() {
+std::string instances_model() {
   return "\"instances\": {\"7,8\": {"
          "\"1\": {\"100\": 11, \"25000\": \"first\", \"45000\": [1, 2, 3], \"55000\": [4, 5], \"60001\": 99, "
          "\"101\": {\"status\": 32}, \"102\": {\"status\": 5}}, "
@@ -35,7 +35,7 @@ class ObjectModel : public KmiObjectTest {
 };
 
 TEST_F(ObjectModel, InstancesAreAddedCountedAndRemoved) {
-  open(model());
+  open(instances_model());
   std::int32_t count = 0;
   ASSERT_EQ(kmi.KmiGetInstanceCount(session(), kSelector, &count), 0);
   EXPECT_EQ(count, 3);
@@ -72,7 +72,7 @@ TEST_F(ObjectModel, InstancesAreAddedCountedAndRemoved) {
 }
 
 TEST_F(ObjectModel, SingleAttributesTakeTheirPlaceByIdRange) {
-  open(model());
+  open(instances_model());
   const KmiInstanceRef instance{7, 8, 2};
   struct Case {
     std::uint32_t id;
@@ -102,7 +102,7 @@ TEST_F(ObjectModel, SingleAttributesTakeTheirPlaceByIdRange) {
   }
 
   // A text is cut to its limit when it is written.
-  const KmiAttributeValue long_text = text_value(kLongText);
+  const KmiAttributeValue long_text = text_value(kOverlongText);
   ASSERT_EQ(kmi.KmiSetOneAttribute(session(), &instance, 25001, &long_text), 0);
   EXPECT_TRUE(has_field(last_call(61), "value=" + std::string(127, 'x'))) << last_call(61);
   // An attribute the controller refuses: its code, the record reset.
@@ -115,11 +115,11 @@ TEST_F(ObjectModel, SingleAttributesTakeTheirPlaceByIdRange) {
 }
 
 TEST_F(ObjectModel, SetAttributesSendsIntegersAndTextsAndMarksTheRestNotSent) {
-  open(model());
+  open(instances_model());
   const KmiInstanceRef instance{7, 8, 3};
   const std::uint32_t ids[] = {100, 25000, 45000, 35000, 55000, 60001};
-  const KmiAttributeValue values[] = {integer_value(5),        text_value(kLongText), reference_value(1, 2, 3),
-                                      text_value(u"long one"), pair_value(4, 5),      integer_value(0, 77)};
+  const KmiAttributeValue values[] = {integer_value(5),        text_value(kOverlongText), reference_value(1, 2, 3),
+                                      text_value(u"long one"), pair_value(4, 5),          integer_value(0, 77)};
   std::int32_t statuses[6] = {-1, -1, -1, -1, -1, -1};
   EXPECT_EQ(kmi.KmiSetAttributes(session(), &instance, 6, ids, values, statuses), 0);
   EXPECT_EQ(std::vector<std::int32_t>(statuses, statuses + 6), (std::vector<std::int32_t>{0, 19, 12, 0, 12, 0}));
@@ -139,7 +139,7 @@ TEST_F(ObjectModel, SetAttributesSendsIntegersAndTextsAndMarksTheRestNotSent) {
 }
 
 TEST_F(ObjectModel, ReadsOfSeveralAttributesReportStatus32TheirOwnWay) {
-  open(model());
+  open(instances_model());
   const std::uint32_t ids[] = {100, 25000, 45000, 55000, 60001, 101};
   KmiAttributeValue values[6];
   std::int32_t statuses[6];
@@ -212,7 +212,7 @@ TEST_F(ObjectModel, ReadsOfSeveralAttributesReportStatus32TheirOwnWay) {
 }
 
 TEST_F(ObjectModel, EnumerationsHandOutTheirInstancesUntilTheEnd) {
-  open(model());
+  open(instances_model());
   const std::uint32_t ids[] = {100, 25000, 101};
   std::int32_t number = -1;
   ASSERT_EQ(enum_start(number, 3, ids), 0);
@@ -268,7 +268,7 @@ TEST_F(ObjectModel, EnumerationsHandOutTheirInstancesUntilTheEnd) {
 }
 
 TEST_F(ObjectModel, ExtendedStartsSendTheSecondPairAndTheirFilterPackedByKind) {
-  open(model());
+  open(instances_model());
   const std::uint32_t ids[] = {100, 25000, 45000, 55000};
   std::int32_t reserved = 0, number = -1;
   ASSERT_EQ(kmi.KmiEnumStartEx(session(), &number, kSelector, {3, 4}, &reserved, 1338, 4, ids), 0);
@@ -302,7 +302,7 @@ TEST_F(ObjectModel, ExtendedStartsSendTheSecondPairAndTheirFilterPackedByKind) {
 }
 
 TEST_F(ObjectModel, AnswersBeyondTheirBoundsAnswer2) {
-  open(model());
+  open(instances_model());
   const std::uint32_t ids[] = {100, 25000};
   const KmiInstanceRef first{7, 8, 1};
   struct Case {
@@ -337,7 +337,7 @@ TEST_F(ObjectModel, AnswersBeyondTheirBoundsAnswer2) {
 TEST_F(ObjectModel, TransactionsFollowTheBusyRuleOnTheTestClock) {
   winplat::clock::set_scale(1000);
   winplat::seams::set_rpc_call_bound_ms(60'000'000);
-  open(model());
+  open(instances_model());
   struct Case {
     const char* name;
     int (*call)(std::uint32_t, std::uint32_t);

@@ -9,7 +9,7 @@ namespace kmi_tests {
 namespace {
 
 // User 12 is alice, with an integer and a text, and three session positions of which the second is refused.
-std::string model() {
+std::string user_model() {
   return "\"users\": {\"alice\": 12}, \"user_values\": {\"12\": {\"100\": 5, \"20100\": \"Alice\"}}, "
          "\"user_sessions\": {\"12\": [2001, {\"status\": 9}, 2003]}";
 }
@@ -17,7 +17,7 @@ std::string model() {
 class Users : public KmiSessionTest {};
 
 TEST_F(Users, PasswordsAndNamesAreSentCountedWithTheirNul) {
-  open(model());
+  open(user_model());
   EXPECT_EQ(kmi.KmiUserCheckPassword(session_, u"operator", u"op"), 0);
   EXPECT_EQ(last_call(9), "9 session=" + std::to_string(session_) + " name=operator name_length=9 password_length=3");
   EXPECT_EQ(kmi.KmiUserCheckPassword(session_, u"operator", u"wrong"), 12) << "the controller's verdict";
@@ -52,7 +52,7 @@ TEST_F(Users, PasswordsAndNamesAreSentCountedWithTheirNul) {
 }
 
 TEST_F(Users, SingleValuesAndTheSessionList) {
-  open(model());
+  open(user_model());
   std::int32_t value = -1;
   EXPECT_EQ(kmi.KmiUserGetInfoInt(session_, 12, 100, &value), 0);
   EXPECT_EQ(value, 5);

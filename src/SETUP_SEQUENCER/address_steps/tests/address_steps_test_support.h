@@ -25,6 +25,9 @@ using steps_test::Utf8;
 using steps_test::Views;
 using Script = std::function<void(DialogSession&)>;
 
+// The host name of the connected printer that the port and sharing steps start from.
+inline constexpr char16_t kPrinterHost[] = u"plotter-a.test";
+
 inline void WaitVisible(DialogSession& s, int control) {
   s.wait_until([&] { return s.visible(control); }, "control " + std::to_string(control) + " shown");
 }

@@ -12,7 +12,6 @@
 namespace address_steps_test {
 namespace {
 
-constexpr char16_t kPrinterHost[] = u"plotter-a.test";
 constexpr char16_t kPortName[] = u"IP_127.0.0.2";
 
 class SharingStepTest : public AddressStepsTest {

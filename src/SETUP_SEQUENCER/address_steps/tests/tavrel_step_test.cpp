@@ -14,7 +14,6 @@ namespace address_steps_test {
 namespace {
 
 constexpr char16_t kProposedLine[] = u"Tavrel Step: a valid port is proposed";
-constexpr char16_t kPrinterHost[] = u"plotter-a.test";
 
 class TavrelStepTest : public AddressStepsTest {
  protected:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "action_test_support.h"
 #include "base/sync.h"
 #include "base/time.h"
 #include "base/winplat.h"
@@ -37,7 +38,7 @@ namespace {
 using winplat::ui::DialogSession;
 using Script = std::function<void(DialogSession&)>;
 
-std::string Utf8(std::u16string_view text) { return winplat::to_utf8(text); }
+using install_actions_test::Utf8;
 std::u16string Text(const WCHAR* text) { return text ? std::u16string(text) : u""; }
 
 constexpr char16_t kStopDrivers[] =

@@ -3,12 +3,13 @@
 
 #include <string>
 
+#include "action_test_support.h"
 #include "base/winplat.h"
 #include "install_window/user_action_texts.h"
 
 namespace {
 
-std::string Utf8(std::u16string_view text) { return winplat::to_utf8(text); }
+using install_actions_test::Utf8;
 
 struct NameCase {
   std::u16string typed;

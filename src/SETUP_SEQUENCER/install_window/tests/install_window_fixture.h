@@ -25,6 +25,16 @@ using winplat::ui::DialogSession;
 
 inline constexpr char16_t kPrinterName[] = u"Office plotter";
 
+// Where control `id` of the window stands, in pixels of its client area.
+inline RECT ClientRect(DialogSession& s, int id) {
+  RECT rect{};
+  GetWindowRect(s.item(id), &rect);
+  POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+  ScreenToClient(s.handle(), &corners[0]);
+  ScreenToClient(s.handle(), &corners[1]);
+  return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
 // A printer the discovery found: its address text (host name), IP address and model id.
 struct Discovered {
   std::u16string address;

@@ -45,15 +45,6 @@ std::vector<int> SelectedRows(CListCtrl& list) {
   return selected;
 }
 
-RECT ClientRect(DialogSession& s, int id) {
-  RECT rect{};
-  GetWindowRect(s.item(id), &rect);
-  POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
-  ScreenToClient(s.handle(), &corners[0]);
-  ScreenToClient(s.handle(), &corners[1]);
-  return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-}
-
 class InstallListsTest : public InstallWindowTest {};
 
 TEST_F(InstallListsTest, TheDiscoveredListShowsEveryPrinterInItsOwnSortedRow) {

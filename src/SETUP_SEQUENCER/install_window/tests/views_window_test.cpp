@@ -14,15 +14,6 @@
 namespace install_window_test {
 namespace {
 
-RECT ClientRect(DialogSession& s, int id) {
-  RECT rect{};
-  GetWindowRect(s.item(id), &rect);
-  POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
-  ScreenToClient(s.handle(), &corners[0]);
-  ScreenToClient(s.handle(), &corners[1]);
-  return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-}
-
 std::string Text(const RECT& r) {
   return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
          std::to_string(r.bottom);

@@ -13,7 +13,7 @@ namespace kit_test {
 // A top-down 32-bit DIB section selected into a memory context, with its pixels reachable.
 class MemorySurface {
  public:
-  MemorySurface(int width, int height, COLORREF fill) : width_(width), height_(height) {
+  MemorySurface(int width, int height, COLORREF fill) : width_(width) {
     dc_ = CreateCompatibleDC(nullptr);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -53,7 +53,6 @@ class MemorySurface {
 
  private:
   int width_;
-  int height_;
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ previous_ = nullptr;

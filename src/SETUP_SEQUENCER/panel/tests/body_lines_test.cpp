@@ -28,10 +28,10 @@ Slot Id(std::u16string id) { return Slot{std::move(id), u""}; }
 Slot Text(std::u16string text) { return Slot{u"", std::move(text)}; }
 const Slot kEmpty{};
 
-std::string Describe(const CBodySlot& slot) {
+std::string DescribeSlot(const CBodySlot& slot) {
   return "{id \"" + winplat::to_utf8(slot.id) + "\", text \"" + winplat::to_utf8(slot.text) + "\"}";
 }
-std::string Describe(const Slot& slot) { return Describe(CBodySlot{slot.id, slot.text}); }
+std::string DescribeSlot(const Slot& slot) { return DescribeSlot(CBodySlot{slot.id, slot.text}); }
 
 using ContextSetup = std::function<void(CSetupContext&)>;
 
@@ -68,7 +68,7 @@ class BodyLinesTest : public winplat::testing::MachineRootTest {
       const Slot& want = i < static_cast<int>(expected.size()) ? expected[i] : kEmpty;
       const CBodySlot& have = panel_.m_bodySlots[i];
       EXPECT_TRUE(have.id == want.id && have.text == want.text)
-          << "slot " << i << ": " << Describe(have) << " instead of " << Describe(want);
+          << "slot " << i << ": " << DescribeSlot(have) << " instead of " << DescribeSlot(want);
     }
     EXPECT_EQ(panel_.m_nBodyLineCount, count);
   }

@@ -21,7 +21,7 @@ bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-std::string Describe(const RECT& r) {
+std::string DescribeRect(const RECT& r) {
   return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
          std::to_string(r.bottom) + ")";
 }
@@ -55,7 +55,7 @@ class PanelPaintTest : public winplat::testing::MachineRootTest {
     const bool found = std::any_of(calls.begin(), calls.end(), [&](const DrawCall& call) {
       return call.operation != "DrawText" && SameRect(call.rect, where);
     });
-    EXPECT_TRUE(found) << "nothing painted at " << Describe(where);
+    EXPECT_TRUE(found) << "nothing painted at " << DescribeRect(where);
   }
 
   HWND window_ = nullptr;

@@ -99,7 +99,7 @@ TEST(RecordEqualityTest, Drivers) {
   }
 }
 
-CPortRecord Port(std::int32_t type) {
+CPortRecord PortOfType(std::int32_t type) {
   CPortRecord port;
   port.m_strPortName = u"PLOTTER-HALL_JIVPRINT";
   port.m_strQueueName = u"jivprint";
@@ -139,8 +139,8 @@ TEST(RecordEqualityTest, PortsAreFoundByNameAloneForLprAndByEverythingOtherwise)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const std::int32_t type : {kPortTypeTcpIp, kPortTypeLpr}) {
-      const CPortRecord searched = Port(type);
-      CPortRecord installed = Port(type);
+      const CPortRecord searched = PortOfType(type);
+      CPortRecord installed = PortOfType(type);
       c.change(installed);
       EXPECT_EQ(searched.IsEqual(installed), type == kPortTypeLpr ? c.equalLpr : c.equalTcp) << type;
     }

@@ -9,10 +9,10 @@
 namespace {
 
 using translator_test::LoadedModule;
+using translator_test::kEnglish;
 using translator_test::Utf8;
 
 constexpr int kGerman = 3;
-constexpr int kEnglish = 4;
 constexpr int kCzech = 1;
 constexpr int kDanish = 2;
 constexpr int kSpanish = 5;

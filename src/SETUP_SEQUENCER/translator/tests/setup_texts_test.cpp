@@ -13,9 +13,9 @@
 
 namespace {
 
+using translator_test::kEnglish;
 using translator_test::Utf8;
 
-constexpr int kEnglish = 4;
 constexpr int kEnglishUnitedStates = 18;
 
 std::vector<std::u16string> EnglishKeys() {

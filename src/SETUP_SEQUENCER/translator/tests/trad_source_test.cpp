@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kEnglish[] =
+constexpr char kEnglishSource[] =
     "<DOC LOCALE=\"EN-GB\">\n"
     "<PTXT ID=\"PLAIN\">Plain</PTXT>\n"
     "<PTXT ID=\"ONE\">Printer %s</PTXT>\n"
@@ -26,7 +26,7 @@ constexpr char kEnglish[] =
 std::string Table(const std::string& entries) { return "<DOC LOCALE=\"EN-GB\">\n" + entries + "</DOC>\n"; }
 
 TEST(TradSource, TranslationMustFillTheEnglishValues) {
-  const trad::TradTable english = trad::ParseTradSource(kEnglish);
+  const trad::TradTable english = trad::ParseTradSource(kEnglishSource);
   const struct {
     const char* what;
     std::string entries;
@@ -91,7 +91,7 @@ TEST(TradSource, ResourcesEndTheirLinesWithCrLf) {
 TEST(TradSource, ToolRefusesAMismatchedTranslation) {
   const fs::path folder = fs::temp_directory_path() / ("tradtable_test_" + std::to_string(::getpid()));
   fs::create_directories(folder);
-  std::ofstream(folder / "english.txt") << kEnglish;
+  std::ofstream(folder / "english.txt") << kEnglishSource;
   std::ofstream(folder / "good.txt") << Table("<PTXT ID=\"ONE\">Drucker %s</PTXT>\n");
   std::ofstream(folder / "bad.txt") << Table("<PTXT ID=\"TWO\">%s</PTXT>\n");
   const auto run = [&](const char* source, const char* output) {

@@ -11,6 +11,9 @@
 
 namespace translator_test {
 
+// The translator's number of the English language.
+inline constexpr int kEnglish = 4;
+
 // A test module of the test programs' folder, loaded for the test's lifetime.
 class LoadedModule {
  public:

@@ -7,17 +7,16 @@ namespace {
 
 using namespace account_view_test;
 
-using Pairs = std::vector<std::pair<std::u16string, std::u16string>>;
-
 const std::string kTextField = Field("id=\"note\" type=\"text\" required=\"no\"", "Note");
 const std::string kAreaField = Field("id=\"memo\" type=\"textarea\" required=\"no\"", "Memo");
 const std::string kPasswordField =
     Field("id=\"pin\" type=\"password\" required=\"no\"", "PIN",
           "<metadata type=\"hashtable\"><hashtable><code id=\"any\">81dc9bdb52d04dc20036dbd8313ed055</code></hashtable>"
           "</metadata>");
-const std::string kDepartments =
+const std::string kDepartmentMetadata =
     "<metadata type=\"enum\">" + Enumeration({{"D-10", "Design"}, {"D-20", "Sales"}, {"D-30", "Admin"}}) + "</metadata>";
-const std::string kDepartment = Field("id=\"dept\" type=\"enum\" required=\"always\"", "Department", kDepartments);
+const std::string kDepartmentField =
+    Field("id=\"dept\" type=\"enum\" required=\"always\"", "Department", kDepartmentMetadata);
 
 void Choose(DialogSession& session, std::u16string_view caption) {
   const HTREEITEM item = ItemStartingWith(session, caption);
@@ -209,7 +208,7 @@ TEST_F(FieldEditors, ATypedCaptionStoresItsEntrysId) {
       {"id", u"D-30", u"D-30", u"D-30", false},
       {"neither", u"Marketing", std::nullopt, std::nullopt, true},
   };
-  const std::string field = Field("id=\"dept\" type=\"text\" required=\"no\"", "Department", kDepartments);
+  const std::string field = Field("id=\"dept\" type=\"text\" required=\"no\"", "Department", kDepartmentMetadata);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StoreValues({{u"dept", u"D-10"}}, {{u"dept", u"Design"}});
@@ -236,7 +235,7 @@ TEST_F(FieldEditors, ATypedCaptionStoresItsEntrysId) {
 // gets the focus.
 TEST_F(FieldEditors, AStoredEntryNoLongerListedIsRemovedAtOnce) {
   StoreValues({{u"dept", u"D-99"}, {u"other", u"o"}}, {{u"dept", u"Gone"}, {u"other", u"o"}});
-  RunGiven(Definition(kDepartment + Field("id=\"other\" type=\"text\" required=\"no\"", "Other")),
+  RunGiven(Definition(kDepartmentField + Field("id=\"other\" type=\"text\" required=\"no\"", "Other")),
            [&](DialogSession& session) {
              Choose(session, u"Department");
              session.focus(IDC_ACCOUNT_VALUE_LIST);
@@ -253,7 +252,8 @@ TEST_F(FieldEditors, ChangingAParentClearsItsDescendants) {
                                Enumeration({{"P-9", "Fair"}}, "Sales") + "</metadata>";
   const std::string phases = "<metadata type=\"enum\">" + Enumeration({{"F-1", "Plan"}}, "Bridge") + "</metadata>";
   const std::string fields =
-      kDepartment + Field("id=\"proj\" type=\"enum\" required=\"always\" dependsfield=\"dept\"", "Project", projects) +
+      kDepartmentField +
+      Field("id=\"proj\" type=\"enum\" required=\"always\" dependsfield=\"dept\"", "Project", projects) +
       Field("id=\"phase\" type=\"enum\" required=\"no\" dependsfield=\"proj\"", "Phase", phases);
   StoreValues({{u"dept", u"D-10"}, {u"proj", u"P-1"}, {u"phase", u"F-1"}},
               {{u"dept", u"Design"}, {u"proj", u"Bridge"}, {u"phase", u"Plan"}});
@@ -364,7 +364,7 @@ TEST_F(FieldEditors, ASovantaFieldAppliesItsShownTextOrShowsTheUserNameHint) {
 // A dependent field whose parent has no value asks for the parent first.
 TEST_F(FieldEditors, ADependentFieldAsksForItsParentFirst) {
   StoreValues({}, {});
-  RunGiven(Definition(kDepartment + Field("id=\"proj\" type=\"text\" required=\"no\" dependsfield=\"dept\"", "Project")),
+  RunGiven(Definition(kDepartmentField + Field("id=\"proj\" type=\"text\" required=\"no\" dependsfield=\"dept\"", "Project")),
            [&](DialogSession& session) {
              Choose(session, u"Project");
              EXPECT_TRUE(session.visible(IDC_ACCOUNT_PARENT_HINT));

@@ -18,9 +18,9 @@ namespace {
 
 using namespace account_view_test;
 using provider_test::Provider;
+using provider_test::kServiceFailedCaption;
 namespace script = scripted_provider;
 
-constexpr char16_t kServiceFailedCaption[] = u"Accounting service not available";
 constexpr char16_t kAdvancedFailedCaption[] = u"Advanced accounting failed";
 constexpr char16_t kCachePath[] = u"C:\\cache\\fields.xml";
 constexpr std::int32_t kUntouched = -7;

@@ -13,13 +13,13 @@
 
 namespace {
 
-constexpr char16_t kUntouched = u'Z';
+constexpr char16_t kUntouchedUnit = u'Z';
 
 class JobAccountingValues : public store_test::StorePrinterTest {
  protected:
   // The export's answer and the buffer of `room` units that it wrote into with `size`.
   std::pair<int, std::u16string> Call(int size, std::size_t room, HANDLE printer = nullptr) {
-    std::u16string buffer(room, kUntouched);
+    std::u16string buffer(room, kUntouchedUnit);
     const int result = GetAcctgValuesFromRegistry(printer ? printer : printer_, buffer.data(), size);
     return {result, buffer};
   }
@@ -70,7 +70,7 @@ TEST_F(JobAccountingValues, WholeItemsThatFitTheBuffer) {
     const auto [result, buffer] = Call(c.size, room);
     EXPECT_EQ(result, 0) << c.size;
     EXPECT_EQ(buffer.substr(0, c.copy.size()), c.copy) << c.size;
-    EXPECT_EQ(buffer.find_first_not_of(kUntouched, c.copy.size()), std::u16string::npos)
+    EXPECT_EQ(buffer.find_first_not_of(kUntouchedUnit, c.copy.size()), std::u16string::npos)
         << c.size << ": written past the copy";
   }
 }
@@ -87,10 +87,10 @@ TEST_F(JobAccountingValues, LongItemsComeJoinedAsTheyWereEntered) {
 TEST_F(JobAccountingValues, WithNothingStoredTheBufferStays) {
   const auto [result, buffer] = Call(64, 64);
   EXPECT_NE(result, 0);
-  EXPECT_EQ(buffer, std::u16string(64, kUntouched));
+  EXPECT_EQ(buffer, std::u16string(64, kUntouchedUnit));
   const auto [bareResult, bareBuffer] = Call(64, 64, bare_);
   EXPECT_NE(bareResult, 0);
-  EXPECT_EQ(bareBuffer, std::u16string(64, kUntouched));
+  EXPECT_EQ(bareBuffer, std::u16string(64, kUntouchedUnit));
   EXPECT_FALSE(Stored(u"8F1B")) << "no clear list, no flag";
 }
 
@@ -128,7 +128,7 @@ TEST_F(JobAccountingValues, OneJobFieldsGoAlsoWhenNothingCouldBeRead) {
   ASSERT_EQ(WriteClearFieldList(printer_, clear), 0);
   const auto [result, buffer] = Call(64, 64);
   EXPECT_NE(result, 0);
-  EXPECT_EQ(buffer, std::u16string(64, kUntouched));
+  EXPECT_EQ(buffer, std::u16string(64, kUntouchedUnit));
   const auto display = Stored(u"F3219");
   ASSERT_TRUE(display);
   EXPECT_EQ(store_test::TextOfBytes(display->bytes).find(u"Phase"), std::u16string::npos);

@@ -18,13 +18,12 @@
 namespace {
 
 using provider_test::Provider;
+using provider_test::kServiceFailedCaption;
+using provider_test::kServiceFailedMessage;
 using winplat::testing::HttpReply;
 namespace script = scripted_provider;
 
 constexpr char kQueueHost[] = "queues.test";
-constexpr char16_t kServiceFailedCaption[] = u"Accounting service not available";
-constexpr char16_t kServiceFailedMessage[] =
-    u"The accounting information could not be obtained from the printer's accounting service.";
 constexpr INT_PTR kFirst = 0x1234;
 constexpr INT_PTR kSecond = 0x5678;
 

@@ -20,6 +20,7 @@
 namespace {
 
 using frame_test::FramePrinterTest;
+using frame_test::IsLoaded;
 using frame_test::kGerman;
 using winplat::ui::DialogSession;
 
@@ -29,8 +30,6 @@ std::vector<BYTE> IconBytes(HICON icon) {
 }
 
 std::vector<BYTE> OwnIcon(int id) { return IconBytes(LoadIconW(CaldraInstance(), MAKEINTRESOURCEW(id))); }
-
-bool IsLoaded(const char16_t* module) { return GetModuleHandleW(module) != nullptr; }
 
 // What the dialog showed; a hidden control's text stays empty.
 struct Shown {

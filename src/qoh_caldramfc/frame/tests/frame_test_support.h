@@ -32,6 +32,9 @@ inline std::u16string Lower(std::u16string text) {
   return text;
 }
 
+// Whether the process has the module loaded.
+inline bool IsLoaded(const char16_t* module) { return GetModuleHandleW(module) != nullptr; }
+
 class FramePrinterTest : public UiTest {
  protected:
   void SetUp() override {

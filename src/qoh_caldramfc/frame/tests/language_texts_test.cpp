@@ -13,6 +13,7 @@
 namespace {
 
 using frame_test::FramePrinterTest;
+using frame_test::IsLoaded;
 using frame_test::kEnglish;
 using frame_test::kGerman;
 
@@ -21,8 +22,6 @@ using frame_test::kGerman;
 constexpr UINT kLanguageDllOnlyText = 6241;  // "None"
 constexpr UINT kOwnTableOnlyText = 3058;     // "mm"
 constexpr UINT kNobodysText = 114;
-
-bool IsLoaded(const char16_t* module) { return GetModuleHandleW(module) != nullptr; }
 
 class LanguageTextsTest : public FramePrinterTest {};
 

@@ -18,13 +18,13 @@ using parser_test::ParserTest;
 using parser_test::Utf8;
 using parser_test::XPathText;
 
-constexpr char16_t kUntouched[] = u"untouched";
+constexpr char16_t kUntouchedText[] = u"untouched";
 
 using FieldQueries = parser_test::FieldsParserTest;
 
 struct FieldParams {
-  std::u16string required = kUntouched, caption = kUntouched, dependsField = kUntouched, id = kUntouched,
-                 clear = kUntouched, sovanta = kUntouched, type = kUntouched;
+  std::u16string required = kUntouchedText, caption = kUntouchedText, dependsField = kUntouchedText,
+                 id = kUntouchedText, clear = kUntouchedText, sovanta = kUntouchedText, type = kUntouchedText;
   std::string Joined() const {
     return Utf8(required + u"|" + caption + u"|" + dependsField + u"|" + id + u"|" + clear + u"|" + sovanta + u"|" +
                 type);
@@ -138,7 +138,7 @@ TEST_F(FieldQueries, EntriesOfTheEnumerationForADependsValue) {
   };
   for (const auto& c : entries) {
     SCOPED_TRACE(c.position);
-    std::u16string caption = kUntouched, id = kUntouched;
+    std::u16string caption = kUntouchedText, id = kUntouchedText;
     EXPECT_EQ(parser().GetEnumDependsValueFromIndex_3(u"Project", c.dependsValue, c.position, caption, id), c.result);
     EXPECT_EQ(Utf8(caption), c.caption);
     EXPECT_EQ(Utf8(id), c.id);
@@ -163,7 +163,7 @@ TEST_F(FieldQueries, FieldById) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Utf8(c.id));
-    std::u16string type = kUntouched, metadataType = kUntouched, caption = kUntouched;
+    std::u16string type = kUntouchedText, metadataType = kUntouchedText, caption = kUntouchedText;
     int sovanta = 7, clear = 7;
     IXMLDOMNodePtr field;
     EXPECT_EQ(parser().GetNodeAttrBasedOnFieldID(c.id, type, metadataType, caption, sovanta, clear, field), c.result);
@@ -240,7 +240,7 @@ TEST_F(FieldQueries, ElementsByPositionAndAttributesByPattern) {
   };
   for (const auto& c : textCases) {
     SCOPED_TRACE(Utf8(c.pattern) + std::to_string(c.position));
-    std::u16string text = kUntouched;
+    std::u16string text = kUntouchedText;
     EXPECT_EQ(parser().GetValueForNodeByNumber(c.position, c.pattern, text), c.result);
     EXPECT_EQ(Utf8(text), c.result ? XPathText(file, "string((//" + Utf8(c.pattern) + ")[" +
                                                          std::to_string(c.position + 1) + "])")
@@ -259,7 +259,7 @@ TEST_F(FieldQueries, ElementsByPositionAndAttributesByPattern) {
       {u"nothing", u"name", 0, "untouched"},
   };
   for (const auto& c : attributeCases) {
-    std::u16string value = kUntouched;
+    std::u16string value = kUntouchedText;
     EXPECT_EQ(parser().GetAttributeForNode(c.pattern, c.attribute, value), c.result) << Utf8(c.pattern);
     EXPECT_EQ(Utf8(value), c.value);
   }
@@ -303,8 +303,8 @@ TEST_F(ParserTest, AlwaysRequiredFieldsByTheExactWord) {
 
 TEST_F(ParserTest, FieldQueriesWithoutADocument) {
   CXMLParser parser;
-  std::u16string a = kUntouched, b = kUntouched, c = kUntouched, d = kUntouched, e = kUntouched, f = kUntouched,
-                 g = kUntouched;
+  std::u16string a = kUntouchedText, b = kUntouchedText, c = kUntouchedText, d = kUntouchedText, e = kUntouchedText,
+                 f = kUntouchedText, g = kUntouchedText;
   int count = -1, sovanta = 7, clear = 7;
   IXMLDOMNodePtr field;
   IXMLDOMNodeListPtr list;

@@ -21,6 +21,11 @@ inline constexpr char16_t kStorePath[] = u"Printers\\Information\\Nimbel\\0b6f3c
 
 enum class Provider { kScripted, kWithoutFunctions, kNone };
 
+// The box that tells the user the provider failed.
+inline constexpr char16_t kServiceFailedCaption[] = u"Accounting service not available";
+inline constexpr char16_t kServiceFailedMessage[] =
+    u"The accounting information could not be obtained from the printer's accounting service.";
+
 // Puts the provider into the driver folder (ending in a backslash), or leaves it without one.
 inline void InstallProvider(const std::u16string& driverFolder, Provider provider) {
   if (provider == Provider::kNone) return;

@@ -15,12 +15,11 @@ namespace {
 
 using provider_test::Provider;
 using provider_test::ProviderTest;
+using provider_test::kServiceFailedCaption;
+using provider_test::kServiceFailedMessage;
 namespace script = scripted_provider;
 
 constexpr char16_t kHost[] = u"plotter1.example";
-constexpr char16_t kServiceFailedCaption[] = u"Accounting service not available";
-constexpr char16_t kServiceFailedMessage[] =
-    u"The accounting information could not be obtained from the printer's accounting service.";
 constexpr std::int32_t kUntouched = 77;
 
 struct EnabledCase {

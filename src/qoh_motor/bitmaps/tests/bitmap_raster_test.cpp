@@ -14,7 +14,7 @@ using bitmap_testing::Count;
 using bitmap_testing::EngineBitmap;
 using bitmap_testing::Rgb;
 
-std::uint32_t Colourful(LONG x, LONG y) {
+std::uint32_t RasterSourceColour(LONG x, LONG y) {
   return static_cast<std::uint32_t>((x * 37 + y * 11) & 0xFF) << 16 | static_cast<std::uint32_t>((x * 5) & 0xFF) << 8 |
          static_cast<std::uint32_t>((y * 13 + 7) & 0xFF);
 }
@@ -48,7 +48,7 @@ void EngineCopy(EngineBitmap* reference, SURFOBJ* source, XLATEOBJ* translation,
 
 TEST_F(BitmapDeviceTest, EachClipRectangleBecomesItsOwnImageWithTheSourcePixels) {
   EngineBitmap source(40, 30, BMF_24BPP);
-  source.Paint(Colourful);
+  source.Paint(RasterSourceColour);
   const std::vector<RECTL> rects = {{12, 12, 20, 18}, {30, 12, 45, 18}, {15, 30, 40, 38}};
   Clip clip(rects);
   PrepareSourcePalette(pdev(), source.so(), nullptr);
@@ -71,7 +71,7 @@ TEST_F(BitmapDeviceTest, EachClipRectangleBecomesItsOwnImageWithTheSourcePixels)
 
 TEST_F(BitmapDeviceTest, AnImageThatStartsWhereTheLastEndedContinuesInPcl) {
   EngineBitmap source(20, 10, BMF_24BPP);
-  source.Paint(Colourful);
+  source.Paint(RasterSourceColour);
   std::uint32_t flags = 0;
   PrepareSourcePalette(pdev(), source.so(), nullptr);
   ASSERT_EQ(WriteBitmapAsRaster(pdev(), source.so(), nullptr, RECTL{10, 10, 30, 20}, RECTL{0, 0, 20, 10}, 0xCC, &flags), 1);
@@ -140,7 +140,7 @@ TEST_F(BitmapDeviceTest, EveryDepthPrintsTheEnginesPixels) {
         case BMF_1BPP: return static_cast<std::uint32_t>((x * 3 + y) % 5 == 0);
         case BMF_4BPP: return static_cast<std::uint32_t>((x + 2 * y) % 8);
         case BMF_8BPP: return static_cast<std::uint32_t>((x * 29 + y * 3) & 0xFF);
-        default: return Colourful(x, y);
+        default: return RasterSourceColour(x, y);
       }
     });
     XLATEOBJ* translation = c.translated ? &xlate->obj : nullptr;
@@ -172,7 +172,7 @@ class BitmapGreyPageTest : public BitmapDeviceTest {
 
 TEST_F(BitmapGreyPageTest, ATwentyFourBitImageIsSentAsEightBitGrey) {
   EngineBitmap source(12, 6, BMF_24BPP);
-  source.Paint(Colourful);
+  source.Paint(RasterSourceColour);
   RECTL target{0, 0, 12, 6};
   POINTL from{0, 0};
   ASSERT_TRUE(DrvBitBlt(page(), source.so(), nullptr, nullptr, nullptr, &target, &from, nullptr, nullptr, nullptr, 0xCCCC));
@@ -217,7 +217,7 @@ TEST_F(BitmapDeviceTest, TurnedPagesSendColumnsAsRows) {
         case BMF_1BPP: return static_cast<std::uint32_t>((x * 7 + y * 3) % 4 == 0);
         case BMF_4BPP: return static_cast<std::uint32_t>((x + 3 * y) % 8);
         case BMF_8BPP: return static_cast<std::uint32_t>((x * 17 + y * 5) & 0xFF);
-        default: return Colourful(x, y);
+        default: return RasterSourceColour(x, y);
       }
     });
     XLATEOBJ* translation = c.format == BMF_8BPP ? &xlate->obj : nullptr;

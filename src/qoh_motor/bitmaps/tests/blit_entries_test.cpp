@@ -19,7 +19,7 @@ using bitmap_testing::EngineBitmap;
 using bitmap_testing::Rgb;
 using bitmap_testing::SolidBrush;
 
-std::uint32_t Colourful(LONG x, LONG y) {
+std::uint32_t BlitSourceColour(LONG x, LONG y) {
   return static_cast<std::uint32_t>((x * 41 + y * 3) & 0xFF) << 16 | static_cast<std::uint32_t>((y * 9) & 0xFF) << 8 |
          static_cast<std::uint32_t>((x * 17 + 5) & 0xFF);
 }
@@ -77,7 +77,7 @@ TEST_F(BitmapDeviceTest, ASolidPatternCopyIsAVectorFill) {
 
 TEST_F(BitmapDeviceTest, PatternSelectWithASolidBrushIsFillImageFill) {
   EngineBitmap source(16, 8, BMF_24BPP);
-  source.Paint(Colourful);
+  source.Paint(BlitSourceColour);
   RECTL target{30, 30, 46, 38};
   POINTL from{0, 0};
   SolidBrush brush(0x00FF00);
@@ -106,7 +106,7 @@ TEST_F(BitmapDeviceTest, PatternSelectWithAPatternBrushIsThreeImages) {
   brush.pvRbrush = realized;
 
   EngineBitmap source(16, 8, BMF_24BPP);
-  source.Paint(Colourful);
+  source.Paint(BlitSourceColour);
   RECTL target{30, 30, 46, 38};
   POINTL from{0, 0};
   ASSERT_TRUE(DrvBitBlt(page(), source.so(), nullptr, nullptr, nullptr, &target, &from, nullptr, &brush, nullptr,
@@ -129,7 +129,7 @@ class BitmapScalingPrinterTest : public BitmapDeviceTest {
 
 TEST_F(BitmapScalingPrinterTest, AnEnlargementIsSentAtSourceSizeForThePrinterToScale) {
   EngineBitmap source(20, 10, BMF_24BPP);
-  source.Paint(Colourful);
+  source.Paint(BlitSourceColour);
   RECTL target{10, 10, 50, 30};
   RECTL from{0, 0, 20, 10};
   ASSERT_TRUE(DrvStretchBlt(page(), source.so(), nullptr, nullptr, nullptr, nullptr, nullptr, &target, &from, nullptr,
@@ -150,7 +150,7 @@ TEST_F(BitmapScalingPrinterTest, AnEnlargementIsSentAtSourceSizeForThePrinterToS
 
 TEST_F(BitmapScalingPrinterTest, AReductionIsRenderedAtDeviceResolutionAsTheEngineDrawsIt) {
   EngineBitmap source(40, 30, BMF_24BPP);
-  source.Paint(Colourful);
+  source.Paint(BlitSourceColour);
   RECTL target{20, 20, 40, 35};
   RECTL from{0, 0, 40, 30};
   ASSERT_TRUE(DrvStretchBlt(page(), source.so(), nullptr, nullptr, nullptr, nullptr, nullptr, &target, &from, nullptr,
@@ -173,7 +173,7 @@ TEST_F(BitmapScalingPrinterTest, ASourceThroughAMaskWhitensTheSelectedPixelsAndA
   };
   const Case cases[] = {{0xAACC, true}, {0xCCAA, false}};
   EngineBitmap source(16, 6, BMF_24BPP);
-  source.Paint(Colourful);
+  source.Paint(BlitSourceColour);
   EngineBitmap mask(16, 6, BMF_1BPP);
   mask.Paint([](LONG x, LONG y) { return static_cast<std::uint32_t>((x / 3 + y) % 2); });
   for (const Case& c : cases) {
@@ -203,7 +203,7 @@ TEST_F(BitmapScalingPrinterTest, ASourceThroughAMaskWhitensTheSelectedPixelsAndA
 
 TEST_F(BitmapDeviceTest, ATransparentBlitWithoutTheKeyColourIsDrawnOpaque) {
   EngineBitmap source(12, 7, BMF_24BPP);
-  source.Paint(Colourful);
+  source.Paint(BlitSourceColour);
   RECTL target{5, 5, 17, 12};
   RECTL from{0, 0, 12, 7};
   ASSERT_TRUE(DrvTransparentBlt(page(), source.so(), nullptr, nullptr, &target, &from, 0x123456, 0));
@@ -215,7 +215,7 @@ TEST_F(BitmapDeviceTest, ATransparentBlitWithoutTheKeyColourIsDrawnOpaque) {
 
 TEST_F(BitmapDeviceTest, ATransparentBlitWithTheKeyColourGoesThroughAMask) {
   EngineBitmap source(12, 7, BMF_24BPP);
-  source.Paint([](LONG x, LONG y) { return (x + y) % 3 == 0 ? 0x123456u : Colourful(x, y); });
+  source.Paint([](LONG x, LONG y) { return (x + y) % 3 == 0 ? 0x123456u : BlitSourceColour(x, y); });
   RECTL target{5, 5, 17, 12};
   RECTL from{0, 0, 12, 7};
   ASSERT_TRUE(DrvTransparentBlt(page(), source.so(), nullptr, nullptr, &target, &from, 0x123456, 0));
@@ -295,7 +295,7 @@ TEST_F(BitmapDeviceTest, ReadingThePageBackGivesNearWhiteThatTheCopyBackLeavesOu
 
 TEST_F(BitmapDeviceTest, CopyBitsUsesTheLastRasterOperationOnce) {
   EngineBitmap source(8, 4, BMF_24BPP);
-  source.Paint(Colourful);
+  source.Paint(BlitSourceColour);
   RECTL target{0, 0, 8, 4};
   POINTL from{0, 0};
   pdev()->LastRop = 0x66;
@@ -325,7 +325,7 @@ namespace {
 
 TEST_F(BitmapDeviceTest, StripsOnTurnedPagesRunAcrossTheEnginesRendering) {
   EngineBitmap source(30, 20, BMF_24BPP);
-  source.Paint(Colourful);
+  source.Paint(BlitSourceColour);
   const RECTL target{40, 30, 55, 40};
   RECTL from{0, 0, 30, 20};
   EngineBitmap reference(kPageSize, kPageSize, BMF_24BPP);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,8 +14,8 @@
 
 namespace {
 
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+using output_testing::kMax;
+using output_testing::kMin;
 
 std::vector<std::int32_t> SweepValues() {
   std::vector<std::int32_t> values = {0, 1, -1, 31, 32, -32, 63, 64, kMin, kMax, kMin + 1, kMax - 1};

@@ -13,9 +13,8 @@
 namespace {
 
 using output_testing::Bytes;
-
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+using output_testing::kMax;
+using output_testing::kMin;
 
 std::string Signed(std::int32_t value, char letter) {
   char buffer[kNumberBufferSize];

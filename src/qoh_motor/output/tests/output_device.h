@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@
 #include "testing/machine_root_fixture.h"
 
 namespace output_testing {
+
+// The ends of the 32-bit range of the number encoders.
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
 class OutputDeviceTest : public winplat::testing::MachineRootTest {
  protected:

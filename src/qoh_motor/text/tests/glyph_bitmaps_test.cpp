@@ -18,13 +18,13 @@ using motor_testing::PrintItem;
 using text_testing::ClipRegion;
 using text_testing::Font;
 using text_testing::FreeTypeReference;
+using text_testing::kBlack;
 using text_testing::OpenFont;
 using text_testing::SolidBrush;
 using text_testing::Text;
 using Rgb = std::array<std::uint8_t, 3>;
 
-constexpr LONG kPixels = 40;
-constexpr std::uint32_t kBlack = 0x000000;
+constexpr LONG kBitmapFontPixels = 40;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kRed = 0xFF0000;  // device colour: red in bits 16-23
 
@@ -63,10 +63,10 @@ class GlyphBitmapTest : public text_testing::TextDeviceTest {
  protected:
   void SetUp() override {
     TextDeviceTest::SetUp();
-    font_ = OpenFont(kPixels);
+    font_ = OpenFont(kBitmapFontPixels);
     ASSERT_NE(font_, nullptr);
     MakeRasterFont(*font_);
-    reference_ = std::make_unique<FreeTypeReference>(*font_, kPixels);
+    reference_ = std::make_unique<FreeTypeReference>(*font_, kBitmapFontPixels);
     pdev()->Definition->PFlags &= ~kPlotOpaqueGlyphs;
     pdev()->Definition->MFlags &= ~kModelPrinterScalesBitmaps;
   }

@@ -18,20 +18,20 @@ using text_testing::ClipRegion;
 using text_testing::DevicePoint;
 using text_testing::Font;
 using text_testing::FreeTypeReference;
+using text_testing::kBlack;
 using text_testing::OpenFont;
 using text_testing::OutlinePoints;
 using text_testing::Text;
 
-constexpr LONG kPixels = 120;
-constexpr std::uint32_t kBlack = 0x000000;
+constexpr LONG kOutlineFontPixels = 120;
 
 class GlyphOutlineTest : public text_testing::TextDeviceTest {
  protected:
   void SetUp() override {
     TextDeviceTest::SetUp();
-    font_ = OpenFont(kPixels);
+    font_ = OpenFont(kOutlineFontPixels);
     ASSERT_NE(font_, nullptr);
-    reference_ = std::make_unique<FreeTypeReference>(*font_, kPixels);
+    reference_ = std::make_unique<FreeTypeReference>(*font_, kOutlineFontPixels);
     FillOutlines(false);
   }
   std::unique_ptr<Text> MakeText(std::u16string_view characters, POINTL origin) {

@@ -20,6 +20,7 @@
 
 namespace text_testing {
 
+using vector_testing::kBlack;
 using vector_testing::kMixCopyPen;
 using vector_testing::SolidBrush;
 using winplat::gdi::Font;

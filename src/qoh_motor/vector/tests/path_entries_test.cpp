@@ -13,11 +13,10 @@ namespace {
 using vector_testing::kBlack;
 using vector_testing::kRed;
 using vector_testing::kWhite;
+using vector_testing::PathPoint;
 using winplat::gdi::PathBuilder;
 
 constexpr std::uint32_t kGrey = 0x808080;
-
-POINTFIX P(LONG x, LONG y) { return POINTFIX{x * 16, y * 16}; }
 
 class RasterEntriesTest : public vector_testing::VectorDeviceTest {
  protected:
@@ -30,8 +29,8 @@ class RasterEntriesTest : public vector_testing::VectorDeviceTest {
     pdev()->DevMode.Color = colour_setting;
     device_surface().Clear(kGrey);
     PathBuilder b;
-    b.move_to(P(5, 10));
-    b.line_to(P(50, 10));
+    b.move_to(PathPoint(5, 10));
+    b.line_to(PathPoint(50, 10));
     line_ = b.finish();
   }
   // A solid brush realized for the band surface, so the engine draws its device colour as it is.
@@ -91,10 +90,10 @@ TEST_F(RasterEntriesTest, ANestedEngineCallLeavesTheBrushAsItIs) {
 TEST_F(RasterEntriesTest, FillsAreDrawnByTheEngineToo) {
   StartRaster(2);
   PathBuilder b;
-  b.move_to(P(10, 20));
-  b.line_to(P(40, 20));
-  b.line_to(P(40, 50));
-  b.line_to(P(10, 50));
+  b.move_to(PathPoint(10, 20));
+  b.line_to(PathPoint(40, 20));
+  b.line_to(PathPoint(40, 50));
+  b.line_to(PathPoint(10, 50));
   b.close_figure();
   auto square = b.finish();
   auto red = Brush(kRed);

@@ -16,10 +16,10 @@ namespace {
 
 using motor_testing::HpglPoint;
 using motor_testing::PrintData;
+using vector_testing::PathPoint;
+using vector_testing::PolylinePoints;
 using winplat::gdi::PathBuilder;
 using Points = std::vector<HpglPoint>;
-
-POINTFIX P(LONG x, LONG y) { return POINTFIX{x * 16, y * 16}; }
 
 // The polygon and fill commands in stream order ("PE" for each encoded segment).
 std::vector<std::string> PolygonSequence(const PrintData& data) {
@@ -32,12 +32,6 @@ std::vector<std::string> PolygonSequence(const PrintData& data) {
     }
   }
   return kept;
-}
-
-std::vector<Points> PolylinePoints(const PrintData& data) {
-  std::vector<Points> lines;
-  for (const auto& polyline : data.polylines) lines.push_back(polyline.points);
-  return lines;
 }
 
 // The decoder follows the pen through drawing commands only; after "PM2" the plotter's pen is back at the
@@ -69,10 +63,10 @@ Points Outline(const RECTL& r) {
 }
 
 void AddRectangle(PathBuilder& b, const RECTL& r) {
-  b.move_to(P(r.left, r.top));
-  b.line_to(P(r.right, r.top));
-  b.line_to(P(r.right, r.bottom));
-  b.line_to(P(r.left, r.bottom));
+  b.move_to(PathPoint(r.left, r.top));
+  b.line_to(PathPoint(r.right, r.top));
+  b.line_to(PathPoint(r.right, r.bottom));
+  b.line_to(PathPoint(r.left, r.bottom));
   b.close_figure();
 }
 
@@ -111,12 +105,12 @@ TEST_F(PathFillTest, TwoContoursBecomeTwoSubPolygonsAndOneFill) {
 
 TEST_F(PathFillTest, AnOpenFigureGoesBackToItsStartWithThePenUp) {
   PathBuilder b;
-  b.move_to(P(10, 10));
-  b.line_to(P(50, 10));
-  b.line_to(P(30, 40));
-  b.move_to(P(100, 100));
-  b.line_to(P(120, 100));
-  b.line_to(P(110, 130));
+  b.move_to(PathPoint(10, 10));
+  b.line_to(PathPoint(50, 10));
+  b.line_to(PathPoint(30, 40));
+  b.move_to(PathPoint(100, 100));
+  b.line_to(PathPoint(120, 100));
+  b.line_to(PathPoint(110, 130));
   auto path = b.finish();
   ASSERT_TRUE(Fill(&path->obj));
   const PrintData data = TakeDrawing();

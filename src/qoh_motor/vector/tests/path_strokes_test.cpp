@@ -16,16 +16,10 @@ namespace {
 
 using motor_testing::HpglPoint;
 using motor_testing::PrintData;
+using vector_testing::PathPoint;
+using vector_testing::PolylinePoints;
 using winplat::gdi::PathBuilder;
 using Points = std::vector<HpglPoint>;
-
-POINTFIX P(LONG x, LONG y) { return POINTFIX{x * 16, y * 16}; }
-
-std::vector<Points> PolylinePoints(const PrintData& data) {
-  std::vector<Points> lines;
-  for (const auto& polyline : data.polylines) lines.push_back(polyline.points);
-  return lines;
-}
 
 int PenUpMoves(const PrintData& data) {
   int moves = 0;
@@ -75,36 +69,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StrokeCase{"Open",
                    [](PathBuilder& b) {
-                     b.move_to(P(10, 10));
-                     b.line_to(P(100, 10));
-                     b.line_to(P(100, 50));
+                     b.move_to(PathPoint(10, 10));
+                     b.line_to(PathPoint(100, 10));
+                     b.line_to(PathPoint(100, 50));
                    },
                    {{{10, 10}, {100, 10}, {100, 50}}},
                    1},
         StrokeCase{"ClosedGetsALineBackToItsStart",
                    [](PathBuilder& b) {
-                     b.move_to(P(10, 10));
-                     b.line_to(P(100, 10));
-                     b.line_to(P(100, 50));
+                     b.move_to(PathPoint(10, 10));
+                     b.line_to(PathPoint(100, 10));
+                     b.line_to(PathPoint(100, 50));
                      b.close_figure();
                    },
                    {{{10, 10}, {100, 10}, {100, 50}, {10, 10}}},
                    1},
         StrokeCase{"ASubPathStartingWhereThePreviousEndedNeedsNoMove",
                    [](PathBuilder& b) {
-                     b.move_to(P(10, 10));
-                     b.line_to(P(40, 10));
-                     b.move_to(P(40, 10));
-                     b.line_to(P(40, 70));
+                     b.move_to(PathPoint(10, 10));
+                     b.line_to(PathPoint(40, 10));
+                     b.move_to(PathPoint(40, 10));
+                     b.line_to(PathPoint(40, 70));
                    },
                    {{{10, 10}, {40, 10}, {40, 70}}},
                    1},
         StrokeCase{"SeparateSubPaths",
                    [](PathBuilder& b) {
-                     b.move_to(P(10, 10));
-                     b.line_to(P(40, 10));
-                     b.move_to(P(-5, 300));
-                     b.line_to(P(-60, 250));
+                     b.move_to(PathPoint(10, 10));
+                     b.line_to(PathPoint(40, 10));
+                     b.move_to(PathPoint(-5, 300));
+                     b.line_to(PathPoint(-60, 250));
                    },
                    {{{10, 10}, {40, 10}}, {{-5, 300}, {-60, 250}}},
                    2},
@@ -120,10 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PathStrokeTest, BeziersGoOutAsRelativeCurves) {
   PathBuilder b;
-  b.move_to(P(10, 10));
-  b.bezier_to(P(20, 0), P(40, 0), P(50, 10));
-  b.bezier_to(P(60, 20), P(70, 30), P(50, 60));
-  b.line_to(P(10, 60));
+  b.move_to(PathPoint(10, 10));
+  b.bezier_to(PathPoint(20, 0), PathPoint(40, 0), PathPoint(50, 10));
+  b.bezier_to(PathPoint(60, 20), PathPoint(70, 30), PathPoint(50, 60));
+  b.line_to(PathPoint(10, 60));
   auto path = b.finish();
   ASSERT_TRUE(Stroke(&path->obj));
   const PrintData data = TakeDrawing();
@@ -140,9 +134,11 @@ TEST_F(PathStrokeTest, BeziersGoOutAsRelativeCurves) {
 
 TEST_F(PathStrokeTest, ManyBeziersStayOneWellFormedInstruction) {
   PathBuilder b;
-  b.move_to(P(0, 0));
+  b.move_to(PathPoint(0, 0));
   constexpr int kCurves = 300;  // more points than one chunk of the point writer
-  for (int i = 0; i < kCurves; ++i) b.bezier_to(P(i * 3 + 1, 5), P(i * 3 + 2, 5), P(i * 3 + 3, 0));
+  for (int i = 0; i < kCurves; ++i) {
+    b.bezier_to(PathPoint(i * 3 + 1, 5), PathPoint(i * 3 + 2, 5), PathPoint(i * 3 + 3, 0));
+  }
   auto path = b.finish();
   ASSERT_TRUE(Stroke(&path->obj));
   const PrintData data = TakeDrawing();
@@ -154,8 +150,8 @@ TEST_F(PathStrokeTest, ManyBeziersStayOneWellFormedInstruction) {
 TEST_F(PathStrokeTest, AFlattenedCurveIsDrawnAsItsLines) {
   // Without the Beziers capability the engine hands over the curve already cut into lines.
   PathBuilder curved;
-  curved.move_to(P(10, 10));
-  curved.bezier_to(P(30, 100), P(80, -50), P(120, 40));
+  curved.move_to(PathPoint(10, 10));
+  curved.bezier_to(PathPoint(30, 100), PathPoint(80, -50), PathPoint(120, 40));
   const auto flattened = winplat::gdi::flatten(*curved.finish());
   ASSERT_EQ(flattened.size(), 1u);
   PathBuilder lines;
@@ -174,8 +170,8 @@ TEST_F(PathStrokeTest, AFlattenedCurveIsDrawnAsItsLines) {
 
 TEST_F(PathStrokeTest, ASecondIdenticalStrokeWritesNoAttributesAgain) {
   PathBuilder b;
-  b.move_to(P(10, 10));
-  b.line_to(P(20, 30));
+  b.move_to(PathPoint(10, 10));
+  b.line_to(PathPoint(20, 30));
   auto path = b.finish();
   ASSERT_TRUE(Stroke(&path->obj));
   const std::string first = TakeClosedOutput();
@@ -198,8 +194,8 @@ TEST_F(PathStrokeTest, AnEmptyPathWritesNothing) {
 
 TEST_F(PathStrokeTest, PatternPensAndUnsupportedOperationsAreDeclined) {
   PathBuilder b;
-  b.move_to(P(10, 10));
-  b.line_to(P(20, 30));
+  b.move_to(PathPoint(10, 10));
+  b.line_to(PathPoint(20, 30));
   auto path = b.finish();
   vector_testing::SolidBrush pattern(0xFFFFFFFFu);
   EXPECT_FALSE(DrvStrokePath(surface(), &path->obj, nullptr, nullptr, pattern.obj(), nullptr, &cosmetic_,
@@ -211,8 +207,8 @@ TEST_F(PathStrokeTest, PatternPensAndUnsupportedOperationsAreDeclined) {
 
 TEST_F(PathStrokeTest, ARectangleClipBecomesTheInputWindowForTheDrawing) {
   PathBuilder b;
-  b.move_to(P(0, 0));
-  b.line_to(P(60, 60));
+  b.move_to(PathPoint(0, 0));
+  b.line_to(PathPoint(60, 60));
   auto path = b.finish();
   winplat::gdi::Clip clip;
   winplat::gdi::set_region(clip, {{5, 7, 40, 50}});
@@ -233,8 +229,8 @@ TEST_F(PathStrokeTest, ARectangleClipBecomesTheInputWindowForTheDrawing) {
 
 TEST_F(PathStrokeTest, AComplexClipStrokesTheRunsInsideIt) {
   PathBuilder b;
-  b.move_to(P(5, 20));
-  b.line_to(P(60, 20));
+  b.move_to(PathPoint(5, 20));
+  b.line_to(PathPoint(60, 20));
   auto path = b.finish();
   winplat::gdi::Clip clip;
   winplat::gdi::set_region(clip, {{0, 0, 30, 64}, {50, 0, 64, 64}});
@@ -247,8 +243,8 @@ TEST_F(PathStrokeTest, AComplexClipStrokesTheRunsInsideIt) {
 
 TEST_F(PathStrokeTest, AClippedSlopedLineKeepsItsSlope) {
   PathBuilder b;
-  b.move_to(P(0, 60));
-  b.line_to(P(60, 0));  // up and to the right
+  b.move_to(PathPoint(0, 60));
+  b.line_to(PathPoint(60, 0));  // up and to the right
   auto path = b.finish();
   winplat::gdi::Clip clip;
   winplat::gdi::set_region(clip, {{0, 0, 20, 64}, {40, 0, 64, 64}});
@@ -264,8 +260,8 @@ TEST_F(PathStrokeTest, AClippedSlopedLineKeepsItsSlope) {
 
 TEST_F(PathStrokeTest, ABezierStrokeThroughAComplexClipIsDeclined) {
   PathBuilder b;
-  b.move_to(P(5, 20));
-  b.bezier_to(P(10, 0), P(50, 0), P(60, 20));
+  b.move_to(PathPoint(5, 20));
+  b.bezier_to(PathPoint(10, 0), PathPoint(50, 0), PathPoint(60, 20));
   auto path = b.finish();
   winplat::gdi::Clip clip;
   winplat::gdi::set_region(clip, {{0, 0, 30, 64}, {50, 0, 64, 64}});
@@ -275,8 +271,8 @@ TEST_F(PathStrokeTest, ABezierStrokeThroughAComplexClipIsDeclined) {
 
 TEST_F(PathStrokeTest, AComplexClipDeclinesWideAndStyledGeometricLines) {
   PathBuilder b;
-  b.move_to(P(5, 20));
-  b.line_to(P(60, 20));
+  b.move_to(PathPoint(5, 20));
+  b.line_to(PathPoint(60, 20));
   auto path = b.finish();
   winplat::gdi::Clip clip;
   winplat::gdi::set_region(clip, {{0, 0, 30, 64}, {50, 0, 64, 64}});
@@ -305,9 +301,9 @@ TEST_F(PathStrokeTest, AComplexClipDeclinesWideAndStyledGeometricLines) {
 
 TEST_F(PathStrokeTest, AnOriginMovesEveryPoint) {
   PathBuilder b;
-  b.move_to(P(1, 2));
-  b.line_to(P(11, 2));
-  b.bezier_to(P(12, 3), P(13, 4), P(14, 5));
+  b.move_to(PathPoint(1, 2));
+  b.line_to(PathPoint(11, 2));
+  b.bezier_to(PathPoint(12, 3), PathPoint(13, 4), PathPoint(14, 5));
   auto path = b.finish();
   const POINTL origin{100, 200};
   ASSERT_EQ(OutputPath(pdev(), &origin, nullptr, &path->obj, nullptr, nullptr, black_.obj(), 0xF0F0, nullptr, nullptr,

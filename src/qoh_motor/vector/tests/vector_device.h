@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "device/pdev.h"
 #include "fills/fills.h"
@@ -84,6 +85,16 @@ struct Transform {
   XFORMOBJ* obj() { return &xform.obj; }
   winplat::gdi::Xform xform;
 };
+
+// A point of whole device units in the engine's 28.4 fixed point.
+inline POINTFIX PathPoint(LONG x, LONG y) { return POINTFIX{x * 16, y * 16}; }
+
+// The points of each decoded polyline, in stream order.
+inline std::vector<std::vector<motor_testing::HpglPoint>> PolylinePoints(const motor_testing::PrintData& data) {
+  std::vector<std::vector<motor_testing::HpglPoint>> lines;
+  for (const auto& polyline : data.polylines) lines.push_back(polyline.points);
+  return lines;
+}
 
 class VectorDeviceTest : public winplat::testing::MachineRootTest {
  protected:

@@ -4,6 +4,7 @@
 
 #include "base/modules.h"
 #include "entry/own_module.h"
+#include "entry/product_dialogs.h"
 #include "entry_test_support.h"
 #include "entry/user_interf_app.h"
 #include "sheet/splash_wnd.h"
@@ -12,7 +13,17 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID);
 
 namespace {
 
-TEST(UserInterfAppTest, StartingTheModuleStartsTheApplicationAndKeepsTheInstance) {
+// Starting the module installs the DLL's dialogs and switches the splash picture on for the whole program;
+// each test takes both back, so that the tests after it still find the stand-in dialogs and no splash.
+class UserInterfAppTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    RemoveProductDialogs();
+    CSplashWnd::EnableSplashScreen(false);
+  }
+};
+
+TEST_F(UserInterfAppTest, StartingTheModuleStartsTheApplicationAndKeepsTheInstance) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   auto* app = dynamic_cast<CUserInterfApp*>(AfxGetApp());
   ASSERT_NE(app, nullptr);
@@ -22,7 +33,7 @@ TEST(UserInterfAppTest, StartingTheModuleStartsTheApplicationAndKeepsTheInstance
   EXPECT_EQ(ModuleInstance(), AfxGetInstanceHandle());
 }
 
-TEST(UserInterfAppTest, TheDllLoadsAndUnloadsWithItsApplication) {
+TEST_F(UserInterfAppTest, TheDllLoadsAndUnloadsWithItsApplication) {
   winplat::testing::FreshMachineRoot root;
   HMODULE ui = LoadLibraryW(entry_test::Built("jivfykmui.dll").c_str());
   ASSERT_NE(ui, nullptr) << GetLastError();
@@ -30,7 +41,7 @@ TEST(UserInterfAppTest, TheDllLoadsAndUnloadsWithItsApplication) {
   EXPECT_TRUE(FreeLibrary(ui));
 }
 
-TEST(UserInterfAppTest, StartingTheModuleSwitchesTheSplashPictureOn) {
+TEST_F(UserInterfAppTest, StartingTheModuleSwitchesTheSplashPictureOn) {
   winplat::testing::FreshMachineRoot root;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   CSplashWnd::EnableSplashScreen(false);

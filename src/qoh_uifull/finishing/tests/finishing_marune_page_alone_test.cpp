@@ -22,7 +22,7 @@ namespace {
 using winplat::ui::DialogSession;
 using Texts = std::vector<std::u16string>;
 
-using finishing_test::kFolder;
+using finishing_test::kFolderDelivery;
 using finishing_test::kNoFinisher;
 
 constexpr std::int32_t kReceivingTray = 1;
@@ -43,12 +43,12 @@ class MarunePageAloneTest : public sheet_test::SheetTest {
     s.LanguageIndex = 0;
     s.CurPaperSource = 0;  // automatic: the printer may feed the folder
     s.CurMediaName[0] = 0;
-    SelectDeliveryOption(s, kFolder);
+    SelectDeliveryOption(s, kFolderDelivery);
     s.VornFoldProgram_bUseDefault = 1;
     PrinterDescription& p = d();
     p.FByType = 0;
     p.FinisherListSize = p.FinisherValCount = 3;
-    const std::int32_t finishers[] = {kReceivingTray, kNoFinisher, kFolder};
+    const std::int32_t finishers[] = {kReceivingTray, kNoFinisher, kFolderDelivery};
     std::copy(std::begin(finishers), std::end(finishers), p.FinisherVal);
     p.DefFinisher = kNoFinisher;
     p.FolderType = 1;

@@ -24,7 +24,7 @@
 namespace {
 
 using finishing_test::At;
-using finishing_test::kFolder;
+using finishing_test::kFolderDelivery;
 using winplat::ui::DialogSession;
 
 constexpr char16_t kRoadDriver[] = u"Nimbel Finishing Road Plotter";
@@ -114,7 +114,7 @@ TEST_F(FinishingRoadTest, FoldAndPunchToTheSecondBeltReachesTheTicket) {
       IDC_FIN_FINISHERS,
       [](DriverDevMode& s) {
         s.TicketAv = 1;
-        SelectDeliveryOption(s, kFolder);
+        SelectDeliveryOption(s, kFolderDelivery);
         s.FoldMethod = 0;
         s.FoldOption = 4;
         s.DeliveryOption = 8;
@@ -195,7 +195,7 @@ TEST_F(FinishingRoadTest, TheChosenFoldProgramReachesTheTicket) {
         IDC_MARUNE_PROGRAM,
         [](DriverDevMode& s) {
           s.TicketAv = 1;
-          SelectDeliveryOption(s, kFolder);
+          SelectDeliveryOption(s, kFolderDelivery);
           // Values of no program: the page starts on the custom entry.
           s.VornFoldProgram_bUseDefault = 0;
           s.VornFoldProgram_eFoldAction = 0;

@@ -19,7 +19,7 @@ using finishing_test::At;
 using finishing_test::Fields;
 using finishing_test::FinishingPagesTest;
 using finishing_test::kAutomaticSource;
-using finishing_test::kFolder;
+using finishing_test::kFolderDelivery;
 using finishing_test::kSourceAsItIs;
 using winplat::ui::DialogSession;
 
@@ -80,7 +80,7 @@ TEST_F(FinishingPagesTest, GeneralPageEnablesTheFoldChoicesThatFit) {
     devMode_->FoldMethod = c.foldMethod;
     devMode_->FoldOption = c.foldOption;
     devMode_->TicketAv = c.ticket;
-    SelectDeliveryOption(*devMode_, kFolder);
+    SelectDeliveryOption(*devMode_, kFolderDelivery);
     const auto check = [&](DialogSession&, DialogSession& page) {
       EXPECT_EQ(EnabledStates(page, {IDC_FIN_FULL_FOLD, IDC_FIN_FIRST_FOLD, IDC_FIN_FOLD_AND_PUNCH,
                                      IDC_FIN_FOLD_AND_REINFORCE, IDC_FIN_STACKER, IDC_FIN_BELT1, IDC_FIN_BELT2,
@@ -241,7 +241,7 @@ TEST_F(FinishingPagesTest, HelpOpensEachControlsTopic) {
     ASSERT_EQ(GetDefaultDevMode(helpPrinter, &devMode_->dmPublic), 1);
     devMode_->LanguageIndex = 0;
     devMode_->TicketAv = 1;
-    SelectDeliveryOption(*devMode_, kFolder);
+    SelectDeliveryOption(*devMode_, kFolderDelivery);
     devMode_->FinVal = 10;
     ShowOn(helpPrinter, 0, [&](DialogSession& sheet) {
       sheet.current_page().choose(finishing_test::kMediaSourceCombo, kAutomaticSource);

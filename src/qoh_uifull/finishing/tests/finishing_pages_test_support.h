@@ -26,8 +26,9 @@ namespace finishing_test {
 using winplat::ui::DialogSession;
 using Fields = std::vector<std::pair<std::size_t, std::int32_t>>;
 
+// Delivery option numbers (the kFolder of finisher_fields.h is a finisher option field).
 inline constexpr std::int32_t kNoFinisher = 6;
-inline constexpr std::int32_t kFolder = 5;
+inline constexpr std::int32_t kFolderDelivery = 5;
 inline constexpr std::int32_t kTrayBit = 0x1;
 inline constexpr std::int32_t kFolderBit = 0x2;
 // Items of the Basic page's media sources: the automatic choice lets the printer fold; the colour model's
@@ -106,7 +107,7 @@ class FinishingPagesTest : public sheet_test::SheetTest {
     previous_ = InstallDialogs(&ProductDialogRequests());
     DriverDevMode& s = *devMode_;
     s.TicketAv = 1;
-    SelectDeliveryOption(s, kFolder);
+    SelectDeliveryOption(s, kFolderDelivery);
     s.FoldMethod = 0;
     s.FoldOption = 4;
     s.DeliveryOption = 8;

@@ -405,7 +405,7 @@ TEST_F(FoldControlsTest, ValidationKeepsWidthAndStripWithinTheFolder) {
   }
 }
 
-std::unique_ptr<IFoldTemplate> Program(int operation, int method, int width, int height, int option, int strip) {
+std::unique_ptr<IFoldTemplate> MakeTemplate(int operation, int method, int width, int height, int option, int strip) {
   std::unique_ptr<IFoldTemplate> program(CreateFoldTemplate());
   program->SetFoldOperation(operation);
   program->SetFoldMethod(method);
@@ -418,10 +418,10 @@ std::unique_ptr<IFoldTemplate> Program(int operation, int method, int width, int
 
 TEST_F(FoldControlsTest, MatchingPrograms) {
   std::vector<std::unique_ptr<IFoldTemplate>> list;
-  list.push_back(Program(0, 0, 19000, 0, 0, 0));         // first fold, compact, 190 mm
-  list.push_back(Program(1, 2, 35000, 29700, 0, 2500));  // full fold, binding strip 25 mm, 350 mm snaps to 250
-  list.push_back(Program(1, 1, 21000, 29700, 1, 0));     // fold and reinforce, same size back, 210 mm
-  list.push_back(Program(1, 2, 35000, 29700, 0, 2500));  // the same as the second
+  list.push_back(MakeTemplate(0, 0, 19000, 0, 0, 0));         // first fold, compact, 190 mm
+  list.push_back(MakeTemplate(1, 2, 35000, 29700, 0, 2500));  // full fold, binding strip 25 mm, 350 mm snaps to 250
+  list.push_back(MakeTemplate(1, 1, 21000, 29700, 1, 0));     // fold and reinforce, same size back, 210 mm
+  list.push_back(MakeTemplate(1, 2, 35000, 29700, 0, 2500));  // the same as the second
   const std::vector<IFoldTemplate*> array = Array(list);
   struct Case {
     const char* name;

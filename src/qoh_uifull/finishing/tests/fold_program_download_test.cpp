@@ -34,7 +34,7 @@ constexpr char16_t kFailureText[] = u"The fold templates could not be retrieved"
 const std::filesystem::path kExample = std::filesystem::path(FINISHING_FIXTURES) / "fold_programs_example.xml";
 
 // A document of one program of that name, its lines ended by `line_end`.
-std::string OneProgram(const std::string& name, const std::string& line_end = "\n") {
+std::string ProgramDocument(const std::string& name, const std::string& line_end = "\n") {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + line_end + "<foldPrograms>" + line_end +
          "  <foldProgram>" + line_end + "    <foldProgramName>" + name + "</foldProgramName>" + line_end +
          "    <foldProgramDirectives>" + line_end +
@@ -192,10 +192,10 @@ TEST_F(FoldProgramDownloadTest, ProgramNamesReadAlikeWhateverTheLineEndsAndEncod
     std::u16string program;
   };
   const Case cases[] = {
-      {"LF", OneProgram("Archiv A0"), u"Archiv A0"},
-      {"CR LF", OneProgram("Archiv A0", "\r\n"), u"Archiv A0"},
-      {"UTF-8", OneProgram("Caf\xC3\xA9 \xE2\x82\xAC"), u"Caf\u00E9 \u20AC"},
-      {"a byte 0xE9 of no UTF-8", OneProgram("Caf\xE9", "\r\n"), u"Caf\u00E9"},
+      {"LF", ProgramDocument("Archiv A0"), u"Archiv A0"},
+      {"CR LF", ProgramDocument("Archiv A0", "\r\n"), u"Archiv A0"},
+      {"UTF-8", ProgramDocument("Caf\xC3\xA9 \xE2\x82\xAC"), u"Caf\u00E9 \u20AC"},
+      {"a byte 0xE9 of no UTF-8", ProgramDocument("Caf\xE9", "\r\n"), u"Caf\u00E9"},
   };
   HANDLE printer = AddPrinter(u"printer.test");
   for (const Case& c : cases) {
@@ -225,12 +225,12 @@ TEST_F(FoldProgramDownloadTest, EachWayOfFailingShowsOneWarningAndLeavesNoProgra
   HANDLE printer = AddPrinter(u"printer.test");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    download_.LoadFoldPrograms(winplat::from_utf8(OneProgram("Earlier")));
+    download_.LoadFoldPrograms(winplat::from_utf8(ProgramDocument("Earlier")));
     driver().reset();
     auto server = std::make_unique<LoopbackHttpServer>();
     server->expose_as("printer.test", "127.0.0.61");
     HttpReply reply;
-    reply.body = OneProgram("Never seen") + std::string(5000, ' ');
+    reply.body = ProgramDocument("Never seen") + std::string(5000, ' ');
     reply.fault = c.fault;
     reply.fault_offset = 100;
     server->serve(kQueryPath, reply);
@@ -278,9 +278,9 @@ TEST_F(FoldProgramDownloadTest, EachPrinterAsksItsOwnHost) {
   LoopbackHttpServer second;
   second.expose_as("second.test", "127.0.0.62");
   HttpReply first_reply;
-  first_reply.body = OneProgram("First");
+  first_reply.body = ProgramDocument("First");
   HttpReply second_reply;
-  second_reply.body = OneProgram("Second");
+  second_reply.body = ProgramDocument("Second");
   server_->serve(kQueryPath, first_reply);
   second.serve(kQueryPath, second_reply);
   HANDLE first_printer = AddPrinter(u"printer.test");

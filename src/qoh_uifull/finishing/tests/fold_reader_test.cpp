@@ -91,8 +91,8 @@ const std::vector<Program> kExamplePrograms = {
     Example(u"Fold program sample 3", 0, 0, 10000, 29700, 9999, 2000),
 };
 
-// One program named "p" with the given directives.
-std::u16string OneProgram(const std::u16string& directives) {
+// The document of one program named "p" with the given directives.
+std::u16string DocumentOfP(const std::u16string& directives) {
   return u"<foldPrograms><foldProgram><foldProgramName>p</foldProgramName><foldProgramDirectives>" + directives +
          u"</foldProgramDirectives></foldProgram></foldPrograms>";
 }
@@ -129,21 +129,21 @@ TEST_F(FoldReaderTest, EdgeCases) {
   };
   const Case cases[] = {
       {"letter case: CrossFold exact, AddReinforcementStrip in any case",
-       OneProgram(u"<setting name=\"FoldOperation\" value=\"crossfold\"/>"
+       DocumentOfP(u"<setting name=\"FoldOperation\" value=\"crossfold\"/>"
                   u"<setting name=\"FoldOption\" value=\"addreinforcementSTRIP\"/>"
                   u"<setting name=\"FoldMethod\" value=\"compactfold\"/>"),
        true,
        {},
        {WithP(9999, 9999, 2100, 29700, 1, 2000)}},
       {"dimension texts read as C integers",
-       OneProgram(u"<setting name=\"FoldPackageWidth\" value=\" 21000\"/>"
+       DocumentOfP(u"<setting name=\"FoldPackageWidth\" value=\" 21000\"/>"
                   u"<setting name=\"FoldPackageHeight\" value=\"210.5\"/>"
                   u"<setting name=\"FoldBindingStripWidth\" value=\"wide\"/>"),
        true,
        {},
        {WithP(9999, 9999, 21000, 210, 9999, 0)}},
       {"a setting without value ends the program's settings",
-       OneProgram(u"<setting name=\"FoldOperation\" value=\"FanFold\"/>"
+       DocumentOfP(u"<setting name=\"FoldOperation\" value=\"FanFold\"/>"
                   u"<setting name=\"FoldMethod\"/>"
                   u"<setting name=\"FoldPackageWidth\" value=\"1\"/>"
                   u"<setting name=\"FoldPackageHeight\" value=\"2\"/>"
@@ -152,7 +152,7 @@ TEST_F(FoldReaderTest, EdgeCases) {
        {},
        {WithP(0, 9999, 2100, 29700, 9999, 2000)}},
       {"a setting without name ends them too; unknown names and other children are skipped",
-       OneProgram(u"<!-- c --><other name=\"FoldOption\" value=\"None\"/>"
+       DocumentOfP(u"<!-- c --><other name=\"FoldOption\" value=\"None\"/>"
                   u"<setting name=\"Speed\" value=\"3\"/><setting name=\"FoldMethod\" value=\"CompactFold\"/>"
                   u"<setting value=\"FanFold\"/><setting name=\"FoldOperation\" value=\"FanFold\"/>"),
        true,
@@ -166,7 +166,7 @@ TEST_F(FoldReaderTest, EdgeCases) {
        true,
        {},
        {{u"n", 1, 9999, 2100, 29700, 9999, 2000}}},
-      {"foldPrograms as root", OneProgram(u""), true, {}, {WithP(9999, 9999, 2100, 29700, 9999, 2000)}},
+      {"foldPrograms as root", DocumentOfP(u""), true, {}, {WithP(9999, 9999, 2100, 29700, 9999, 2000)}},
       {"foldPrograms deep down; a second one ignored",
        u"<a><b><c/><d><foldPrograms><foldProgram><foldProgramName>first</foldProgramName></foldProgram>"
        u"</foldPrograms></d></b><foldPrograms><foldProgram><foldProgramName>second</foldProgramName>"
@@ -191,18 +191,18 @@ TEST_F(FoldReaderTest, EdgeCases) {
        {},
        {Named(u"Falz \u00e9 \u4e2d")}},
       {"declaration without internal subset",
-       u"<?xml version=\"1.0\"?>\n<!DOCTYPE foldPrograms SYSTEM \"finisher.dtd\">\n" + OneProgram(u""),
+       u"<?xml version=\"1.0\"?>\n<!DOCTYPE foldPrograms SYSTEM \"finisher.dtd\">\n" + DocumentOfP(u""),
        true,
        {},
        {Named(u"p")}},
       {"declaration with internal subset",
        u"<?xml version=\"1.0\"?><!DOCTYPE finisher [<!ELEMENT finisher ANY><!-- ]> -->"
        u"<!ATTLIST setting name CDATA '>'>]><finisher>" +
-           OneProgram(u"") + u"</finisher>",
+           DocumentOfP(u"") + u"</finisher>",
        true,
        filled,
        {Named(u"p")}},
-      {"a zero ends the text", OneProgram(u"") + u'\0' + u"<!DOCTYPE x><trailing", true, {}, {Named(u"p")}},
+      {"a zero ends the text", DocumentOfP(u"") + u'\0' + u"<!DOCTYPE x><trailing", true, {}, {Named(u"p")}},
       {"foldPrograms without children", u"<finisher><foldPrograms/></finisher>", true, filled, filled},
       {"foldPrograms without foldProgram", u"<foldPrograms> <other/><!-- c --> </foldPrograms>", true, filled, filled},
       {"no foldPrograms", u"<finisher><foldProgram/></finisher>", true, filled, filled},
@@ -210,7 +210,7 @@ TEST_F(FoldReaderTest, EdgeCases) {
       {"empty text, filled collection", u"", false, filled, filled},
       {"not XML, empty collection", u"<html><body>Not Found</body>", false, {}, {}},
       {"not XML, filled collection", u"404 Not Found", false, filled, filled},
-      {"an undefined entity", OneProgram(u"&unknown;"), false, filled, filled},
+      {"an undefined entity", DocumentOfP(u"&unknown;"), false, filled, filled},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -251,12 +251,12 @@ TEST_F(FoldReaderTest, NothingADeclarationNamesIsOpened) {
   const winplat::testing::OpenWatch watch(dtd);
 
   const std::u16string texts[] = {
-      u"<!DOCTYPE foldPrograms SYSTEM \"C:\\dtd\\finisher.dtd\">" + OneProgram(u""),
-      u"<!DOCTYPE foldPrograms SYSTEM \"file:///C:/dtd/finisher.dtd\">" + OneProgram(u""),
-      u"<!DOCTYPE foldPrograms SYSTEM \"http://printer.test/finisher.dtd\">" + OneProgram(u""),
+      u"<!DOCTYPE foldPrograms SYSTEM \"C:\\dtd\\finisher.dtd\">" + DocumentOfP(u""),
+      u"<!DOCTYPE foldPrograms SYSTEM \"file:///C:/dtd/finisher.dtd\">" + DocumentOfP(u""),
+      u"<!DOCTYPE foldPrograms SYSTEM \"http://printer.test/finisher.dtd\">" + DocumentOfP(u""),
       u"<!DOCTYPE foldPrograms PUBLIC \"-//x//y\" \"http://127.0.0.1:" +
-          winplat::from_utf8(std::to_string(server.port())) + u"/finisher.dtd\">" + OneProgram(u""),
-      u"<!DOCTYPE foldPrograms [<!ENTITY % ext SYSTEM \"http://printer.test/finisher.dtd\"> %ext;]>" + OneProgram(u""),
+          winplat::from_utf8(std::to_string(server.port())) + u"/finisher.dtd\">" + DocumentOfP(u""),
+      u"<!DOCTYPE foldPrograms [<!ENTITY % ext SYSTEM \"http://printer.test/finisher.dtd\"> %ext;]>" + DocumentOfP(u""),
       // With the declaration gone the entity is unknown: the text does not load.
       u"<!DOCTYPE foldPrograms [<!ENTITY name SYSTEM \"C:\\dtd\\finisher.dtd\">]><foldPrograms><foldProgram>"
       u"<foldProgramName>&name;</foldProgramName></foldProgram></foldPrograms>",
@@ -290,7 +290,7 @@ TEST_F(FoldReaderTest, ThreadComStateIsKept) {
     bool creationFails;
     std::size_t programs;
   };
-  const std::u16string good = OneProgram(u"");
+  const std::u16string good = DocumentOfP(u"");
   const Case cases[] = {
       {"uninitialised thread", Before::none, good, false, 1},
       {"uninitialised thread, failed load", Before::none, u"<a>", false, 0},

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr std::size_t kFixtureRecordOffset = 64;  // where the fixture script puts a "DP16" record
-constexpr std::int32_t kModel = 5;
+constexpr std::int32_t kPrinterModel = 5;  // the printer model the profiles are written for
 
 std::vector<BYTE> HostBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -26,7 +26,7 @@ std::vector<BYTE> HostBytes(const std::filesystem::path& path) {
 class ProfileFileTest : public winplat::testing::MachineRootTest {
  protected:
   void SetUp() override {
-    settings_->StrVerM = kModel;
+    settings_->StrVerM = kPrinterModel;
     // Values that pass the reader's checks, with the public copies the reader sets beside them.
     settings_->dmPublic.dmOrientation = 1;
     settings_->dmPublic.dmDefaultSource = 256;
@@ -54,7 +54,7 @@ class ProfileFileTest : public winplat::testing::MachineRootTest {
 };
 
 TEST_F(ProfileFileTest, ExportedFileIsTheHeaderThenTheScrambledText) {
-  const std::vector<BYTE> exported = BuildProfileFile(*settings_, stamp_, kModel);
+  const std::vector<BYTE> exported = BuildProfileFile(*settings_, stamp_, kPrinterModel);
   ASSERT_EQ(WriteTransferFile(u"C:\\out\\mine.cnf", exported, kProfileHeaderBytes), 0u);
   std::vector<BYTE> file = HostBytes(root() / "c" / "out" / "mine.cnf");
   ASSERT_GT(file.size(), kProfileHeaderBytes);
@@ -69,7 +69,7 @@ TEST_F(ProfileFileTest, ExportedFileIsTheHeaderThenTheScrambledText) {
 }
 
 TEST_F(ProfileFileTest, ExportedFileImportsWithItsValues) {
-  std::vector<BYTE> file = BuildProfileFile(*settings_, stamp_, kModel);
+  std::vector<BYTE> file = BuildProfileFile(*settings_, stamp_, kPrinterModel);
   ScrambleFrom(file, kProfileHeaderBytes);
   auto read = ZeroedSettings();
   StampSettings readStamp{};
@@ -81,13 +81,13 @@ TEST_F(ProfileFileTest, ExportedFileImportsWithItsValues) {
 }
 
 TEST_F(ProfileFileTest, FilesThatAreNoProfileTextAreRefused) {
-  std::vector<BYTE> unscrambled = BuildProfileFile(*settings_, stamp_, kModel);
+  std::vector<BYTE> unscrambled = BuildProfileFile(*settings_, stamp_, kPrinterModel);
   std::vector<BYTE> headerOnly(unscrambled.begin(), unscrambled.begin() + kProfileHeaderBytes);
   std::vector<BYTE> shortHeader{0x4D, 0x00, 0x43, 0x00, 0x00, 0x00};
   std::vector<BYTE> noClosingTag = TextToTransferBytes(u"<Template><Model>5");
   noClosingTag.insert(noClosingTag.begin(), headerOnly.begin(), headerOnly.end());
   ScrambleFrom(noClosingTag, kProfileHeaderBytes);
-  std::vector<BYTE> otherModel = BuildProfileFile(*settings_, stamp_, kModel + 1);
+  std::vector<BYTE> otherModel = BuildProfileFile(*settings_, stamp_, kPrinterModel + 1);
   ScrambleFrom(otherModel, kProfileHeaderBytes);
   const std::pair<const std::vector<BYTE>*, std::int32_t> cases[] = {
       {&unscrambled, kProfileInvalidError}, {&headerOnly, kProfileInvalidError}, {&shortHeader, kProfileInvalidError},
@@ -109,7 +109,7 @@ class LegacyProfileFileTest : public ProfileFileTest {
   void SetUp() override {
     ProfileFileTest::SetUp();
     const std::string command = std::string("/usr/bin/python3 '") + LEGACY_PROFILES_SCRIPT + "' '" +
-                                root().string() + "' " + std::to_string(kModel);
+                                root().string() + "' " + std::to_string(kPrinterModel);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
   std::vector<BYTE> Fixture(const std::string& name) const { return HostBytes(root() / name); }
@@ -155,17 +155,17 @@ TEST_F(LegacyProfileFileTest, OlderFilesAreCheckedBeforeAnythingIsRead) {
   };
   const Case cases[] = {
       {"dp16_older_model.cnf", 4, ProfileImportOutcome::Imported, 0},
-      {"dp16_older_model.cnf", kModel, ProfileImportOutcome::Refused, kProfileModelError},
-      {"dp16_other_model.cnf", kModel, ProfileImportOutcome::Refused, kProfileModelError},
-      {"dp16_no_record.cnf", kModel, ProfileImportOutcome::Ignored, 0},
-      {"dp16_empty_directory.cnf", kModel, ProfileImportOutcome::Ignored, 0},
-      {"dp16_count_past_end.cnf", kModel, ProfileImportOutcome::Refused, kProfileInvalidError},
-      {"dp16_offset_past_end.cnf", kModel, ProfileImportOutcome::Refused, kProfileInvalidError},
-      {"dp16_size_past_end.cnf", kModel, ProfileImportOutcome::Refused, kProfileInvalidError},
-      {"dp16_short_record.cnf", kModel, ProfileImportOutcome::Refused, kProfileInvalidError},
-      {"oldest_short.cnf", kModel, ProfileImportOutcome::Refused, kProfileInvalidError},
-      {"oldest_new_layout.cnf", kModel, ProfileImportOutcome::Refused, kProfileInvalidError},
-      {"oldest_other_model.cnf", kModel, ProfileImportOutcome::Refused, kProfileInvalidError},
+      {"dp16_older_model.cnf", kPrinterModel, ProfileImportOutcome::Refused, kProfileModelError},
+      {"dp16_other_model.cnf", kPrinterModel, ProfileImportOutcome::Refused, kProfileModelError},
+      {"dp16_no_record.cnf", kPrinterModel, ProfileImportOutcome::Ignored, 0},
+      {"dp16_empty_directory.cnf", kPrinterModel, ProfileImportOutcome::Ignored, 0},
+      {"dp16_count_past_end.cnf", kPrinterModel, ProfileImportOutcome::Refused, kProfileInvalidError},
+      {"dp16_offset_past_end.cnf", kPrinterModel, ProfileImportOutcome::Refused, kProfileInvalidError},
+      {"dp16_size_past_end.cnf", kPrinterModel, ProfileImportOutcome::Refused, kProfileInvalidError},
+      {"dp16_short_record.cnf", kPrinterModel, ProfileImportOutcome::Refused, kProfileInvalidError},
+      {"oldest_short.cnf", kPrinterModel, ProfileImportOutcome::Refused, kProfileInvalidError},
+      {"oldest_new_layout.cnf", kPrinterModel, ProfileImportOutcome::Refused, kProfileInvalidError},
+      {"oldest_other_model.cnf", kPrinterModel, ProfileImportOutcome::Refused, kProfileInvalidError},
   };
   for (const Case& c : cases) {
     // The file alone, in a buffer of its own size, so that a read past its end shows up.

@@ -20,7 +20,7 @@ std::unique_ptr<DriverDevMode> Record(WORD size, WORD extra, std::uint16_t valid
   return d;
 }
 
-const unsigned char* Bytes(const DriverDevMode& d) { return reinterpret_cast<const unsigned char*>(&d); }
+const unsigned char* DevModeBytes(const DriverDevMode& d) { return reinterpret_cast<const unsigned char*>(&d); }
 
 TEST(DevModeCopyTest, SizesVersionsAndPrivateBytes) {
   struct Case {
@@ -51,7 +51,7 @@ TEST(DevModeCopyTest, SizesVersionsAndPrivateBytes) {
     // The private bytes past what was copied stay the destination's.
     const std::size_t end = static_cast<std::size_t>(c.copied) - c.sourceSize + 220;
     if (end < kDriverDevModeSize) {
-      EXPECT_EQ(Bytes(*destination)[end], 0x22) << c.name;
+      EXPECT_EQ(DevModeBytes(*destination)[end], 0x22) << c.name;
     }
     if (c.sourceSize == 220) {
       EXPECT_EQ(destination->UseDevModeSize, c.validAfter) << c.name;

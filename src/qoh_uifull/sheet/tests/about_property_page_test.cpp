@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_test_support.h"
 #include "entry/tests/entry_test_support.h"
 #include "entry/translated_string.h"
 #include "printer_query_test_support.h"
@@ -19,10 +20,10 @@
 
 namespace {
 
+using dialog_test::kGerman;
 using winplat::ui::DialogSession;
 
 constexpr char16_t kProductInfoPath[] = u"C:\\drv\\3\\jivfykid.dll";
-constexpr std::int32_t kGerman = 3;
 
 // A second page, so that the About page can be left and shown again.
 class OtherPage : public CPropertyPage {

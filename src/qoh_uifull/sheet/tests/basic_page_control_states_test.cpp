@@ -14,7 +14,7 @@ constexpr ControlSwitch D = ControlSwitch::kDisabled;
 constexpr ControlSwitch H = ControlSwitch::kHidden;
 constexpr ControlSwitch X = ControlSwitch::kUncheckedDisabled;
 
-struct Row {
+struct ControlStatesRow {
   const char* name;
   std::int32_t ticket, collateAvail, mediaTypes, toInboxAv, directPrintAv, parkSupp;
   std::int64_t copies;
@@ -22,7 +22,7 @@ struct Row {
 };
 
 TEST(BasicPageControlStates, FollowTheTicketAndThePrintersOptions) {
-  const Row rows[] = {
+  const ControlStatesRow rows[] = {
       {"ticket, three copies", 1, 1, 1, 0, 0, 0, 3, {E, E, E, E, X, U, U, E}},
       {"ticket, one copy", 1, 1, 1, 0, 0, 0, 1, {D, E, E, E, X, U, U, E}},
       {"no ticket", 0, 1, 1, 0, 0, 0, 3, {D, D, D, D, X, U, U, D}},
@@ -36,7 +36,7 @@ TEST(BasicPageControlStates, FollowTheTicketAndThePrintersOptions) {
       {"parkbox by user name", 1, 0, 0, 0, 1, 2, 3, {U, E, E, U, H, E, U, E}},
       {"inbox box with parkbox", 1, 0, 0, 1, 1, 2, 3, {U, E, E, U, E, E, U, E}},
   };
-  for (const Row& row : rows) {
+  for (const ControlStatesRow& row : rows) {
     auto devMode = std::make_unique<DriverDevMode>();
     auto description = std::make_unique<PrinterDescription>();
     devMode->TicketAv = row.ticket;

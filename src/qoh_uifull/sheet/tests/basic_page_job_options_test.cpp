@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::int32_t kUntouched = 7;
 
-struct Row {
+struct JobOptionsRow {
   const char* what;
   std::int32_t toInboxAv, parkSupp;
   JobOptionControls controls;
@@ -19,13 +19,13 @@ struct Row {
 };
 
 TEST(BasicPageJobOptions, ControlsGoIntoTheDevModeAsThePrinterAllows) {
-  const Row rows[] = {
+  const JobOptionsRow rows[] = {
       {"inbox box offered and checked", 1, 0, {true, true, 3, true, 1, true}, 1, kUntouched, 1, 1},
       {"inbox box not offered", 0, 0, {true, true, 3, false, 0, false}, 0, kUntouched, 0, 2},
       {"parkbox, direct print checked", 0, 1, {false, true, 1, true, 0, true}, 0, 1, 1, 1},
       {"parkbox by user, direct print clear", 1, 2, {true, false, 12, false, 1, false}, 1, 0, 0, 2},
   };
-  for (const Row& row : rows) {
+  for (const JobOptionsRow& row : rows) {
     auto devMode = std::make_unique<DriverDevMode>();
     auto description = std::make_unique<PrinterDescription>();
     description->ToInboxAv = row.toInboxAv;

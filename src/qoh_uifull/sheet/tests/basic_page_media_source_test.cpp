@@ -15,7 +15,7 @@ struct Entry {
   std::int32_t kind;
 };
 
-struct Row {
+struct MediaSourceRow {
   const char* what;
   std::int32_t curPaperSource;
   std::u16string chosen;
@@ -25,7 +25,7 @@ struct Row {
 
 TEST(BasicPageMediaSource, ChosenSourceFoundByNameOutsideTheManualFeed) {
   const std::u16string longName(60, u'r');
-  const Row rows[] = {
+  const MediaSourceRow rows[] = {
       {"nothing chosen, no list", 0, u"", {}, true},
       {"same name", 2, u"Roll 2", {{u"Roll 1", 1}, {u"Roll 2", 1}}, true},
       {"numbered source", 1, u"1", {{u"1", 0}}, true},
@@ -36,7 +36,7 @@ TEST(BasicPageMediaSource, ChosenSourceFoundByNameOutsideTheManualFeed) {
       {"long name as the DEVMODE holds it", 1, longName, {{longName, 1}}, true},
       {"no list", 1, u"Roll 1", {}, false},
   };
-  for (const Row& row : rows) {
+  for (const MediaSourceRow& row : rows) {
     auto devMode = std::make_unique<DriverDevMode>();
     auto description = std::make_unique<PrinterDescription>();
     devMode->CurPaperSource = row.curPaperSource;

@@ -14,11 +14,11 @@
 
 namespace {
 
+using combo_test::kFlag;
 using winplat::ui::DrawCall;
 using winplat::ui::RecordingDC;
 
 constexpr RECT kItem{0, 20, 200, 40};
-constexpr DWORD_PTR kFlag = kDefaultOptionFlag;
 
 COLORREF Sys(int index) { return static_cast<COLORREF>(GetSysColor(index)); }
 

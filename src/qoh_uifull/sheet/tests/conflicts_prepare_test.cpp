@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "base/memory.h"
+#include "conflict_entry_test_support.h"
 #include "settings/option_tables.h"
 
 namespace {
 
-bool SameEntry(const ConflictEntry& a, const ConflictEntry& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using conflict_test::SameConflictEntry;
 
 TEST(ConflictsPrepareTest, EntriesAreCopiedAndHandedOver) {
   CConflictsPrepare list;
@@ -24,8 +25,8 @@ TEST(ConflictsPrepareTest, EntriesAreCopiedAndHandedOver) {
   EXPECT_EQ(list.AddConflict(&entry), 2);
   EXPECT_EQ(list.AddConflict(nullptr), 2);
   ASSERT_EQ(list.Count(), 2);
-  EXPECT_TRUE(SameEntry(list.Entries()[0], ConflictEntry{1, 2, 3, 4, 5, 6}));
-  EXPECT_TRUE(SameEntry(list.Entries()[1], ConflictEntry{1, 2, 3, 4, 50, 6}));
+  EXPECT_TRUE(SameConflictEntry(list.Entries()[0], ConflictEntry{1, 2, 3, 4, 5, 6}));
+  EXPECT_TRUE(SameConflictEntry(list.Entries()[1], ConflictEntry{1, 2, 3, 4, 50, 6}));
 
   ConflictEntry* taken = list.TakeEntries();
   ASSERT_NE(taken, nullptr);
@@ -65,7 +66,7 @@ TEST(ConflictsPrepareTest, CheckValueInListReplacesValuesThatAreNotOffered) {
     EXPECT_EQ(entry.kind, conflict_kind::kReplaced) << c.name;
     ASSERT_EQ(list.Count(), c.added ? 1 : 0) << c.name;
     if (c.added) {
-      EXPECT_TRUE(SameEntry(list.Entries()[0], ConflictEntry{1, 3, 3170, 1090, c.setting, 20})) << c.name;
+      EXPECT_TRUE(SameConflictEntry(list.Entries()[0], ConflictEntry{1, 3, 3170, 1090, c.setting, 20})) << c.name;
     }
   }
 }
@@ -124,7 +125,7 @@ TEST_F(CheckOptionTest, RecordsTheOptionTextOrTheReplacedValue) {
     ASSERT_EQ(list.Count(), r.expected ? 1 : 0) << r.name;
     if (r.expected) {
       const ConflictEntry& got = list.Entries()[0];
-      EXPECT_TRUE(SameEntry(got, *r.expected))
+      EXPECT_TRUE(SameConflictEntry(got, *r.expected))
           << r.name << ": " << got.kind << " " << got.group << " " << got.setting << " " << got.control << " "
           << got.oldValue << " " << got.newValue;
     }
@@ -147,7 +148,7 @@ TEST(ConflictsPrepareTest, CheckRangeReplacesValuesOutsideTheRange) {
     EXPECT_EQ(setting, r.expectedSetting) << r.setting;
     ASSERT_EQ(list.Count(), r.added ? 1 : 0) << r.setting;
     if (r.added) {
-      EXPECT_TRUE(SameEntry(list.Entries()[0], ConflictEntry{1, 16, 3070, 0, r.setting, 9999}));
+      EXPECT_TRUE(SameConflictEntry(list.Entries()[0], ConflictEntry{1, 16, 3070, 0, r.setting, 9999}));
     }
   }
 }
@@ -156,7 +157,7 @@ TEST(ConflictsPrepareTest, NoticeIsKind5WithItsText) {
   CConflictsPrepare list;
   ConflictEntry entry{0, 0, 6183, 0, 1, 0};
   EXPECT_EQ(list.AddNotice(&entry), 1);
-  EXPECT_TRUE(SameEntry(list.Entries()[0], ConflictEntry{5, 0, 6183, 0, 1, 6252}));
+  EXPECT_TRUE(SameConflictEntry(list.Entries()[0], ConflictEntry{5, 0, 6183, 0, 1, 6252}));
   EXPECT_EQ(list.AddNotice(nullptr), 1);
 }
 

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "base/memory.h"
+#include "conflict_entry_test_support.h"
 
 namespace {
 
-bool SameEntry(const ConflictEntry& a, const ConflictEntry& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using conflict_test::SameConflictEntry;
 
 std::string Describe(const CConflictsPrepare& list) {
   std::string text;
@@ -53,7 +54,7 @@ class DeliveryRulesTest : public ::testing::Test {
   void ExpectEntries(const std::vector<ConflictEntry>& expected) {
     ASSERT_EQ(list_.Count(), static_cast<std::int32_t>(expected.size())) << Describe(list_);
     for (std::size_t i = 0; i < expected.size(); ++i) {
-      EXPECT_TRUE(SameEntry(list_.Entries()[i], expected[i])) << Describe(list_);
+      EXPECT_TRUE(SameConflictEntry(list_.Entries()[i], expected[i])) << Describe(list_);
     }
   }
 

@@ -13,8 +13,7 @@ namespace {
 
 using combo_test::Item;
 using combo_test::ItemsOf;
-
-constexpr DWORD_PTR kFlag = kDefaultOptionFlag;
+using combo_test::kFlag;
 
 MediaDefinition Source(const char16_t* name, std::int32_t kind, std::int32_t constraint = 0) {
   MediaDefinition entry{};

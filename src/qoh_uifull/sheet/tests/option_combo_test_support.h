@@ -18,6 +18,9 @@
 
 namespace combo_test {
 
+// The item data's mark of the default option.
+inline constexpr DWORD_PTR kFlag = kDefaultOptionFlag;
+
 struct Item {
   std::u16string text;
   DWORD_PTR data;

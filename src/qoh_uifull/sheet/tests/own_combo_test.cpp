@@ -15,10 +15,10 @@ namespace {
 
 using combo_test::Item;
 using combo_test::ItemsOf;
+using combo_test::kFlag;
 using combo_test::TextOf;
 
 constexpr int kComboId = 1024;  // the quality combo: QualVal, QualListSize, DefQual
-constexpr DWORD_PTR kFlag = kDefaultOptionFlag;
 
 class OwnComboTest : public combo_test::OptionComboTest {
  protected:

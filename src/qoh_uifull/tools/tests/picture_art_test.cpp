@@ -12,7 +12,7 @@ namespace {
 using picture::ParsePicture;
 using picture::PictureError;
 
-std::string ErrorOf(const std::string& source) {
+std::string PictureErrorOf(const std::string& source) {
   try {
     ParsePicture(source);
   } catch (const PictureError& error) {
@@ -60,7 +60,7 @@ TEST(PictureArtTest, FaultsNameTheirLine) {
       {"size 1 2\ncolour x 000000\npixels\nx\n", "line 4: fewer rows than the size names"},
       {"size 1 1\ncolour x 000000\npixels\nx\nx\n", "line 5: more rows than the size names"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.source), c.error) << c.source;
+  for (const auto& c : cases) EXPECT_EQ(PictureErrorOf(c.source), c.error) << c.source;
 }
 
 TEST(PictureArtTest, IconHoldsColourAndMaskBottomUp) {

@@ -15,7 +15,7 @@ using textcat::CatalogueError;
 using textcat::ParseCatalogue;
 using textcat::TextsFor;
 
-std::string ErrorOf(const std::string& content) {
+std::string CatalogueErrorOf(const std::string& content) {
   try {
     ParseCatalogue(content);
   } catch (const CatalogueError& error) {
@@ -69,7 +69,7 @@ TEST(TextCatalogueTest, FaultyRowsNameTheirLineAndFault) {
       {"12 de \"%s %s\"\n12 en \"%s\"", "line 1: string 12 de has the conversions \"%s %s\", English \"%s\""},
       {"12 en \"%s\"\n12 us \"no value\"", "line 2: string 12 us has the conversions \"\", English \"%s\""},
   };
-  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.content), c.error) << c.content;
+  for (const auto& c : cases) EXPECT_EQ(CatalogueErrorOf(c.content), c.error) << c.content;
 }
 
 TEST(TextCatalogueTest, EachTableTakesItsRows) {

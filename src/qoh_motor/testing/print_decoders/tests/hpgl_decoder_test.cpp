@@ -5,15 +5,12 @@
 #include <string>
 
 #include "print_decoders/hpgl_decoder.h"
+#include "print_decoders/tests/byte_strings.h"
 
 namespace motor_testing {
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
-  std::string bytes;
-  for (int v : values) bytes += static_cast<char>(v);
-  return bytes;
-}
+using decoder_testing::Bytes;
 
 TEST(EncodedNumberDecoding, DecodesSignedAndUnsignedForms) {
   struct Case {

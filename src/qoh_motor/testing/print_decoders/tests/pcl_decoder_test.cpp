@@ -6,15 +6,12 @@
 
 #include "print_decoders/pcl_decoder.h"
 #include "print_decoders/row_decompression.h"
+#include "print_decoders/tests/byte_strings.h"
 
 namespace motor_testing {
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
-  std::string bytes;
-  for (int v : values) bytes += static_cast<char>(v);
-  return bytes;
-}
+using decoder_testing::Bytes;
 
 const std::string kEsc = "\x1b";
 
