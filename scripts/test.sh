@@ -12,9 +12,12 @@ build="${BUILD_DIR:-$here/build/sanitize}"
 # and its tests leave idle (the final links, tests that wait); its prints run after the sanitizer tests.
 release_log="$here/build/release-build.log"
 mkdir -p "$here/build"
-# In a process group of its own, so that a failure here ends the compilers too.
-setsid nice -n 19 "$here/scripts/test-release.sh" --build-only >"$release_log" 2>&1 </dev/null &
+# In a process group of its own (job control), so that a failure here ends its compilers too; not in a session
+# of its own, where the kernel's per-session scheduling would give it an equal share whatever its priority.
+set -m
+nice -n 19 "$here/scripts/test-release.sh" --build-only >"$release_log" 2>&1 </dev/null &
 release_build=$!
+set +m
 trap 'kill -- "-$release_build" 2>/dev/null || true' EXIT
 
 # Line tables are all the sanitizers' reports need of debug information, and lld links the large instrumented
