@@ -1,6 +1,7 @@
 // CXMLParser: the media and standard size lists of a queue capability document, as arrays in local memory
 // that the record's owner takes over.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,14 @@ constexpr FailureLines kListEntriesLines = {"CXMLParser::ListEntriesByPosition: 
 
 constexpr char16_t kSpuriousMark = u'\u00C2';  // left in names by a double encoding
 
-// An array of `count` zeroed entries in local memory, or null.
+// The kept entries in an array of local memory (room for one at least, so that a list read anew always
+// replaces the old array), or null.
 template <class Entry>
-Entry* AllocateEntries(int count) {
-  return static_cast<Entry*>(LocalAlloc(LMEM_FIXED | LMEM_ZEROINIT, static_cast<SIZE_T>(count) * sizeof(Entry)));
+Entry* LocalArrayOf(const std::vector<Entry>& kept) {
+  const std::size_t room = std::max<std::size_t>(kept.size(), 1);
+  auto* entries = static_cast<Entry*>(LocalAlloc(LMEM_FIXED | LMEM_ZEROINIT, room * sizeof(Entry)));
+  if (entries) std::copy(kept.begin(), kept.end(), entries);
+  return entries;
 }
 
 // Hands the new array to the record's member, releasing the one it held.
@@ -80,19 +85,14 @@ int CXMLParser::ReadMediaList(QueueCapsInfo& caps) {
     caps.mediaCount = 0;
     return 1;
   }
-  auto* entries = AllocateEntries<QueueMediaEntry>(count);
-  if (!entries) {
-    caps.mediaPresent = 0;
-    return 1;
-  }
-  ReplaceArray(caps.media, entries);
   // One selection serves every position (a query per position would scan the document each time).
   std::vector<IXMLDOMNodePtr> byPosition;
   ListEntriesByPosition(u"MediaList", u"Media", byPosition);
-  int kept = 0;
+  // Only complete elements take room, so that a document of many empty ones costs no more than it holds.
+  std::vector<QueueMediaEntry> kept;
   for (int i = 0; i < count; ++i) {
     // Each kept element fills the next entry; a skipped one leaves no gap.
-    QueueMediaEntry& entry = entries[kept];
+    QueueMediaEntry entry{};
     const int complete = ReadElement(EntryAt(byPosition, i), [&entry](IXMLDOMNode* media) {
       std::u16string text;
       if (!ReadFilledAttribute(media, u"ID", text)) return false;
@@ -106,10 +106,16 @@ int CXMLParser::ReadMediaList(QueueCapsInfo& caps) {
       entry.isPlainPaper = ReadFilledAttribute(media, u"Material", text) && text == u"PlainPaper" ? 1 : 0;
       return true;
     });
-    if (complete) ++kept;
+    if (complete) kept.push_back(entry);
   }
-  caps.mediaCount = kept;
-  caps.mediaPresent = kept > 0 ? 1 : 0;
+  auto* entries = LocalArrayOf(kept);
+  if (!entries) {
+    caps.mediaPresent = 0;
+    return 1;
+  }
+  ReplaceArray(caps.media, entries);
+  caps.mediaCount = static_cast<std::int32_t>(kept.size());
+  caps.mediaPresent = kept.empty() ? 0 : 1;
   caps.mediaMarker = -1;
   return 1;
 }
@@ -127,17 +133,11 @@ int CXMLParser::ReadStandardSizes(QueueCapsInfo& caps) {
     caps.sizesCount = 0;
     return 1;
   }
-  auto* entries = AllocateEntries<QueueSizeEntry>(count);
-  if (!entries) {
-    caps.sizesPresent = 0;
-    return 1;
-  }
-  ReplaceArray(caps.sizes, entries);
   std::vector<IXMLDOMNodePtr> byPosition;
   ListEntriesByPosition(u"StandardSizeList", u"StandardSize", byPosition);
-  int kept = 0;
+  std::vector<QueueSizeEntry> kept;
   for (int i = 0; i < count; ++i) {
-    QueueSizeEntry& entry = entries[kept];
+    QueueSizeEntry entry{};
     const int complete = ReadElement(EntryAt(byPosition, i), [&entry](IXMLDOMNode* size) {
       std::u16string text;
       if (!ReadFilledAttribute(size, u"Width", text)) return false;
@@ -149,9 +149,15 @@ int CXMLParser::ReadStandardSizes(QueueCapsInfo& caps) {
       CopyIntoField(entry.friendlyName, text);
       return true;
     });
-    if (complete) ++kept;
+    if (complete) kept.push_back(entry);
   }
-  caps.sizesCount = kept;
-  caps.sizesPresent = kept > 0 ? 1 : 0;
+  auto* entries = LocalArrayOf(kept);
+  if (!entries) {
+    caps.sizesPresent = 0;
+    return 1;
+  }
+  ReplaceArray(caps.sizes, entries);
+  caps.sizesCount = static_cast<std::int32_t>(kept.size());
+  caps.sizesPresent = kept.empty() ? 0 : 1;
   return 1;
 }

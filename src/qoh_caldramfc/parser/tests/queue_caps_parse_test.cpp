@@ -255,4 +255,45 @@ TEST_F(QueueCapsParse, ANewListReleasesTheOneItReplaces) {
   // The replaced arrays are gone (the leak check at exit sees every one not freed); the owner frees the last.
 }
 
+// The arrays hold what was kept: elements without the needed attributes take no room, so a large document of
+// empty elements costs the parse no more than a document of the kept ones.
+TEST_F(QueueCapsParse, ArraysHoldOnlyTheKeptEntries) {
+  constexpr int kEmptyElements = 100000;
+  std::string media = R"(<MediaList><Media ID="roll-plain" FriendlyName="Plain roll" Unit="Roll"/>)";
+  std::string sizes = R"(<StandardSizeList><StandardSize Width="210" Height="297" FriendlyName="A4"/>)";
+  for (int i = 0; i < kEmptyElements; ++i) {
+    media += "<Media/>";
+    sizes += "<StandardSize/>";
+  }
+  OwnedCaps owned;
+  QueueCapsInfo& caps = owned.caps;
+  LoadedParser parser(QueueDocument(R"(<Queue QueueVersion="2"/>)" + media + "</MediaList>" + sizes +
+                                    "</StandardSizeList>"));
+  ASSERT_EQ(parser.loaded(), 1);
+  parser->ParseQueueCaps(caps);
+  ASSERT_EQ(caps.mediaCount, 1);
+  ASSERT_NE(caps.media, nullptr);
+  EXPECT_EQ(FieldText(caps.media[0].mediaId), u"roll-plain");
+  EXPECT_EQ(LocalSize(caps.media), sizeof(QueueMediaEntry));
+  ASSERT_EQ(caps.sizesCount, 1);
+  ASSERT_NE(caps.sizes, nullptr);
+  EXPECT_EQ(FieldText(caps.sizes[0].friendlyName), u"A4");
+  EXPECT_EQ(LocalSize(caps.sizes), sizeof(QueueSizeEntry));
+}
+
+// A list whose elements are all incomplete still replaces the array it held, and counts none.
+TEST_F(QueueCapsParse, AListWithoutCompleteEntriesCountsNone) {
+  OwnedCaps owned;
+  QueueCapsInfo& caps = owned.caps;
+  ASSERT_EQ(Parse(kFullQueue, caps), 6);
+  ASSERT_GT(caps.mediaCount, 0);
+  caps.version = 0;
+  LoadedParser parser(QueueDocument(R"(<Queue QueueVersion="3"/><MediaList><Media ID="x"/><Media/></MediaList>)"));
+  ASSERT_EQ(parser.loaded(), 1);
+  parser->ParseQueueCaps(caps);
+  EXPECT_EQ(caps.mediaCount, 0);
+  EXPECT_EQ(caps.mediaPresent, 0);
+  EXPECT_EQ(caps.mediaMarker, -1);
+}
+
 }  // namespace
