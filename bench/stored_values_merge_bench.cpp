@@ -1,9 +1,9 @@
 // The merge of the user's stored accounting values into field definitions of 50, 500 and 5,000 fields, with a
 // stored value for every field (half of them list fields, whose values are checked against their entries),
 // beside one load of the same document. Every stored item asks whole-document questions (the field by id,
-// the caption's occurrences, its owner), so the merge grows with items times document size: about fields
-// squared. The printer has no store here, so the merge's writes cost nothing and every pass sees the same
-// values.
+// the caption's occurrences, its owner), which the parser's field index answers without a walk over the
+// document, so the merge grows with the number of fields: 5,000 fields within 20 times the cost of 500. The
+// printer has no store here, so the merge's writes cost nothing and every pass sees the same values.
 
 #include <benchmark/benchmark.h>
 

@@ -4,6 +4,7 @@
 
 #include "parser/dom_reading.h"
 #include "parser/failure_trace.h"
+#include "parser/field_index.h"
 #include "parser/field_lookup.h"
 #include "parser/node_collection.h"
 #include "parser/xml_parser.h"
@@ -46,15 +47,6 @@ constexpr FailureLines kNodeIdLines = {"CXMLParser::GetNodeIDByName: Exception w
 constexpr FailureLines kValueForNodeLines = {"CXMLParser::GetValueForNode_3: Exception with error: %s",
                                              "CXMLParser::GetValueForNode_3 Exception with error: %d"};
 
-// The outermost field element around the node, or null.
-IXMLDOMNodePtr OutermostField(IXMLDOMNode* node) {
-  IXMLDOMNodePtr field;
-  for (IXMLDOMNodePtr at = node->GetparentNode(); at; at = at->GetparentNode()) {
-    if (at->GetnodeType() == NODE_ELEMENT && dom_reading::TextOf(at->GetnodeName()) == u"field") field = at;
-  }
-  return field;
-}
-
 }  // namespace
 
 int CXMLParser::GetFieldNumbers_3(int& count, const std::u16string& pattern) {
@@ -70,9 +62,9 @@ int CXMLParser::GetFieldNumbers(int& count, const std::u16string& pattern) { ret
 
 int CXMLParser::GetParentOfCaptionNodeByName_3(const std::u16string& caption, IXMLDOMNodePtr& node) {
   return GuardedQuery(kCaptionParentLines, 0, [&] {
-    const IXMLDOMElementPtr root = Root();
-    if (!root) return 0;
-    const IXMLDOMNodePtr parent = field_lookup::FirstCaptionParent(root, caption);
+    const FieldIndex* fields = Fields();
+    if (!fields) return 0;
+    const IXMLDOMNodePtr parent = field_lookup::FirstCaptionParent(*fields, caption);
     if (!parent) return 0;
     node = parent;
     return 1;
@@ -85,10 +77,10 @@ int CXMLParser::GetParentOfCaptionNodeByName(const std::u16string& caption, IXML
 
 int CXMLParser::GetListOfNodes_3(const std::u16string& caption, IXMLDOMNodeListPtr& list, int& count) {
   return GuardedQuery(kListOfNodesLines, 0, [&] {
-    const IXMLDOMElementPtr root = Root();
-    if (!root) return 0;
+    const FieldIndex* fields = Fields();
+    if (!fields) return 0;
     std::vector<IXMLDOMNodePtr> entries;
-    field_lookup::AnyCaptionedField(root, caption, [&entries](IXMLDOMNode* field) {
+    field_lookup::AnyCaptionedField(*fields, caption, [&entries](IXMLDOMNode* field) {
       AnyEntry(field, [&entries](IXMLDOMNode* entry) {
         entries.emplace_back(entry);
         return false;
@@ -105,7 +97,7 @@ int CXMLParser::GetHashFromValue_3(const std::u16string& caption, const std::u16
   return GuardedQuery(kHashTestLines, 2, [&] {
     const IXMLDOMElementPtr root = Root();
     if (!root) return 2;
-    if (!field_lookup::AnyCaptionedField(root, caption, [](IXMLDOMNode*) { return true; })) return 0;
+    if (Fields()->FieldsCaptioned(caption).empty()) return 0;
     // Any hashtable of the document serves, not only the field's own.
     const bool known = AnyOf(root->selectNodes(u"//metadata/hashtable/code"),
                              [&code](IXMLDOMNode* node) { return NodeTextIs(node, code); });
@@ -126,7 +118,7 @@ int CXMLParser::TestTextValueFromPredefinedList_3(const std::u16string& caption,
       return dom_reading::HasCaptionChild(entry, value);
     };
     const bool found = field_lookup::AnyCaptionedField(
-        root, caption, [&matches](IXMLDOMNode* field) { return AnyEntry(field, matches); });
+        *Fields(), caption, [&matches](IXMLDOMNode* field) { return AnyEntry(field, matches); });
     return found ? 1 : 0;
   });
 }
@@ -183,24 +175,21 @@ int CXMLParser::GetAllEnumDependsvalue_3(const std::u16string& caption, const st
                                          IXMLDOMNodePtr& node) {
   node = nullptr;
   return GuardedQuery(kDependsLines, 0, [&] {
-    const IXMLDOMElementPtr root = Root();
-    if (!root) return 0;
-    node = field_lookup::DependsEnumeration(root, caption, dependsValue);
+    const FieldIndex* fields = Fields();
+    if (!fields) return 0;
+    node = field_lookup::DependsEnumeration(*fields, caption, dependsValue);
     return node ? 1 : 0;
   });
 }
 
 int CXMLParser::GetNodeIDByName(const std::u16string& caption, std::u16string& id, int index) {
   return GuardedQuery(kNodeIdLines, 0, [&] {
-    const IXMLDOMElementPtr root = Root();
-    if (!root) return 0;
+    const FieldIndex* fields = Fields();
+    if (!fields) return 0;
     // The first field in document order holding such a caption is the outermost field around the first
     // such caption that has one.
-    IXMLDOMNodePtr field;
-    AnyOf(root->selectNodes(u"//caption"), [&](IXMLDOMNode* node) {
-      if (NodeTextIs(node, caption)) field = OutermostField(node);
-      return static_cast<bool>(field);
-    });
+    const FieldIndex::Captions* captions = fields->CaptionsWithText(caption);
+    const IXMLDOMNodePtr field = captions ? captions->firstOwningField : nullptr;
     if (!field) return 0;
     const IXMLDOMNodePtr attribute = dom_reading::AttributeNode(field, u"id");
     if (!attribute) return 0;

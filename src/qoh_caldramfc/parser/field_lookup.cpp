@@ -4,28 +4,22 @@
 
 namespace field_lookup {
 
-using dom_reading::AnyOf;
-using dom_reading::NodeTextIs;
-
-IXMLDOMNodePtr FirstCaptionParent(IXMLDOMNode* root, std::u16string_view caption) {
-  IXMLDOMNodePtr parent;
-  AnyOf(root->selectNodes(u"//caption"), [&](IXMLDOMNode* node) {
-    if (!NodeTextIs(node, caption)) return false;
-    parent = node->GetparentNode();
-    return true;
-  });
-  return parent;
+IXMLDOMNodePtr FirstCaptionParent(const FieldIndex& fields, std::u16string_view caption) {
+  const FieldIndex::Captions* captions = fields.CaptionsWithText(caption);
+  return captions ? captions->firstParent : nullptr;
 }
 
-bool AnyCaptionedField(IXMLDOMNode* root, std::u16string_view caption,
+bool AnyCaptionedField(const FieldIndex& fields, std::u16string_view caption,
                        const std::function<bool(IXMLDOMNode*)>& visit) {
-  return AnyOf(root->selectNodes(u"//field"), [&](IXMLDOMNode* field) {
-    return dom_reading::HasCaptionChild(field, caption) && visit(field);
-  });
+  for (const IXMLDOMNodePtr& field : fields.FieldsCaptioned(caption)) {
+    if (visit(field)) return true;
+  }
+  return false;
 }
 
-IXMLDOMNodePtr DependsEnumeration(IXMLDOMNode* root, std::u16string_view caption, std::u16string_view dependsValue) {
-  const IXMLDOMNodePtr field = FirstCaptionParent(root, caption);
+IXMLDOMNodePtr DependsEnumeration(const FieldIndex& fields, std::u16string_view caption,
+                                  std::u16string_view dependsValue) {
+  const IXMLDOMNodePtr field = FirstCaptionParent(fields, caption);
   if (!field) return nullptr;
   const IXMLDOMNodePtr metadata = dom_reading::FirstChildElement(field, u"metadata");
   if (!metadata) return nullptr;

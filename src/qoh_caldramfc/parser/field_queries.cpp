@@ -5,6 +5,7 @@
 
 #include "parser/dom_reading.h"
 #include "parser/failure_trace.h"
+#include "parser/field_index.h"
 #include "parser/field_lookup.h"
 #include "parser/xml_parser.h"
 
@@ -76,10 +77,10 @@ int CXMLParser::GetIDForNode_3(IXMLDOMNodeListPtr list, int position, std::u16st
 int CXMLParser::GetHashFromValue_3(const std::u16string& caption, std::u16string& code,
                                    const std::u16string& codeId) {
   return GuardedQuery(kHashByIdLines, 2, [&] {
-    const IXMLDOMElementPtr root = Root();
-    if (!root) return 2;
+    const FieldIndex* fields = Fields();
+    if (!fields) return 2;
     IXMLDOMNodePtr found;
-    field_lookup::AnyCaptionedField(root, caption, [&](IXMLDOMNode* field) {
+    field_lookup::AnyCaptionedField(*fields, caption, [&](IXMLDOMNode* field) {
       return dom_reading::AnyChildElement(field, u"metadata", [&](IXMLDOMNode* metadata) {
         return dom_reading::AnyChildElement(metadata, u"hashtable", [&](IXMLDOMNode* hashtable) {
           return dom_reading::AnyChildElement(hashtable, u"code", [&](IXMLDOMNode* candidate) {
@@ -130,10 +131,15 @@ int CXMLParser::GetFieldParamByNumber_3(const std::u16string& elementName, std::
   return GuardedQuery(kFieldByNumberLines, 0, [&] {
     const IXMLDOMElementPtr root = Root();
     if (!root || position < 0) return 0;
-    // The position counts among the element's siblings of its name.
-    const std::string number = std::to_string(position);
-    const IXMLDOMNodePtr field =
-        root->selectSingleNode(Anywhere(elementName + u"[" + std::u16string(number.begin(), number.end()) + u"]"));
+    // The position counts among the element's siblings of its name; the fields' positions are indexed.
+    IXMLDOMNodePtr field;
+    if (elementName == u"field") {
+      field = Fields()->FieldAtPosition(position);
+    } else {
+      const std::string number = std::to_string(position);
+      const std::u16string pattern = elementName + u"[" + std::u16string(number.begin(), number.end()) + u"]";
+      field = root->selectSingleNode(Anywhere(pattern));
+    }
     const bool complete = field && ReadCaptionChild(field, caption) && ReadAttributeText(field, u"required", true, required) &&
                           ReadAttributeText(field, u"dependsfield", false, dependsField) &&
                           ReadAttributeText(field, u"id", true, id) && ReadAttributeText(field, u"clear", false, clear) &&
@@ -147,9 +153,9 @@ int CXMLParser::GetFieldValueByName_3(const std::u16string& caption, std::u16str
                                       std::u16string& metadataType, std::u16string& dependsField,
                                       std::u16string& clear, std::u16string& sovanta) {
   return GuardedQuery(kFieldByNameLines, 0, [&] {
-    const IXMLDOMElementPtr root = Root();
-    if (!root) return 0;
-    const IXMLDOMNodePtr field = field_lookup::FirstCaptionParent(root, caption);
+    const FieldIndex* fields = Fields();
+    if (!fields) return 0;
+    const IXMLDOMNodePtr field = field_lookup::FirstCaptionParent(*fields, caption);
     if (!field) return 0;
     const auto asked = [](const std::u16string& output) { return output != kNotAsked; };
     const bool complete =
@@ -166,9 +172,9 @@ int CXMLParser::GetFieldValueByName_3(const std::u16string& caption, std::u16str
 int CXMLParser::GetNumberOfDependsValue_3(const std::u16string& caption, const std::u16string& dependsValue,
                                           int& count) {
   return GuardedQuery(kDependsCountLines, 0, [&] {
-    const IXMLDOMElementPtr root = Root();
-    if (!root) return 0;
-    const IXMLDOMNodePtr enumeration = field_lookup::DependsEnumeration(root, caption, dependsValue);
+    const FieldIndex* fields = Fields();
+    if (!fields) return 0;
+    const IXMLDOMNodePtr enumeration = field_lookup::DependsEnumeration(*fields, caption, dependsValue);
     if (!enumeration) return 0;
     count = static_cast<int>(enumeration->GetchildNodes()->Getlength());
     return 1;
@@ -179,9 +185,9 @@ int CXMLParser::GetEnumDependsValueFromIndex_3(const std::u16string& caption, co
                                                int position, std::u16string& entryCaption,
                                                std::u16string& entryId) {
   return GuardedQuery(kDependsEntryLines, 0, [&] {
-    const IXMLDOMElementPtr root = Root();
-    if (!root) return 0;
-    const IXMLDOMNodePtr enumeration = field_lookup::DependsEnumeration(root, caption, dependsValue);
+    const FieldIndex* fields = Fields();
+    if (!fields) return 0;
+    const IXMLDOMNodePtr enumeration = field_lookup::DependsEnumeration(*fields, caption, dependsValue);
     if (!enumeration) return 0;
     const IXMLDOMNodePtr entry = enumeration->GetchildNodes()->Getitem(position);
     const bool complete =
@@ -194,15 +200,9 @@ int CXMLParser::GetNodeAttrBasedOnFieldID(const std::u16string& fieldId, std::u1
                                           std::u16string& metadataType, std::u16string& caption, int& sovantaFlag,
                                           int& clearFlag, IXMLDOMNodePtr& field) {
   return GuardedQuery(kFieldByIdLines, 0, [&] {
-    const IXMLDOMElementPtr root = Root();
-    if (!root) return 2;
-    IXMLDOMNodePtr found;
-    dom_reading::AnyOf(root->selectNodes(u"//field"), [&](IXMLDOMNode* candidate) {
-      std::u16string id;
-      if (!dom_reading::ReadAttributeValue(candidate, u"id", id) || id != fieldId) return false;
-      found = candidate;
-      return true;
-    });
+    const FieldIndex* fields = Fields();
+    if (!fields) return 2;
+    const IXMLDOMNodePtr found = fields->FieldWithId(fieldId);
     if (!found) return 0;
     field = found;
     if (!ReadAttributeText(found, u"type", true, type)) return 0;
@@ -219,19 +219,11 @@ int CXMLParser::TestNoAlwaysRequiredField() {
 
 int CXMLParser::TestCaptionForID(const std::u16string& text, const std::u16string& id) {
   try {
-    const IXMLDOMElementPtr root = Root();
-    if (!root) return 0;
-    int answer = 0;
-    dom_reading::AnyOf(root->selectNodes(u"//caption"), [&](IXMLDOMNode* node) {
-      if (!dom_reading::NodeTextIs(node, text)) return false;
-      const IXMLDOMNodePtr parent = node->GetparentNode();
-      std::u16string parentId;
-      // An element captioned so without an id ends the search.
-      if (!parent || !ReadAttributeText(parent, u"id", true, parentId)) return true;
-      answer = parentId == id ? 1 : 0;
-      return answer == 1;
-    });
-    return answer;
+    const FieldIndex* fields = Fields();
+    if (!fields) return 0;
+    // An element captioned so without an id ends the search.
+    const FieldIndex::Captions* captions = fields->CaptionsWithText(text);
+    return captions && captions->parentIdsBeforeOneWithout.contains(id) ? 1 : 0;
   } catch (...) {
     return 0;
   }

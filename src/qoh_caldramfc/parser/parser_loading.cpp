@@ -5,6 +5,7 @@
 #include "frame/text_boxes.h"
 #include "parser/doctype_cut.h"
 #include "parser/failure_trace.h"
+#include "parser/field_index.h"
 #include "parser/xml_parser.h"
 #include "ui/winuser.h"
 
@@ -39,6 +40,7 @@ int CXMLParser::InitParser(std::u16string_view filePath) {
   const bool comTaken = SUCCEEDED(CoInitialize(nullptr));
   bool loaded = false;
   bool notCreatedOrThrown = true;
+  fieldIndex_.reset();
   try {
     document = nullptr;
     if (SUCCEEDED(document.CreateInstance(u"Msxml2.DOMDocument", nullptr, CLSCTX_ALL))) {
@@ -78,6 +80,7 @@ void CXMLParser::ReportLoadFailure(bool notCreatedOrThrown) const {
 }
 
 void CXMLParser::ReleaseParser() {
+  fieldIndex_.reset();
   try {
     document = nullptr;
   } catch (...) {
@@ -87,3 +90,12 @@ void CXMLParser::ReleaseParser() {
 }
 
 IXMLDOMElementPtr CXMLParser::Root() const { return document ? document->GetdocumentElement() : nullptr; }
+
+const FieldIndex* CXMLParser::Fields() {
+  if (!Root()) return nullptr;
+  if (!fieldIndex_ || !fieldIndex_->Indexes(document)) {
+    fieldIndex_.reset();
+    fieldIndex_ = std::make_unique<FieldIndex>(document);
+  }
+  return fieldIndex_.get();
+}

@@ -1,12 +1,15 @@
 // CXMLParser: the merge of the user's stored accounting values into the loaded definition, and the decision
 // whether the user must be asked before the next job.
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "parser/dom_reading.h"
 #include "parser/failure_trace.h"
+#include "parser/field_index.h"
+#include "parser/tag_positions.h"
 #include "parser/xml_parser.h"
 #include "settings/xml_string.h"
 #include "store/accounting_store.h"
@@ -24,19 +27,28 @@ constexpr char16_t kPlaceholder[] = u"*_EMPTY_*";
 constexpr FailureLines kCaptionCountLines = {"CXMLParser::ApplyStoredValues: Exception with error: %s",
                                              "CXMLParser::ApplyStoredValues: Exception with error: %d"};
 
-// The two stored texts under merge: every change goes to the store at once. A write that fails is not
-// reported; the merge goes on with the texts in memory.
+// The two stored texts under merge. Changes go to the store once the pass over the stored values ends, or
+// ends early: a write of both whole texts at every change would cost the square of their size when many
+// values go. A write that fails is not reported; the merge goes on with the texts in memory. The ticket
+// values' tags are indexed until the next change, so that reading the ticket value of every stored item stays
+// linear.
 class StoredTexts {
  public:
   StoredTexts(CXMLString& ticket, CXMLString& display, HANDLE printer)
       : ticket(ticket), display(display), printer_(printer) {}
 
-  void Write() const { WriteStoredValues(ticket, display, printer_); }
-  void Drop(const std::u16string& tag) {
-    Remove(tag);
-    Write();
+  // The texts changed: they are written at the next Flush, and the ticket values' tags are read again.
+  void Changed() {
+    ticketTags_.reset();
+    unwritten_ = true;
   }
+  void Flush() {
+    if (unwritten_) WriteStoredValues(ticket, display, printer_);
+    unwritten_ = false;
+  }
+  void Drop(const std::u16string& tag) { Remove(tag); }
   void Remove(const std::u16string& tag) {
+    Changed();
     ticket.DeleteItem(tag);
     display.DeleteItem(tag);
   }
@@ -44,51 +56,69 @@ class StoredTexts {
     std::u16string value;
     return display.GetValue(tag, value);
   }
+  // The tag's ticket value as CXMLString::GetValue reads it; empty when there is none.
+  std::u16string TicketValue(const std::u16string& tag) {
+    if (!ticketTags_) ticketTags_.emplace(ticket.GetText());
+    std::u16string value;
+    ticketTags_->Value(tag, value);
+    return value;
+  }
 
   CXMLString& ticket;
   CXMLString& display;
 
  private:
   HANDLE printer_;
+  bool unwritten_ = false;
+  std::optional<TagPositions> ticketTags_;
 };
 
 }  // namespace
 
 int CXMLParser::CountCaptionsWithText(const std::u16string& text, int& count) {
   return GuardedQuery(kCaptionCountLines, 0, [&] {
-    const IXMLDOMElementPtr root = Root();
-    if (!root) return 0;
-    int matches = 0;
-    dom_reading::AnyOf(root->selectNodes(u"//caption"), [&](IXMLDOMNode* node) {
-      if (dom_reading::NodeTextIs(node, text)) ++matches;
-      return false;
-    });
-    count = matches;
+    const FieldIndex* fields = Fields();
+    if (!fields) return 0;
+    const FieldIndex::Captions* captions = fields->CaptionsWithText(text);
+    count = captions ? captions->count : 0;
     return 1;
   });
 }
 
 int CXMLParser::SyncEnumValueID(const std::u16string& fieldId, const std::u16string& value, CXMLString& ticketValues,
                                 const CXMLString& displayValues) {
+  std::u16string ticketValue;
+  ticketValues.GetValue(fieldId, ticketValue);
+  bool replaced = false;
+  const int result = SyncEnumEntry(fieldId, value, ticketValue, ticketValues, replaced);
+  if (replaced) WriteStoredValues(ticketValues, displayValues, printer);
+  return result;
+}
+
+int CXMLParser::SyncEnumEntry(const std::u16string& fieldId, const std::u16string& value,
+                              const std::u16string& ticketValue, CXMLString& ticketValues, bool& replaced) {
   std::u16string owner;
   if (!GetNodeIDByName(value, owner, 0) || !EqualsIgnoringCase(owner, fieldId)) return 0;
   // The entry's id, or the field's own when the value is the field's caption; empty when it has none.
   std::u16string entryId;
   GetParentIDByCaption(value, entryId);
-  std::u16string ticketValue;
-  ticketValues.GetValue(fieldId, ticketValue);
   if (ticketValue.empty() || ticketValue == entryId) return 1;
   // Item values are stored escaped, as the store's own writers put them.
   std::u16string stored = entryId;
   CXMLString::EscapeEntities(stored);
   CXMLString::EscapeBackslashes(stored);
   if (!ticketValues.ReplaceValue(fieldId, stored)) return 0;
-  WriteStoredValues(ticketValues, displayValues, printer);
+  replaced = true;
   return 1;
 }
 
 int CXMLParser::ApplyStoredValues(CXMLString& ticketValues, CXMLString& displayValues) {
   StoredTexts texts(ticketValues, displayValues, printer);
+  // An error ends the merge with what it changed so far stored.
+  const auto mergeError = [&texts] {
+    texts.Flush();
+    return kMergeError;
+  };
   std::u16string type, metadataType, caption;
   int sovantaFlag = 0;
   int clearFlag = 0;
@@ -97,11 +127,7 @@ int CXMLParser::ApplyStoredValues(CXMLString& ticketValues, CXMLString& displayV
   // Every stored value once, as the user left them: drops and re-settings at the end of the text change
   // nothing of the pass, and the placeholders put in below are not values to check.
   std::vector<std::pair<std::u16string, std::u16string>> items;
-  for (std::int32_t index = 0, count = displayValues.CountItems(); index < count; ++index) {
-    std::u16string tag, value;
-    if (!displayValues.GetItem(tag, value, index)) return kMergeError;
-    items.emplace_back(std::move(tag), std::move(value));
-  }
+  if (!displayValues.GetItems(items)) return kMergeError;
 
   // Placeholders for the user's name and id in the sovanta mode.
   if (useUserName) {
@@ -112,7 +138,7 @@ int CXMLParser::ApplyStoredValues(CXMLString& ticketValues, CXMLString& displayV
       if (!sovantaFlag || (clearFlag && !useSovanta) || texts.Displays(id)) continue;
       ticketValues.SetItem(id, kPlaceholder);
       displayValues.SetItem(id, kPlaceholder);
-      texts.Write();
+      texts.Changed();
     }
   }
 
@@ -122,7 +148,7 @@ int CXMLParser::ApplyStoredValues(CXMLString& ticketValues, CXMLString& displayV
     sovantaFlag = 0;
     clearFlag = 0;
     const int found = GetNodeAttrBasedOnFieldID(tag, type, metadataType, caption, sovantaFlag, clearFlag, field);
-    if (found == 2) return kMergeError;
+    if (found == 2) return mergeError();
     if (found != 1) {
       texts.Drop(tag);
       continue;
@@ -130,7 +156,6 @@ int CXMLParser::ApplyStoredValues(CXMLString& ticketValues, CXMLString& displayV
     bool substituted = false;
     if (useUserName && sovantaFlag && !EqualsIgnoringCase(value, userName)) {
       texts.Remove(tag);
-      texts.Write();
       value = userName;
       substituted = true;
     }
@@ -140,11 +165,11 @@ int CXMLParser::ApplyStoredValues(CXMLString& ticketValues, CXMLString& displayV
       std::u16string entryId;
       GetParentIDByCaption(value, entryId);
       ticketValues.SetItem(tag, entryId);
-      texts.Write();
+      texts.Changed();
     };
     if (type == u"text" && metadataType == u"enum") {
       const int listed = ValidateTextValueFromPredefinedList_3(field, value);
-      if (listed == 2) return kMergeError;
+      if (listed == 2) return mergeError();
       if (listed == 0) {
         texts.Drop(tag);
       } else if (substituted) {
@@ -154,27 +179,30 @@ int CXMLParser::ApplyStoredValues(CXMLString& ticketValues, CXMLString& displayV
       if (substituted) {
         displayValues.SetItem(tag, value);
         ticketValues.SetItem(tag, value);
-        texts.Write();
+        texts.Changed();
       }
     } else if (type == u"enum") {
       int occurrences = 0;
-      if (!CountCaptionsWithText(value, occurrences)) return kMergeError;
+      if (!CountCaptionsWithText(value, occurrences)) return mergeError();
       bool stays = false;
       if (occurrences == 1) {
-        stays = SyncEnumValueID(tag, value, ticketValues, displayValues) == 1;
+        bool replaced = false;
+        stays = SyncEnumEntry(tag, value, texts.TicketValue(tag), ticketValues, replaced) == 1;
+        if (replaced) texts.Changed();
       } else if (occurrences > 1) {
-        std::u16string ticketValue;
-        ticketValues.GetValue(tag, ticketValue);
-        stays = TestCaptionForID(value, ticketValue) == 1;
+        stays = TestCaptionForID(value, texts.TicketValue(tag)) == 1;
       }
       if (substituted) setChosenEntry();
       if (!stays) texts.Drop(tag);
     }
   }
 
+  texts.Flush();
+
   // Whether input is missing: the first field in document order that needs it decides.
   int fieldCount = 0;
   if (!GetFieldNumbers_3(fieldCount, u"field")) return kMergeError;
+  const TagPositions displayedTags(displayValues.GetText());
   for (int position = 0; position < fieldCount; ++position) {
     std::u16string required, dependsField, id, clear, sovanta;
     if (!GetFieldParamByNumber_3(u"field", required, caption, position, dependsField, id, clear, sovanta, type)) {
@@ -182,7 +210,7 @@ int CXMLParser::ApplyStoredValues(CXMLString& ticketValues, CXMLString& displayV
     }
     const bool missing = EqualsIgnoringCase(clear, u"clear") ||
                          (EqualsIgnoringCase(required, u"always") &&
-                          displayValues.GetText().find(u"<" + id + u">") == std::u16string::npos);
+                          displayedTags.First(id) == std::u16string::npos);
     if (missing) {
       WriteValuesClearedFlag(printer, 1);
       return kInputNeeded;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "xml/msxml2.h"
 
 class CXMLString;
+class FieldIndex;
 
 // How TestTextValueFromPredefinedList_3 compares a value with a list's entries.
 enum MatchBy { byId, byCaption };
@@ -131,7 +133,7 @@ class CXMLParser {
 
   // ---- Stored-value merge ------------------------------------------------------------------------------
   // Reconciles the user's stored ticket and display values (changed in place, and written to the printer's
-  // store at every change) with the loaded document under the user context, then decides whether the user
+  // store once the pass over them ends) with the loaded document under the user context, then decides whether the user
   // must be asked: 0 input needed, 1 complete (the values-missing flag written as 1 and 0), 2 the document
   // cannot answer (the flag untouched).
   int ApplyStoredValues(CXMLString& ticketValues, CXMLString& displayValues);
@@ -188,8 +190,15 @@ class CXMLParser {
   std::u16string userName;
 
  private:
+  // SyncEnumValueID with the tag's ticket value already read and without the write: `replaced` is set when
+  // the ticket values changed.
+  int SyncEnumEntry(const std::u16string& fieldId, const std::u16string& value, const std::u16string& ticketValue,
+                    CXMLString& ticketValues, bool& replaced);
   // The root element of the loaded document, or null.
   IXMLDOMElementPtr Root() const;
+  // The loaded document's field index, made at its first use and kept while the document is the same; null
+  // without a root element. Throws as the DOM calls do.
+  const FieldIndex* Fields();
   void ReportLoadFailure(bool notCreatedOrThrown) const;
   // 1 with the number of caption elements of the document whose text is `text`; 0 when it cannot be taken.
   int CountCaptionsWithText(const std::u16string& text, int& count);
@@ -218,4 +227,5 @@ class CXMLParser {
 
   // Successful CoInitialize calls of this instance not yet given back.
   unsigned heldComInitializations_ = 0;
+  std::unique_ptr<FieldIndex> fieldIndex_;
 };

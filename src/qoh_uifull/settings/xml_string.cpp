@@ -76,6 +76,25 @@ BOOL CXMLString::GetItem(std::u16string& tag, std::u16string& value, std::int32_
     if (marker == npos) return FALSE;
     rest = marker + kItemMarker.size();
   }
+  ReadItemAt(rest, tag, value);
+  return TRUE;
+}
+
+BOOL CXMLString::GetItems(std::vector<std::pair<std::u16string, std::u16string>>& items) const {
+  items.clear();
+  const std::int32_t count = CountItems();
+  std::size_t rest = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::size_t marker = FindText(text, kItemMarker, rest);
+    if (marker == npos) return FALSE;
+    rest = marker + kItemMarker.size();
+    auto& [tag, value] = items.emplace_back();
+    ReadItemAt(rest, tag, value);
+  }
+  return TRUE;
+}
+
+void CXMLString::ReadItemAt(std::size_t rest, std::u16string& tag, std::u16string& value) const {
   const std::u16string_view view(text);
   const std::size_t tagEnd = view.find(u'>', rest);
   if (tagEnd != npos) {
@@ -84,7 +103,6 @@ BOOL CXMLString::GetItem(std::u16string& tag, std::u16string& value, std::int32_
   }
   const std::size_t valueEnd = FindText(view, kCloseStart, rest);
   if (valueEnd != npos) value = UnescapedSlice(rest, valueEnd);
-  return TRUE;
 }
 
 BOOL CXMLString::SetItem(std::u16string_view tag, std::u16string_view value) {

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/wintypes.h"
 
@@ -38,6 +40,9 @@ class CXMLString {
   std::int32_t CountItems() const;
   // 1 with the tag and unescaped value of item number index (from 0); 0 with both empty when there is none.
   BOOL GetItem(std::u16string& tag, std::u16string& value, std::int32_t index) const;
+  // Every item's tag and unescaped value in one pass: what GetItem gives for each index below CountItems().
+  // 0 when one of those cannot be read (the items before it are given).
+  BOOL GetItems(std::vector<std::pair<std::u16string, std::u16string>>& items) const;
   // Writes the value as an item at the end of the text, replacing an item of the same tag. 0 for an empty value.
   BOOL SetItem(std::u16string_view tag, std::u16string_view value);
   void DeleteItem(std::u16string_view tag);
@@ -77,6 +82,8 @@ class CXMLString {
   std::u16string text;
 
  private:
+  // The tag and unescaped value of the item whose tag begins at `rest` (each left empty when it has no end).
+  void ReadItemAt(std::size_t rest, std::u16string& tag, std::u16string& value) const;
   // The unescaped text between two positions of the text.
   std::u16string UnescapedSlice(std::size_t begin, std::size_t end) const;
 };

@@ -326,4 +326,52 @@ TEST_F(ParserTest, FieldQueriesWithoutADocument) {
   EXPECT_FALSE(field);
 }
 
+// Fields inside fields: a position counts among a field's siblings, and the first field in document order at
+// that position answers; the fields are indexed once, and a document loaded anew is indexed anew.
+TEST_F(ParserTest, NestedFieldsByPositionIdAndCaption) {
+  LoadedParser parser(std::u16string(
+      u"<ledvin><fields>"
+      u"<field id=\"a\" required=\"no\"><caption>A</caption>"
+      u"<field id=\"a0\" required=\"no\"><caption>Inner</caption></field>"
+      u"<field id=\"a1\" required=\"no\"><caption>Inner</caption></field></field>"
+      u"<field id=\"b\" required=\"no\"><caption>B</caption></field>"
+      u"</fields></ledvin>"));
+  ASSERT_EQ(parser.loaded(), 1);
+  const struct {
+    int position;
+    const char16_t* id;  // empty: no field there
+  } positions[] = {{0, u"a"}, {1, u"a1"}, {2, u""}};
+  for (const auto& c : positions) {
+    FieldParams p;
+    const int found = parser->GetFieldParamByNumber_3(u"field", p.required, p.caption, c.position, p.dependsField,
+                                                      p.id, p.clear, p.sovanta, p.type);
+    EXPECT_EQ(found, *c.id ? 1 : 0) << c.position;
+    if (found) EXPECT_EQ(p.id, c.id) << c.position;
+  }
+  std::u16string id;
+  EXPECT_EQ(parser->GetNodeIDByName(u"Inner", id, 0), 1);
+  EXPECT_EQ(id, u"a") << "the outermost field around the first such caption";
+  EXPECT_EQ(parser->TestCaptionForID(u"Inner", u"a1"), 1);
+  EXPECT_EQ(parser->TestCaptionForID(u"Inner", u"b"), 0);
+  int count = 0;
+  IXMLDOMNodePtr field;
+  std::u16string type, metadataType, caption;
+  int sovanta = 0, clear = 0;
+  EXPECT_EQ(parser->GetNodeAttrBasedOnFieldID(u"a1", type, metadataType, caption, sovanta, clear, field), 0)
+      << "found, but without type";
+  EXPECT_TRUE(field);
+
+  parser->SetXMLText(u"<ledvin><fields><field id=\"c\" required=\"no\"><caption>C</caption></field></fields></ledvin>");
+  parser->ReleaseParser();
+  ASSERT_EQ(parser->InitParser(), 1);
+  FieldParams p;
+  EXPECT_EQ(parser->GetFieldParamByNumber_3(u"field", p.required, p.caption, 0, p.dependsField, p.id, p.clear,
+                                            p.sovanta, p.type),
+            1);
+  EXPECT_EQ(p.id, u"c");
+  EXPECT_EQ(parser->GetFieldNumbers_3(count, u"caption"), 1);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(parser->GetNodeIDByName(u"Inner", id, 0), 0) << "the earlier document is not asked";
+}
+
 }  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// Where each "<name>" first stands in a tagged text (CXMLString), found in one pass over it, so that asking
+// for every tag of a long text stays linear. The answers are those of searching the text for "<" + name +
+// ">"; a name holding "<" or ">" is searched for. The text must stay as it is while the positions are asked.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+class TagPositions {
+ public:
+  explicit TagPositions(std::u16string_view text);
+
+  // The position of the first "<name>"; npos when there is none.
+  std::size_t First(std::u16string_view name) const;
+  // What CXMLString::GetValue reads for the tag: the unescaped text between the first "<tag>" and the first
+  // "</tag>"; false (and an empty value) when either is missing.
+  bool Value(std::u16string_view tag, std::u16string& value) const;
+
+ private:
+  std::u16string_view text_;
+  std::unordered_map<std::u16string_view, std::size_t> first_;
+};
