@@ -141,7 +141,8 @@ void CAccountView::ClearOneJobValues() {
     if (OnClearList(clear, sovanta, printTime)) clearList.SetItem(id, u"clear");
   }
   WriteClearFieldList(printer, clearList);
-  RemoveClearedValues(printer, valueStore_.GetText(), displayStore_.GetText());
+  // From the texts as stored (the merge wrote each of its changes there): one that is not stored stays so.
+  RemoveClearedValues(printer, ReadStoredValueTexts(printer));
   ReadStores();
 }
 

@@ -40,11 +40,10 @@ void CopyValues(std::u16string_view values, LPWSTR buffer, int size) {
 }  // namespace
 
 DLLEXPORT int WINAPI GetAcctgValuesFromRegistry(HANDLE printer, LPWSTR buffer, int size) {
-  std::u16string ticketValues;
-  std::u16string displayValues;
-  const int result = ReadStoredValues(printer, ticketValues, displayValues);
-  if (result == 0) CopyValues(ticketValues, buffer, size);
-  // The one-job fields go at the first read, whether or not the values could be read.
-  if (RemoveClearedValues(printer, ticketValues, displayValues) > 0) WriteValuesClearedFlag(printer, 1);
-  return result;
+  const StoredValueTexts values = ReadStoredValueTexts(printer);
+  if (values.ticket) CopyValues(*values.ticket, buffer, size);
+  // The one-job fields go at the first read, whether or not the values could be read; a text that could not
+  // be read is left as it is.
+  if (RemoveClearedValues(printer, values) > 0) WriteValuesClearedFlag(printer, 1);
+  return values.ticket ? 0 : 1;
 }

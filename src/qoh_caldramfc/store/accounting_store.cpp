@@ -29,17 +29,29 @@ LONG WriteStoreText(HANDLE printer, const WCHAR* name, std::u16string_view text)
 
 }  // namespace
 
+StoredValueTexts ReadStoredValueTexts(HANDLE printer) {
+  StoredValueTexts values;
+  WithStoreKey(printer, KeyAccess::kRead, [&](HKEY key) {
+    std::u16string text;
+    if (accounting_store::ReadTextValue(key, kTicketValues, text) == ERROR_SUCCESS) {
+      JoinStoredLines(text);
+      values.ticket = std::move(text);
+    }
+    text.clear();
+    if (accounting_store::ReadTextValue(key, kDisplayValues, text) == ERROR_SUCCESS) values.display = std::move(text);
+    return ERROR_SUCCESS;
+  });
+  return values;
+}
+
 int ReadStoredValues(HANDLE printer, std::u16string& ticketValues, std::u16string& displayValues) {
+  StoredValueTexts values = ReadStoredValueTexts(printer);
   ticketValues.clear();
   displayValues.clear();
-  const LONG result = WithStoreKey(printer, KeyAccess::kRead, [&](HKEY key) {
-    const LONG read = accounting_store::ReadTextValue(key, kTicketValues, ticketValues);
-    if (read != ERROR_SUCCESS) return read;
-    JoinStoredLines(ticketValues);
-    accounting_store::ReadTextValue(key, kDisplayValues, displayValues);
-    return read;
-  });
-  return result == ERROR_SUCCESS ? 0 : 1;
+  if (!values.ticket) return 1;
+  ticketValues = std::move(*values.ticket);
+  if (values.display) displayValues = std::move(*values.display);
+  return 0;
 }
 
 LONG WriteStoredValues(CXMLString ticketStore, const CXMLString& displayStore, HANDLE printer) {
@@ -64,15 +76,15 @@ LONG WriteClearFieldList(HANDLE printer, const CXMLString& clearList) {
   return WriteStoreText(printer, kClearList, clearList.GetText());
 }
 
-int RemoveClearedValues(HANDLE printer, const std::u16string& ticketValues, const std::u16string& displayValues) {
+int RemoveClearedValues(HANDLE printer, const StoredValueTexts& values) {
   std::u16string clearText;
   if (!ReadClearFieldList(printer, clearText)) return 0;
   CXMLString clearList;
   clearList.SetText(clearText);
   CXMLString ticketStore;
-  ticketStore.SetText(ticketValues);
+  ticketStore.SetText(values.ticket.value_or(std::u16string()));
   CXMLString displayStore;
-  displayStore.SetText(displayValues);
+  displayStore.SetText(values.display.value_or(std::u16string()));
   const std::int32_t count = clearList.CountItems();
   for (std::int32_t index = 0; index < count; ++index) {
     std::u16string tag;
@@ -81,7 +93,14 @@ int RemoveClearedValues(HANDLE printer, const std::u16string& ticketValues, cons
     ticketStore.DeleteItem(tag);
     displayStore.DeleteItem(tag);
   }
-  WriteStoredValues(std::move(ticketStore), displayStore, printer);
+  if (values.ticket && values.display) {
+    WriteStoredValues(std::move(ticketStore), displayStore, printer);
+  } else if (values.ticket) {
+    ticketStore.WrapLongItems();
+    WriteStoreText(printer, kTicketValues, ticketStore.GetText());
+  } else if (values.display) {
+    WriteStoreText(printer, kDisplayValues, displayStore.GetText());
+  }
   return count;
 }
 

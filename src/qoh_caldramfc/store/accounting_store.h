@@ -6,6 +6,7 @@
 // (store/store_key.h). Registry errors are returned, never shown.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/time.h"
@@ -25,6 +26,14 @@ inline constexpr LONG kCachePathNoMemory = 5;
 // cannot be read (both texts are then empty). Display values that cannot be read stay empty.
 int ReadStoredValues(HANDLE printer, std::u16string& ticketValues, std::u16string& displayValues);
 
+// The two stored-value texts each as far as it could be read: a text that is missing or cannot be read is
+// absent, so that nothing derived from it is ever written back in its place.
+struct StoredValueTexts {
+  std::optional<std::u16string> ticket;   // line breaks joined
+  std::optional<std::u16string> display;
+};
+StoredValueTexts ReadStoredValueTexts(HANDLE printer);
+
 // Writes the ticket values (their long items broken into lines) and then the display values under one open
 // key. 0 on success or for a printer without a store; else the registry's error of the first failed step
 // (nothing is written after it).
@@ -35,9 +44,10 @@ int ReadClearFieldList(HANDLE printer, std::u16string& clearList);
 // 0 on success or for a printer without a store; else the registry's error.
 LONG WriteClearFieldList(HANDLE printer, const CXMLString& clearList);
 
-// Removes the fields of the clear list from both texts and writes them back. The number of items in the
-// clear list; 0 (and nothing written) when there is none.
-int RemoveClearedValues(HANDLE printer, const std::u16string& ticketValues, const std::u16string& displayValues);
+// Removes the fields of the clear list from the texts that were read and writes those back; an absent text
+// is neither changed nor written. The number of items in the clear list; 0 (and nothing written) when there
+// is none.
+int RemoveClearedValues(HANDLE printer, const StoredValueTexts& values);
 
 // 0 with the flag read, 1 otherwise (the flag is then untouched).
 int ReadValuesClearedFlag(std::int32_t& flag, HANDLE printer);

@@ -121,6 +121,8 @@ TEST_F(JobAccountingValues, OneJobFieldsLeaveBothTextsAtTheFirstCall) {
   EXPECT_EQ(std::u16string(secondBuffer.c_str()), Items({{u"Project", u"P-1"}})) << "the second caller finds them gone";
 }
 
+// Without ticket values the one-job fields still leave the display values, and every other display value
+// stays; no ticket values are made up.
 TEST_F(JobAccountingValues, OneJobFieldsGoAlsoWhenNothingCouldBeRead) {
   SetStoredText(u"F3219", Items({{u"Project", u"shown P-1"}, {u"Phase", u"shown design"}}));
   CXMLString clear;
@@ -129,12 +131,24 @@ TEST_F(JobAccountingValues, OneJobFieldsGoAlsoWhenNothingCouldBeRead) {
   const auto [result, buffer] = Call(64, 64);
   EXPECT_NE(result, 0);
   EXPECT_EQ(buffer, std::u16string(64, kUntouchedUnit));
-  const auto display = Stored(u"F3219");
-  ASSERT_TRUE(display);
-  EXPECT_EQ(store_test::TextOfBytes(display->bytes).find(u"Phase"), std::u16string::npos);
+  EXPECT_EQ(StoredText(u"F3219"), Items({{u"Project", u"shown P-1"}}));
+  EXPECT_FALSE(Stored(u"F3218")) << "ticket values that were never read are not written";
   const auto flag = Stored(u"8F1B");
   ASSERT_TRUE(flag);
   EXPECT_EQ(flag->bytes, (std::vector<BYTE>{1, 0, 0, 0}));
+}
+
+// Ticket values without display values: the display values are not made up either.
+TEST_F(JobAccountingValues, OneJobFieldsLeaveTheTicketValuesAloneWithoutDisplayValues) {
+  SetStoredText(u"F3218", Items({{u"Project", u"P-1"}, {u"Phase", u"design"}}));
+  CXMLString clear;
+  clear.SetItem(u"Phase", u"clear");
+  ASSERT_EQ(WriteClearFieldList(printer_, clear), 0);
+  const auto [result, buffer] = Call(1024, 1024);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(std::u16string(buffer.c_str()), Items({{u"Project", u"P-1"}, {u"Phase", u"design"}}));
+  EXPECT_EQ(StoredText(u"F3218"), Items({{u"Project", u"P-1"}}));
+  EXPECT_FALSE(Stored(u"F3219"));
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ const std::vector<Reader>& Readers() {
          std::int32_t value = 0;
          return ReadValueF3216(p, value) != FALSE;
        }},
-      {"RemoveClearedValues", [](HANDLE p) { return RemoveClearedValues(p, u"", u"") != 0; }},
+      {"RemoveClearedValues", [](HANDLE p) { return RemoveClearedValues(p, StoredValueTexts{u"", u""}) != 0; }},
   };
   return readers;
 }
@@ -263,7 +263,7 @@ TEST_F(AccountingStore, RemovingClearedValuesRewritesBothTextsAndCountsTheList) 
   clear.SetItem(u"Missing", u"clear");
   ASSERT_EQ(WriteClearFieldList(printer_, clear), 0);
   ASSERT_EQ(WriteStoredValues(ticket, display, printer_), 0);
-  EXPECT_EQ(RemoveClearedValues(printer_, ticket.GetText(), display.GetText()), 2);
+  EXPECT_EQ(RemoveClearedValues(printer_, {ticket.GetText(), display.GetText()}), 2);
 
   ticket.DeleteItem(u"Phase");
   display.DeleteItem(u"Phase");
@@ -273,9 +273,53 @@ TEST_F(AccountingStore, RemovingClearedValuesRewritesBothTextsAndCountsTheList) 
   EXPECT_EQ(readDisplay, display.GetText());
 
   ASSERT_EQ(WriteClearFieldList(printer_, CXMLString()), 0);
-  EXPECT_EQ(RemoveClearedValues(printer_, u"", u""), 0) << "an empty list removes nothing";
+  EXPECT_EQ(RemoveClearedValues(printer_, {u"", u""}), 0) << "an empty list removes nothing";
   ASSERT_EQ(ReadStoredValues(printer_, readTicket, readDisplay), 0);
   EXPECT_EQ(readTicket, ticket.GetText()) << "and writes nothing";
+}
+
+// A text that was not read is neither cleared nor written: what the store holds of it stays as it is.
+TEST_F(AccountingStore, RemovingClearedValuesWritesOnlyTheTextsThatWereRead) {
+  CXMLString clear;
+  clear.SetItem(u"Phase", u"clear");
+  ASSERT_EQ(WriteClearFieldList(printer_, clear), 0);
+  CXMLString both;
+  both.SetItem(u"Project", u"P-1");
+  both.SetItem(u"Phase", u"design");
+  CXMLString kept;
+  kept.SetItem(u"Project", u"P-1");
+  const struct {
+    const char* name;
+    bool ticketRead;
+    bool displayRead;
+  } cases[] = {
+      {"both read", true, true},
+      {"only the ticket values read", true, false},
+      {"only the display values read", false, true},
+      {"neither read", false, false},
+  };
+  for (const auto& c : cases) {
+    SetStoredText(u"F3218", u"stored ticket");
+    SetStoredText(u"F3219", u"stored display");
+    StoredValueTexts values;
+    if (c.ticketRead) values.ticket = both.GetText();
+    if (c.displayRead) values.display = both.GetText();
+    EXPECT_EQ(RemoveClearedValues(printer_, values), 1) << c.name;
+    EXPECT_EQ(StoredText(u"F3218"), c.ticketRead ? kept.GetText() : u"stored ticket") << c.name;
+    EXPECT_EQ(StoredText(u"F3219"), c.displayRead ? kept.GetText() : u"stored display") << c.name;
+  }
+}
+
+TEST_F(AccountingStore, StoredValueTextsAreAbsentWhereNothingIsStored) {
+  EXPECT_FALSE(ReadStoredValueTexts(printer_).ticket);
+  SetStoredText(u"F3219", u"shown");
+  StoredValueTexts values = ReadStoredValueTexts(printer_);
+  EXPECT_FALSE(values.ticket);
+  EXPECT_EQ(values.display, u"shown");
+  SetStoredText(u"F3218", u"ticket");
+  values = ReadStoredValueTexts(printer_);
+  EXPECT_EQ(values.ticket, u"ticket");
+  EXPECT_EQ(values.display, u"shown");
 }
 
 TEST(CacheTimestamp, TimeThenDateEachTwoDigits) {

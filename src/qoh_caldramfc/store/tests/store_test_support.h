@@ -103,6 +103,12 @@ class StorePrinterTest : public winplat::testing::MachineRootTest {
     return value;
   }
 
+  // The text of a stored value; "(absent)" when there is none.
+  static std::u16string StoredText(const char16_t* name) {
+    const std::optional<StoredValue> value = Stored(name);
+    return value ? TextOfBytes(value->bytes) : u"(absent)";
+  }
+
   static void SetStored(const char16_t* name, DWORD type, const std::vector<BYTE>& bytes) {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kStorePath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
