@@ -11,6 +11,7 @@
 #include "jivfykxml_exports.h"
 #include "provider/url_provider.h"
 #include "settings/field_text.h"
+#include "settings/xml_string.h"
 #include "store/accounting_store.h"
 #include "store/definition_cache.h"
 #include "store/store_integers.h"
@@ -68,15 +69,20 @@ void FillSeparateFile(CSendHTTPRequest& request, CaldraAcctgInfo& info) {
   if (request.GetSettingXPathTail(text)) CopyIntoField(info.settingPathTail, text);
 }
 
-// The stored identities of the user for the job.
+// The stored identities of the user for the job, as the user entered them (item values are stored escaped).
 void FillIdentities(const std::u16string& ticketValues, CaldraAcctgInfo& info) {
+  const auto copyUnescaped = [](auto& field, std::u16string& text) {
+    CXMLString::UnescapeEntities(text);
+    CXMLString::UnescapeBackslashes(text);
+    CopyIntoField(field, text);
+  };
   std::u16string text;
   GetStoredAid(text, ticketValues);
-  CopyIntoField(info.accountId, text);
+  copyUnescaped(info.accountId, text);
   GetStoredUid(text, ticketValues);
-  CopyIntoField(info.userId, text);
+  copyUnescaped(info.userId, text);
   GetStoredUsr(text, ticketValues);
-  CopyIntoField(info.userName, text);
+  copyUnescaped(info.userName, text);
 }
 
 }  // namespace

@@ -219,6 +219,23 @@ TEST_F(DialogExports, PrintTimeAnswers) {
   }
 }
 
+// The identities go to the job as the user entered them, not as the store escapes them.
+TEST_F(DialogExports, PrintTimeIdentitiesComeUnescaped) {
+  const std::vector<std::pair<std::u16string, std::u16string>> identities = {
+      {u"_AID", u"R&D <7>"}, {u"_UID", u"u\\1 50%"}, {u"_USR", u"O'Neil & \"co\""}};
+  SetStoredInt(u"8F1B", 0);
+  StoreValues(identities, identities);
+  ASSERT_NE(StoredText(u"F3218")->find(u"R&amp;D &lt;7&gt;"), std::u16string::npos) << "stored escaped";
+  WriteCache(Definition(kOptionalFields));
+  Serve("gone", 404);
+  CaldraAcctgInfo info = FreshRecord(0);
+  EXPECT_EQ(GetCaldraAcctgInfo(kWideHost, &info, frame_test::kEnglish, nullptr, printer_), 0);
+  EXPECT_EQ(info.mode, 1);
+  EXPECT_EQ(FieldText(info.accountId), u"R&D <7>");
+  EXPECT_EQ(FieldText(info.userId), u"u\\1 50%");
+  EXPECT_EQ(FieldText(info.userName), u"O'Neil & \"co\"");
+}
+
 TEST_F(DialogExports, AFailingProviderAtPrintTimeGoesOn) {
   provider_test::ScriptProvider(script::kUrlResult, 1);
   driver().expect_message_box(IDOK);
