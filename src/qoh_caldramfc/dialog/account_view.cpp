@@ -6,6 +6,7 @@
 #include "dialog/account_view_ids.h"
 #include "dialog/field_kinds.h"
 #include "dialog/file_probe.h"
+#include "error_dialog/error_definitions.h"
 #include "frame/caldra_dll_app.h"
 #include "frame/error_dialogs.h"
 #include "frame/folder_paths.h"
@@ -98,6 +99,14 @@ void CAccountView::LoadDialogTexts() {
 // The error dialog over this one, in the printer's language, with the icons of this module.
 void CAccountView::ShowAccountingError(int errorCode, const std::u16string& insert) {
   ShowErrorDialogOver(m_hWnd, printer, language, errorCode, insert);
+}
+
+void CAccountView::ShowStoreFailure(LONG failure) {
+  int code = static_cast<int>(static_cast<unsigned>(failure) << 16);
+  ErrorDefinition row;
+  // A registry error the error table does not know still tells the user that the values were not saved.
+  if (!FindErrorDefinition(code, &row, 0)) code = ERROR_ACCESS_DENIED << 16;
+  ShowAccountingError(code, driverName_);
 }
 
 void CAccountView::ShowFolderOfCachePath() {
@@ -225,7 +234,14 @@ void CAccountView::OnBnClickedOk() {
     return;
   }
   ResetCurrentField();
-  if (valuesChanged_ != 0) WriteStoredValues(valueStore_, displayStore_, printer);
+  if (valuesChanged_ != 0) {
+    const LONG failure = WriteStoredValues(valueStore_, displayStore_, printer);
+    // Values the store refused are not lost by ending the dialog: the user is told and can try again.
+    if (failure != ERROR_SUCCESS) {
+      ShowStoreFailure(failure);
+      return;
+    }
+  }
   // A definition loaded from the cache file leaves the parser's text empty: it is on disk already.
   if (!parser_.xmlText.empty()) SaveDefinitionOnOk();
   WriteMissingFlag();

@@ -94,6 +94,8 @@ class CAccountView : public CDialog {
   void LoadDialogTexts();
   std::u16string Text(UINT textId) const;
   void ShowAccountingError(int errorCode, const std::u16string& insert = {});
+  // The error dialog for a registry error of storing the entered values.
+  void ShowStoreFailure(LONG failure);
   void ShowFolderOfCachePath();
   void ReadStores();
   // At print time: writes the clear list of the given definition and removes its fields' stored values.

@@ -3,6 +3,8 @@
 
 #include "account_view_test_support.h"
 #include "base/winplat.h"
+#include "refused_registry_writes.h"
+#include "store/accounting_store.h"
 
 namespace {
 
@@ -301,6 +303,26 @@ TEST_F(AccountView, OkWritesTheStoresOnlyAfterAChange) {
     }
     EXPECT_EQ(StoredFlag(), c.flag);
   }
+}
+
+// Values that the store refuses are not lost: OK tells the user and the dialog stays open for another try.
+TEST_F(AccountView, OkWithRefusedValuesShowsTheErrorAndStaysOpen) {
+  store_test::RefuseRegistryWrites("F3219");
+  const LONG refusal = WriteStoredValues(CXMLString(), CXMLString(), printer_);
+  ASSERT_NE(refusal, ERROR_SUCCESS) << "the refusal holds";
+  bool openAfterOk = false;
+  EXPECT_EQ(RunGiven(Definition(kFields),
+                     [&](DialogSession& session) {
+                       SetWindowTextW(session.item(IDC_ACCOUNT_TEXT_EDITOR), u"42");
+                       session.click(IDC_ACCOUNT_APPLY);
+                       session.click(IDC_ACCOUNT_OK);
+                       openAfterOk = !session.ended();
+                       session.cancel();
+                     }),
+            IDCANCEL);
+  EXPECT_TRUE(openAfterOk) << "OK did not end the dialog";
+  EXPECT_EQ(ErrorCodes(), (std::vector<int>{ERROR_ACCESS_DENIED << 16}))
+      << "registry error " << refusal << " is not in the error table: the write is reported as refused";
 }
 
 }  // namespace

@@ -9,9 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include <sqlite3.h>
-
 #include "parser_test_support.h"
+#include "refused_registry_writes.h"
 #include "settings/xml_string.h"
 #include "store/accounting_store.h"
 
@@ -179,24 +178,10 @@ TEST_F(StoredValueMerge, TheSovantaModeWithTheUsersName) {
   for (const MergeCase& c : cases) Check(c);
 }
 
-// The registry has no fault of its own to inject, so the test refuses every write of one value name in the
-// machine root's registry database itself.
-void RefuseRegistryWrites(const std::string& valueName) {
-  const std::string database = (winplat::state_folder("registry") / "registry.db").string();
-  sqlite3* connection = nullptr;
-  ASSERT_EQ(sqlite3_open(database.c_str(), &connection), SQLITE_OK);
-  const std::string refusal = "WHEN NEW.name = '" + valueName + "' BEGIN SELECT RAISE(ABORT, 'refused'); END;";
-  const std::string triggers = "CREATE TRIGGER refuse_insert BEFORE INSERT ON key_values " + refusal +
-                               "CREATE TRIGGER refuse_update BEFORE UPDATE ON key_values " + refusal;
-  EXPECT_EQ(sqlite3_exec(connection, triggers.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-      << sqlite3_errmsg(connection);
-  sqlite3_close(connection);
-}
-
 TEST_F(StoredValueMerge, AFailingRegistryWriteDoesNotStopTheMerge) {
   SetStoredText(u"F3218", TextOf({{u"gone", u"x"}, {u"acct", u"4711"}}).GetText());
   SetStoredText(u"F3219", TextOf({{u"gone", u"x"}, {u"acct", u"4711"}}).GetText());
-  RefuseRegistryWrites("F3219");
+  store_test::RefuseRegistryWrites("F3219");
   CXMLString ticket = TextOf({{u"gone", u"x"}, {u"acct", u"4711"}});
   CXMLString display = TextOf({{u"gone", u"x"}, {u"acct", u"4711"}});
   EXPECT_NE(WriteStoredValues(ticket, display, printer_), 0) << "the refusal holds";
