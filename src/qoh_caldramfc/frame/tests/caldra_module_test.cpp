@@ -32,11 +32,9 @@ class CaldraModuleTest : public winplat::testing::MachineRootTest {
 };
 
 TEST_F(CaldraModuleTest, ExportsItsNineFunctionsAndNoOther) {
-  std::set<std::string> names;
-  // Template instances that the standard library marks visible are no exports that a caller binds by name.
-  for (const std::string& name : winplat::testing::exported_symbols(winplat::testing::output_dir() / "jivfykxml.dll")) {
-    if (!name.starts_with("_Z")) names.insert(name);
-  }
+  // The whole table, C++ names included: no class or library table of the module is a caller's to bind.
+  const std::set<std::string> names =
+      winplat::testing::exported_symbols(winplat::testing::output_dir() / "jivfykxml.dll");
   EXPECT_EQ(names, (std::set<std::string>{"GetCaldraAvailInfo", "ShowCaldraDialog", "GetAcctgValuesFromRegistry",
                                           "DeleteOldXMLFile", "GetCaldraAcctgInfo", "GetQueueCaps",
                                           "GetQueueStatusUpdate", "GetTokenFromXML", "GetResponseFromXML", "DllMain",
