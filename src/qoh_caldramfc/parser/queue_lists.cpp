@@ -16,8 +16,8 @@ namespace {
 
 constexpr FailureLines kElementLines = {"CXMLParser::ReadElement: Exception with error: %s",
                                         "CXMLParser::ReadElement: Exception with error: %d"};
-constexpr FailureLines kListEntriesLines = {"CXMLParser::ListEntriesByPosition: Exception with error: %s",
-                                            "CXMLParser::ListEntriesByPosition: Exception with error: %d"};
+constexpr FailureLines kListEntriesLines = {"CXMLParser::VisitEntriesByPosition: Exception with error: %s",
+                                            "CXMLParser::VisitEntriesByPosition: Exception with error: %d"};
 
 constexpr char16_t kSpuriousMark = u'\u00C2';  // left in names by a double encoding
 
@@ -43,31 +43,29 @@ bool ReadFilledAttribute(IXMLDOMNode* element, std::u16string_view name, std::u1
   return dom_reading::ReadAttributeValue(element, name, value) && !value.empty();
 }
 
-// The entry at a position, or null past the entries.
-IXMLDOMNode* EntryAt(const std::vector<IXMLDOMNodePtr>& entries, int position) {
-  const auto at = static_cast<std::size_t>(position);
-  return at < entries.size() ? entries[at].GetInterfacePtr() : nullptr;
-}
-
 }  // namespace
 
 int CXMLParser::ReadElement(IXMLDOMNode* element, const std::function<bool(IXMLDOMNode*)>& read) {
   return GuardedQuery(kElementLines, 0, [&] { return element && read(element) ? 1 : 0; });
 }
 
-int CXMLParser::ListEntriesByPosition(const std::u16string& list, const std::u16string& entry,
-                                      std::vector<IXMLDOMNodePtr>& entries) {
-  entries.clear();
+int CXMLParser::VisitEntriesByPosition(const std::u16string& list, const std::u16string& entry, int limit,
+                                       const std::function<void(IXMLDOMNode*)>& visit) {
   return GuardedQuery(kListEntriesLines, 0, [&] {
     const IXMLDOMElementPtr root = Root();
     if (!root) return 0;
-    const _bstr_t children((u"./" + entry).c_str());
+    // A later list serves only the positions past those of the lists before it.
+    int covered = 0;
     dom_reading::AnyOf(root->selectNodes(dom_reading::Anywhere(list)), [&](IXMLDOMNode* listElement) {
-      const IXMLDOMNodeListPtr found = listElement->selectNodes(children);
-      for (long position = static_cast<long>(entries.size()); position < found->Getlength(); ++position) {
-        entries.emplace_back(found->Getitem(position));
-      }
-      return false;
+      int position = 0;
+      dom_reading::AnyChildElement(listElement, entry, [&](IXMLDOMNode* child) {
+        if (position >= limit) return true;
+        if (position >= covered) visit(child);
+        ++position;
+        return false;
+      });
+      covered = std::max(covered, position);
+      return covered >= limit;
     });
     return 1;
   });
@@ -85,15 +83,13 @@ int CXMLParser::ReadMediaList(QueueCapsInfo& caps) {
     caps.mediaCount = 0;
     return 1;
   }
-  // One selection serves every position (a query per position would scan the document each time).
-  std::vector<IXMLDOMNodePtr> byPosition;
-  ListEntriesByPosition(u"MediaList", u"Media", byPosition);
-  // Only complete elements take room, so that a document of many empty ones costs no more than it holds.
+  // One walk serves every position (a query per position would scan the document each time). Only complete
+  // elements take room, so that a document of many empty ones costs no more than it holds.
   std::vector<QueueMediaEntry> kept;
-  for (int i = 0; i < count; ++i) {
+  VisitEntriesByPosition(u"MediaList", u"Media", count, [&](IXMLDOMNode* element) {
     // Each kept element fills the next entry; a skipped one leaves no gap.
     QueueMediaEntry entry{};
-    const int complete = ReadElement(EntryAt(byPosition, i), [&entry](IXMLDOMNode* media) {
+    const int complete = ReadElement(element, [&entry](IXMLDOMNode* media) {
       std::u16string text;
       if (!ReadFilledAttribute(media, u"ID", text)) return false;
       CopyIntoField(entry.mediaId, text);
@@ -107,7 +103,7 @@ int CXMLParser::ReadMediaList(QueueCapsInfo& caps) {
       return true;
     });
     if (complete) kept.push_back(entry);
-  }
+  });
   auto* entries = LocalArrayOf(kept);
   if (!entries) {
     caps.mediaPresent = 0;
@@ -133,12 +129,10 @@ int CXMLParser::ReadStandardSizes(QueueCapsInfo& caps) {
     caps.sizesCount = 0;
     return 1;
   }
-  std::vector<IXMLDOMNodePtr> byPosition;
-  ListEntriesByPosition(u"StandardSizeList", u"StandardSize", byPosition);
   std::vector<QueueSizeEntry> kept;
-  for (int i = 0; i < count; ++i) {
+  VisitEntriesByPosition(u"StandardSizeList", u"StandardSize", count, [&](IXMLDOMNode* element) {
     QueueSizeEntry entry{};
-    const int complete = ReadElement(EntryAt(byPosition, i), [&entry](IXMLDOMNode* size) {
+    const int complete = ReadElement(element, [&entry](IXMLDOMNode* size) {
       std::u16string text;
       if (!ReadFilledAttribute(size, u"Width", text)) return false;
       entry.width = TextToInt(text, 10);
@@ -150,7 +144,7 @@ int CXMLParser::ReadStandardSizes(QueueCapsInfo& caps) {
       return true;
     });
     if (complete) kept.push_back(entry);
-  }
+  });
   auto* entries = LocalArrayOf(kept);
   if (!entries) {
     caps.sizesPresent = 0;

@@ -208,10 +208,11 @@ class CXMLParser {
   int VisitMatchTexts(const std::u16string& pattern, const std::function<void(const std::u16string&)>& visit);
   // Calls `read` with the element; 1 when it answered true.
   int ReadElement(IXMLDOMNode* element, const std::function<bool(IXMLDOMNode*)>& read);
-  // The `entry` children of the `list` elements by position, as "list/entry[position]" picks them: at each
-  // position the entry of the first list that has one there. 1 when the selection was made.
-  int ListEntriesByPosition(const std::u16string& list, const std::u16string& entry,
-                            std::vector<IXMLDOMNodePtr>& entries);
+  // Calls `visit` with each position below `limit` and the `entry` child there, as "list/entry[position]"
+  // picks them: at each position the entry of the first list that has one there. The entries are walked, not
+  // gathered, so a document of many costs no memory for them. 1 when the selection was made.
+  int VisitEntriesByPosition(const std::u16string& list, const std::u16string& entry, int limit,
+                             const std::function<void(IXMLDOMNode*)>& visit);
   // The setting's enumerated codes from its allowed values (ReadEnumSetting's loop).
   void StoreAllowedCodes(std::u16string_view settingId, EnumSettingGroup group);
   // The readers of ParseQueueCaps, each answering 1.
