@@ -17,7 +17,8 @@ bool is_digit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool is_name_start(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c >= 0x80;
 }
-bool is_name_char(char16_t c) { return is_name_start(c) || is_digit(c) || c == u'-' || c == u'.' || c == u':'; }
+// A name is a local name or a prefix, ':' and a local name; ':' is no character of either.
+bool is_name_char(char16_t c) { return is_name_start(c) || is_digit(c) || c == u'-' || c == u'.'; }
 
 // Refusal of the pattern, carried out of the parser.
 struct Refused : std::runtime_error {
@@ -149,7 +150,14 @@ class Translator {
       token_ = Token::number;
     } else if (is_name_start(c)) {
       const std::size_t start = pos_;
-      while (pos_ < pattern_.size() && is_name_char(pattern_[pos_])) ++pos_;
+      skip_name_chars();
+      if (at(u':')) {
+        ++pos_;
+        if (at(u':')) refuse(u"axes are not supported");
+        if (pos_ == pattern_.size() || !is_name_start(pattern_[pos_])) refuse(u"expected a local name after \":\"");
+        skip_name_chars();
+        if (at(u':')) refuse(u"a name holds at most one \":\"");
+      }
       text_ = pattern_.substr(start, pos_ - start);
       token_ = Token::name;
     } else {
@@ -160,6 +168,11 @@ class Translator {
       token_ = kTokens[single];
       ++pos_;
     }
+  }
+
+  bool at(char16_t c) const { return pos_ < pattern_.size() && pattern_[pos_] == c; }
+  void skip_name_chars() {
+    while (pos_ < pattern_.size() && is_name_char(pattern_[pos_])) ++pos_;
   }
 
   std::u16string_view pattern_;

@@ -6,7 +6,8 @@
 //   predicate  := "[" number "]" | "[" condition ("and" condition)* "]"
 //   condition  := ("@" name | "." | name ("/" name)*) "=" literal
 //
-// Names are matched as written, prefixes included. A number counts from 0 among the step's matches of each
+// A name is a local name, or a prefix, ":" and a local name (no axes: "::" is refused). Names are matched as
+// written, prefixes included. A number counts from 0 among the step's matches of each
 // parent (XPath counts from 1). Literals take either quote. Blanks may stand around any token.
 
 #include <memory>

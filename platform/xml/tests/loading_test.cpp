@@ -47,6 +47,27 @@ TEST_F(Loading, TextFromMemory) {
       {"an entity in an attribute", u"<r value=\"&e;\"/>", nullptr},
       {"a bare ampersand", u"<r>a & b</r>", nullptr},
       {"a reference to a character XML forbids", u"<r>&#1;</r>", nullptr},
+      {"a reference to a control character in an attribute", u"<r value=\"&#x1F;\"/>", nullptr},
+      {"a reference to U+FFFE", u"<r>&#xFFFE;</r>", nullptr},
+      {"a raw control character in text", u"<r>a\u0001b</r>", nullptr},
+      {"a raw control character in an attribute", u"<r value=\"\u001E\"/>", nullptr},
+      {"a raw control character in a comment", u"<r><!-- \u001F --></r>", nullptr},
+      {"a raw control character in a processing instruction", u"<r><?pi \u0008?></r>", nullptr},
+      {"a raw control character in CDATA", u"<r><![CDATA[\u000B]]></r>", nullptr},
+      {"a raw control character in the doctype", u"<!DOCTYPE r [\u000C]><r/>", nullptr},
+      {"a raw U+FFFF", u"<r>\uFFFF</r>", nullptr},
+      {"tab, line feed and carriage return as they are", u"<r>a\tb\r\nc\rd</r>", "r()[\"a\tb\nc\nd\"]"},
+      {"a comment with single dashes", u"<r><!--a - b-c--></r>", "r()[<!--a - b-c-->]"},
+      {"\"--\" inside a comment", u"<r><!-- a -- b --></r>", nullptr},
+      {"a comment ending in \"-\"", u"<r><!-- a ---></r>", nullptr},
+      {"a comment of one \"-\"", u"<r><!-----></r>", nullptr},
+      {"a declaration with every value", u"<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?><r/>", "r()[]"},
+      {"a declaration's version with a quote", u"<?xml version='1\"0'?><r/>", nullptr},
+      {"a declaration without a version", u"<?xml encoding=\"UTF-8\"?><r/>", nullptr},
+      {"a declaration's encoding of no name", u"<?xml version=\"1.0\" encoding=\"&amp;\"?><r/>", nullptr},
+      {"a declaration's standalone other than yes or no", u"<?xml version=\"1.0\" standalone=\"maybe\"?><r/>", nullptr},
+      {"a declaration's values out of order", u"<?xml version=\"1.0\" standalone=\"yes\" encoding=\"UTF-8\"?><r/>",
+       nullptr},
       {"'<' in an attribute", u"<r value=\"a<b\"/>", nullptr},
       {"a declaration after the root", u"<r/><?xml version=\"1.0\"?>", nullptr},
       {"a character outside the basic plane", u"<r value=\"\U0001F600\">\U0001F600</r>",
@@ -69,6 +90,21 @@ TEST_F(Loading, TextFromMemory) {
       EXPECT_FALSE(document_->GetdocumentElement()) << c.name;
     }
   }
+}
+
+// One element with a great many attributes loads in time linear in its size (pairwise comparison would take
+// minutes here), and a name repeated at its far end is still found.
+TEST_F(Loading, AnElementWithManyAttributes) {
+  constexpr int kManyAttributes = 100000;
+  std::u16string attributes;
+  for (int i = 0; i < kManyAttributes; ++i) attributes += u" a" + winplat::from_utf8(std::to_string(i)) + u"=\"v\"";
+  const IXMLDOMElementPtr root = load(u"<r" + attributes + u"/>");
+  ASSERT_TRUE(root);
+  const IXMLDOMNodePtr last = root->Getattributes()->getNamedItem(u"a99999");
+  ASSERT_TRUE(last);
+  EXPECT_EQ(dom_test::narrow(_bstr_t(last->GetnodeValue())), "v");
+  EXPECT_FALSE(load(u"<r" + attributes + u" a0=\"again\"/>"));
+  EXPECT_FALSE(load(u"<r" + attributes + u" a99999=\"again\"/>"));
 }
 
 // Long texts are checked for broken surrogates a run at a time: a pair, or a broken one, at every place

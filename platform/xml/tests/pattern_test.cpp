@@ -208,6 +208,13 @@ TEST_F(Patterns, PatternsOutsideTheSubsetFailWithADescription) {
       u"//Setting[@ID=\"unterminated]",
       u"//Setting//",
       u"@",
+      u"//Setting/ancestor::QueueCapabilities",
+      u"child::Setting",
+      u"//Setting/@ID::x",
+      u"//x:",
+      u"//x:item:more",
+      u"//x:1item",
+      u"//Setting[x: = \"a\"]",
   };
   for (const char16_t* pattern : outside) {
     IXMLDOMNodeList* list = reinterpret_cast<IXMLDOMNodeList*>(1);

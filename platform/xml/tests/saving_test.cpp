@@ -54,6 +54,59 @@ TEST_F(Saving, WritesUtf8ThatLoadsBackAsTheSameDocument) {
             u"version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"");
 }
 
+// Every node of a document, in order, as dump() shows them.
+std::string dump_document(const IXMLDOMDocumentPtr& document) {
+  return dom_test::described(document->GetchildNodes(), dump);
+}
+
+// Documents at the edges of what XML allows either load, save and load again as the same document, saved the
+// same again, or are refused at their first load.
+TEST_F(Saving, WhatLoadsSavesAndLoadsAgainUnchanged) {
+  struct TrickyDocument {
+    const char* name;
+    std::u16string text;
+    const char* saved;  // what the first save writes; null when the document must not load
+  } documents[] = {
+      {"carriage returns in text", u"<r>a&#13;b&#xD;&#10;c</r>", "<r>a&#13;b&#13;\nc</r>"},
+      {"carriage return, line feed and tab in attributes",
+       u"<r value=\"a&#13;b&#10;c&#9;d\" note=\"raw\r\nline\tend\"/>",
+       "<r value=\"a&#13;b&#10;c&#09;d\" note=\"raw line end\"/>"},
+      {"raw line ends in text", u"<r>a\r\nb\rc</r>", "<r>a\nb\nc</r>"},
+      {"line ends in a processing instruction", u"<r><?pi a\r\nb\rc?></r>", "<r><?pi a\nb\nc?></r>"},
+      {"line ends in a comment and CDATA", u"<r><!-- a\r\nb --><![CDATA[c\rd]]></r>",
+       "<r><!-- a\nb --><![CDATA[c\nd]]></r>"},
+      {"entities", u"<r value=\"&lt;&amp;&gt;&quot;&apos;\">&lt;&amp;&gt;&quot;&apos;&amp;lt;]]&gt;</r>",
+       "<r value=\"&lt;&amp;>&quot;'\">&lt;&amp;&gt;\"'&amp;lt;]]&gt;</r>"},
+      {"comments with single dashes", u"<!--a-b--><r><!-- - --></r>", "<!--a-b--><r><!-- - --></r>"},
+      {"a declaration", u"<?xml version=\"1.0\" standalone=\"no\"?><r/>",
+       "<?xml version=\"1.0\" standalone=\"no\"?><r/>"},
+      {"a raw control character", u"<r>a\u0001</r>", nullptr},
+      {"a raw control character in an attribute", u"<r value=\"\u001E\"/>", nullptr},
+      {"a control character's reference", u"<r value=\"&#30;\"/>", nullptr},
+      {"\"--\" in a comment", u"<r><!--a--b--></r>", nullptr},
+      {"a comment ending in \"-\"", u"<r><!--a---></r>", nullptr},
+      {"a quote in the declaration", u"<?xml version='1\"0'?><r/>", nullptr},
+  };
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Cache", nullptr));
+  for (const TrickyDocument& d : documents) {
+    if (!d.saved) {
+      EXPECT_FALSE(load(d.text)) << d.name;
+      continue;
+    }
+    ASSERT_TRUE(load(d.text)) << d.name;
+    ASSERT_EQ(document_->save(_variant_t(u"C:\\Cache\\first.xml")), S_OK) << d.name;
+    const std::string first = saved_bytes("c/Cache/first.xml");
+    EXPECT_EQ(first, d.saved) << d.name;
+
+    IXMLDOMDocumentPtr reloaded;
+    ASSERT_EQ(reloaded.CreateInstance(u"Msxml2.DOMDocument"), S_OK);
+    ASSERT_EQ(reloaded->load(_variant_t(u"C:\\Cache\\first.xml")), VARIANT_TRUE) << d.name << ": " << first;
+    EXPECT_EQ(dump_document(reloaded), dump_document(document_)) << d.name;
+    ASSERT_EQ(reloaded->save(_variant_t(u"C:\\Cache\\again.xml")), S_OK) << d.name;
+    EXPECT_EQ(saved_bytes("c/Cache/again.xml"), first) << d.name;
+  }
+}
+
 TEST_F(Saving, ADocumentWithoutDeclarationStaysWithoutOne) {
   ASSERT_TRUE(load(u"<r>\u00E9</r>"));
   EXPECT_EQ(document_->save(_variant_t(u"C:\\plain.xml")), S_OK);
