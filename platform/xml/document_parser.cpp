@@ -109,7 +109,7 @@ bool repeats_attribute(pugi::xml_node element) {
   constexpr std::size_t kComparedPairwise = 8;
   std::size_t count = 0;
   for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-    if (++count > kComparedPairwise) break;
+    ++count;
   }
   if (count <= kComparedPairwise) {
     for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
@@ -120,6 +120,7 @@ bool repeats_attribute(pugi::xml_node element) {
     return false;
   }
   std::unordered_set<std::string_view> seen;
+  seen.reserve(count);
   for (pugi::xml_attribute attribute : element.attributes()) {
     if (!seen.insert(attribute.name()).second) return true;
   }

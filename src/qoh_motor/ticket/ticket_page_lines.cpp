@@ -188,7 +188,9 @@ void AddMedia(TicketBuilder& ticket, const TicketContext& context) {
   if (const std::optional<std::u16string_view> size = PaperSizeWord(paper)) {
     ticket.Add(IsBackchannelModel(context.model) ? u"MediaSize width" : u"MediaSize", *size);
   }
-  const std::u16string_view reported = FieldText(context.dm.MediaDyn);
+  // The printer's catalogue or a profile file gave the name: it keeps to its line, and a name of line breaks
+  // alone counts as none.
+  const std::u16string reported = WithoutLineBreaks(FieldText(context.dm.MediaDyn));
   if (context.dm.MediaType == kNotSet && !reported.empty()) {
     ticket.Add(u"MediaType", reported);
   } else if (const std::optional<std::u16string_view> media = MediaTypeText(context.dm.MediaType, context.style)) {

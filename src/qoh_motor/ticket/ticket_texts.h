@@ -64,7 +64,8 @@ std::size_t WholeEscapeBoundary(std::u16string_view text, std::size_t position);
 std::u16string_view DocumentNameText(const char16_t* document_name);
 // Texts that arrive already escaped from the sibling modules are not escaped again, but a line break that
 // still comes along must not start a ticket line of its own:
-// the text without any carriage return or line feed (a text between double quotes, such as the stamp's);
+// the text without any carriage return or line feed (a text between double quotes, such as the stamp's, or
+// a plain value, such as the media name the printer's catalogue gave);
 std::u16string WithoutLineBreaks(std::u16string_view text);
 // the text with a line break ("\n" or "\r\n") kept only where a continuation line ("+ ") or the text's end
 // follows it, every other carriage return and line feed dropped (a text in continuation lines of its own).

@@ -137,6 +137,30 @@ TEST_F(JobTicket, AccountingIdentityAndInboxValuesCannotInjectLines) {
   EXPECT_FALSE(HasLine(ticket, u"Pens on"));
 }
 
+// The printer's catalogue (a controller's resource id may hold a decoded line feed) and an imported profile
+// file both set the media name; the ticket's lines stay those of a plain name.
+TEST_F(JobTicket, MediaNameCannotInjectLines) {
+  const auto ticket_with_media_name = [this](std::u16string_view name) {
+    Job();
+    dm().MediaType = kNotSet;
+    SetTextField(dm().MediaDyn, name);
+    return Ticket();
+  };
+  const std::u16string plain = ticket_with_media_name(u"Plain Copies 99");
+  ASSERT_TRUE(HasLine(plain, u"MediaType Plain Copies 99"));
+  for (const std::u16string_view hostile :
+       {u"Plain\nCopies 99", u"Plain\r\nCopies 99", u"\rPlain\n\n Copies 99\r", u"Plain\nEndTicket\n Copies 99"}) {
+    const std::u16string ticket = ticket_with_media_name(hostile);
+    EXPECT_EQ(LineKeys(ticket), LineKeys(plain)) << winplat::to_utf8(ticket);
+    EXPECT_TRUE(HasLine(ticket, u"MediaType " + WithoutLineBreaks(hostile))) << winplat::to_utf8(ticket);
+    EXPECT_FALSE(HasLine(ticket, u"Copies 99"));
+  }
+  // A name of line breaks alone is no name.
+  const std::u16string no_name = ticket_with_media_name(u"");
+  EXPECT_EQ(ticket_with_media_name(u"\r\n"), no_name);
+  EXPECT_EQ(no_name.find(u"MediaType"), std::u16string::npos);
+}
+
 TEST_F(JobTicket, ZeroIdsGiveOnlyTheUserName) {
   Job();
   dm().AccountingChoiceCopy = 1;
