@@ -6,11 +6,14 @@
 // reference: a _bstr_t here copies its text, where the system's shares it, and a loaded text may be large.
 //
 // Loading drops white-space-only text, processes no DTD, opens nothing a document refers to and refuses
-// entities other than the predefined ones and character references. An attribute node has one text child
-// holding its value (none for an empty value). selectNodes and selectSingleNode take XSL Patterns: element
-// names as written (prefixes included), "/" and "//", a leading "//" or "./", a final "@name", and predicates
-// [n] (counting from 0 among the step's matches of each parent), [@a = "v"], [path = "v"], [. = "v"] joined
-// by "and". Other patterns fail with a description.
+// entities other than the predefined ones and character references. It also refuses what XML refuses and a
+// save could not write back: characters outside XML's set, raw or as references, and a comment holding "--"
+// or ending in "-"; so whatever loads saves (a carriage return in text as a reference) and loads again the
+// same. An attribute node has one text child holding its value (none for an empty value). selectNodes and
+// selectSingleNode take XSL Patterns: element names as written (prefixes included), "/" and "//", a leading
+// "//" or "./", a final "@name", and predicates [n] (counting from 0 among the step's matches of each
+// parent), [@a = "v"], [path = "v"], [. = "v"] joined by "and". Other patterns (axes among them) fail with a
+// description.
 
 #include "com/comdef.h"
 
