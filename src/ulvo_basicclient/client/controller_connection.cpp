@@ -72,7 +72,8 @@ long send_bytes(ConnectionHandle connection, const char* data, std::size_t size)
   return sent == SOCKET_ERROR ? -1 : sent;
 }
 
-long receive_bytes(ConnectionHandle connection, char* buffer, std::size_t size) {
+long receive_bytes(ConnectionHandle connection, char* buffer, std::size_t size, std::uint32_t bound_ms) {
+  const winplat::CancellationScope bound(bound_ms == 0 ? INFINITE : bound_ms);
   const int chunk = static_cast<int>(std::min<std::size_t>(size, INT_MAX));
   const int received = recv(static_cast<SOCKET>(connection), buffer, chunk, 0);
   return received == SOCKET_ERROR ? -1 : received;

@@ -24,8 +24,9 @@ struct ConnectionBounds {
 ConnectionHandle open_connection(const char* host, int port, const ConnectionBounds& bounds, int& error);
 // Bytes sent, or -1.
 long send_bytes(ConnectionHandle connection, const char* data, std::size_t size);
-// Bytes received, 0 at the end of the stream, or -1 (also when the receive bound passed).
-long receive_bytes(ConnectionHandle connection, char* buffer, std::size_t size);
+// Bytes received, 0 at the end of the stream, or -1 (also when the receive bound or `bound_ms` passed; a
+// `bound_ms` of 0 adds no bound).
+long receive_bytes(ConnectionHandle connection, char* buffer, std::size_t size, std::uint32_t bound_ms);
 // `how`: 0 receiving, 1 sending, 2 both.
 void shut_down_connection(ConnectionHandle connection, int how);
 void close_connection(ConnectionHandle connection);

@@ -1,5 +1,10 @@
 // Feeders with the media loaded in them, media types and roll sizes.
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 #include "client_object.h"
 #include "feature_table.h"
 #include "queue_answers.h"
@@ -18,41 +23,81 @@ MediaTypeInfo media_type_record(const datRes__MediaType& resource) {
   return info;
 }
 
-// Whether the folder takes a media type, by the last constraint that lists the folder's media types; `flag`
-// keeps its value without one.
-void apply_folder_list(const apiCap__GetQueueConfigurationResponse& configuration, const std::string& id,
-                       std::uint8_t& flag) {
-  for (const datCap__PrintSettingConstraint* constraint : queue_constraints_of(configuration)) {
-    if (constraint && constraint->constraintName == "FolderSupportedMediaTypeList")
-      flag = is_listed(id, constraint->constraintValue) ? 1 : 0;
+// The configuration answer's media types and roll sizes by id (the last of an id wins, as in a walk in order)
+// and the folder's list of media types, gathered once per answer.
+class MediaConfiguration {
+ public:
+  explicit MediaConfiguration(const apiCap__GetQueueConfigurationResponse& configuration) {
+    for (const datRes__Resource* resource : resources_of(configuration.printResources)) {
+      if (const auto* type = dynamic_cast<const datRes__MediaType*>(resource))
+        media_types_[type->resourceId] = type;
+      else if (const auto* size = dynamic_cast<const datRes__RollSize*>(resource))
+        roll_sizes_[size->resourceId] = size;
+    }
+    // The last list decides; without one the folder byte keeps its value.
+    folder_list_ = last_constraint_named(configuration, "FolderSupportedMediaTypeList");
+    if (folder_list_) folder_ids_.add(folder_list_->constraintValue);
   }
-}
 
-// Clears `flag` when a constraint of that name lists the media type.
-void apply_exclusion_list(const apiCap__GetQueueConfigurationResponse& configuration, const char* name,
-                          const std::string& id, std::uint8_t& flag) {
-  for (const datCap__PrintSettingConstraint* constraint : queue_constraints_of(configuration)) {
-    if (constraint && constraint->constraintName == name && is_listed(id, constraint->constraintValue)) flag = 0;
-  }
-}
-
-// The roll loaded in a feeder, joined with its media type and roll size from the configuration answer.
-void join_roll(const datRes__Roll& roll, const apiCap__GetQueueConfigurationResponse& configuration,
-               FeederInfo& feeder) {
-  feeder.media_type->resource_id = roll.mediaTypeId;
-  feeder.media_size->roll_size_id = roll.rollSizeId;
-  for (const datRes__Resource* resource : resources_of(configuration.printResources)) {
-    if (const auto* type = dynamic_cast<const datRes__MediaType*>(resource);
-        type && type->resourceId == roll.mediaTypeId) {
-      *feeder.media_type = media_type_record(*type);
-      apply_folder_list(configuration, roll.mediaTypeId, feeder.media_type->folder_support);
-    } else if (const auto* size = dynamic_cast<const datRes__RollSize*>(resource);
-               size && size->resourceId == feeder.media_size->roll_size_id) {
-      feeder.media_size->width = size->rollWidth;
-      feeder.media_size->media_series = size->mediaSeries;
+  // The roll loaded in a feeder, joined with its media type and roll size.
+  void join_roll(const datRes__Roll& roll, MediaTypeInfo& media_type, MediaSizeInfo& media_size) const {
+    media_type.resource_id = roll.mediaTypeId;
+    media_size.roll_size_id = roll.rollSizeId;
+    if (const auto type = media_types_.find(roll.mediaTypeId); type != media_types_.end()) {
+      media_type = media_type_record(*type->second);
+      if (folder_list_) media_type.folder_support = folder_ids_.contains(roll.mediaTypeId) ? 1 : 0;
+    }
+    if (const auto size = roll_sizes_.find(roll.rollSizeId); size != roll_sizes_.end()) {
+      media_size.width = size->second->rollWidth;
+      media_size.media_series = size->second->mediaSeries;
     }
   }
-}
+
+ private:
+  std::unordered_map<std::string_view, const datRes__MediaType*> media_types_;
+  std::unordered_map<std::string_view, const datRes__RollSize*> roll_sizes_;
+  const datCap__PrintSettingConstraint* folder_list_ = nullptr;
+  ListedIds folder_ids_;
+};
+
+// What a feeder's record takes from the resources of its media id.
+struct JoinedMedia {
+  std::string short_description;
+  std::string long_description;
+  MediaTypeInfo media_type;
+  MediaSizeInfo media_size;
+};
+
+// The media joined for each media id that feeders name, each joined once however many feeders name it.
+class FeederMedia {
+ public:
+  FeederMedia(const datRes__PrintResources* status_resources, const MediaConfiguration& configuration)
+      : configuration_(configuration) {
+    for (const datRes__Resource* resource : resources_of(status_resources)) {
+      if (resource) resources_by_id_[resource->resourceId].push_back(resource);
+    }
+  }
+
+  const JoinedMedia& of(const std::string& media_id) {
+    const auto [joined, added] = joined_.try_emplace(media_id);
+    if (!added) return joined->second;
+    const auto resources = resources_by_id_.find(media_id);
+    if (resources == resources_by_id_.end()) return joined->second;
+    // Every matching resource applies in turn; the last one wins.
+    for (const datRes__Resource* resource : resources->second) {
+      joined->second.short_description = resource->shortDescription;
+      joined->second.long_description = resource->longDescription;
+      if (const auto* roll = dynamic_cast<const datRes__Roll*>(resource))
+        configuration_.join_roll(*roll, joined->second.media_type, joined->second.media_size);
+    }
+    return joined->second;
+  }
+
+ private:
+  const MediaConfiguration& configuration_;
+  std::unordered_map<std::string_view, std::vector<const datRes__Resource*>> resources_by_id_;
+  std::unordered_map<std::string, JoinedMedia> joined_;
+};
 
 }  // namespace
 
@@ -62,27 +107,25 @@ int UX1::GetFeeders(IFeederList& receiver) {
   if (const int result = RequestBoth(answers, RequestOrder::status_first, {}, {}); result != UX_OK) return result;
   const ns1__PrinterStatus* printer = first_printer_status(answers.status);
   if (!printer) return UX_OK;
+  const MediaConfiguration configuration(answers.configuration);
+  FeederMedia media(answers.status.printResources, configuration);
   int index = 0;
   for (const ns1__FeederStatus* feeder : printer->feederStatus) {
     const int feeder_index = index++;
     if (!feeder) continue;
-    MediaTypeInfo media_type;
-    MediaSizeInfo media_size;
     FeederInfo info;
-    info.media_type = &media_type;
-    info.media_size = &media_size;
     if (feeder->mediaLevel) info.media_level = *feeder->mediaLevel;
     info.feeder_state = feeder->feederState;
     if (feeder->mediaId) info.media_id = *feeder->mediaId;
     info.feeder_index = feeder_index;
     info.feeder_type = feeder->feederType;
-    // Every matching resource applies in turn; the last one wins.
-    for (const datRes__Resource* resource : resources_of(answers.status.printResources)) {
-      if (!resource || resource->resourceId != info.media_id) continue;
-      info.media_short_description = resource->shortDescription;
-      info.media_long_description = resource->longDescription;
-      if (const auto* roll = dynamic_cast<const datRes__Roll*>(resource)) join_roll(*roll, answers.configuration, info);
-    }
+    const JoinedMedia& joined = media.of(info.media_id);
+    info.media_short_description = joined.short_description;
+    info.media_long_description = joined.long_description;
+    MediaTypeInfo media_type = joined.media_type;
+    MediaSizeInfo media_size = joined.media_size;
+    info.media_type = &media_type;
+    info.media_size = &media_size;
     receiver.Add(&info);
   }
   return UX_OK;
@@ -96,20 +139,23 @@ int UX1::GetMediaTypes(IMediaTypeList& receiver) {
     return result;
   const bool foldable_only = IsFeatureSupported(kFoldableOnly);
   if (!foldable_only && !IsFeatureSupported(kFoldableAndTdTable)) return UX_FAILURE;
+  const datCap__PrintSettingConstraint* folder_list =
+      last_constraint_named(configuration, "FolderSupportedMediaTypeList");
+  ListedIds folder_ids;
+  if (folder_list) folder_ids.add(folder_list->constraintValue);
+  const ListedIds not_on_folder = ids_listed_by(configuration, "UnsupportedMediaTypesOnFolder");
+  const ListedIds not_on_irt = ids_listed_by(configuration, "UnsupportedMediaTypesOnIRT");
   for (const datRes__MediaType* type : resources_of_kind<datRes__MediaType>(configuration.printResources)) {
     MediaTypeInfo info = media_type_record(*type);
     if (foldable_only) {
-      // Without the folder's list neither byte is known.
-      for (const datCap__PrintSettingConstraint* constraint : queue_constraints_of(configuration)) {
-        if (!constraint || constraint->constraintName != "FolderSupportedMediaTypeList") continue;
-        info.folder_support = is_listed(type->resourceId, constraint->constraintValue) ? 1 : 0;
+      // The last folder list decides; without one neither byte is known.
+      if (folder_list) {
+        info.folder_support = folder_ids.contains(type->resourceId) ? 1 : 0;
         info.irt_support = 1;
       }
     } else {
-      info.folder_support = 1;
-      info.irt_support = 1;
-      apply_exclusion_list(configuration, "UnsupportedMediaTypesOnFolder", type->resourceId, info.folder_support);
-      apply_exclusion_list(configuration, "UnsupportedMediaTypesOnIRT", type->resourceId, info.irt_support);
+      info.folder_support = not_on_folder.contains(type->resourceId) ? 0 : 1;
+      info.irt_support = not_on_irt.contains(type->resourceId) ? 0 : 1;
     }
     receiver.Add(&info);
   }

@@ -44,14 +44,36 @@ const std::vector<std::string>* supported_constants(const datCap__PrintSettingCa
   return constants ? &constants->constant : nullptr;
 }
 
-bool is_listed(const std::string& id, const std::string& value) {
-  if (id.empty()) return false;
-  for (std::size_t at = value.find(id); at != std::string::npos; at = value.find(id, at + 1)) {
-    const std::size_t end = at + id.size();
-    if ((at == 0 || !is_id_character(value[at - 1])) && (end == value.size() || !is_id_character(value[end])))
-      return true;
+void ListedIds::add(const std::string& value) {
+  const std::string_view text(value);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    if (!is_id_character(text[start])) {
+      ++start;
+      continue;
+    }
+    std::size_t end = start;
+    while (end < text.size() && is_id_character(text[end])) ++end;
+    ids_.insert(text.substr(start, end - start));
+    start = end;
   }
-  return false;
+}
+
+ListedIds ids_listed_by(const apiCap__GetQueueConfigurationResponse& configuration, const std::string& name) {
+  ListedIds ids;
+  for (const datCap__PrintSettingConstraint* constraint : queue_constraints_of(configuration)) {
+    if (constraint && constraint->constraintName == name) ids.add(constraint->constraintValue);
+  }
+  return ids;
+}
+
+const datCap__PrintSettingConstraint* last_constraint_named(const apiCap__GetQueueConfigurationResponse& configuration,
+                                                            const std::string& name) {
+  const datCap__PrintSettingConstraint* last = nullptr;
+  for (const datCap__PrintSettingConstraint* constraint : queue_constraints_of(configuration)) {
+    if (constraint && constraint->constraintName == name) last = constraint;
+  }
+  return last;
 }
 
 }  // namespace ulvo::client

@@ -3,6 +3,8 @@
 // share. Every part of an answer may be missing; a missing part reads as an empty list.
 
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "service_proxies.h"
@@ -45,9 +47,26 @@ const ns1__PrinterStatus* first_printer_status(const ns2__GetQueueStatusResponse
 // The supported constants of a capability; null when its range is missing or of another kind.
 const std::vector<std::string>* supported_constants(const datCap__PrintSettingCapability& capability);
 
-// Whether `id` is one of the ids a constraint's value lists: it occurs there with a boundary on either side,
-// a boundary being the value's start or end or any character that cannot be part of an id (anything but a
-// letter, a digit, "-", "_", "." or ":"), so that M1 is not found in a value that lists M10.
-bool is_listed(const std::string& id, const std::string& value);
+// The ids that constraint values list, split once so that each look-up costs the length of the id, whatever
+// the number and length of the values. An id is listed when it occurs in a value with a boundary on either
+// side, a boundary being the value's start or end or any character that cannot be part of an id (anything but
+// a letter, a digit, "-", "_", "." or ":"), so that M1 is not found in a value that lists M10. An id that holds
+// such a character is never listed: the values separate their ids by them.
+class ListedIds {
+ public:
+  // The ids of `value` join the set; `value` must outlive the set.
+  void add(const std::string& value);
+  void add(std::string&&) = delete;
+  bool contains(const std::string& id) const { return ids_.contains(id); }
+
+ private:
+  std::unordered_set<std::string_view> ids_;
+};
+
+// The ids listed by every constraint named `name` of the configuration answer.
+ListedIds ids_listed_by(const apiCap__GetQueueConfigurationResponse& configuration, const std::string& name);
+// The last constraint named `name` of the configuration answer; null when it has none.
+const datCap__PrintSettingConstraint* last_constraint_named(const apiCap__GetQueueConfigurationResponse& configuration,
+                                                            const std::string& name);
 
 }  // namespace ulvo::client

@@ -1,6 +1,9 @@
 #include "transport_hooks.h"
 
+#include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <optional>
 #include <string>
 
 #include "controller_connection.h"
@@ -56,9 +59,24 @@ int send_hook(soap* context, const char* data, std::size_t size) {
   return SOAP_OK;
 }
 
+// Milliseconds left of the transfer time-out of the message being received (which the runtime started at
+// `start`, in whole seconds), at least 1; 0 when the context sets none; nullopt when it has passed. The
+// runtime's own check of it lives in its socket code, which the receive hook replaces.
+std::optional<std::uint32_t> transfer_time_left(const soap& context) {
+  const std::uint32_t transfer_ms = milliseconds_of(context.transfer_timeout);
+  if (transfer_ms == 0) return 0;
+  const std::time_t started = static_cast<std::time_t>(context.start);
+  const std::time_t now = std::time(nullptr);
+  const std::uint64_t elapsed_ms = now > started ? static_cast<std::uint64_t>(now - started) * 1000 : 0;
+  if (elapsed_ms >= transfer_ms) return std::nullopt;
+  return static_cast<std::uint32_t>(transfer_ms - elapsed_ms);
+}
+
 // 0 tells the runtime that nothing more comes, a failure included.
 std::size_t receive_hook(soap* context, char* buffer, std::size_t size) {
-  const long received = receive_bytes(static_cast<ConnectionHandle>(context->socket), buffer, size);
+  const std::optional<std::uint32_t> time_left = transfer_time_left(*context);
+  if (!time_left) return 0;
+  const long received = receive_bytes(static_cast<ConnectionHandle>(context->socket), buffer, size, *time_left);
   return received > 0 ? static_cast<std::size_t>(received) : 0;
 }
 

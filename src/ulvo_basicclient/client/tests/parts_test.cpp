@@ -96,9 +96,14 @@ TEST(ConstraintLists, IdsCountOnlyWhole) {
       {"M1", "M2;M1", true},   {"M1", "[M1]", true},   {"M1", "XM1", false},    {"M1", "M1.5", false},
       {"M1", "M1-a", false},   {"M1", "a:M1", false},  {"M1", "M1_b M1", true}, {"M1", "", false},
       {"", "M1", false},       {"m1", "M1", false},    {"M1", "M1\tM2", true},  {"M1", "M1\xE2\x82\xAC", true},
+      {"M 1", "M 1", false},   {"M", "M 1", true},
   };
-  for (const Case& test : cases)
-    EXPECT_EQ(is_listed(test.id, test.value), test.listed) << test.id << " in " << test.value;
+  for (const Case& test : cases) {
+    const std::string value = test.value;
+    ListedIds ids;
+    ids.add(value);
+    EXPECT_EQ(ids.contains(test.id), test.listed) << test.id << " in " << test.value;
+  }
 }
 
 TEST(CallResults, EachOutcomeHasItsCode) {

@@ -67,12 +67,70 @@ TEST(Limits, EachBoundEndsTheRead) {
   EXPECT_NE(read_login(login_answer("1.0", many)), SOAP_OK);
 }
 
+// A login answer whose version element carries `count` attributes a0="" a1="" ..., or, spread, whose filler
+// elements carry one attribute each, every one of another name.
+std::string login_with_attribute_names(int count, bool spread) {
+  std::string attributes, fillers;
+  for (int name = 0; name < count; ++name) {
+    const std::string attribute = " a" + std::to_string(name) + "=\"\"";
+    if (spread)
+      fillers += "<apiLog:filler" + attribute + "/>";
+    else
+      attributes += attribute;
+  }
+  return envelope_around(
+      "<apiLog:loginResponse><apiLog:clientSessionId>c2Vzc2lvbg==</apiLog:clientSessionId>"
+      "<apiLog:serverVersion" +
+      attributes + ">1.0</apiLog:serverVersion>" + fillers + "</apiLog:loginResponse>");
+}
+
+TEST(Limits, ManyAttributeNamesEndTheRead) {
+  // The runtime would spend some 30 seconds on 60,000 names; the bound ends the read after a few thousand.
+  for (const bool spread : {false, true}) {
+    SCOPED_TRACE(spread ? "one name per element" : "all names on one element");
+    EXPECT_EQ(read_login(login_with_attribute_names(500, spread)), SOAP_OK);
+    EXPECT_NE(read_login(login_with_attribute_names(60000, spread)), SOAP_OK);
+  }
+}
+
 std::string queue_status_with_notes(int notes, const std::string& after_notes) {
   std::string body = "<ns2:getQueueStatusResponse><ns2:queueStatus><ns1:queueId>q</ns1:queueId>";
   for (int note = 0; note < notes; ++note)
     body += "<ns1:queueStateNote><ns1:name>n</ns1:name><ns1:value>" + std::to_string(note) +
             "</ns1:value></ns1:queueStateNote>";
   return envelope_around(body + after_notes + "</ns2:queueStatus></ns2:getQueueStatusResponse>");
+}
+
+// A queue status whose notes carry ids, as many as `notes`.
+std::string queue_status_with_note_ids(int notes) {
+  std::string body = "<ns2:getQueueStatusResponse><ns2:queueStatus><ns1:queueId>q</ns1:queueId>";
+  for (int note = 0; note < notes; ++note)
+    body += "<ns1:queueStateNote id=\"n" + std::to_string(note) + "\"><ns1:name>n</ns1:name><ns1:value>v" +
+            "</ns1:value></ns1:queueStateNote>";
+  return envelope_around(body + "</ns2:queueStatus></ns2:getQueueStatusResponse>");
+}
+
+// The runtime walks every id it keeps whenever a list grows: 90,000 ids (9 MB) cost it seconds, and more grow
+// as their square; the bound ends the read after a few thousand.
+TEST(Limits, ManyIdsEndTheRead) {
+  const struct {
+    int notes;
+    bool read;
+  } id_cases[] = {{500, true}, {90000, false}};
+  for (const auto& c : id_cases) {
+    SCOPED_TRACE(c.notes);
+    TestContext context;
+    context.read_from(queue_status_with_note_ids(c.notes));
+    ns2__GetQueueStatusResponse answer;
+    const int error = soap_recv___ns2__getQueueStatus(context, answer);
+    if (c.read) {
+      ASSERT_EQ(error, SOAP_OK);
+      ASSERT_NE(answer.queueStatus, nullptr);
+      EXPECT_EQ(answer.queueStatus->queueStateNote.size(), static_cast<std::size_t>(c.notes));
+    } else {
+      EXPECT_NE(error, SOAP_OK);
+    }
+  }
 }
 
 TEST(Lifetime, TheContextFreesEverythingItRead) {

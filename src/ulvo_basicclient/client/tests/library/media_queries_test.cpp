@@ -130,6 +130,52 @@ TEST_F(MediaQueries, MediaTypesUnderEitherFoldRow) {
   EXPECT_EQ(last_requests_[1].at("filter"), "PrintCapabilities|PrintConstraints");
 }
 
+// Thousands of feeders naming one roll, thousands of rolls of that id, media types and ids in one list each:
+// a join that scanned one answer per entry of the other would not end within the test's time.
+constexpr int kManyMediaEntries = 3000;
+
+std::string many_media_ids() {
+  std::string ids;
+  for (int entry = 0; entry < kManyMediaEntries; ++entry) ids += "M" + std::to_string(entry) + " ";
+  return ids;
+}
+
+TEST_F(MediaQueries, ThousandsOfEntriesJoinInOnePass) {
+  std::string feeders, rolls, types;
+  for (int entry = 0; entry < kManyMediaEntries; ++entry) {
+    const std::string separator = entry == 0 ? "" : ", ";
+    const std::string id = std::to_string(entry);
+    feeders += separator + R"({"ns1:feederType": "RollFeeder", "ns1:feederState": "Loaded", "ns1:mediaId": "roll"})";
+    rolls += separator + R"({"@type": "datRes:Roll", "datRes:resourceId": "roll", "datRes:mediaTypeId": "M)" + id +
+             R"(", "datRes:rollSizeId": "A0"})";
+    types += separator + R"({"@type": "datRes:MediaType", "datRes:resourceId": "M)" + id +
+             R"(", "datRes:material": "paper", "datRes:weight": )" + id + "}";
+  }
+  const std::string status = R"({"ns2:printerStatus": [{"ns1:printerState": "Idle", "ns1:feederStatus": [)" + feeders +
+                             R"(]}], "ns2:printResources": {"datRes:resource": [)" + rolls + "]}}";
+  const std::string lists = constraint("FolderSupportedMediaTypeList", many_media_ids()) + ", " +
+                            constraint("UnsupportedMediaTypesOnFolder", many_media_ids()) + ", " +
+                            constraint("UnsupportedMediaTypesOnIRT", many_media_ids());
+  const std::string configuration = R"({"apiCap:constraints": {"datCap:queue": {"datCap:printConstraint": [)" + lists +
+                                    R"(]}}, "apiCap:printResources": {"datRes:resource": [)" + types + "]}}";
+  QueryCase feeders_row{"every feeder joins the last roll", status, configuration};
+  QueryCase types_row{"every media type is excluded", "{}", configuration};
+  const std::string last = std::to_string(kManyMediaEntries - 1);
+  for (int entry = 0; entry < kManyMediaEntries; ++entry) {
+    feeders_row.calls.push_back("feeder " + std::to_string(entry) +
+                                " id=roll short= long= type=RollFeeder state=Loaded level=-1 reserved=0,0 | "
+                                "media type M" +
+                                last + " weight=" + last +
+                                " material=paper thickness=0 color= short= long= folder=1 irt=0 | size width=0 "
+                                "series= roll=A0");
+    const std::string id = std::to_string(entry);
+    types_row.calls.push_back("media type M" + id + " weight=" + id +
+                              " material=paper thickness=0 color= short= long= folder=0 irt=0");
+  }
+  run(feeders_row, asking(&UX::GetFeeders));
+  run(types_row, asking(&UX::GetMediaTypes));
+}
+
 TEST_F(MediaQueries, RollSizesWithTheirFirstSheetSizes) {
   const QueryCase rows[] = {
       {"two roll sizes",
