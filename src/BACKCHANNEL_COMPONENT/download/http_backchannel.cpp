@@ -16,6 +16,8 @@ constexpr char16_t kRequestHeaders[] = u"Accept: text/*\r\nUser-Agent: JivFyk\r\
 constexpr DWORD kRequestFlags = 0x84200500u;
 constexpr DWORD kHeaderBlockBytes = 500;
 constexpr DWORD kConfigurationBlockBytes = 8192;
+// A field definition document is a few kilobytes; a body far beyond that is not one and is not read on.
+constexpr std::size_t kTextCap = std::size_t{16} << 20;
 constexpr std::string_view kTicketStart = "<ticket>";
 constexpr std::string_view kTicketEnd = "</ticket>";
 
@@ -166,6 +168,11 @@ bool CHTTPBackchannel::ReadBody(bool header) {
       return readOk != FALSE;
     }
     const std::size_t searchFrom = text_.size() - std::min(text_.size(), kTicketEnd.size() - 1);
+    if (read > kTextCap - text_.size()) {
+      Trace(u"Releasing Critical section on break");
+      LeaveCriticalSection(sharedLock_);
+      return false;
+    }
     try {
       text_.append(block, read);
     } catch (const std::bad_alloc&) {

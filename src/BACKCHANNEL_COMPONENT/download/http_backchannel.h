@@ -23,7 +23,7 @@ class CHTTPBackchannel {
   // HttpDone, HttpAddressNotValid or HttpNoHandle.
   int OpenConnection();
   // `header` 1: the ticket element only, 0: the whole text. HttpDone, HttpSendFailed (also for a transfer
-  // that broke off), HttpStatusNotOk or HttpNotChanged.
+  // that broke off, and for a text beyond 16 MiB), HttpStatusNotOk or HttpNotChanged.
   int GetXMLFile(int header);
   void CloseInternetHandles();
 
@@ -34,7 +34,7 @@ class CHTTPBackchannel {
 
  private:
   bool SameStampAsHeld(const FILETIME& modified) const;
-  // Reads the body block by block; false when a read failed.
+  // Reads the body block by block; false when a read failed or the text would grow beyond its cap.
   bool ReadBody(bool header);
 
   std::u16string host_;

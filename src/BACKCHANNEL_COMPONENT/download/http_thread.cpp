@@ -15,14 +15,34 @@ constexpr std::u16string_view kThreadTrace = u"    |--> _Th_2.1-BackchannelHTTPT
 
 bool Stopped(const QueryContext& query) { return query.attemptStopped || query.scope.ended(); }
 
-// Replaces the record's text by the download's; an empty text leaves the record's text as it was.
-void HandOver(const std::string& text, AddressWord& textWord, std::int32_t& length) {
+// Replaces the record's text by the download's; an empty text leaves the record's text as it was. False when
+// the copy could not be made: the record keeps its text and length.
+bool HandOver(const std::string& text, AddressWord& textWord, std::int32_t& length) {
   if (text.empty()) {
     length = 0;
-    return;
+    return true;
   }
-  if (ReplaceText(textWord, text.data(), text.size())) length = static_cast<std::int32_t>(text.size());
+  if (!ReplaceText(textWord, text.data(), text.size())) return false;
+  length = static_cast<std::int32_t>(text.size());
+  return true;
 }
+
+// Tells the watchdog, under the query's lock, that the download holds its object.
+class LiveDownload {
+ public:
+  explicit LiveDownload(QueryContext& query) : query_(query) { Mark(true); }
+  ~LiveDownload() { Mark(false); }
+  LiveDownload(const LiveDownload&) = delete;
+  LiveDownload& operator=(const LiveDownload&) = delete;
+
+ private:
+  void Mark(bool live) {
+    EnterCriticalSection(query_.section);
+    query_.downloadLive = live;
+    LeaveCriticalSection(query_.section);
+  }
+  QueryContext& query_;
+};
 
 }  // namespace
 
@@ -31,6 +51,7 @@ DWORD WINAPI BackchannelHTTPThread(LPVOID context) {
   if (!query) return StatusFailure;
   TraceStep(kThreadTrace, u"Mapping in-pData");
   QueryOut& out = *query->out;
+  const LiveDownload live(*query);
   CHTTPBackchannel download(FieldText(query->host), FieldText(query->in->ipv6Zone), query->section);
   int result = download.OpenConnection();
   if (result != HttpDone) return Stopped(*query) ? StatusFailure : result;
@@ -44,13 +65,13 @@ DWORD WINAPI BackchannelHTTPThread(LPVOID context) {
   if (Stopped(*query)) {
     result = StatusFailure;
   } else if (result == HttpDone) {
-    if (whole) {
-      HandOver(download.Text(), out.configurationText, out.configurationLength);
-    } else {
-      HandOver(download.Text(), out.headerText, out.headerLength);
+    const bool handedOver = whole ? HandOver(download.Text(), out.configurationText, out.configurationLength)
+                                  : HandOver(download.Text(), out.headerText, out.headerLength);
+    // The stamp goes with the text: a stamp without its text would make every later download "not changed".
+    if (handedOver) {
+      out.textStampLow = download.Stamp().dwLowDateTime;
+      out.textStampHigh = download.Stamp().dwHighDateTime;
     }
-    out.textStampLow = download.Stamp().dwLowDateTime;
-    out.textStampHigh = download.Stamp().dwHighDateTime;
   }
   download.CloseInternetHandles();
   LeaveCriticalSection(query->section);

@@ -47,6 +47,9 @@ inline bool CallsForFailsafe(int result) {
 // Without its reachability DLL a query pings the host itself.
 inline constexpr bool kDownLevelPingWithoutReachabilityModule = true;
 
+// Whether the reachability step traces the zone the reachability DLL found.
+inline constexpr bool kTracesReachabilityZone = true;
+
 // Calls the reachability DLL's entry: the host (rewritten in place), the answer field of the record, which
 // receives the numeric IPv4 address of the host, and for a link-local host the zone.
 inline DWORD CallDoPingIPV6(FARPROC entry, WCHAR* host, QueryIn& in, WCHAR* zone) {

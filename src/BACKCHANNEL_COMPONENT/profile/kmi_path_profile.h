@@ -7,4 +7,4 @@
 inline constexpr std::int32_t kKmiRefusedPrinterTypes[] = {16, 21};
 inline constexpr std::int32_t kKmiTypesWithoutFinisher808[] = {16, 17, 22, 23, 25};
 
-inline constexpr KmiPathRules kKmiPathRules{kKmiRefusedPrinterTypes, kKmiTypesWithoutFinisher808, false, true};
+inline constexpr KmiPathRules kKmiPathRules{kKmiRefusedPrinterTypes, kKmiTypesWithoutFinisher808, false, true, true};

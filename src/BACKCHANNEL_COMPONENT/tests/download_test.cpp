@@ -134,6 +134,22 @@ TEST_F(Download, AnswersOtherThan200AndBrokenTransfersWriteNothing) {
   }
 }
 
+TEST_F(Download, ABodyBeyond16MiBIsCutOffAndWritesNothing) {
+  HttpReply reply;
+  reply.body = std::string((std::size_t{16} << 20) + 8192, 'x');
+  reply.framing = HttpReply::Framing::chunked;
+  server_.serve(kPath, reply);
+  for (const bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "configuration" : "header");
+    // The longest time-out a query takes: the header download reads the 16 MiB in blocks of 500 bytes.
+    DownloadQuery records(whole, 45000);
+    EXPECT_EQ(records.Run(), HttpSendFailed);
+    EXPECT_EQ(records.out.configurationText | records.out.headerText, 0u);
+    EXPECT_EQ(records.out.configurationLength | records.out.headerLength, 0);
+    EXPECT_EQ(records.out.textStampLow | records.out.textStampHigh, 0u);
+  }
+}
+
 TEST_F(Download, ADownloadThatOutlivesTheTimeOutEndsWith7AndWritesNoText) {
   HttpReply reply;
   reply.body = DocumentWithTicket();

@@ -2,6 +2,7 @@
 // address answer, the paths with their failsafe, the questions in their order and the download after an RPC
 // query that found accounting available. The backchannels are scripted.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace x86_test {
 namespace {
 
 constexpr char16_t kMonitorTrace[] = u"  |--> _Th_1_BackchannelMonitorThread::";
+constexpr char16_t kPingTraceOfTheDriver[] = u"    |--> _Th_2.0-BackchannelPingThread::";
 
 class QueryDriver : public X86QueryTest {
  protected:
@@ -90,6 +92,10 @@ TEST_F(QueryDriver, TheReachabilityTestWritesTheAddressAndTheZoneAndUnbracketsTh
   EXPECT_EQ(plain.Run(), StatusSuccess);
   EXPECT_EQ(FieldText(plain.in.ipv6Zone), u"");
   EXPECT_EQ(FieldText(plain.in.reachabilityAnswer), u"127.0.0.9");
+  // Each call traces the zone it found, or "None" where no zone buffer went along.
+  const std::vector<std::string> lines = TracedWith(kPingTraceOfTheDriver);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "DoPingIPV6 returned IPv6ID:7"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "DoPingIPV6 returned IPv6ID:None"), 1);
 }
 
 TEST_F(QueryDriver, AQueryWithoutQuestionsEndsWithTheReachabilityCode) {

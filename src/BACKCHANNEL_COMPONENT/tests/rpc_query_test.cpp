@@ -3,6 +3,7 @@
 // rules as a table, the printer types refused and reported, the finisher block's words, and the accounting
 // answer that starts the download.
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "kmi_controller_members.h"
@@ -167,6 +168,18 @@ TEST_F(RpcPath, TheFinisherBlockAndTheFeedersOfThisComponentsLayout) {
   ASSERT_NE(media, nullptr);
   EXPECT_EQ(media->rollId, 39) << "poster-a0-roll has its own id here";
   EXPECT_EQ(media->mediaCode, 0) << "1320 is not in this component's media code table";
+  // The feed acquisition's traces: its start (without a line end, so it shares a line with another) and the
+  // request builder's two around the feed's request.
+  const std::vector<std::u16string> lines = winplat::trace::read_all();
+  const auto count_of = [&](const std::u16string& text) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::u16string& line) { return line.find(text) != std::u16string::npos; });
+  };
+  EXPECT_EQ(count_of(u"TAMSIN_DEBUG CKmiPipe::AcquireFeedersConfiguration() entered"), 1);
+  const std::u16string builder =
+      u"KmiGetFeedInfoRequest(int nAttributes, int * pAttributesID, AttributeType * pAttributeType) ";
+  EXPECT_EQ(count_of(builder + u"IN"), 1);
+  EXPECT_EQ(count_of(builder + u"OUT"), 1);
 }
 
 TEST_F(RpcPath, Accounting65537StartsTheDownloadAnd65540DoesNot) {

@@ -3,6 +3,7 @@
 // client's fake controller. The status rules as a table, the feature flags, the advanced accounting answer and
 // the feeders and media types as lists of address words.
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,15 @@ TEST_F(WebServicePath, AFirstQueryOpensTheWebServiceAndFillsTheRecord) {
   const ListWords mediaTypes = WordsOfList(out.mediaTypes, out.mediaTypeCount);
   ASSERT_EQ(mediaTypes.count, 2u);
   EXPECT_EQ(FieldText(ResolveAs<MediaEntry>(mediaTypes.words[1])->mediaTypeName), u"M10");
+  // The printer information's steps, each traced as the field engineer reads them.
+  const std::vector<std::string> lines = TracedWith(u" -+-+-+-> CUlvoBackchannel::");
+  const auto version = std::find(lines.begin(), lines.end(), "controller version acquired");
+  ASSERT_NE(version, lines.end());
+  ASSERT_GE(lines.end() - version, 5);
+  EXPECT_EQ(std::vector<std::string>(version - 1, version + 5),
+            (std::vector<std::string>{"Acquiring controller version", "controller version acquired",
+                                      "Acquiring Printer Model", "Printer Model acquired", "Acquiring printer margins",
+                                      "Printer margins acquired"}));
 }
 
 TEST_F(WebServicePath, TheStatusRulesOfThisComponent) {

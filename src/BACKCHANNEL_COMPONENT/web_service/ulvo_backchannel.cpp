@@ -90,12 +90,16 @@ int CUlvoBackchannel::GetPrinterInformation(BackchannelConnectionOutX86& out) {
     connection_.ControllerVersion() = version;
     SetFieldText(out.controllerVersion, version.substr(0, kVersionChars));
   }
+  TraceUlvo(u"controller version acquired");
+  TraceUlvo(u"Acquiring Printer Model");
   int code = kClientCodeOk;
   out.printerType = connection_.ReadModel(code);
+  TraceUlvo(u"Printer Model acquired");
+  TraceUlvo(u"Acquiring printer margins");
   int margin = 0;
   if (manager->GetPrinterMargin(&margin) == 0) out.margin = margin / 1000;
+  TraceUlvo(u"Printer margins acquired");
   std::fill(std::begin(out.featureFlags), std::end(out.featureFlags), 1);
-  TraceUlvo(u"Printer information acquired");
   return StatusSuccess;
 }
 

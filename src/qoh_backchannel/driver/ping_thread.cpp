@@ -56,6 +56,10 @@ DWORD PingThroughReachabilityModule(QueryContext& query) {
   const std::u16string upper = WithoutBrackets(query);
   WCHAR* zone = upper.starts_with(u"FE80:") ? in.ipv6Zone : nullptr;
   const DWORD result = CallDoPingIPV6(doPing, query.host, in, zone);
+  if (kTracesReachabilityZone) {
+    const std::u16string found = zone && zone[0] != u'\0' ? FieldText(in.ipv6Zone) : u"None";
+    TraceStep(kPingTrace, u"DoPingIPV6 returned IPv6ID:" + found);
+  }
   FreeLibrary(module);
   TraceStep(kPingTrace, u"TERMINATION and CLEANING");
   return result;

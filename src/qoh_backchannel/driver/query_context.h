@@ -23,6 +23,8 @@ struct QueryContext {
   // query's time-out).
   std::u16string interruptionEventName;
   winplat::CancellationHandle scope;
+  // Under `section`: an HTTP download holds its object, which the watchdog's stop ends.
+  bool downloadLive = false;
   // Set by the watchdog when it stopped an attempt that had not opened yet.
   std::atomic<bool> attemptStopped{false};
 };

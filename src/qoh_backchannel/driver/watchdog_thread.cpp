@@ -25,6 +25,11 @@ void StopConnection(QueryContext& query) {
     TraceStep(kWatchdogTrace, u"SUSPEND BACKCHANNEL CONNECTION GRANTED...");
     TraceStep(kWatchdogTrace, u"TERMINATE BACKCHANNEL CONNECTION GRANTED...");
   }
+  if (query.downloadLive) {
+    // The download ends between two blocks, as a suspended and terminated thread would.
+    TraceStep(kWatchdogTrace, u"SUSPENDING HTTP BACKCHANNEL CONNECTION...");
+    TraceStep(kWatchdogTrace, u"TERMINATING HTTP BACKCHANNEL CONNECTION...");
+  }
   TraceStep(kWatchdogTrace, u"RELEASING OWNERSHIP on ConnectionCS...");
   LeaveCriticalSection(query.section);
   TraceStep(kWatchdogTrace, u"ConnectionCS OWNERSHIP released...");

@@ -46,6 +46,9 @@ inline bool CallsForFailsafe(int result) {
 // Without its reachability DLL a query counts the host as reachable.
 inline constexpr bool kDownLevelPingWithoutReachabilityModule = false;
 
+// Whether the reachability step traces the zone the reachability DLL found.
+inline constexpr bool kTracesReachabilityZone = false;
+
 // Calls the reachability DLL's entry: the host (rewritten in place) and, for a link-local host, the zone.
 inline DWORD CallDoPingIPV6(FARPROC entry, WCHAR* host, QueryIn&, WCHAR* zone) {
   using DoPingIPV6Function = unsigned int(WINAPI*)(WCHAR* host, WCHAR* zone);

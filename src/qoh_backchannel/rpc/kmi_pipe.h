@@ -29,6 +29,26 @@ struct feedConfig {
   std::int32_t extraValue = -1;     // 1208, printer type 20 only
 };
 
+// The kind of a feed attribute's value: a text of at most 128 wide characters, or one 32-bit integer.
+enum AttributeType : std::int32_t { IntegerAttribute = 0, TextAttribute = 1 };
+
+// A feed request: per attribute its status, number, value buffer (which the library fills) and type.
+struct AttributeRequest {
+  std::int32_t count = 0;
+  std::vector<std::int32_t> statuses;
+  std::vector<std::int32_t> numbers;
+  std::vector<void*> values;
+  std::vector<AttributeType> types;
+
+  // Writes the value of attribute `i` to `target` when it was delivered.
+  void TakeInteger(std::size_t i, std::int32_t& target) const;
+  void TakeText(std::size_t i, std::u16string& target) const;
+
+ private:
+  friend class CKmiPipe;
+  std::vector<std::vector<std::int32_t>> buffers_;  // one per attribute, behind `values`
+};
+
 struct FinisherDeviceState {
   std::int32_t presence = 0;
   std::int32_t state = -1;
@@ -106,6 +126,11 @@ class CKmiPipe : public KmiWrapper {
   int AcquireIdentity(int callNumber, std::int32_t deviceType, std::u16string& version, std::u16string& model);
   int AcquireFeedCount(int callNumber);
   int AcquireFeederConfig(std::int32_t feedNumber, feedConfig& config, int callNumber);
+  // The request for `count` feed attributes of the given numbers and types; without types, or for a count of 0
+  // or below, a request without attributes.
+  AttributeRequest KmiGetFeedInfoRequest(std::int32_t count, const std::int32_t* numbers, const AttributeType* types);
+  // Asks the library for the request's attributes of one feed.
+  int RequestFeedInfo(std::int32_t feedNumber, AttributeRequest& request);
   int AcquireDeviceId(int callNumber, std::int32_t deviceType, std::size_t position, std::int32_t* indices);
   int AcquireFinisherDevice(int callNumber, std::size_t position, bool lastDevice);
   int AcquireDeviceState(int callNumber, std::size_t position);

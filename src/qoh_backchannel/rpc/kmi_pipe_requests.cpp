@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::int32_t kMostFeeds = 256;        // a count beyond this is not a controller's
+constexpr std::int32_t kMostFeeds = 256;         // a count beyond this is not a controller's
 constexpr std::int32_t kMostListedCodes = 1024;  // the capacity lent for one device list
 constexpr std::int32_t kJobDefinition = 2005;
 constexpr std::int32_t kPresentValue = 80;
@@ -42,7 +42,51 @@ struct IntegerRequest {
   std::array<void*, N> pointers{};
 };
 
+constexpr std::size_t kTextAttributeWords = kFeedTextChars * sizeof(char16_t) / sizeof(std::int32_t);
+constexpr std::array<std::int32_t, 7> kFeedAttributes = {11200, 11201, 11202, 11204, 11211, 11205, 1210};
+constexpr std::array<AttributeType, 7> kFeedAttributeTypes{};  // all integers
+constexpr std::int32_t kMediaNameAttribute = 21206;            // printer type 16
+constexpr std::int32_t kExtraValueAttribute = 1208;            // printer type 20
+
 }  // namespace
+
+void AttributeRequest::TakeInteger(std::size_t i, std::int32_t& target) const {
+  if (i < statuses.size() && statuses[i] == 0) target = *static_cast<const std::int32_t*>(values[i]);
+}
+
+void AttributeRequest::TakeText(std::size_t i, std::u16string& target) const {
+  if (i >= statuses.size() || statuses[i] != 0 || types[i] != TextAttribute) return;
+  const auto* text = static_cast<const char16_t*>(values[i]);
+  // At most 127 characters: the last of the buffer stays for the terminator.
+  target.assign(text, std::find(text, text + kFeedTextChars - 1, u'\0'));
+}
+
+AttributeRequest CKmiPipe::KmiGetFeedInfoRequest(std::int32_t count, const std::int32_t* numbers,
+                                                 const AttributeType* types) {
+  Trace(u"KmiGetFeedInfoRequest(int nAttributes, int * pAttributesID, AttributeType * pAttributeType) IN\n");
+  AttributeRequest request;
+  request.count = count;
+  if (count > 0 && numbers && types) {
+    const auto n = static_cast<std::size_t>(count);
+    request.statuses.assign(n, -1);
+    request.numbers.assign(numbers, numbers + n);
+    request.types.assign(types, types + n);
+    request.buffers_.resize(n);
+    request.values.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      request.buffers_[i].assign(types[i] == TextAttribute ? kTextAttributeWords : 1, 0);
+      request.values[i] = request.buffers_[i].data();
+    }
+  }
+  Trace(u"KmiGetFeedInfoRequest(int nAttributes, int * pAttributesID, AttributeType * pAttributeType) OUT\n");
+  return request;
+}
+
+int CKmiPipe::RequestFeedInfo(std::int32_t feedNumber, AttributeRequest& request) {
+  return KmiGetFeedInfo(static_cast<KmiSession>(sessionId_), feedNumber,
+                        static_cast<std::int32_t>(request.numbers.size()), request.numbers.data(),
+                        request.values.data(), request.statuses.data());
+}
 
 int CKmiPipe::AcquireFeedCount(int callNumber) {
   std::int32_t count = -1;
@@ -55,6 +99,7 @@ int CKmiPipe::AcquireFeedCount(int callNumber) {
 }
 
 int CKmiPipe::AcquireFeedersConfiguration() {
+  if (rules_.tracesFeedAcquisition) Trace(u"TAMSIN_DEBUG CKmiPipe::AcquireFeedersConfiguration() entered");
   if (!AcquireFeedCount(1)) return 0;
   if (feedCount_ == 0) {
     feedCount_ = -1;
@@ -75,39 +120,31 @@ int CKmiPipe::AcquireFeedersConfiguration() {
 }
 
 int CKmiPipe::AcquireFeederConfig(std::int32_t feedNumber, feedConfig& config, int callNumber) {
-  const KmiSession session = static_cast<KmiSession>(sessionId_);
   const int result = WithOneRetry(callNumber, RetryTrace::always, [&] {
     Trace(u"TAMSIN_DEBUG CKmiPipe::AcquireFeederConfig(int nFeed, feedConfig &Config, int nNumCall) entered\n");
-    IntegerRequest<7> request({11200, 11201, 11202, 11204, 11211, 11205, 1210});
-    Trace(u"TAMSIN_DEBUG CKmiPipe::AcquireFeederConfig(int nFeed, feedConfig &Config, int nNumCall) reequests "
-          u"created\n");
+    AttributeRequest request = KmiGetFeedInfoRequest(static_cast<std::int32_t>(kFeedAttributes.size()),
+                                                     kFeedAttributes.data(), kFeedAttributeTypes.data());
+    Trace(
+        u"TAMSIN_DEBUG CKmiPipe::AcquireFeederConfig(int nFeed, feedConfig &Config, int nNumCall) reequests "
+        u"created\n");
     config = feedConfig{};
-    request.Reset();
-    const int first = KmiGetFeedInfo(session, feedNumber, 7, request.ids.data(), request.pointers.data(),
-                                     request.statuses.data());
+    const int first = RequestFeedInfo(feedNumber, request);
     std::int32_t* fields[7] = {&config.kindCode,      &config.mediaSizeCode, &config.subKindCode, &config.mediaTypeCode,
                                &config.mediaKindCode, &config.stateCode,     &config.mediaValue};
-    for (std::size_t i = 0; i < 7; ++i) request.Take(i, *fields[i]);
+    for (std::size_t i = 0; i < 7; ++i) request.TakeInteger(i, *fields[i]);
     if (printerType_ == 16) {
-      std::array<char16_t, kFeedTextChars> name{};
-      const std::int32_t id = 21206;
-      void* value = name.data();
-      std::int32_t status = -1;
-      const int second = KmiGetFeedInfo(session, feedNumber, 1, &id, &value, &status);
-      if (KmiSucceeded(second) && status == 0) {
-        config.mediaName.assign(name.data(), std::find(name.begin(), name.end() - 1, u'\0') - name.begin());
-      }
+      const AttributeType text = TextAttribute;
+      AttributeRequest name = KmiGetFeedInfoRequest(1, &kMediaNameAttribute, &text);
+      const int second = RequestFeedInfo(feedNumber, name);
+      if (KmiSucceeded(second)) name.TakeText(0, config.mediaName);
       if (first == kKmiSuccess) return second == kKmiSuccess ? kKmiSuccess : kKmiPartial;
       if (first == kKmiPartial || KmiSucceeded(second)) return kKmiPartial;
       return first;
     }
     if (printerType_ == 20) {
-      IntegerRequest<1> extra({1208});
-      extra.Reset();
-      if (KmiSucceeded(KmiGetFeedInfo(session, feedNumber, 1, extra.ids.data(), extra.pointers.data(),
-                                      extra.statuses.data()))) {
-        extra.Take(0, config.extraValue);
-      }
+      const AttributeType integer = IntegerAttribute;
+      AttributeRequest extra = KmiGetFeedInfoRequest(1, &kExtraValueAttribute, &integer);
+      if (KmiSucceeded(RequestFeedInfo(feedNumber, extra))) extra.TakeInteger(0, config.extraValue);
       return first == kKmiSuccess ? kKmiSuccess : kKmiPartial;
     }
     return first;
@@ -190,8 +227,8 @@ int CKmiPipe::AcquireDeviceState(int callNumber, std::size_t position) {
   IntegerRequest<5> request({10827, 10828, 829, 830, 831});
   const int result = WithOneRetry(callNumber, RetryTrace::unlessQuiet, [&] {
     request.Reset();
-    return KmiGetDeviceInfo(static_cast<KmiSession>(sessionId_), index, 5, request.ids.data(),
-                            request.pointers.data(), request.statuses.data());
+    return KmiGetDeviceInfo(static_cast<KmiSession>(sessionId_), index, 5, request.ids.data(), request.pointers.data(),
+                            request.statuses.data());
   });
   if (!KmiSucceeded(result)) return 0;
   request.Take(0, record.state10827);

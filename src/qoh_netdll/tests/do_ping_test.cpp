@@ -1,7 +1,8 @@
 // DoPingIPV6 in this process's network: the loopback addresses answer, the name service's failures of the
 // hosts map give their codes, a machine without ICMP sockets counts as reachable, the echoes carry the payload
 // and hop limit they should, and the worker runs in the caller's cancellation scope. The cases without echo
-// replies run in a network namespace of their own (namespace_test.cpp).
+// replies, and those that need an interface besides the loopback, run in a network namespace of their own
+// (namespace_test.cpp).
 
 #include <gtest/gtest.h>
 
@@ -39,13 +40,9 @@ TEST_F(DoPing, TheLoopbackAnswers) {
     EXPECT_EQ(answer.result, 8u);
     EXPECT_EQ(answer.host, host);
   }
-  // With a zone buffer a host without zone goes to the zone search: the first interface tried answers for a
-  // local address.
-  const PingAnswer zoned = Ping(doPing_, "::1", true);
-  EXPECT_EQ(zoned.result, 8u);
-  EXPECT_EQ(zoned.host, "::1");
-  ASSERT_FALSE(zoned.zone.empty());
-  EXPECT_EQ(zoned.zone.find_first_not_of("0123456789"), std::string::npos) << zoned.zone;
+  // With a zone buffer a host goes to the zone search, which passes over the loopback interface: whether it
+  // answers depends on this machine's other interfaces, so that case runs where the test sets them up
+  // (DoPingInNamespace.ALinkLocalHostGetsTheZoneItAnswersUnder).
 }
 
 TEST_F(DoPing, NameServiceFailuresGiveTheirCodes) {

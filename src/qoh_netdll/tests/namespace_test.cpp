@@ -64,6 +64,9 @@ TEST_F(DoPingInNamespace, ALinkLocalHostGetsTheZoneItAnswersUnder) {
   EXPECT_EQ(cases.at("split"), (std::vector<std::string>{"split", "8", "fe80::b", wpa}));
   EXPECT_EQ(cases.at("nozone"), (std::vector<std::string>{"nozone", "8", "fe80::b%" + wpa, "-"}));
   EXPECT_EQ(cases.at("silent"), (std::vector<std::string>{"silent", "0", "fe80::dead", "zzz"}));
+  // A host without zone goes to the zone search too: the first interface tried (the loopback is never one)
+  // answers for a local address.
+  EXPECT_EQ(cases.at("local"), (std::vector<std::string>{"local", "8", "::1", wpa}));
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 //   zone     A veth pair joining this namespace to a second one (held by a waiting child): wpa (fe80::a)
 //            here and wpb (fe80::b) there, both up; "link <index> <name>" as ip(8) lists this side's links,
 //            then "<case> <result> <host> <zone>" for fe80::b with a zone buffer ("search"), fe80::b%<wpa's
-//            index> with one ("split") and without ("nozone"), and fe80::dead with one ("silent"). An untouched
-//            zone reads "zzz", an empty one "-".
+//            index> with one ("split") and without ("nozone"), fe80::dead with one ("silent") and ::1 with
+//            one ("local"). An untouched zone reads "zzz", an empty one "-".
 
 #include <sched.h>
 #include <signal.h>
@@ -99,7 +99,8 @@ int zone(reachability_test::DoPingIPV6Function doPing, std::ofstream& report) {
     bool withZone;
   };
   for (const Case& c : {Case{"search", "fe80::b", true}, Case{"split", "fe80::b%" + wpa, true},
-                        Case{"nozone", "fe80::b%" + wpa, false}, Case{"silent", "fe80::dead", true}}) {
+                        Case{"nozone", "fe80::b%" + wpa, false}, Case{"silent", "fe80::dead", true},
+                        Case{"local", "::1", true}}) {
     const auto answer = reachability_test::Ping(doPing, c.host, c.withZone);
     report << c.name << ' ' << answer.result << ' ' << answer.host << ' ' << shown(answer.zone) << '\n';
   }
