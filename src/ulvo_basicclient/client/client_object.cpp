@@ -15,7 +15,10 @@ namespace ulvo::client {
 
 UX1::UX1() = default;
 
-UX1::~UX1() = default;
+UX1::~UX1() {
+  wipe(session_id_);
+  FreeKeyMaterial();
+}
 
 void UX1::Release() {
   if (logged_in_) Logout();
@@ -29,6 +32,8 @@ void UX1::FreeKeyMaterial() {
 }
 
 int UX1::SetKeyProvider(UlvoKeyProviderFn provider) {
+  // New keys would leave the session's token without the controller's key, in clear on the wire.
+  if (logged_in_) return UX_FAILURE;
   FreeKeyMaterial();
   token_form_ = false;
   switch (fetch_key_material(provider, key_material_)) {

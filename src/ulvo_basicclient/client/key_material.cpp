@@ -6,10 +6,10 @@
 namespace ulvo::client {
 
 void KeyMaterial::clear() {
-  public_key.clear();
-  signature.clear();
-  private_key.clear();
-  pass_phrase.clear();
+  wipe(public_key);
+  wipe(signature);
+  wipe(private_key);
+  wipe(pass_phrase);
 }
 
 KeyFetch fetch_key_material(UlvoKeyProviderFn provider, KeyMaterial& material) {
@@ -40,7 +40,7 @@ KeyFetch fetch_key_material(UlvoKeyProviderFn provider, KeyMaterial& material) {
       material.clear();
       return KeyFetch::failed;
     }
-    items[i]->resize(lengths[i]);
+    shorten_wiping(*items[i], lengths[i]);
   }
   if (material.public_key.empty() || material.signature.empty() || material.private_key.empty()) {
     material.clear();

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "key_material.h"
+
 namespace ulvo::client {
 namespace {
 
@@ -77,9 +79,9 @@ UxRsaKeys::UxRsaKeys(const std::uint8_t* pem, std::uint32_t pem_length, const st
     const auto* pass_end = std::find(pass_phrase, pass_phrase + pass_phrase_length, std::uint8_t{0});
     std::string pass(pass_phrase, pass_end);
     BIO* text = BIO_new_mem_buf(pem, static_cast<int>(std::min<std::uint32_t>(pem_length, INT32_MAX)));
-    if (!text) return;
-    Key key(PEM_read_bio_PrivateKey(text, nullptr, give_pass_phrase, &pass));
+    Key key(text ? PEM_read_bio_PrivateKey(text, nullptr, give_pass_phrase, &pass) : nullptr);
     BIO_free(text);
+    wipe(pass);
     if (is_rsa(key.get())) private_key_ = std::move(key);
   } catch (...) {
     // A key that cannot be read leaves the object without one.

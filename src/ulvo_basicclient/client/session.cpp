@@ -29,12 +29,24 @@ int run_sized(Operation operation, const Bytes& input, Bytes& output) {
     return UX_FAILURE;
   output.assign(length, 0);
   if (operation(input.data(), static_cast<std::uint32_t>(input.size()), output.data(), length) != 0) {
-    output.clear();
+    wipe(output);
     return UX_FAILURE;
   }
-  output.resize(length);
+  shorten_wiping(output, length);
   return UX_OK;
 }
+
+// Wipes a copy of the session id however its scope ends.
+class WipedAtExit {
+ public:
+  explicit WipedAtExit(Bytes& bytes) : bytes_(bytes) {}
+  ~WipedAtExit() { wipe(bytes_); }
+  WipedAtExit(const WipedAtExit&) = delete;
+  WipedAtExit& operator=(const WipedAtExit&) = delete;
+
+ private:
+  Bytes& bytes_;
+};
 
 }  // namespace
 
@@ -64,7 +76,9 @@ int UX1::Login(const std::string& client_name, const std::string& host, const st
 }
 
 int UX1::TakeSessionId(const apiLog__LoginResponse& answer) {
-  const Bytes sent = bytes_of(answer.clientSessionId);
+  Bytes sent = bytes_of(answer.clientSessionId);
+  const WipedAtExit sent_wiped(sent);
+  wipe(session_id_);
   if (!answer.serverPublicKey || !keys_) {
     // The session id as the controller sent it, and every request carries it so.
     session_id_ = sent;
@@ -76,11 +90,12 @@ int UX1::TakeSessionId(const apiLog__LoginResponse& answer) {
   // controller key that cannot be read, would put the session on the wire in clear.
   if (!keys_->has_private_key()) return UX_FAILURE;
   Bytes session_id;
+  const WipedAtExit session_id_wiped(session_id);
   if (run_sized([this](auto&&... args) { return keys_->PrivateDecrypt(args...); }, sent, session_id) != UX_OK)
     return UX_FAILURE;
   const Bytes server_key = bytes_of(*answer.serverPublicKey);
   if (keys_->LoadServerKey(server_key.data(), static_cast<std::uint32_t>(server_key.size())) != 0) return UX_FAILURE;
-  session_id_ = std::move(session_id);
+  session_id_ = session_id;
   logged_in_ = true;
   token_form_ = true;
   return UX_OK;
@@ -120,7 +135,7 @@ int UX1::SendLogout(apiLog__LogoutResponse& answer, LoginBinding& proxy) {
 }
 
 void UX1::EndSession() {
-  session_id_.clear();
+  wipe(session_id_);
   logged_in_ = false;
 }
 
@@ -130,8 +145,10 @@ int UX1::BuildSessionToken(Bytes& token) const {
     token = session_id_;
     return UX_OK;
   }
-  if (!keys_) return UX_FAILURE;
+  // A token is never the session id in clear: without the controller's key none is made.
+  if (!keys_ || !keys_->has_server_key()) return UX_FAILURE;
   Bytes plain = session_id_;
+  const WipedAtExit plain_wiped(plain);
   const std::string seconds = ":" + std::to_string(process_clock_seconds() - login_time_);
   plain.insert(plain.end(), seconds.begin(), seconds.end());
   return run_sized([this](auto&&... args) { return keys_->PublicEncrypt(args...); }, plain, token);

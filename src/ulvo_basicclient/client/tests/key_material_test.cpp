@@ -94,5 +94,42 @@ TEST(KeyMaterial, NoProviderFails) {
   EXPECT_EQ(fetch_key_material(nullptr, material), KeyFetch::failed);
 }
 
+// Clearing keeps each item's storage, so what it held can be read back: zeros only. A secret shortened in
+// place loses the bytes it drops in the same way.
+TEST(KeyMaterial, ClearingAndShorteningWipeWhatTheyDrop) {
+  KeyMaterial material;
+  material.public_key = Bytes(40, 0x11);
+  material.signature = Bytes(50, 0x22);
+  material.private_key = Bytes(600, 0x33);
+  material.pass_phrase = Bytes(20, 0x44);
+  const std::array<const Bytes*, 4> items{&material.public_key, &material.signature, &material.private_key,
+                                          &material.pass_phrase};
+  std::array<const std::uint8_t*, 4> storage{};
+  std::array<std::size_t, 4> sizes{};
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    storage[i] = items[i]->data();
+    sizes[i] = items[i]->size();
+  }
+  material.clear();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(items[i]->empty());
+    ASSERT_EQ(items[i]->data(), storage[i]);
+    EXPECT_TRUE(std::all_of(storage[i], storage[i] + sizes[i], [](std::uint8_t b) { return b == 0; }));
+  }
+
+  std::string pass_phrase = "a pass phrase long enough to leave the string's own buffer";
+  const char* text = pass_phrase.data();
+  const std::size_t length = pass_phrase.size();
+  wipe(pass_phrase);
+  EXPECT_TRUE(std::all_of(text, text + length, [](char c) { return c == 0; }));
+
+  Bytes session_id(64, 0x55);
+  shorten_wiping(session_id, 10);
+  ASSERT_EQ(session_id.size(), 10u);
+  EXPECT_EQ(session_id.front(), 0x55);
+  EXPECT_TRUE(std::all_of(session_id.data() + 10, session_id.data() + 64, [](std::uint8_t b) { return b == 0; }));
+}
+
 }  // namespace
 }  // namespace ulvo::client

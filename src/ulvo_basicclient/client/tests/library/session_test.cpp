@@ -137,6 +137,29 @@ TEST_F(Session, ASecondLoginLogsTheFirstSessionOut) {
   for (const LoggedRequest& request : peer.requests()) EXPECT_EQ(request.count("problem"), 0u);
 }
 
+// New keys while a session is held would leave its token without the controller's key: they are refused, and
+// the session goes on with its encrypted tokens; once logged out, new keys are taken.
+TEST_F(Session, ASecondKeyProviderWaitsForTheSessionToEnd) {
+  const ControllerPeer peer(scenario());
+  ASSERT_EQ(peer.failure(), "");
+  UX& client = client_with_keys();
+  ASSERT_EQ(login(client), UX_OK);
+  EXPECT_EQ(client.SetKeyProvider(provide_test_keys), UX_FAILURE);
+  RecordingReceivers queue;
+  EXPECT_EQ(client.GetQueueState(queue), UX_OK);
+  EXPECT_EQ(client.Logout(), UX_OK);
+  EXPECT_EQ(client.SetKeyProvider(provide_test_keys), UX_OK);
+  const std::vector<LoggedRequest> requests = peer.requests();
+  ASSERT_EQ(peer.operations(),
+            (std::vector<std::string>{"login", "getQueueStatus", "getQueueConfiguration", "logout"}));
+  for (const LoggedRequest& request : requests) {
+    EXPECT_EQ(request.count("problem"), 0u) << request.at("problem");
+    if (request.at("operation") == "login") continue;
+    EXPECT_EQ(request.at("session"), "session-4711");
+    EXPECT_EQ(request.count("seconds"), 1u) << request.at("operation") << " carries an encrypted token";
+  }
+}
+
 TEST_F(Session, ReleaseLogsOutOnlyAHeldSession) {
   const ControllerPeer peer(scenario());
   ASSERT_EQ(peer.failure(), "");
