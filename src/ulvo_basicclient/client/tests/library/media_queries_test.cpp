@@ -158,8 +158,8 @@ TEST_F(MediaQueries, ThousandsOfEntriesJoinInOnePass) {
                             constraint("UnsupportedMediaTypesOnIRT", many_media_ids());
   const std::string configuration = R"({"apiCap:constraints": {"datCap:queue": {"datCap:printConstraint": [)" + lists +
                                     R"(]}}, "apiCap:printResources": {"datRes:resource": [)" + types + "]}}";
-  QueryCase feeders_row{"every feeder joins the last roll", status, configuration};
-  QueryCase types_row{"every media type is excluded", "{}", configuration};
+  QueryCase feeders_row{"every feeder joins the last roll", status, configuration, "1.3.0.0", UX_OK, {}};
+  QueryCase types_row{"every media type is excluded", "{}", configuration, "1.3.0.0", UX_OK, {}};
   const std::string last = std::to_string(kManyMediaEntries - 1);
   for (int entry = 0; entry < kManyMediaEntries; ++entry) {
     feeders_row.calls.push_back("feeder " + std::to_string(entry) +
