@@ -191,10 +191,12 @@ void CCustomPrintPort::RenameFromAddress() {
 
 void CCustomPrintPort::OnPortTypeChanged() {
   const int selected = m_portTypes.GetCurSel();
-  if (selected < 0 || m_pOk == nullptr) return;
+  if (m_bBusy || selected < 0 || m_pOk == nullptr) return;
   m_nPortType = static_cast<std::int32_t>(m_portTypes.GetItemData(selected));
   SetControlsForType();
   if (m_pAnswers != nullptr) m_pAnswers->m_eCustomPortType = m_nPortType;
+  // The engine reads the type until it answers: no other change or OK may write the answers meanwhile.
+  if (m_hEvent != nullptr) LockUntilAnswered();
   Answer(kCustomPortTypeChanged);
 }
 
@@ -237,10 +239,8 @@ void CCustomPrintPort::OnOK() {
     EndDialog(IDOK);
     return;
   }
-  m_bBusy = true;
-  SetCursor(m_hWaitCursor);
   // The engine works with this type until it answers.
-  m_portTypes.EnableWindow(FALSE);
+  LockUntilAnswered();
   m_strAnsweredName = m_strPortName;
   m_strAnsweredAddress = IsNetworkType() ? m_strAddress : std::u16string();
   if (m_pAnswers != nullptr) {
@@ -261,6 +261,12 @@ void CCustomPrintPort::OnCancel() {
   }
   Answer(kCustomPortCancelled);
   CDialog::OnCancel();
+}
+
+void CCustomPrintPort::LockUntilAnswered() {
+  m_bBusy = true;
+  SetCursor(m_hWaitCursor);
+  m_portTypes.EnableWindow(FALSE);
 }
 
 void CCustomPrintPort::Answer(std::int32_t stateCode) {

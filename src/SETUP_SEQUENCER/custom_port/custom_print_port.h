@@ -63,6 +63,8 @@ class CCustomPrintPort : public CDialog {
   void SetControlsForType();
   // The LPR port's name follows the typed address.
   void RenameFromAddress();
+  // Busy until the install window's 400 or 500: wait cursor, the type drop-down disabled.
+  void LockUntilAnswered();
   // Publishes an answer: the result first, then the signal.
   void Answer(std::int32_t stateCode);
   bool IsNetworkType() const;

@@ -293,6 +293,10 @@ void CViews::ShowPage(std::int32_t pageId, std::int32_t /*command*/) {
     ::SendMessageW(m_hCustomPortDialog, taken ? WM_CUSTOM_PORT_CLOSE : WM_CUSTOM_PORT_READY, 0, 0);
     return;
   }
+  if (result == kCustomPortTypeChanged && m_hCustomPortDialog) {
+    // The step has taken the new type: the dialog is the user's again.
+    ::SendMessageW(m_hCustomPortDialog, WM_CUSTOM_PORT_READY, 0, 0);
+  }
   if (m_pContext->m_eInstallationType != 2) return;
   if (!m_bListMadeRoomForPorts) {
     if (m_pContext->m_pSelectedModel) ShowPortChoice(0);

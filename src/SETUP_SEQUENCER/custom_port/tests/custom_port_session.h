@@ -179,12 +179,24 @@ class CustomPortTest : public velnor_test::SetupMachineTest {
   // The session's wait for the next answer, and what it reads then; the user's script may go on once it has
   // read (AwaitSession). Result -1: no answer within the bound.
   Answer TakeAnswer() {
+    const Answer answer = ReadAnswer();
+    ++taken_;
+    return answer;
+  }
+  // A type change: once read, the install window hands the dialog back on the session's next page request,
+  // before the user's script goes on.
+  Answer TakeTypeChange(DialogOwner& owner) {
+    const Answer answer = ReadAnswer();
+    owner.Tell(WM_CUSTOM_PORT_READY);
+    ++taken_;
+    return answer;
+  }
+  Answer ReadAnswer() {
     Answer answer;
     if (WaitForSingleObject(link_.m_hEvent, kBoundMs) == WAIT_OBJECT_0) {
       answer = Answer{link_.m_nResult, Text(link_.m_answers.m_pszCustomPortName),
                       Text(link_.m_answers.m_pszCustomPortAddress), link_.m_answers.m_eCustomPortType};
     }
-    ++taken_;
     return answer;
   }
   // The user's side: waits until the session has taken `count` answers.

@@ -195,9 +195,9 @@ TEST_F(CustomPortTest, EachTypeChangeIsAnsweredAndSetsTheFieldsWithoutAPrinterCo
   });
   DialogOwner owner(context_.get(), link_);
   EXPECT_EQ(TakeAnswer().result, kCustomPortOpened);
-  EXPECT_EQ(TakeAnswer(), (Answer{kCustomPortTypeChanged, u"<none>", u"<none>", kPortTypeTcpIp}));
-  EXPECT_EQ(TakeAnswer(), (Answer{kCustomPortTypeChanged, u"<none>", u"<none>", kPortTypeLpr}));
-  EXPECT_EQ(TakeAnswer(), (Answer{kCustomPortTypeChanged, u"<none>", u"<none>", kPortTypeLocal}));
+  EXPECT_EQ(TakeTypeChange(owner), (Answer{kCustomPortTypeChanged, u"<none>", u"<none>", kPortTypeTcpIp}));
+  EXPECT_EQ(TakeTypeChange(owner), (Answer{kCustomPortTypeChanged, u"<none>", u"<none>", kPortTypeLpr}));
+  EXPECT_EQ(TakeTypeChange(owner), (Answer{kCustomPortTypeChanged, u"<none>", u"<none>", kPortTypeLocal}));
   EXPECT_EQ(TakeAnswer().result, kCustomPortCancelled);
   EXPECT_EQ(owner.Join(), IDCANCEL);
   EXPECT_EQ(seen, (std::vector<Fields>{{true, true, true, u"", u"", false},
@@ -240,7 +240,7 @@ TEST_P(CustomPortConnectedTest, TheAddressIsLockedAndThePortIsNamedAfterIt) {
     s.ok();
     busyAfterOk = ShowsWaitCursor(s, IDOK);
     looked.Reach();
-    s.wait_until([&] { return owner->Relayed() >= 1; }, "the install window's refusal");
+    s.wait_until([&] { return owner->Relayed() >= 2; }, "the install window's refusal, after the type was handed back");
     busyAfterRefusal = ShowsWaitCursor(s, IDOK);
     if (c.nameEditable) s.type(IDC_CUSTOM_PORT_NAME, c.secondName);
     s.ok();
@@ -248,7 +248,7 @@ TEST_P(CustomPortConnectedTest, TheAddressIsLockedAndThePortIsNamedAfterIt) {
   });
   owner = std::make_unique<DialogOwner>(context_.get(), link_);
   EXPECT_EQ(TakeAnswer().result, kCustomPortOpened);
-  EXPECT_EQ(TakeAnswer(), (Answer{kCustomPortTypeChanged, u"<none>", u"<none>", c.type}));
+  EXPECT_EQ(TakeTypeChange(*owner), (Answer{kCustomPortTypeChanged, u"<none>", u"<none>", c.type}));
   EXPECT_EQ(TakeAnswer(), (Answer{kCustomPortNetwork, c.proposedName, kPrinterHost, c.type}));
   ASSERT_TRUE(looked.Reached());
   owner->Tell(WM_CUSTOM_PORT_READY);
@@ -289,7 +289,7 @@ TEST_F(CustomPortTest, AnLprPortIsRenamedFromEachTypedAddress) {
   });
   DialogOwner owner(context_.get(), link_);
   EXPECT_EQ(TakeAnswer().result, kCustomPortOpened);
-  EXPECT_EQ(TakeAnswer().result, kCustomPortTypeChanged);
+  EXPECT_EQ(TakeTypeChange(owner).result, kCustomPortTypeChanged);
   EXPECT_EQ(TakeAnswer(), (Answer{kCustomPortNetwork, u"PLOTTER-HALL:JIVPRINT", u"plotter-hall", kPortTypeLpr}));
   owner.Tell(WM_CUSTOM_PORT_CLOSE);
   EXPECT_EQ(owner.Join(), IDOK);
@@ -310,7 +310,7 @@ TEST_F(CustomPortTest, WithoutAModelTheServicesNameNoPortAndOkStaysOff) {
   });
   DialogOwner owner(context_.get(), link_);
   EXPECT_EQ(TakeAnswer().result, kCustomPortOpened);
-  EXPECT_EQ(TakeAnswer().result, kCustomPortTypeChanged);
+  EXPECT_EQ(TakeTypeChange(owner).result, kCustomPortTypeChanged);
   EXPECT_EQ(TakeAnswer().result, kCustomPortCancelled);
   EXPECT_EQ(owner.Join(), IDCANCEL);
 }

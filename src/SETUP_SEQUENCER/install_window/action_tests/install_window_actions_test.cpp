@@ -771,7 +771,9 @@ TEST_F(PortChoiceTest, TheCustomPortDialogAnswersThroughTheWindowAndIsClosedOrHa
 
     const int typed = c.network ? 2 : 1;  // the requests the dialog's user waits for before OK
     bool dialogEnded = false;
+    std::atomic<HWND> dialogWindow{nullptr};
     driver().expect_dialog({.template_id = IDD_CUSTOM_PORT}, [&](DialogSession& s) {
+      dialogWindow = s.handle();
       WaitAskedAgain(s, 1);
       if (c.network) {
         s.choose(IDC_CUSTOM_PORT_TYPE, 1);
@@ -800,6 +802,13 @@ TEST_F(PortChoiceTest, TheCustomPortDialogAnswersThroughTheWindowAndIsClosedOrHa
       outcome = AskAgain();
       EXPECT_EQ(outcome.state, kCustomPortTypeChanged);
       EXPECT_EQ(outcome.answers.m_eCustomPortType, 1);
+      // Until the step asks again the dialog is locked: its drop-down is disabled and another change
+      // publishes nothing while the engine reads the type.
+      const HWND types = GetDlgItem(dialogWindow.load(), IDC_CUSTOM_PORT_TYPE);
+      EXPECT_FALSE(IsWindowEnabled(types));
+      SendMessageW(dialogWindow.load(), WM_COMMAND, MAKEWPARAM(IDC_CUSTOM_PORT_TYPE, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(types));
+      EXPECT_EQ(WaitForSingleObject(link_->m_hEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT));
     }
     outcome = AskAgain();
     EXPECT_EQ(outcome.state, c.network ? kCustomPortNetwork : kCustomPortLocal);
@@ -836,9 +845,12 @@ TEST_F(PortChoiceTest, AnOpenCustomPortDialogEndsWithTheStepThatAskedForIt) {
       s.type(IDC_CUSTOM_PORT_NAME, u"MYPORT");
       s.ok();
       if (otherPage) {
-        // The step went on to another page: the port was not taken and the user may leave.
+        // The step went on to another page: the port was not taken and the user may leave. The user leaves
+        // once that page's request is complete: a no-wait request writes its own result (2) after its send
+        // returns, over an answer given meanwhile.
         s.wait_until([&] { return s.enabled(IDC_CUSTOM_PORT_TYPE); }, "the dialog handed back");
         readyAgain = true;
+        WaitAskedAgain(s, 2);
         s.cancel();
       }
       s.wait_until_ended();
@@ -852,9 +864,9 @@ TEST_F(PortChoiceTest, AnOpenCustomPortDialogEndsWithTheStepThatAskedForIt) {
     EXPECT_EQ(outcome.state, kCustomPortLocal);
     if (otherPage) {
       stepKind_ = kStepPrinterAddress;
-      AskAgain();
-      for (int tries = 0; !readyAgain.load() && tries < 2000; ++tries) Sleep(5);
+      outcome = AskAgain();
       EXPECT_TRUE(readyAgain.load()) << "the dialog stayed busy under another page";
+      EXPECT_EQ(outcome.state, kCustomPortCancelled);
     }
     // Bounded by the test's time: the wizard's thread ends although the dialog was waiting for a verdict.
     EndWizard();
