@@ -30,6 +30,13 @@ std::size_t BreakAtProportion(std::u16string& text, std::size_t start, int partW
   return blank + 1;
 }
 
+// The lines a text brings with its line feeds; a line feed at its end closes its last line.
+int OwnLineCount(std::u16string_view text) {
+  if (text.empty()) return 1;
+  const auto feeds = static_cast<int>(std::count(text.begin(), text.end(), u'\n'));
+  return text.back() == u'\n' ? feeds : feeds + 1;
+}
+
 }  // namespace
 
 BalloonLayout LayoutBalloonText(std::u16string_view original, HDC dc, int width) {
@@ -37,8 +44,12 @@ BalloonLayout LayoutBalloonText(std::u16string_view original, HDC dc, int width)
   std::u16string& text = layout.text;
   const SIZE whole = MeasureText(text, dc);
   const int lineHeight = whole.cy;
+  const int ownLines = OwnLineCount(text);
   int halfLines = 3;  // 1.5 lines
-  if (whole.cx > width && width > 0) {
+  if (ownLines > 1) {
+    // A text of its own lines keeps them, and the balloon holds them all with half a line to spare.
+    halfLines = 2 * ownLines + 1;
+  } else if (whole.cx > width && width > 0) {
     halfLines = 5;
     const std::size_t next = BreakAtProportion(text, 0, whole.cx, width);
     if (next == std::u16string::npos) {

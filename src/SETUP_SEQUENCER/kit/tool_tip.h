@@ -15,7 +15,8 @@ struct BalloonLayout {
 };
 
 // Breaks a text that is wider than the balloon (measured in the context's selected font) and sizes the
-// balloon: 1.5 text lines for a text that fits, 2.5 with one break, 3.5 with two; the width grows by what the
+// balloon: 1.5 text lines for a text that fits, 2.5 with one break, 3.5 with two; a text of several lines of
+// its own (line feeds) is not broken and gets its number of lines plus a half. The width grows by what the
 // longest line exceeds it, plus 10.
 BalloonLayout LayoutBalloonText(std::u16string_view text, HDC dc, int width);
 

@@ -82,6 +82,35 @@ TEST_F(ToolTipTest, WideTextsBreakAtTheirLastBlankWithinTheProportionThatFits) {
   }
 }
 
+TEST_F(ToolTipTest, ATextOfItsOwnLinesKeepsThemAndTheBalloonHoldsThemAll) {
+  const int lineHeight = Extent(u"a").cy;
+  struct Case {
+    std::u16string text;
+    int lines;
+  } cases[] = {
+      {u"E (34 x 44 in)\nD (22 x 34 in)\nC (17 x 22 in)\nB (11 x 17 in)\n", 4},
+      {u"(42\" (42 x 60 in)\n(30\" (30 x 42 in)\n(21\" (21 x 30 in)\n(15\" (15 x 21 in)\n(E+ (36 x 48 in)\n"
+       u"(D+ (24 x 36 in)\n(C+ (18 x 24 in)\n(B+ (12 x 18 in)\n(A+ (9 x 12 in)\n",
+       9},
+      {u"two lines\nwithout a closing line feed", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(utf8(c.text));
+    int longest = 0;
+    for (std::size_t start = 0; start < c.text.size();) {
+      const std::size_t end = std::min(c.text.find(u'\n', start), c.text.size());
+      longest = std::max(longest, static_cast<int>(Extent(std::u16string_view(c.text).substr(start, end - start)).cx));
+      start = end + 1;
+    }
+    for (const int width : {longest + 20, longest / 2}) {
+      const BalloonLayout layout = LayoutBalloonText(c.text, dc_, width);
+      EXPECT_EQ(utf8(layout.text), utf8(c.text)) << "no breaks put in";
+      EXPECT_EQ(layout.size.cy, lineHeight * (2 * c.lines + 1) / 2);
+      EXPECT_EQ(layout.size.cx, std::max(width, longest) + 10);
+    }
+  }
+}
+
 TEST_F(ToolTipTest, TheBalloonStandsLeftOfItsTargetCentredOnItsTopEdgeAndHidden) {
   CWnd parent;
   ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), u"Dialog", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr,
