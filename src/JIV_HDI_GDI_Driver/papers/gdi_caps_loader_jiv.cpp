@@ -171,10 +171,15 @@ bool GDI_Caps_Loader_Jiv::BuildRotatedPaperList(std::vector<char16_t>& names, st
     return false;
 
   papers.listed_names = listed_names;
-  std::vector<std::int32_t> units(static_cast<std::size_t>(id_count));
-  if (hdiDeviceCapabilities(printer_name(), kPaperUnitsCapability, units.data()) > 0) {
-    units.resize(std::min(units.size(), jiv_gdi::kMaxPaperUnits));
-    papers.paper_units = units;
+  // The units list has its own length, which need not be the papers'.
+  const int unit_count = hdiDeviceCapabilities(printer_name(), kPaperUnitsCapability, nullptr);
+  if (unit_count > 0) {
+    std::vector<std::int32_t> units(static_cast<std::size_t>(unit_count));
+    const int filled = hdiDeviceCapabilities(printer_name(), kPaperUnitsCapability, units.data());
+    if (filled > 0) {
+      units.resize(std::min({units.size(), static_cast<std::size_t>(filled), jiv_gdi::kMaxPaperUnits}));
+      papers.paper_units = units;
+    }
   }
   ids = jiv_gdi::AddRotatedIds(listed_ids, sizes, papers.rotation);
   names = jiv_gdi::AddRotatedNames(listed_names, sizes, papers.rotation);

@@ -147,6 +147,22 @@ TEST_F(CapsLoaderTest, PaperUnitsComeFromThePrintersUnitsOfTheFirstNameInTheText
   }
 }
 
+TEST_F(CapsLoaderTest, APaperUnitsListLongerThanThePaperListIsReadWhole) {
+  Answer({kRotation, kHostLevels});
+  std::vector<std::int32_t> units(300, 64);
+  units[0] = 2;
+  Papers({9, 300}, {u"ISO A4", u"At limit"}, {{2100, 2970}, {6100, 9144}}, units);
+  LoadedPlotDriver driver;
+  LoadedPapers papers;
+  driver.Load(kPrinter, kDriver, papers);
+  ASSERT_TRUE(papers.loaded);
+  int a4 = -1, at_limit = -1;
+  EXPECT_TRUE(papers.loader->paperUnitsFromName(u"ISO A4 (Landscape)", a4));
+  EXPECT_TRUE(papers.loader->paperUnitsFromName(u"At limit (Portrait)", at_limit));
+  EXPECT_EQ(a4, 0);
+  EXPECT_EQ(at_limit, 4);
+}
+
 TEST_F(CapsLoaderTest, QualityChoicesAreWithdrawnWhereTheDriverDefinesTheQuality) {
   struct Case {
     const char* name;
