@@ -1,8 +1,9 @@
 // The device's image callbacks: format-8 images are drawn in bands (banding/raster_plot_context.h), others
 // are left to the kit.
 
-#include <exception>
+#include <new>
 
+#include "banding/raster_errors.h"
 #include "banding/raster_plot_context.h"
 #include "device/floating_point_guard.h"
 #include "device/gdi_plotter_device_jiv.h"
@@ -72,10 +73,17 @@ void GDI_Plotter_Device_Jiv::DrawImage(HT_Renderer_Data& renderer, const HT_Rend
                                        HT_DCI_Point lower_left, const HT_Image_Record& record) {
   const HT_DCI_Point upper_right{lower_left.x + record.width - 1, lower_left.y - record.height + 1};
   try {
-    DrawImageToPrinter(renderer, rendition, lower_left, upper_right, record);
+    try {
+      DrawImageToPrinter(renderer, rendition, lower_left, upper_right, record);
+    } catch (const std::bad_alloc&) {
+      // Band masks, clip points and the blit log run out of memory too; the host sees only kit errors.
+      jiv_gdi::ThrowRasterError("buffer");
+    }
   } catch (const HT_Error& error) {
     if (renderer.progress) renderer.progress->set_status(kProgressFailed);
     if (error_handler()) error_handler()->handle(error);
+  } catch (const std::bad_alloc&) {  // not even the error could be made
+    if (renderer.progress) renderer.progress->set_status(kProgressFailed);
   }
 }
 
@@ -87,11 +95,12 @@ void GDI_Plotter_Device_Jiv::DrawImageToPrinter(HT_Renderer_Data& renderer, cons
   flush_output_buffer();
   output_buffer().reset();
 
+  // The object draws itself under the DC's clip, which must be this image's and not the last element's.
+  if (rendition != current_rendition()) make_rendition_current(rendition);
   if (record.ole == 1 && !(rendition && rendition->has_clip_polygon()) && record.object && record.object->valid()) {
     const RECT bounds{lower_left.x, yFudge() - lower_left.y, upper_right.x, yFudge() - upper_right.y};
     if (record.object->render(drawing_dc(), bounds)) return;
   }
-  if (rendition != current_rendition()) make_rendition_current(rendition);
   BuildPalette(palette);
 
   jiv_gdi::RasterPlotInputs inputs;

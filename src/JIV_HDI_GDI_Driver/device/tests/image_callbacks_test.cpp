@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <vector>
 
 #include "device/gdi_plotter_device_jiv.h"
@@ -41,6 +42,16 @@ struct GreyImage {
     shared->records.push_back(record);
     return shared;
   }
+};
+
+// An image whose scan-line answer runs out of memory, as the renderer's own buffers may.
+HT_Scan_Line_Answer* ExhaustedAnswer(void*, const HT_Scan_Line_Request&) { throw std::bad_alloc(); }
+
+// Keeps the kit errors it is handed.
+class KeptErrors : public HT_Error_Handler {
+ public:
+  void handle(const HT_Error& error) override { errors.push_back(error); }
+  std::vector<HT_Error> errors;
 };
 
 class ImageCallbacksTest : public jiv_gdi::testing::EscapeDriverTest {
@@ -121,6 +132,27 @@ TEST_F(ImageCallbacksTest, CancelledPlotsFactorsOfZeroAndDevicesWithoutAPrinterD
     device.draw_dci_image(renderer, nullptr, {0, 100}, *shared);
   }
   EXPECT_TRUE(image.requests.empty());
+}
+
+TEST_F(ImageCallbacksTest, MemoryRunningOutWhileDrawingBecomesTheKitsErrorAndNeverReachesTheHost) {
+  GDI_Plotter_Device_Jiv device;
+  Start(device, {1, 1, 1});
+  HT_Ptr<KeptErrors> errors = new KeptErrors;
+  device.set_error_handler(errors);
+  GreyImage image;
+  HT_Ptr<HT_Shared_Image> shared = image.Shared(8, kImageTrueColor);
+  shared->records.front().scan_lines = &ExhaustedAnswer;
+  HT_Renderer_Data renderer;
+  renderer.progress = new HT_Progress;
+  EXPECT_NO_THROW(device.draw_dc_image(renderer, nullptr, {100, 500}, *shared));
+  EXPECT_NO_THROW(device.draw_dci_image(renderer, nullptr, {100, 500}, *shared));
+  ASSERT_EQ(errors->errors.size(), 2u);
+  for (const HT_Error& error : errors->errors) {
+    EXPECT_EQ(error.message_number(), 150);
+    EXPECT_EQ(error.function(), "buffer");
+  }
+  EXPECT_EQ(renderer.progress->status(), kProgressFailed);
+  EXPECT_TRUE(device.end_document());
 }
 
 }  // namespace
