@@ -19,6 +19,11 @@ using namespace winplat::gdi::dc;
 
 namespace {
 
+// What the engine does for every printer whatever its driver offers: blits, DIBs put to the device, and
+// stretching, which it carries out on the band itself.
+constexpr ULONG kEngineRasterCaps =
+    RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
+
 std::vector<BYTE> devmode_bytes(const DEVMODEW* devmode) {
   if (!devmode || devmode->dmSize < offsetof(DEVMODEW, dmFields)) return {};
   const auto* bytes = reinterpret_cast<const BYTE*>(devmode);
@@ -184,7 +189,7 @@ int WINAPI GetDeviceCaps(HDC hdc, int index) {
     case BITSPIXEL: return static_cast<int>(g.cBitsPixel);
     case PLANES: return static_cast<int>(g.cPlanes);
     case NUMCOLORS: return static_cast<int>(g.ulNumColors);
-    case RASTERCAPS: return static_cast<int>(g.flRaster);
+    case RASTERCAPS: return static_cast<int>(g.flRaster | kEngineRasterCaps);
     case ASPECTX: return static_cast<int>(g.ulAspectX);
     case ASPECTY: return static_cast<int>(g.ulAspectY);
     case ASPECTXY: return static_cast<int>(g.ulAspectXY);

@@ -291,6 +291,13 @@ TEST_F(DcTest, DeviceCapsComeFromTheDriversGdiInfo) {
   for (const auto& [index, expected] : cases) EXPECT_EQ(GetDeviceCaps(dc, index), expected) << index;
 }
 
+TEST_F(DcTest, RasterCapsAddWhatTheEngineDoesForEveryPrinter) {
+  HDC dc = create_dc();
+  const int caps = GetDeviceCaps(dc, RASTERCAPS);
+  for (const int engine_bit : {RC_BITBLT, RC_BITMAP64, RC_DI_BITMAP, RC_DIBTODEV, RC_STRETCHBLT, RC_STRETCHDIB})
+    EXPECT_EQ(caps & engine_bit, engine_bit) << engine_bit;
+}
+
 TEST_F(DcTest, EscapesGoThroughTheEventToTheDriver) {
   HDC dc = create_dc();
   clear_logs();

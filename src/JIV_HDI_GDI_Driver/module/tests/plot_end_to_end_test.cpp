@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cad/host/pattern_image.h"
+#include "device/quality_factors.h"
 #include "device/tests/real_driver_printer.h"
 #include "print_decoders/hpgl_decoder.h"
 #include "print_decoders/pcl_decoder.h"
@@ -30,13 +31,13 @@ namespace fs = std::filesystem;
 using winplat::cad_host::Pattern;
 using winplat::cad_host::PatternImage;
 
-// The image: 2300 x 3200 pixels at (40, 40) from the page's top-left corner. The driver's DC does not stretch
-// bitmaps, so the image is asked for at scale 1 whatever its quality factors: 6900 bytes a row, six bands.
+// The image: 2300 x 3200 pixels at (40, 40) from the page's top-left corner. The driver's DC stretches
+// bitmaps, so the image, drawn at its own size, is asked for at the driver's lower raster factor and each of
+// its bands is stretched onto the page.
 constexpr int kLeft = 40;
 constexpr int kTop = 40;
 constexpr int kWidth = 2300;
 constexpr int kHeight = 3200;
-constexpr int kScale = 1;
 
 class PlotEndToEndTest : public jiv_gdi::testing::RealDriverTest {
  protected:
@@ -91,14 +92,26 @@ class PlotEndToEndTest : public jiv_gdi::testing::RealDriverTest {
     return exit_code;
   }
 
-  // The page's size in pixels; the DC must not stretch bitmaps (the scale above rests on it).
+  // The page's size in pixels; the DC must stretch bitmaps (the scale below rests on it).
   static SIZE PageSize() {
     HDC dc = CreateDCW(u"WINSPOOL", kPrinter, nullptr, nullptr);
     EXPECT_NE(dc, nullptr);
     const SIZE size{GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)};
-    EXPECT_EQ(GetDeviceCaps(dc, RASTERCAPS) & (RC_STRETCHDIB | RC_STRETCHBLT), 0);
+    EXPECT_EQ(GetDeviceCaps(dc, RASTERCAPS) & (RC_STRETCHDIB | RC_STRETCHBLT), RC_STRETCHDIB | RC_STRETCHBLT);
     DeleteDC(dc);
     return size;
+  }
+
+  // Device pixels a sample of an image drawn at its own size: the driver's lower raster factor, which must
+  // be more than 1 for the plot to be scaled.
+  static int RasterScale() {
+    HDC dc = CreateDCW(u"WINSPOOL", kPrinter, nullptr, nullptr);
+    EXPECT_NE(dc, nullptr);
+    const jiv_gdi::QualityFactors factors = jiv_gdi::QueryQualityFactors(dc, 0, 0);
+    DeleteDC(dc);
+    EXPECT_GT(factors.raster_lower, 1);
+    EXPECT_GE(factors.raster_upper, factors.raster_lower);
+    return factors.raster_lower;
   }
 };
 
@@ -109,7 +122,7 @@ motor_testing::PrintData PlottedData(const fs::path& root) {
 }
 
 // The engine draws the image's samples at the scale in one piece, stretched onto a white page of its own.
-std::vector<std::uint8_t> EngineRendering(PatternImage& image, SIZE page, std::size_t* row_bytes) {
+std::vector<std::uint8_t> EngineRendering(PatternImage& image, SIZE page, int scale, std::size_t* row_bytes) {
   HDC dc = CreateCompatibleDC(nullptr);
   BITMAPINFO info{};
   info.bmiHeader = {sizeof(BITMAPINFOHEADER), page.cx, -page.cy, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
@@ -121,7 +134,7 @@ std::vector<std::uint8_t> EngineRendering(PatternImage& image, SIZE page, std::s
   HT_Scan_Line_Request request;
   request.format = 7;
   request.bits_per_pixel = 24;
-  request.scale = kScale;
+  request.scale = scale;
   const LONG top = page.cy - 1 - kTop;  // kit coordinates
   request.rectangle = {kLeft, top, kLeft + kWidth - 1, top - kHeight + 1};
   HT_Scan_Line_Answer* answer = PatternImage::Answer(&image, request);
@@ -158,7 +171,7 @@ TEST_F(PlotEndToEndTest, TheHostsDrawingDecodesToTheEnginesOwnRendering) {
 
   PatternImage image({Pattern::Kind::kGradient}, kLeft, page.cy - 1 - kTop, kWidth, kHeight, false);
   std::size_t row_bytes = 0;
-  const std::vector<std::uint8_t> rendered = EngineRendering(image, page, &row_bytes);
+  const std::vector<std::uint8_t> rendered = EngineRendering(image, page, RasterScale(), &row_bytes);
   std::size_t differences = 0;
   LONG first_x = -1, first_y = -1;
   for (LONG y = 0; y < page.cy; ++y)
@@ -195,16 +208,28 @@ TEST_F(PlotEndToEndTest, EveryKindOfElementIsPlotted) {
   const motor_testing::RgbImage printed =
       motor_testing::RenderRaster(data.raster, page.cx, page.cy, rows.front().page, rows.front().origin);
   // A few pixels, from each image's top-left corner on the DC (kit y top - n is DC row 99 + n): a red square
-  // of the transparent checker and the white between; inside the clip the gradient, outside it nothing; the
-  // image left to the kit.
+  // of the transparent checker and the white between; inside the clip the gradient at the driver's scale (a
+  // pixel shows the sample at the start of its cell), outside it nothing; the frame the unclipped embedded
+  // object draws after the clipped elements, and nothing inside it; the image left to the kit.
   const auto at = [&](int x, int y) {
     const auto rgb = printed.At(x, y);
     return RGB(rgb[0], rgb[1], rgb[2]);
   };
   EXPECT_EQ(at(100 + 15, 99 + 6), RGB(255, 0, 0));
   EXPECT_EQ(at(100 + 5, 99 + 6), RGB(255, 255, 255));
-  EXPECT_EQ(at(100 + 150, 349 + 21), RGB(150, 21, 42));
+  const int scale = RasterScale();
+  const auto scaled_gradient = [scale](int x, int y) {
+    x -= x % scale;
+    y -= y % scale;
+    return RGB(x, y, (x + y) / 4);
+  };
+  EXPECT_EQ(at(100 + 152, 349 + 20), scaled_gradient(152, 20));
+  EXPECT_EQ(at(100 + 151, 349 + 21), scaled_gradient(151, 21));
   EXPECT_EQ(at(100 + 290, 349 + 241), RGB(255, 255, 255));
+  EXPECT_EQ(at(900 + 150, 349), RGB(0, 0, 0));
+  EXPECT_EQ(at(900, 349 + 100), RGB(0, 0, 0));
+  EXPECT_EQ(at(900 + 299, 349 + 249), RGB(0, 0, 0));
+  EXPECT_EQ(at(900 + 150, 349 + 100), RGB(255, 255, 255));
   EXPECT_EQ(at(100 + 7, 699 + 4), RGB(7, 4, 2));
 }
 
