@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "regional_settings/regional_settings_layout.h"
 #include "regional_settings/regional_settings_test_entry.h"
@@ -232,11 +233,15 @@ TEST_F(RegionalLookTest, AFamilyBoxShowsItsBalloonWhileTheMouseIsOverIt) {
   Show(folder, kLibrary, u"", 3, true, [](DialogSession& session) {
     session.paint();
     EXPECT_TRUE(ShownBalloons(session.handle()).empty());
-    for (const int box : {IDC_REGIONAL_ISO_A, IDC_REGIONAL_ARCHITECTURAL}) {
+    // Each balloon holds all the lines of its family's sizes (13-pixel text): five for ISO A, nine for the
+    // architectural sizes.
+    const std::pair<int, int> boxLines[] = {{IDC_REGIONAL_ISO_A, 5}, {IDC_REGIONAL_ARCHITECTURAL, 9}};
+    for (const auto& [box, lines] : boxLines) {
       SCOPED_TRACE(box);
       session.hover(box);
       const std::vector<RECT> shown = ShownBalloons(session.handle());
       ASSERT_EQ(shown.size(), 1u);
+      EXPECT_GE(shown[0].bottom - shown[0].top, lines * 13);
       // Right below its box, inside the window.
       const RECT boxRect = ClientRectOf(session.item(box));
       EXPECT_EQ(shown[0].top, boxRect.bottom);
