@@ -8,6 +8,7 @@
 
 #include "base/files.h"
 #include "base/memory.h"
+#include "base/modules.h"
 #include "base/process.h"
 #include "base/process_survey.h"
 #include "base/strings.h"
@@ -96,12 +97,15 @@ int driver_process_runs() {
   return 0;
 }
 
-// Started without a command line, a program has its own path as its command line, blanks and all: that
-// path is no argument, even where it splits in two.
+// Any argument means check mode. Started without a command line, a program has its own path as its command
+// line, blanks and all: that path is no argument, even where it splits in two. Only the texts are compared;
+// the command line's words are never looked up as files, so a file named like an argument cannot turn a
+// check into a stop.
 bool has_argument() {
   const LPCWSTR line = GetCommandLineW();
-  const DWORD attributes = GetFileAttributesW(line);
-  if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  WCHAR own_path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, own_path, MAX_PATH);
+  if (length > 0 && length < MAX_PATH && lstrcmpiW(line, own_path) == 0) return false;
   int count = 0;
   LPWSTR* arguments = CommandLineToArgvW(line, &count);
   if (arguments) LocalFree(arguments);

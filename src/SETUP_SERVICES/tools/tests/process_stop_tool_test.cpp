@@ -160,8 +160,11 @@ TEST_F(ProcessStopTool, WithoutAShellToStartTheStopModeFails) {
 }
 
 TEST_F(ProcessStopTool, StartedWithoutACommandLineFromAFolderWithBlanksItStillStops) {
-  fs::create_directories(root() / "c/program files/jiv");
-  fs::create_symlink(winplat::testing::output_dir() / "Pellamkl64.exe", root() / "c/program files/jiv/Pellamkl64.exe");
+  // A copy, not a link, so that the program's own path is the one it was started by; its library is linked in.
+  const fs::path folder = root() / "c/program files/jiv";
+  fs::create_directories(folder);
+  fs::copy_file(winplat::testing::output_dir() / "Pellamkl64.exe", folder / "Pellamkl64.exe");
+  fs::create_symlink(winplat::testing::output_dir() / "libwinplat.so", folder / "libwinplat.so");
   const PROCESS_INFORMATION shell = start_stand_in(u"explorer.exe");
   const PROCESS_INFORMATION tool = start(u"C:\\Program Files\\Jiv\\Pellamkl64.exe", nullptr);
   EXPECT_EQ(exit_code(tool), 0u);
@@ -191,6 +194,26 @@ TEST_F(ProcessStopTool, CheckModeAnswersWhetherTheDriverHelperRunsByItsExactName
     fs::remove_all(root() / "c/stand");
     fs::create_directories(root() / "c/stand");
   }
+}
+
+// A file named like the argument in the current folder, where the services start the tool from, leaves
+// the check a check: nothing is stopped.
+TEST_F(ProcessStopTool, AFileNamedLikeTheArgumentLeavesTheCheckACheck) {
+  const HANDLE file = CreateFileW(u" ProcessRunning ", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  ASSERT_NE(GetFileAttributesW(u" ProcessRunning "), INVALID_FILE_ATTRIBUTES);
+  const PROCESS_INFORMATION shell = start_stand_in(u"explorer.exe");
+  const PROCESS_INFORMATION browser = start_stand_in(u"iexplore.exe");
+  const PROCESS_INFORMATION proxy = start_stand_in(u"splwow64.exe");
+  for (const char* build : {"Pellamkl64.exe", "Pellamkl86.exe"}) {
+    EXPECT_EQ(run_tool(build, u" ProcessRunning "), 0u) << build;
+  }
+  start_stand_in(u"jivfyk2dp.exe");
+  EXPECT_EQ(run_tool("Pellamkl64.exe", u" ProcessRunning "), 1u);
+  EXPECT_TRUE(runs(shell));
+  EXPECT_TRUE(runs(browser));
+  EXPECT_TRUE(runs(proxy));
 }
 
 }  // namespace
