@@ -1,6 +1,8 @@
 // SetupOpenInfFileW and the calls that read lines and fields of an open INF file.
 
+#include <memory>
 #include <mutex>
+#include <new>
 #include <set>
 
 #include "base/winplat.h"
@@ -114,12 +116,18 @@ WINBASEAPI HINF WINAPI SetupOpenInfFileW(PCWSTR FileName, PCWSTR InfClass, DWORD
       return INVALID_HANDLE_VALUE;
     }
   }
-  auto* inf = new OpenInf{std::move(*document)};
-  OpenInfs& infs = open_infs();
-  std::lock_guard lock(infs.mutex);
-  infs.handles.insert(inf);
-  SetLastError(NO_ERROR);
-  return inf;
+  // The handle is handed out only once it is recorded; memory running out is an error, not an exception.
+  try {
+    auto inf = std::make_unique<OpenInf>(OpenInf{std::move(*document)});
+    OpenInfs& infs = open_infs();
+    std::lock_guard lock(infs.mutex);
+    infs.handles.insert(inf.get());
+    SetLastError(NO_ERROR);
+    return inf.release();
+  } catch (const std::bad_alloc&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return INVALID_HANDLE_VALUE;
+  }
 }
 
 WINBASEAPI VOID WINAPI SetupCloseInfFile(HINF InfHandle) {
@@ -139,15 +147,11 @@ WINBASEAPI BOOL WINAPI SetupFindFirstLineW(HINF InfHandle, PCWSTR Section, PCWST
   if (!inf) return fail(ERROR_INVALID_HANDLE);
   const auto section = inf->document.find_section(view(Section));
   if (!section) return fail(static_cast<DWORD>(ERROR_SECTION_NOT_FOUND));
-  const auto& lines = inf->document.section(*section).lines;
-  const std::u16string_view key = view(Key);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (!key.empty() && !(lines[i].key && winplat::equal_ignoring_case(*lines[i].key, key))) continue;
-    *Context = {InfHandle, InfHandle, static_cast<UINT>(*section), static_cast<UINT>(i)};
-    SetLastError(NO_ERROR);
-    return TRUE;
-  }
-  return fail(static_cast<DWORD>(ERROR_LINE_NOT_FOUND));
+  const auto line = inf->document.find_line_index(*section, view(Key));
+  if (!line) return fail(static_cast<DWORD>(ERROR_LINE_NOT_FOUND));
+  *Context = {InfHandle, InfHandle, static_cast<UINT>(*section), static_cast<UINT>(*line)};
+  SetLastError(NO_ERROR);
+  return TRUE;
 }
 
 WINBASEAPI BOOL WINAPI SetupFindNextLine(const INFCONTEXT* ContextIn, PINFCONTEXT ContextOut) {

@@ -1,5 +1,6 @@
 #include "setup/inf_document.h"
 
+#include <algorithm>
 #include <map>
 
 #include "base/winplat.h"
@@ -9,6 +10,7 @@ namespace winplat::inf {
 namespace {
 
 constexpr std::size_t kMaxSectionName = 255;  // MAX_SECT_NAME_LEN
+constexpr std::size_t kMaxText = MAX_INF_STRING_LENGTH - 1;  // a key, field or line text, without its zero
 
 bool is_blank(char16_t c) { return c == u' ' || c == u'\t'; }
 
@@ -20,6 +22,7 @@ std::u16string_view trim(std::u16string_view text) {
 
 // A line as written, before its string tokens are replaced.
 struct RawLine {
+  UINT number = 0;  // of its first physical line, 1-based
   bool has_equals = false;
   std::u16string key;
   std::vector<std::u16string> fields;
@@ -125,28 +128,34 @@ const std::u16string* lookup(const StringTable* strings, std::u16string_view nam
   return found == strings->end() ? nullptr : &found->second;
 }
 
-// "%%" becomes "%" and "%name%" the string's value; an unknown name or a lone "%" stays as written.
-std::u16string resolve(std::u16string_view text, const StringTable* strings) {
+// "%%" becomes "%" and "%name%" the string's value; an unknown name or a lone "%" stays as written. Nothing
+// when the result would be longer than `bound`: the text is never built past it.
+std::optional<std::u16string> resolve(std::u16string_view text, const StringTable* strings, std::size_t bound) {
   std::u16string out;
+  const auto append = [&](std::u16string_view part) {
+    if (part.size() > bound - out.size()) return false;
+    out += part;
+    return true;
+  };
   for (std::size_t i = 0; i < text.size(); ++i) {
+    std::u16string_view part;
     if (text[i] != u'%') {
-      out += text[i];
-      continue;
-    }
-    const std::size_t close = text.find(u'%', i + 1);
-    if (close == std::u16string_view::npos) {
-      out += text.substr(i);
-      break;
-    }
-    const std::u16string_view name = text.substr(i + 1, close - i - 1);
-    if (name.empty()) {
-      out += u'%';
-    } else if (const std::u16string* value = lookup(strings, name)) {
-      out += *value;
+      part = text.substr(i, 1);
+    } else if (const std::size_t close = text.find(u'%', i + 1); close == std::u16string_view::npos) {
+      part = text.substr(i);
+      i = text.size();
     } else {
-      out += text.substr(i, close - i + 1);
+      const std::u16string_view name = text.substr(i + 1, close - i - 1);
+      if (name.empty()) {
+        part = u"%";
+      } else if (const std::u16string* value = lookup(strings, name)) {
+        part = *value;
+      } else {
+        part = text.substr(i, close - i + 1);
+      }
+      i = close;
     }
-    i = close;
+    if (!append(part)) return std::nullopt;
   }
   return out;
 }
@@ -195,6 +204,7 @@ std::variant<std::vector<RawSection>, ParseError> read_sections(std::u16string_v
     }
     if (!current) return ParseError{static_cast<DWORD>(ERROR_EXPECTED_SECTION_NAME), number};
     RawLine raw;
+    raw.number = number;
     const std::vector<std::size_t> equals = unquoted_positions(line, u'=', true);
     if (!equals.empty()) {
       raw.has_equals = true;
@@ -213,20 +223,35 @@ std::variant<std::vector<RawSection>, ParseError> read_sections(std::u16string_v
 
 std::u16string Line::text() const { return join(fields); }
 
-std::optional<std::size_t> Document::find_section(std::u16string_view name) const {
-  for (std::size_t i = 0; i < sections_.size(); ++i) {
-    if (equal_ignoring_case(sections_[i].name, name)) return i;
+Document::Document(std::vector<Section> sections) : sections_(std::move(sections)) {
+  key_index_.resize(sections_.size());
+  for (std::size_t s = 0; s < sections_.size(); ++s) {
+    section_index_.try_emplace(fold_case(sections_[s].name), s);
+    const std::vector<Line>& lines = sections_[s].lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].key) key_index_[s].try_emplace(fold_case(*lines[i].key), i);
+    }
   }
-  return std::nullopt;
+}
+
+std::optional<std::size_t> Document::find_section(std::u16string_view name) const {
+  const auto found = section_index_.find(fold_case(name));
+  if (found == section_index_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<std::size_t> Document::find_line_index(std::size_t section, std::u16string_view key) const {
+  if (key.empty()) return sections_[section].lines.empty() ? std::nullopt : std::optional<std::size_t>(0);
+  const auto found = key_index_[section].find(fold_case(key));
+  if (found == key_index_[section].end()) return std::nullopt;
+  return found->second;
 }
 
 const Line* Document::find_line(std::u16string_view section, std::u16string_view key) const {
   const auto index = find_section(section);
   if (!index) return nullptr;
-  for (const Line& line : sections_[*index].lines) {
-    if (key.empty() || (line.key && equal_ignoring_case(*line.key, key))) return &line;
-  }
-  return nullptr;
+  const auto line = find_line_index(*index, key);
+  return line ? &sections_[*index].lines[*line] : nullptr;
 }
 
 std::variant<Document, ParseError> parse(std::u16string_view text) {
@@ -234,23 +259,42 @@ std::variant<Document, ParseError> parse(std::u16string_view text) {
   if (const ParseError* error = std::get_if<ParseError>(&read)) return *error;
   const auto& raw_sections = std::get<std::vector<RawSection>>(read);
 
-  // String values are taken as written, but for "%%".
+  // String values are taken as written, but for "%%"; they are no longer than the file's text.
   StringTable strings;
   for (const RawSection& section : raw_sections) {
     if (!equal_ignoring_case(section.name, u"Strings")) continue;
     for (const RawLine& line : section.lines) {
-      if (line.has_equals) strings.try_emplace(fold_case(line.key), resolve(join(line.fields), nullptr));
+      if (line.has_equals) strings.try_emplace(fold_case(line.key), *resolve(join(line.fields), nullptr, text.size()));
     }
   }
 
+  // Each key and line text within kMaxText, the whole document within kMaxDocumentText.
+  std::size_t document_left = kMaxDocumentText;
   std::vector<Section> sections;
   for (const RawSection& raw : raw_sections) {
     Section section{raw.name, {}};
     for (const RawLine& raw_line : raw.lines) {
+      const ParseError too_long{static_cast<DWORD>(ERROR_GENERAL_SYNTAX), raw_line.number};
+      const ParseError too_much{static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY), 0};
       Line line;
-      for (const std::u16string& field : raw_line.fields) line.fields.push_back(resolve(field, &strings));
-      if (raw_line.has_equals) line.key = resolve(raw_line.key, &strings);
-      else if (line.fields.size() == 1) line.key = line.fields.front();
+      // The commas between the fields count towards the line text.
+      std::size_t line_left = kMaxText + 1;
+      for (const std::u16string& field : raw_line.fields) {
+        if (line_left == 0) return too_long;
+        auto resolved = resolve(field, &strings, std::min(line_left - 1, document_left));
+        if (!resolved) return line_left - 1 <= document_left ? too_long : too_much;
+        line_left -= resolved->size() + 1;
+        document_left -= resolved->size();
+        line.fields.push_back(std::move(*resolved));
+      }
+      if (raw_line.has_equals) {
+        auto key = resolve(raw_line.key, &strings, std::min(kMaxText, document_left));
+        if (!key) return kMaxText <= document_left ? too_long : too_much;
+        document_left -= key->size();
+        line.key = std::move(*key);
+      } else if (line.fields.size() == 1) {
+        line.key = line.fields.front();
+      }
       section.lines.push_back(std::move(line));
     }
     sections.push_back(std::move(section));

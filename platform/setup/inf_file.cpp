@@ -1,6 +1,7 @@
 #include "setup/inf_file.h"
 
 #include <fstream>
+#include <new>
 
 #include "base/winplat.h"
 #include "setup/setupapi.h"
@@ -46,7 +47,7 @@ std::optional<std::string> read_file_bytes(std::u16string_view windows_path, DWO
   return bytes;
 }
 
-std::optional<Document> open_win4(std::u16string_view windows_path, DWORD& error, UINT& error_line) {
+std::optional<Document> open_win4(std::u16string_view windows_path, DWORD& error, UINT& error_line) try {
   error_line = 0;
   const auto bytes = read_file_bytes(windows_path, error);
   if (!bytes) return std::nullopt;
@@ -63,6 +64,10 @@ std::optional<Document> open_win4(std::u16string_view windows_path, DWORD& error
     return std::nullopt;
   }
   return std::move(document);
+} catch (const std::bad_alloc&) {
+  error = ERROR_NOT_ENOUGH_MEMORY;
+  error_line = 0;
+  return std::nullopt;
 }
 
 }  // namespace winplat::inf

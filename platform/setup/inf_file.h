@@ -17,7 +17,8 @@ inline constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
 std::optional<std::string> read_file_bytes(std::u16string_view windows_path, DWORD& error);
 
 // The document of an INF file of the Windows 4 style (a [Version] "Signature" of "$Windows NT$", "$Chicago$"
-// or "$Windows 95$"). On failure `error` is the Windows error and `error_line` the line of a syntax error.
+// or "$Windows 95$"). On failure `error` is the Windows error and `error_line` the line of a syntax error;
+// memory running out is ERROR_NOT_ENOUGH_MEMORY, never an exception.
 std::optional<Document> open_win4(std::u16string_view windows_path, DWORD& error, UINT& error_line);
 
 }  // namespace winplat::inf

@@ -7,7 +7,10 @@
 // field, field, ..." or, without "=", a list of fields (a single field is then its own key). Fields are trimmed;
 // quotes are stripped and a doubled quote inside quotes is one quote; "%name%" is the value of "name" in the
 // [Strings] section and "%%" is "%". Section names, keys and string names ignore case. A malformed file does not
-// open: the last error is one of the INF parsing errors below and *ErrorLine names its line (1-based).
+// open: the last error is one of the INF parsing errors below and *ErrorLine names its line (1-based); a key,
+// field or line text longer than MAX_INF_STRING_LENGTH allows is ERROR_GENERAL_SYNTAX. A file whose substituted
+// text would outgrow the bound of inf_document.h, or that meets exhausted memory, fails with
+// ERROR_NOT_ENOUGH_MEMORY.
 
 #include "base/winerror.h"
 #include "base/wintypes.h"
@@ -34,6 +37,10 @@ using PINFCONTEXT = INFCONTEXT*;
 #define SP_COPY_NOOVERWRITE 0x0000008
 
 #define SUOI_FORCEDELETE 0x00000001
+
+// The longest string field, its terminating zero included. After string substitution no key, field or line
+// text of an open INF file is longer.
+#define MAX_INF_STRING_LENGTH 4096
 
 // Setup API result codes (customer bit and error severity set, as Windows defines them).
 #define ERROR_EXPECTED_SECTION_NAME 0xE0000000L

@@ -27,9 +27,9 @@ std::u16string PathOfFile(const std::vector<std::u16string>& files, std::u16stri
 std::unique_ptr<DriverInfoRecord> CPackageServices::BuildDriverInfo(const WCHAR* infPath, std::int32_t modelId,
                                                                     std::int32_t architecture) {
   if (!ArgumentsGiven(infPath, architecture != kPackageOwnArchitecture)) return nullptr;
-  const OpenInfFile inf(infPath);
-  if (!Opened(inf)) return nullptr;
   return AnswerUnlessOutOfMemory(lastError_, [&]() -> std::unique_ptr<DriverInfoRecord> {
+    const OpenInfFile inf(infPath);
+    if (!Opened(inf)) return nullptr;
     const auto files = BuildFileList(inf.Handle(), modelId, architecture, FolderOf(infPath));
     if (!files) return nullptr;
     const Owned<CPackage> package = ReadPackageInformation(inf.Handle());

@@ -45,6 +45,13 @@ std::optional<std::vector<Disk>> DisksOf(InfReader& read, std::int32_t architect
   return disks;
 }
 
+// The install section of the first of the models with that id; empty when none has it.
+std::u16string InstallSectionOf(std::vector<CModel>& models, std::int32_t modelId) {
+  const auto model =
+      std::find_if(models.begin(), models.end(), [&](CModel& candidate) { return candidate.GetModelId() == modelId; });
+  return TextOrEmpty(model == models.end() ? nullptr : model->InstallSection());
+}
+
 }  // namespace
 
 std::optional<std::vector<std::u16string>> CPackageServices::BuildFileList(HINF inf, std::int32_t modelId,
@@ -54,10 +61,16 @@ std::optional<std::vector<std::u16string>> CPackageServices::BuildFileList(HINF 
   return AnswerUnlessOutOfMemory(lastError_, [&]() -> FileList {
     auto models = ReadModels(inf, architecture);
     if (!models) return std::nullopt;
-    const auto model = std::find_if(models->begin(), models->end(),
-                                    [&](CModel& candidate) { return candidate.GetModelId() == modelId; });
-    const std::u16string installSection = TextOrEmpty(model == models->end() ? nullptr : model->InstallSection());
+    return FileListOfSection(inf, InstallSectionOf(*models, modelId), architecture, packageFolder);
+  });
+}
 
+std::optional<std::vector<std::u16string>> CPackageServices::FileListOfSection(HINF inf,
+                                                                               const std::u16string& installSection,
+                                                                               std::int32_t architecture,
+                                                                               std::u16string_view packageFolder) {
+  using FileList = std::optional<std::vector<std::u16string>>;
+  return AnswerUnlessOutOfMemory(lastError_, [&]() -> FileList {
     InfReader read(inf, lastError_);
     const auto copyFiles = read.Value(installSection, u"COPYFILES");
     if (!copyFiles) return std::nullopt;
@@ -68,7 +81,12 @@ std::optional<std::vector<std::u16string>> CPackageServices::BuildFileList(HINF 
 
     const SourceDiskSection filesSection = SourceDiskSectionOf(u"SOURCEDISKSFILES", architecture);
     std::vector<std::u16string> paths;
+    const auto refused = [&] {
+      lastError_ = kPackageEntryMissing;
+      return std::nullopt;
+    };
     for (const std::u16string& name : *names) {
+      if (!IsPathWithinPackage(name)) return refused();
       auto source = read.Value(filesSection.decorated, name);
       if (!source && filesSection.fallback) source = read.Value(*filesSection.fallback, name);
       if (!source) {
@@ -77,7 +95,9 @@ std::optional<std::vector<std::u16string>> CPackageServices::BuildFileList(HINF 
       }
       const std::u16string_view diskId = BeforeFirstComma(*source);
       const auto disk = std::find_if(disks->begin(), disks->end(), [&](const Disk& d) { return d.id == diskId; });
-      paths.push_back(PackageFilePath(packageFolder, disk == disks->end() ? u"" : disk->path, name));
+      const std::u16string_view diskPath = disk == disks->end() ? std::u16string_view() : disk->path;
+      if (!IsPathWithinPackage(diskPath)) return refused();
+      paths.push_back(PackageFilePath(packageFolder, diskPath, name));
     }
     return paths;
   });

@@ -17,7 +17,8 @@ std::optional<std::u16string> SizedText(Read read) {
 
 }  // namespace
 
-OpenInfFile::OpenInfFile(const WCHAR* path) : inf_(SetupOpenInfFileW(path, nullptr, INF_STYLE_WIN4, nullptr)) {}
+OpenInfFile::OpenInfFile(const WCHAR* path)
+    : inf_(SetupOpenInfFileW(path, nullptr, INF_STYLE_WIN4, nullptr)), openError_(IsOpen() ? NO_ERROR : GetLastError()) {}
 
 OpenInfFile::~OpenInfFile() {
   if (IsOpen()) SetupCloseInfFile(inf_);

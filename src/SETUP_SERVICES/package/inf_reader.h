@@ -19,10 +19,13 @@ class OpenInfFile {
   OpenInfFile& operator=(const OpenInfFile&) = delete;
 
   bool IsOpen() const { return inf_ != INVALID_HANDLE_VALUE; }
+  // Memory ran out while the file was read (its texts can grow large through string tokens).
+  bool OutOfMemory() const { return openError_ == ERROR_NOT_ENOUGH_MEMORY; }
   HINF Handle() const { return inf_; }
 
  private:
   HINF inf_;
+  DWORD openError_;
 };
 
 // One line of a section: its key (empty when it has none) and its text (the fields after "=" joined by ",").

@@ -1,5 +1,7 @@
 #include "package/inf_texts.h"
 
+#include <algorithm>
+
 std::u16string TextOrEmpty(const char16_t* text) { return text ? std::u16string(text) : std::u16string(); }
 
 std::u16string_view BeforeFirstComma(std::u16string_view text) { return text.substr(0, text.find(u',')); }
@@ -49,6 +51,22 @@ std::u16string ManufacturerLine::DecoratedModelsSection(std::int32_t architectur
 SourceDiskSection SourceDiskSectionOf(std::u16string_view base, std::int32_t architecture) {
   if (architecture == kX64) return {std::u16string(base) + u".amd64", std::nullopt};
   return {std::u16string(base) + u".x86", std::u16string(base)};
+}
+
+bool IsPathWithinPackage(std::u16string_view path) {
+  if (path.find_first_of(u"*?:") != std::u16string_view::npos) return false;
+  if (path.starts_with(u'\\') || path.starts_with(u'/')) return false;
+  // Windows drops trailing dots and blanks of a component, so ". ." and "..." climb as ".." does.
+  const auto climbs = [](std::u16string_view component) {
+    return component.find_first_not_of(u". ") == std::u16string_view::npos &&
+           std::count(component.begin(), component.end(), u'.') >= 2;
+  };
+  for (const std::u16string_view part : SplitAt(path, u'\\')) {
+    for (const std::u16string_view component : SplitAt(part, u'/')) {
+      if (climbs(component)) return false;
+    }
+  }
+  return true;
 }
 
 std::u16string PackageFilePath(std::u16string_view packageFolder, std::u16string_view diskPath,

@@ -46,6 +46,9 @@ struct SourceDiskSection {
 };
 SourceDiskSection SourceDiskSectionOf(std::u16string_view base, std::int32_t architecture);
 
+// Whether a disk path or file name taken from an INF file names one place inside the package folder: no
+// wildcard, no drive or root prefix (nor any ":"), no ".." component.
+bool IsPathWithinPackage(std::u16string_view path);
 // Where a package's file lies: the package folder, the disk's path and the file's name, each joined by "\".
 std::u16string PackageFilePath(std::u16string_view packageFolder, std::u16string_view diskPath,
                                std::u16string_view fileName);

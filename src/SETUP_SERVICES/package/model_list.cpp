@@ -1,7 +1,7 @@
 // The models of a package for one architecture: the lines of its models section that carry an "LPTENUM\"
 // hardware id.
 
-#include <algorithm>
+#include <set>
 
 #include "catalogue_lookup.h"
 #include "package/inf_reader.h"
@@ -59,12 +59,10 @@ std::optional<std::vector<CModel>> CPackageServices::ReadModels(HINF inf, std::i
   if (!lines) return std::nullopt;
 
   std::vector<CModel> models;
+  std::set<CModel::Identity> listed;
   for (const InfLine& line : *lines) {
     auto model = ModelOfLine(line);
-    if (!model) continue;
-    const bool listed = std::any_of(models.begin(), models.end(),
-                                    [&](const CModel& other) { return IsSameModel(other, *model); });
-    if (!listed) models.push_back(std::move(*model));
+    if (model && listed.insert(IdentityOf(*model)).second) models.push_back(std::move(*model));
   }
   return models;
 }
@@ -89,7 +87,9 @@ bool ListHoldsModel(IModelList* models, std::int32_t modelId) {
 
 IModelList* CPackageServices::GetModelList(const WCHAR* infPath, std::int32_t architecture) {
   if (!ArgumentsGiven(infPath)) return nullptr;
-  const OpenInfFile inf(infPath);
-  if (!Opened(inf)) return nullptr;
-  return BuildModelList(inf.Handle(), architecture).release();
+  return AnswerUnlessOutOfMemory(lastError_, [&]() -> IModelList* {
+    const OpenInfFile inf(infPath);
+    if (!Opened(inf)) return nullptr;
+    return BuildModelList(inf.Handle(), architecture).release();
+  });
 }

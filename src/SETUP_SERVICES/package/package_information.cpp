@@ -28,7 +28,7 @@ bool CPackageServices::ArgumentsGiven(const WCHAR* infPath, bool othersGiven) {
 }
 
 bool CPackageServices::Opened(const OpenInfFile& inf) {
-  lastError_ = inf.IsOpen() ? kPackageNoError : kPackageInfNotOpened;
+  lastError_ = inf.IsOpen() ? kPackageNoError : inf.OutOfMemory() ? kPackageNoMemory : kPackageInfNotOpened;
   return inf.IsOpen();
 }
 

@@ -1,6 +1,9 @@
 // Whether a package folder holds every file its INF names: its catalogs and, for each architecture it serves,
 // every file each model copies.
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "package/inf_reader.h"
 #include "package/inf_texts.h"
 #include "package/no_memory.h"
@@ -17,10 +20,7 @@ namespace {
 class PackageFileCheck {
  public:
   void Check(const std::u16string& path) {
-    for (const std::u16string& checked : checked_) {
-      if (TextsMatch(checked.c_str(), path.c_str())) return;
-    }
-    checked_.push_back(path);
+    if (!checked_.insert(*FoldedText(path.c_str())).second) return;
     if (!system_.FileExists(path.c_str())) missing_.push_back(path);
   }
   bool NoneMissing() const { return missing_.empty(); }
@@ -38,7 +38,7 @@ class PackageFileCheck {
 
  private:
   CSystemServices system_;
-  std::vector<std::u16string> checked_;
+  std::unordered_set<std::u16string> checked_;  // folded as TextsMatch folds
   std::vector<std::u16string> missing_;
 };
 
@@ -47,9 +47,9 @@ class PackageFileCheck {
 bool CPackageServices::CheckPackageIntegrity(const WCHAR* infPath, IStringList** missingFiles) {
   if (!ArgumentsGiven(infPath, missingFiles != nullptr)) return false;
   *missingFiles = nullptr;
-  const OpenInfFile inf(infPath);
-  if (!Opened(inf)) return false;
   return AnswerUnlessOutOfMemory(lastError_, [&] {
+    const OpenInfFile inf(infPath);
+    if (!Opened(inf)) return false;
     const std::u16string folder(FolderOf(infPath));
     const Owned<CPackage> package = ReadPackageInformation(inf.Handle());
     if (!package) {
@@ -61,13 +61,25 @@ bool CPackageServices::CheckPackageIntegrity(const WCHAR* infPath, IStringList**
     std::vector<std::int32_t> architectures{package->GetArchitecture()};
     if (package->IsMultiPlatform()) architectures = {kX86, kX64};
     for (const std::int32_t architecture : architectures) {
-      check.Check(PackageFilePath(folder, u"", TextOrEmpty(package->GetCatalogFile(architecture))));
+      const std::u16string catalog = TextOrEmpty(package->GetCatalogFile(architecture));
+      if (!IsPathWithinPackage(catalog)) {
+        lastError_ = kPackageEntryMissing;
+        return false;
+      }
+      check.Check(PackageFilePath(folder, u"", catalog));
     }
     for (std::int32_t architecture : architectures) {
       auto models = ReadModels(inf.Handle(), architecture);
       if (!models) return false;
+      // A model's files are those of the first model with its id; models sharing an install section share
+      // their files, which are looked at once.
+      std::unordered_map<std::int32_t, std::u16string> sectionOfId;
+      std::unordered_set<std::u16string> sectionsRead;
       for (CModel& model : *models) {
-        const auto files = BuildFileList(inf.Handle(), model.GetModelId(), architecture, folder);
+        auto [section, added] = sectionOfId.try_emplace(model.GetModelId());
+        if (added) section->second = TextOrEmpty(model.InstallSection());
+        if (!sectionsRead.insert(section->second).second) continue;
+        const auto files = FileListOfSection(inf.Handle(), section->second, architecture, folder);
         if (!files) return false;
         for (const std::u16string& path : *files) check.Check(path);
       }

@@ -32,7 +32,9 @@ class CPackageServices final : public IPackageServices {
   Owned<CPackage> ReadPackageInformation(HINF inf);
   // The models of an architecture (0: the package's own), each once.
   Owned<ValueList<CModel>> BuildModelList(HINF inf, std::int32_t architecture);
-  // The full paths of the files the model (the first of the package with that id) copies, in order.
+  // The full paths of the files the model (the first of the package with that id) copies, in order. A file
+  // name or disk path that could leave the package folder or name several files makes the package
+  // unreadable (kPackageEntryMissing).
   std::optional<std::vector<std::u16string>> BuildFileList(HINF inf, std::int32_t modelId,
                                                            std::int32_t architecture,
                                                            std::u16string_view packageFolder);
@@ -45,10 +47,15 @@ class CPackageServices final : public IPackageServices {
   Owned<CPackage> ExtractPackage(const WCHAR* infPath);
   // The models of an architecture; an architecture of 0 becomes the package's own.
   std::optional<std::vector<CModel>> ReadModels(HINF inf, std::int32_t& architecture);
+  // BuildFileList for the model's install section.
+  std::optional<std::vector<std::u16string>> FileListOfSection(HINF inf, const std::u16string& installSection,
+                                                               std::int32_t architecture,
+                                                               std::u16string_view packageFolder);
   // Clears the last error, or sets kPackageMissingArgument and answers false when the INF path is missing or
   // empty or another argument the caller checked is missing.
   bool ArgumentsGiven(const WCHAR* infPath, bool othersGiven = true);
-  // Sets the last error and answers whether the INF file is open.
+  // Sets the last error (kPackageNoMemory when memory ran out while it was read, else kPackageInfNotOpened)
+  // and answers whether the INF file is open.
   bool Opened(const OpenInfFile& inf);
 
   std::int32_t lastError_ = 0;

@@ -56,9 +56,11 @@ bool IsNonEmptyFile(const WIN32_FIND_DATAW& entry) {
 
 Owned<CPackage> CPackageServices::ExtractPackage(const WCHAR* infPath) {
   if (!ArgumentsGiven(infPath)) return nullptr;
-  const OpenInfFile inf(infPath);
-  if (!Opened(inf)) return nullptr;
-  return ReadPackageInformation(inf.Handle());
+  return AnswerUnlessOutOfMemory(lastError_, [&]() -> Owned<CPackage> {
+    const OpenInfFile inf(infPath);
+    if (!Opened(inf)) return nullptr;
+    return ReadPackageInformation(inf.Handle());
+  });
 }
 
 IPackage* CPackageServices::ExtractPackageInformation(const WCHAR* infPath) { return ExtractPackage(infPath).release(); }

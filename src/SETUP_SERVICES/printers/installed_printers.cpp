@@ -72,22 +72,22 @@ IPrinterList* CPrinterServices::GetInstalledPrinters(const WCHAR* infPath) {
     lastError_ = kPrinterMissingArgument;
     return nullptr;
   }
-  Owned<ValueList<CModel>> models;
-  {
+  const Owned<ValueList<CModel>> models = AnswerUnlessOutOfMemory(lastError_, [&]() -> Owned<ValueList<CModel>> {
     const OpenInfFile inf(infPath);
     if (!inf.IsOpen()) {
       lastError_ = kPrinterPackageFailed;
-      packageError_ = kPackageInfNotOpened;
+      packageError_ = inf.OutOfMemory() ? kPackageNoMemory : kPackageInfNotOpened;
       return nullptr;
     }
     CPackageServices packageServices;
-    models = packageServices.BuildModelList(inf.Handle(), *architecture);
-    if (!models) {
+    auto packageModels = packageServices.BuildModelList(inf.Handle(), *architecture);
+    if (!packageModels) {
       lastError_ = kPrinterPackageFailed;
       packageError_ = packageServices.GetLastError();
-      return nullptr;
     }
-  }
+    return packageModels;
+  });
+  if (!models) return nullptr;
   const Owned<PrinterList> printers = EnumerateLocalPrinters(true);
   if (!printers) return nullptr;
   Owned<PrinterList> result(PrinterList::Make());

@@ -2,6 +2,7 @@
 // removal of whole folders; and the copy of the setup resources that builds on them.
 
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "base/files.h"
@@ -88,13 +89,11 @@ DWORD CSystemServices::GetFileSizeLow(const WCHAR* file) {
   return data.nFileSizeLow;
 }
 
+// An exact look-up: a search would take wildcards in the path as patterns and find files of other names.
 bool CSystemServices::FileExists(const WCHAR* path) {
-  if (IsMissing(path)) return false;
-  WIN32_FIND_DATAW entry{};
-  const HANDLE find = FindFirstFileW(path, &entry);
-  if (find == INVALID_HANDLE_VALUE) return false;
-  FindClose(find);
-  return true;
+  if (IsMissing(path) || std::u16string_view(path).find_first_of(u"*?") != std::u16string_view::npos) return false;
+  const DWORD attributes = GetFileAttributesW(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 DWORD CSystemServices::GetFolderSize(const WCHAR* folder) {

@@ -59,6 +59,7 @@ class CSystemServices final : public ISystemServices {
   // Whether something holds the file open, so that it cannot be deleted; the file itself never changes.
   bool IsFileLocked(const WCHAR* file);
   DWORD GetFileSizeLow(const WCHAR* file);
+  // Whether a file (not a folder) has exactly that path; a path with wildcards names none.
   bool FileExists(const WCHAR* path);
   // The sum of the low 32 bits of every file's size below the folder.
   DWORD GetFolderSize(const WCHAR* folder);

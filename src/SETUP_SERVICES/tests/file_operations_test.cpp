@@ -161,6 +161,10 @@ TEST_F(FileOperationsTest, FoldersAreSizedCopiedAndDeletedWhole) {
   EXPECT_EQ(Bytes(u"C:\\Copy\\fyk\\FYK_Doc\\FYK.pdf"), std::string(400, 'p'));
   EXPECT_EQ(services_.GetFolderSize(u"C:\\Copy"), 1000u);
   EXPECT_TRUE(services_.FileExists(u"C:\\Copy\\Dorvan.exe"));
+  // A look-up of that exact file: no pattern, no folder.
+  for (const char16_t* notAFile : {u"C:\\Copy\\*.exe", u"C:\\Copy\\D?rvan.exe", u"C:\\Copy\\fyk"}) {
+    EXPECT_FALSE(services_.FileExists(notAFile)) << winplat::to_utf8(notAFile);
+  }
   EXPECT_EQ(services_.GetFileSizeLow(u"C:\\Copy\\Dorvan.exe"), 600u);
 
   ASSERT_TRUE(services_.DeleteFolder(u"C:\\Copy"));

@@ -78,10 +78,9 @@ TEST(ValueObjectsTest, ModelEqualityComparesIdAndThreeTextsIgnoringCase) {
   const CModel a = make(base);
   for (const auto& c : cases) {
     const CModel b = make(c.other);
-    EXPECT_EQ(IsSameModel(a, b), c.same) << c.what;
-    EXPECT_EQ(IsSameModel(b, a), c.same) << c.what;
+    EXPECT_EQ(IdentityOf(a) == IdentityOf(b), c.same) << c.what;
   }
-  EXPECT_TRUE(IsSameModel(make({0, nullptr, nullptr, nullptr}), make({0, u"", nullptr, u""})));
+  EXPECT_TRUE(IdentityOf(make({0, nullptr, nullptr, nullptr})) == IdentityOf(make({0, u"", nullptr, u""})));
 }
 
 TEST(ValueObjectsTest, CatalogFileByArchitecture) {

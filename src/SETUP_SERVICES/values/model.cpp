@@ -1,7 +1,6 @@
 #include "model.h"
 
-bool IsSameModel(const CModel& a, const CModel& b) {
-  return a.modelId_ == b.modelId_ && TextsMatch(a.name_.Get(), b.name_.Get()) &&
-         TextsMatch(a.installSection_.Get(), b.installSection_.Get()) &&
-         TextsMatch(a.hardwareId_.Get(), b.hardwareId_.Get());
+CModel::Identity IdentityOf(const CModel& model) {
+  return {model.modelId_, FoldedText(model.name_.Get()), FoldedText(model.installSection_.Get()),
+          FoldedText(model.hardwareId_.Get())};
 }

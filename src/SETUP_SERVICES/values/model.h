@@ -1,6 +1,11 @@
 #pragma once
 // One model of a driver package.
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <tuple>
+
 #include "setup_text.h"
 #include "setup_value.h"
 #include "value_interfaces.h"
@@ -17,9 +22,12 @@ class CModel final : public SetupValue<IModel, CModel> {
   const WCHAR* InstallSection() const { return installSection_.Get(); }
   void SetHardwareId(const WCHAR* hardwareId) { hardwareId_.Set(hardwareId); }
 
-  // The same model id, and name, install section and hardware id each absent in both or equal ignoring case:
-  // a package's model list keeps such a model once.
-  friend bool IsSameModel(const CModel& a, const CModel& b);
+  // Two models are the same when their identities are equal: the same model id, and name, install section and
+  // hardware id each absent in both or equal ignoring case. A package's model list keeps such a model once;
+  // a set of identities finds a listed model without comparing it with every other.
+  using Identity = std::tuple<std::int32_t, std::optional<std::u16string>, std::optional<std::u16string>,
+                              std::optional<std::u16string>>;
+  friend Identity IdentityOf(const CModel& model);
 
  private:
   std::int32_t modelId_ = 0;

@@ -25,3 +25,12 @@ bool TextsMatch(const WCHAR* a, const WCHAR* b) {
   if (!a || !b) return !a && !b;
   return _wcsicmp(a, b) == 0;
 }
+
+std::optional<std::u16string> FoldedText(const WCHAR* text) {
+  if (!text) return std::nullopt;
+  std::u16string folded(text);
+  for (char16_t& c : folded) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  return folded;
+}

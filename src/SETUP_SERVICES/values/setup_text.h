@@ -2,6 +2,8 @@
 // A text a value object owns: a heap copy, absent rather than empty, so that getters answer null for both.
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "base/wintypes.h"
 
@@ -22,3 +24,6 @@ class SetupText {
 
 // Both absent, or both present and equal ignoring case.
 bool TextsMatch(const WCHAR* a, const WCHAR* b);
+// The text with the case TextsMatch ignores folded away (two texts match exactly when their folded forms are
+// equal); nothing for an absent text.
+std::optional<std::u16string> FoldedText(const WCHAR* text);

@@ -128,4 +128,60 @@ TEST_F(PackageTest, AModelListNeedsAnInfThatOpens) {
   EXPECT_EQ(services_.GetLastError(), kPackageNotPrinterClass);
 }
 
+// Thirty-two thousand distinct models, each also written a second time in other letter cases: every model is
+// listed once, in order, at a size where comparing each model with every listed one would take minutes.
+TEST_F(PackageTest, ManyModelsAreListedOnceEach) {
+  constexpr int kManyModels = 32000;
+  const std::u16string inf = CopyPackage("x64");
+  std::string lines;
+  for (int i = 0; i < kManyModels; ++i) {
+    const std::string number = std::to_string(i);
+    lines += "\"Lorvik " + number + "\" = JIVFYK, LPTENUM\\Lorvik" + number + "\r\n";
+    lines += "\"LORVIK " + number + "\" = jivfyk, LPTENUM\\LORVIK" + number + "\r\n";
+  }
+  EditInf(inf, "[Jiv.NTamd64]\r\n", "[Jiv.NTamd64]\r\n" + lines);
+  const Owned<IModelList> models(services_.GetModelList(inf.c_str(), 0));
+  ASSERT_NE(models, nullptr);
+  ASSERT_EQ(models->GetCount(), kManyModels + 3);
+  EXPECT_EQ(std::u16string(models->GetAt(0)->GetName()), u"Lorvik 0");
+  EXPECT_EQ(std::u16string(models->GetAt(kManyModels - 1)->GetName()), u"Lorvik 31999");
+  EXPECT_EQ(std::u16string(models->GetAt(kManyModels)->GetName()), u"Jiv TW 2100");
+}
+
+// String tokens that would make the file's text far larger than the file do not open it, whoever asks.
+TEST_F(PackageTest, AnInfThatSubstitutionWouldInflateDoesNotOpen) {
+  struct InflationCase {
+    const char* what;
+    std::string strings;  // added to [Strings]
+    std::string use;      // a line of the models section
+    std::int32_t error;
+  };
+  const std::string longValue(4000, 'v');
+  std::string manyUses;
+  for (int i = 0; i < 3000; ++i) manyUses += "%Long%";
+  std::string manyLines;
+  for (int i = 0; i < 4200; ++i) manyLines += "\"M" + std::to_string(i) + "\" = %Long%\r\n";
+  const InflationCase cases[] = {
+      {"a line thousands of values long", "Long = \"" + longValue + "\"\r\n", "\"M\" = " + manyUses + "\r\n",
+       kPackageInfNotOpened},
+      {"a file whose lines add up to more than the bound", "Long = \"" + longValue + "\"\r\n", manyLines,
+       kPackageNoMemory},
+  };
+  for (const InflationCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::u16string inf = CopyPackage("x64", winplat::from_utf8(c.what));
+    EditInf(inf, "[Strings]\r\n", "[Strings]\r\n" + c.strings);
+    EditInf(inf, "[Jiv.NTamd64]\r\n", "[Jiv.NTamd64]\r\n" + c.use);
+    EXPECT_EQ(services_.GetModelList(inf.c_str(), 0), nullptr);
+    EXPECT_EQ(services_.GetLastError(), c.error);
+    EXPECT_EQ(services_.ExtractPackageInformation(inf.c_str()), nullptr);
+    EXPECT_EQ(services_.GetLastError(), c.error);
+    IStringList* missing = nullptr;
+    EXPECT_FALSE(services_.CheckPackageIntegrity(inf.c_str(), &missing));
+    EXPECT_EQ(services_.GetLastError(), c.error);
+    EXPECT_EQ(services_.BuildDriverInfo(inf.c_str(), 0, 2), nullptr);
+    EXPECT_EQ(services_.GetLastError(), c.error);
+  }
+}
+
 }  // namespace

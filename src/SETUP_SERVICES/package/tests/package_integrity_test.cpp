@@ -101,4 +101,43 @@ TEST_F(PackageTest, TheCheckNeedsAnInfAndAnAnswerPlace) {
   EXPECT_EQ(missing, nullptr);
 }
 
+// File names and disk paths name one file inside the package folder: a pattern, a drive or root prefix or a
+// ".." component makes the package unreadable, for the check and for the driver's description alike.
+TEST_F(PackageTest, PathsThatLeaveThePackageOrNameSeveralFilesAreRefused) {
+  struct EscapeCase {
+    const char* name;
+    std::string from;
+    std::string to;
+  };
+  const std::string copyFiles = "CopyFiles = JIVFYK_DRIVER, JIVFYK_LANGUAGES, ";
+  const std::string sourceFiles = "[SourceDisksFiles.amd64]\r\n";
+  const EscapeCase cases[] = {
+      {"Wildcard", copyFiles, copyFiles + "@*.dll, "},
+      {"SingleCharacterWildcard", copyFiles, copyFiles + "@j?vfyk.dll, "},
+      {"ParentFolder", copyFiles, copyFiles + "@..\\oemsetup.inf, "},
+      {"ParentFolderWithDots", copyFiles, copyFiles + "@lang\\...\\..\\oemsetup.inf, "},
+      {"DrivePrefix", copyFiles, copyFiles + "@C:\\Windows\\win.ini, "},
+      {"RootPrefix", copyFiles, copyFiles + "@\\Windows\\win.ini, "},
+      {"DiskPathLeaves", ",,,lang\r\n", ",,,lang\\..\\..\r\n"},
+      {"DiskPathFromTheRoot", ",,,lang\r\n", ",,,\\lang\r\n"},
+  };
+  for (const EscapeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::u16string inf = CopyPackage("x64", winplat::from_utf8(c.name));
+    EditInf(inf, c.from, c.to);
+    // Every name is listed on the disks, so that only its form decides.
+    EditInf(inf, sourceFiles,
+            sourceFiles + "*.dll = 1\r\nj?vfyk.dll = 1\r\n..\\oemsetup.inf = 1\r\nlang\\...\\..\\oemsetup.inf = 1\r\n" +
+                "C:\\Windows\\win.ini = 1\r\n\\Windows\\win.ini = 1\r\n");
+    IStringList* missing = kUntouched;
+    EXPECT_FALSE(services_.CheckPackageIntegrity(inf.c_str(), &missing));
+    EXPECT_EQ(services_.GetLastError(), kPackageEntryMissing);
+    EXPECT_EQ(missing, nullptr);
+    const Owned<IModelList> models(services_.GetModelList(inf.c_str(), 0));
+    ASSERT_NE(models, nullptr);
+    EXPECT_EQ(services_.BuildDriverInfo(inf.c_str(), models->GetAt(0)->GetModelId(), 2), nullptr);
+    EXPECT_EQ(services_.GetLastError(), kPackageEntryMissing);
+  }
+}
+
 }  // namespace
