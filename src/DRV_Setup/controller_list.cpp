@@ -1,5 +1,6 @@
 #include "controller_list.h"
 
+#include <algorithm>
 #include <new>
 
 #include "controller_record.h"
@@ -49,13 +50,26 @@ ControllerList::~ControllerList() {
 CController* ControllerList::GetAt(int n) {
   if (count_ == 0 || n > count_) return nullptr;
   cursor_ = n;
+  const int index = std::max(n, 1);
+  // From the node last answered when it lies on the way, else from the head.
   const ControllerNode* node = head_;
-  for (int i = 1; i < n; ++i) node = node->next;
+  int at = 1;
+  if (cursorNode_ && cursorNodeIndex_ <= index) {
+    node = cursorNode_;
+    at = cursorNodeIndex_;
+  }
+  for (; at < index; ++at) node = node->next;
+  cursorNode_ = node;
+  cursorNodeIndex_ = index;
   return new (std::nothrow) Controller(*node);
 }
 
 void ControllerList::Add(ControllerRecord* record) {
   if (!record) return;
+  if (count_ >= kMaxControllers) {
+    FreeControllerTexts(*record);
+    return;
+  }
   auto* node = new (std::nothrow) ControllerNode{*record, nullptr};
   if (!node) {
     FreeControllerTexts(*record);

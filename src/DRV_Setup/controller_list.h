@@ -1,8 +1,14 @@
 #pragma once
 // The controllers a search found: a singly linked list in arrival order with a 1-based cursor, and the
-// accessors that read one node each.
+// accessors that read one node each. The node at the cursor is kept, so that reading the list in order costs
+// one step per controller.
 
 #include "tervo.h"
+
+// The most controllers a list holds: far more than one network segment has, few enough that a sender
+// flooding the search with replies cannot make the list (and every reader of it) grow without end. Records
+// beyond it are dropped.
+inline constexpr int kMaxControllers = 512;
 
 struct ControllerNode {
   ControllerRecord record;
@@ -31,4 +37,7 @@ class ControllerList final : public CControllerList, public IControllerList {
   ControllerNode* tail_ = nullptr;
   int count_ = 0;
   int cursor_ = 0;
+  // The node GetAt last answered and its place (1-based); a cursor of 1 or less names the first node.
+  const ControllerNode* cursorNode_ = nullptr;
+  int cursorNodeIndex_ = 0;
 };

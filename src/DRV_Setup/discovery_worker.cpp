@@ -5,10 +5,13 @@
 #include <array>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "base/time.h"
+#include "controller_list.h"
 #include "controller_record.h"
 #include "discovery_reply.h"
 #include "net/winsock2.h"
@@ -82,19 +85,28 @@ std::u16string Widened(std::string_view bytes) {
   return text;
 }
 
-// The sender's name (`flags` 0) or numeric address (NI_NUMERICHOST) as a controller text; null when the
-// name-info service has none.
-WCHAR* SenderText(const sockaddr_storage& sender, int senderLength, int flags) {
+// The sender's name (`flags` 0) or numeric address (NI_NUMERICHOST); nothing when the name-info service has
+// none.
+std::optional<std::string> SenderName(const sockaddr_storage& sender, int senderLength, int flags) {
   char host[NI_MAXHOST] = {};
   if (getnameinfo(reinterpret_cast<const sockaddr*>(&sender), static_cast<socklen_t>(senderLength), host,
                   sizeof host, nullptr, 0, flags) != 0) {
-    return nullptr;
+    return std::nullopt;
   }
-  return NewControllerText(Widened(host));
+  return std::string(host);
 }
 
-// Receives one datagram and hands an accepted reply with its sender to the sink; anything else is dropped.
-void ReadReply(SOCKET s, IControllerList* sink) {
+WCHAR* ControllerTextOf(const std::optional<std::string>& name) {
+  return name ? NewControllerText(Widened(*name)) : nullptr;
+}
+
+// The numeric addresses of the senders whose reply this search has listed: a controller is listed once,
+// however often it answers. A search ends once it has listed as many controllers as a list holds.
+using ListedSenders = std::set<std::optional<std::string>>;
+
+// Receives one datagram and hands an accepted reply with its sender to the sink; anything else, and a further
+// reply of a listed sender, is dropped.
+void ReadReply(SOCKET s, IControllerList* sink, ListedSenders& listed) {
   char datagram[kDatagramBytes];
   sockaddr_storage sender{};
   int senderLength = kSenderAddressBytes;
@@ -106,9 +118,12 @@ void ReadReply(SOCKET s, IControllerList* sink) {
 
   ControllerRecord record{};
   try {
+    const std::optional<std::string> address = SenderName(sender, senderLength, NI_NUMERICHOST);
+    if (listed.count(address)) return;
     if (ParseDiscoveryReply(Widened(bytes), record) != kReplyAccepted) return;
-    record.texts[kControllerHostName] = SenderText(sender, senderLength, 0);
-    record.texts[kControllerAddress] = SenderText(sender, senderLength, NI_NUMERICHOST);
+    record.texts[kControllerHostName] = ControllerTextOf(SenderName(sender, senderLength, 0));
+    record.texts[kControllerAddress] = ControllerTextOf(address);
+    listed.insert(address);
   } catch (const std::bad_alloc&) {
     // Without memory only this reply is dropped: an exception leaving the worker thread would end the process.
     FreeControllerTexts(record);
@@ -121,9 +136,11 @@ void ReadReply(SOCKET s, IControllerList* sink) {
   }
 }
 
-// Reads replies in windows of 250 ms (shorter at the end) until one stays quiet or the deadline has passed.
+// Reads replies in windows of 250 ms (shorter at the end) until one stays quiet, the deadline has passed or
+// the list is full.
 void ReadReplies(const QuerySockets& sockets, ULONGLONG deadline, IControllerList* sink) {
-  for (;;) {
+  ListedSenders listed;
+  while (listed.size() < static_cast<std::size_t>(kMaxControllers)) {
     const ULONGLONG now = GetTickCount64();
     if (now >= deadline) return;
     const ULONGLONG window = std::min(kQuietWindowMs, deadline - now);
@@ -136,7 +153,7 @@ void ReadReplies(const QuerySockets& sockets, ULONGLONG deadline, IControllerLis
     timeval span{0, static_cast<long>(window * 1000)};
     if (select(0, &ready, nullptr, nullptr, &span) <= 0) return;
     for (const SOCKET s : {sockets.v4, sockets.v6}) {
-      if (s != INVALID_SOCKET && FD_ISSET(s, &ready)) ReadReply(s, sink);
+      if (s != INVALID_SOCKET && FD_ISSET(s, &ready)) ReadReply(s, sink, listed);
     }
   }
 }

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "base/winplat.h"
 #include "controller_list.h"
 #include "controller_record.h"
 
@@ -18,6 +20,8 @@ ControllerRecord RecordOf(const std::u16string& name, bool withAddress = true) {
   }
   return record;
 }
+
+std::u16string ControllerNumberText(int number) { return winplat::from_utf8(std::to_string(number)); }
 
 std::u16string ModelOf(CController* controller) {
   if (!controller) return u"(none)";
@@ -75,6 +79,20 @@ TEST_F(ControllerListTest, GetNextFollowsTheCursorThatGetAtSets) {
   EXPECT_EQ(ModelOf(list_->GetNext()), u"(none)");
   EXPECT_EQ(ModelOf(list_->GetAt(1)), u"a3");
   EXPECT_EQ(ModelOf(list_->GetNext()), u"b3");
+}
+
+// Reads in any order answer the node of their place, also after the cursor has moved far along; the list holds
+// at most kMaxControllers, and the records beyond are dropped (their texts freed).
+TEST_F(ControllerListTest, AFullListDropsFurtherRecordsAndReadsInAnyOrderFindTheirNode) {
+  for (int i = 0; i < kMaxControllers + 20; ++i) Add(u"m" + ControllerNumberText(i));
+  ASSERT_EQ(list_->GetCount(), kMaxControllers);
+  for (int n = 1; n <= kMaxControllers; ++n) EXPECT_EQ(ModelOf(list_->GetAt(n)), u"m" + ControllerNumberText(n - 1) + u"3");
+  EXPECT_EQ(ModelOf(list_->GetAt(kMaxControllers + 1)), u"(none)");
+  for (const int n : {7, 3, 300, 300, 1, 0, 511, 2}) {
+    EXPECT_EQ(ModelOf(list_->GetAt(n)), u"m" + ControllerNumberText(std::max(n, 1) - 1) + u"3") << n;
+  }
+  EXPECT_EQ(ModelOf(list_->GetNext()), u"m23");
+  EXPECT_EQ(ModelOf(list_->GetLast()), u"m" + ControllerNumberText(kMaxControllers - 1) + u"3");
 }
 
 TEST_F(ControllerListTest, EachGetterCopiesItsTextOrAnswersOne) {

@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/modules.h"
 #include "base/winplat.h"
+#include "controller_list.h"
 #include "discovery_responder.h"
 #include "net/winsock2.h"
 #include "testing/loaded_export.h"
@@ -159,21 +161,33 @@ TEST_F(Discovery, AQuietNetworkGivesAnEmptyListAndASecondSearchAppends) {
   EXPECT_EQ(Discover(4000).size(), 2u);
 }
 
-TEST_F(Discovery, AResponderThatNeverStopsEndsTheSearchAtItsTimeOutWithCompleteRecords) {
+TEST_F(Discovery, AResponderThatNeverStopsEndsTheSearchAtItsTimeOutWithOneRecordPerSender) {
   DiscoveryResponder responder(Peer(), {{"127.0.0.2", ReplyText("TW4100")}, {"127.0.0.3", ReplyText("TW4200")}},
                                /*forever=*/true);
   const std::vector<Found> found = Discover(1000);
   // The responder repeats its replies every 20 ms, well inside the quiet window: the time-out ends the search,
   // long before the responder's 60 s are up (the margin allows for a loaded machine).
   EXPECT_LT(lastSearch_, std::chrono::milliseconds(1000 + 5000));
-  EXPECT_GT(found.size(), 4u);
-  for (const Found& f : found) {
-    SCOPED_TRACE(::testing::PrintToString(f));
-    EXPECT_TRUE(f.address == u"127.0.0.2" || f.address == u"127.0.0.3");
-    EXPECT_EQ(f.manufacturer, u"Jiv");
-    EXPECT_EQ(f.release, u"7.1.0.3");
-    EXPECT_EQ(f.backchannel, u"ULVO_BC");
+  EXPECT_EQ(found, (std::vector<Found>{{u"127.0.0.2", u"127.0.0.2", u"Jiv", u"TW4100", u"7.1.0.3", u"ULVO_BC"},
+                                       {u"127.0.0.3", u"127.0.0.3", u"Jiv", u"TW4200", u"7.1.0.3", u"ULVO_BC"}}));
+}
+
+// More senders than a list holds, answering again and again: the list is full, each sender listed once, and
+// the search ends as soon as it is full.
+TEST_F(Discovery, MoreSendersThanAListHoldsFillItOnce) {
+  constexpr int kSenders = kMaxControllers + 40;
+  std::vector<ControllerReply> replies;
+  for (int i = 0; i < kSenders; ++i) {
+    replies.push_back({"127.0." + std::to_string(1 + i / 200) + "." + std::to_string(1 + i % 200),
+                       ReplyText("TW" + std::to_string(i))});
   }
+  DiscoveryResponder responder(Peer(), replies, /*forever=*/true);
+  const std::vector<Found> found = Discover(60000);
+  EXPECT_LT(lastSearch_, std::chrono::milliseconds(60000));
+  ASSERT_EQ(found.size(), static_cast<std::size_t>(kMaxControllers));
+  std::set<std::u16string> addresses;
+  for (const Found& f : found) addresses.insert(f.address);
+  EXPECT_EQ(addresses.size(), found.size());
 }
 
 TEST_F(Discovery, NoSocketLibraryMeansNoQueryAndAnEmptyList) {
