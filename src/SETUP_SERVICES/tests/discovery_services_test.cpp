@@ -106,6 +106,18 @@ TEST_F(DiscoveryServicesTest, WithAPackageOnlyItsModelsAreListedAndSevenStillBec
   EXPECT_EQ(models, (std::vector<std::int32_t>{8, 25}));
 }
 
+// Controllers that answer again and again for the whole search are each listed once.
+TEST_F(DiscoveryServicesTest, ControllersThatKeepAnsweringAreListedOnce) {
+  DiscoveryResponder responder(root() / "responder", Network(), /*forever=*/true);
+  EXPECT_EQ(Search(nullptr), (std::vector<Listed>{
+                                 {1, {6, 2, 0, 0}, u"127.0.0.5", u"127.0.0.5", 1, 0},
+                                 {3, {8, 1, 2, 0}, u"::1", u"::1", 0, 1},
+                                 {8, {7, 1, 0, 3}, u"plotter-a.test", u"127.0.0.2", 1, 1},
+                                 {25, {9, 0, 0, 0}, u"127.0.0.3", u"127.0.0.3", 1, 0},
+                             }));
+  EXPECT_EQ(service_->GetLastError(), 0);
+}
+
 TEST_F(DiscoveryServicesTest, AQuietNetworkGivesAnEmptyList) {
   DiscoveryResponder responder(root() / "responder", {});
   EXPECT_EQ(Search(nullptr), std::vector<Listed>{});
