@@ -1,5 +1,6 @@
 #include "finishing/fold_templates_msxml_node.h"
 
+#include <cstddef>
 #include <memory>
 #include <new>
 #include <vector>
@@ -171,11 +172,20 @@ void CFoldTemplatesMSXMLNode::ReleaseParser() {
   }
 }
 
+// Walked without recursion: the printer's answer may nest far deeper than a thread's stack allows frames.
 IXMLDOMNodePtr CFoldTemplatesMSXMLNode::FindFoldPrograms(const IXMLDOMNodePtr& node) {
-  if (!node) return nullptr;
-  if (HasLocalName(node, u"foldPrograms"sv)) return node;
-  for (IXMLDOMNodePtr child = node->GetfirstChild(); child; child = child->GetnextSibling()) {
-    if (IXMLDOMNodePtr found = FindFoldPrograms(child)) return found;
+  IXMLDOMNodePtr at = node;
+  std::size_t depth = 0;  // below `node`; the walk never leaves it for its siblings or parent
+  while (at) {
+    if (HasLocalName(at, u"foldPrograms"sv)) return at;
+    if (IXMLDOMNodePtr child = at->GetfirstChild()) {
+      at = child;
+      ++depth;
+      continue;
+    }
+    IXMLDOMNodePtr next;
+    for (; depth > 0 && !(next = at->GetnextSibling()); --depth) at = at->GetparentNode();
+    at = next;
   }
   return nullptr;
 }

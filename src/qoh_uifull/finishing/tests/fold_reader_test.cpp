@@ -275,6 +275,23 @@ TEST_F(FoldReaderTest, NothingADeclarationNamesIsOpened) {
   EXPECT_TRUE(server.requests().empty());
 }
 
+// The fold programs under `levels` nested elements, then a second chain as deep whose last element holds them.
+TEST_F(FoldReaderTest, DeeplyNestedAnswerIsSearchedWithoutRecursion) {
+  constexpr int kFoldReaderDepth = 150000;
+  std::u16string opens;
+  std::u16string closes;
+  for (int i = 0; i < kFoldReaderDepth; ++i) {
+    opens += u"<a>";
+    closes += u"</a>";
+  }
+  const std::u16string inside = u"<r>" + opens + DocumentOfP(u"") + closes + u"</r>";
+  const std::u16string after = u"<r>" + opens + closes + u"<b>" + opens + closes + DocumentOfP(u"") + u"</b></r>";
+  const std::u16string none = u"<r>" + opens + closes + opens + closes + u"</r>";
+  EXPECT_EQ(Read(inside), std::vector<Program>{Named(u"p")});
+  EXPECT_EQ(Read(after), std::vector<Program>{Named(u"p")});
+  EXPECT_TRUE(Read(none).empty());
+}
+
 std::pair<winplat::com::Apartment, unsigned> ComState() {
   const winplat::com::ThreadState state = winplat::com::thread_state();
   return {state.apartment, state.initializations};
