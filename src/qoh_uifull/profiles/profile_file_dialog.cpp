@@ -12,6 +12,8 @@ namespace {
 
 constexpr UINT kExportTitleId = 3123;  // "Export template"
 constexpr UINT kImportTitleId = 3124;  // "Import template"
+constexpr std::int32_t kDefaultNameText = 3138;  // "Cannot overwrite Jiv Config"
+constexpr std::int32_t kAttentionText = 3057;
 
 }  // namespace
 
@@ -43,6 +45,12 @@ void CProfiles::OnImport() {
   BuildTransferFilter(owner, kProfileFileKind, filter);
   const std::u16string path = ChooseTransferFile(owner, kProfileFileKind, false, kImportTitleId, filter);
   if (path.empty()) return;
+  // The default template's name is never read as a stored template: refused as the Save settings dialog does.
+  const CString name(TransferFileTitle(path).c_str());
+  if (name.CompareNoCase(kDefaultProfileName) == 0) {
+    MessageBox(Text(kDefaultNameText), Text(kAttentionText), MB_ICONERROR);
+    return;
+  }
   std::vector<BYTE> file;
   const DWORD readError = ReadTransferFile(path, file);
   if (readError == ERROR_FILE_TOO_LARGE) {
@@ -54,5 +62,5 @@ void CProfiles::OnImport() {
   const ProfileImportResult result = ImportProfileBytes(file, environment, context_->printer, working_, stamp_);
   if (result.outcome == ProfileImportOutcome::Refused) ShowProfileError(result.errorCode);
   if (result.outcome != ProfileImportOutcome::Imported) return;
-  SaveProfileAs(CString(TransferFileTitle(path).c_str()), working_);
+  SaveProfileAs(name, working_);
 }

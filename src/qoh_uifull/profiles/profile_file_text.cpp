@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::u16string_view kDeclaration = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr std::u16string_view kRootElement = u"Template";
+constexpr std::u16string_view kModelElement = u"Model";
 
 constexpr std::int16_t kStandardResolution = 300;
 constexpr std::int16_t kFineResolution = 600;
@@ -176,6 +177,23 @@ StampSettings ReadStamp(const CXMLManagment& text, const PrinterDescription& des
   return stamp;
 }
 
+// Whether the text is a whole export: it ends with the root's closing tag, and every element the export always
+// writes is there. Only the elements with a rule of their own for an absent value may be missing; a file cut
+// short would otherwise store its missing values as 0.
+bool IsWholeProfileText(std::u16string_view source, const CXMLManagment& text) {
+  const std::u16string closing = u"</" + std::u16string(kRootElement) + u">";
+  if (!source.ends_with(closing)) return false;
+  std::u16string value;
+  for (const ProfileElement& element : ProfileElements()) {
+    const bool mayBeAbsent = element.kind == ProfileValueKind::kText || element.kind == ProfileValueKind::kStampText ||
+                             element.rule == ProfileReadRule::kKeepWhenAbsent ||
+                             element.rule == ProfileReadRule::kMinusOneWhenAbsent ||
+                             element.rule == ProfileReadRule::kNotWritten;
+    if (!mayBeAbsent && !text.GetValue(element.name, value)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ProfileReadEnvironment ReadProfileEnvironment(HANDLE printer, const PrinterDescription* description) {
@@ -207,14 +225,14 @@ std::int32_t ParseProfileText(std::u16string_view source, const ProfileReadEnvir
   // Without the printer's description no model can be matched.
   if (environment.description == nullptr) return kProfileModelError;
   const CXMLManagment text(source);
+  if (!IsWholeProfileText(source, text)) return kProfileInvalidError;
+  if (text.GetIntValue(kModelElement) != environment.description->DrVer) return kProfileModelError;
   // Read into a copy, so that a refused file leaves the caller's settings as they were.
   auto read = std::make_unique<DriverDevMode>(settings);
   const std::int32_t qualityBefore = settings.Quality;
   for (const ProfileElement& element : ProfileElements()) {
     switch (element.kind) {
-      case ProfileValueKind::kModel:
-        if (text.GetIntValue(element.name) != environment.description->DrVer) return kProfileModelError;
-        break;
+      case ProfileValueKind::kModel:  // checked before anything is read
       case ProfileValueKind::kStampInt:
       case ProfileValueKind::kStampText:
         break;

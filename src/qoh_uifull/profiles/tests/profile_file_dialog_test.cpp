@@ -119,17 +119,49 @@ TEST_F(ProfileFileDialogTest, RefusedFilesShowTheirErrorAndStoreNothing) {
   ASSERT_EQ(WriteTransferFile(u"C:\\out.d\\other.cnf", otherModel, kProfileHeaderBytes), 0u);
   std::filesystem::resize_file((std::ofstream(root() / "c" / "out.d" / "big.cnf"), root() / "c" / "out.d" / "big.cnf"),
                                kTransferFileLimit + 1);
+  // A file cut short, named after a profile it must not replace.
+  const std::vector<BYTE> whole = BuildProfileFile(*devMode_, StampSettings{}, context_.description->DrVer);
+  ASSERT_EQ(WriteTransferFile(u"C:\\out.d\\kept.cnf", std::span(whole).first(whole.size() / 2), kProfileHeaderBytes),
+            0u);
+  StoreProfile(u"kept", *devMode_, nullptr);
+  const auto kept = StoredValue(u"kept", u"B9098AMC");
   RunProfiles([&](DialogSession& session) {
     ClickWithChoice(session, IDC_PROFILES_IMPORT, u"C:\\out.d\\other.cnf");
     ClickWithChoice(session, IDC_PROFILES_IMPORT, u"C:\\out.d\\big.cnf");
-    EXPECT_EQ(ListItems(session), std::vector<std::u16string>{kDefaultProfileName});
+    ClickWithChoice(session, IDC_PROFILES_IMPORT, u"C:\\out.d\\kept.cnf");
+    EXPECT_EQ(ListItems(session), (std::vector<std::u16string>{kDefaultProfileName, u"kept"}));
     session.click(IDC_PROFILES_CLOSE);
   });
-  ASSERT_EQ(recorded_.errors.size(), 2u);
+  ASSERT_EQ(recorded_.errors.size(), 3u);
   EXPECT_EQ(recorded_.errors[0].errorCode, kProfileModelError);
   EXPECT_EQ(recorded_.errors[1].errorCode, kProfileInvalidError);
+  EXPECT_EQ(recorded_.errors[2].errorCode, kProfileInvalidError);
   EXPECT_FALSE(StoredValue(u"other", u"B9098AMC").has_value());
   EXPECT_FALSE(StoredValue(u"big", u"B9098AMC").has_value());
+  EXPECT_EQ(StoredValue(u"kept", u"B9098AMC"), kept);
+}
+
+// A file named as the default template would be stored under a key that is never read.
+TEST_F(ProfileFileDialogTest, FileNamedAsTheDefaultTemplateIsRefused) {
+  std::size_t boxesBefore = driver().message_boxes().size();
+  for (const std::u16string path : {u"C:\\out.d\\Jiv Config.cnf", u"C:\\out.d\\jiv config.cnf"}) {
+    SCOPED_TRACE(winplat::to_utf8(path));
+    driver().expect_message_box(IDOK);
+    RunProfiles([&](DialogSession& session) {
+      ClickWithChoice(session, IDC_PROFILES_EXPORT, path);
+      ClickWithChoice(session, IDC_PROFILES_IMPORT, path);
+      EXPECT_EQ(ListItems(session), std::vector<std::u16string>{kDefaultProfileName});
+      session.click(IDC_PROFILES_CLOSE);
+    });
+    const auto boxes = driver().message_boxes();
+    ASSERT_EQ(boxes.size(), boxesBefore + 1);
+    EXPECT_EQ(boxes.back().text, u"Cannot overwrite Jiv Config");
+    boxesBefore = boxes.size();
+    EXPECT_TRUE(recorded_.errors.empty());
+    std::u16string name;
+    std::u16string keyPath;
+    EXPECT_EQ(CRegistryOperations(printer_).FirstProfileName(&name, &keyPath), 0) << winplat::to_utf8(name);
+  }
 }
 
 TEST_F(ProfileFileDialogTest, UnreadableSelectedProfileIsNotExported) {

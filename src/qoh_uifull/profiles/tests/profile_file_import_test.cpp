@@ -103,6 +103,30 @@ TEST_F(ProfileFileTest, FilesThatAreNoProfileTextAreRefused) {
   }
 }
 
+// A file cut anywhere after its header misses its closing tag and the elements behind the cut: none is read
+// with the missing values as 0.
+TEST_F(ProfileFileTest, FileCutAnywhereIsRefused) {
+  std::vector<BYTE> whole = BuildProfileFile(*settings_, stamp_, kPrinterModel);
+  ScrambleFrom(whole, kProfileHeaderBytes);
+  constexpr std::size_t kCutStride = 17;  // odd, so that cuts fall inside units as well as between them
+  std::size_t cuts = 0;
+  for (std::size_t length = kProfileHeaderBytes; length < whole.size(); length += kCutStride, ++cuts) {
+    auto read = FilledSettings(0x66);
+    StampSettings readStamp{};
+    std::memset(&readStamp, 0x77, sizeof readStamp);
+    const ProfileImportResult result = Import(std::span(whole).first(length), *read, readStamp);
+    ASSERT_EQ(result.outcome, ProfileImportOutcome::Refused) << length;
+    EXPECT_EQ(result.errorCode, kProfileInvalidError) << length;
+    EXPECT_TRUE(IsFilled(read.get(), sizeof *read, 0x66)) << length;
+    EXPECT_TRUE(IsFilled(&readStamp, sizeof readStamp, 0x77)) << length;
+  }
+  EXPECT_GT(cuts, 300u);
+  // Cut only by the last character of its closing tag.
+  auto read = ZeroedSettings();
+  StampSettings readStamp{};
+  EXPECT_EQ(Import(std::span(whole).first(whole.size() - 2), *read, readStamp).errorCode, kProfileInvalidError);
+}
+
 // The older layouts, written by the fixture script with Python's struct.
 class LegacyProfileFileTest : public ProfileFileTest {
  protected:

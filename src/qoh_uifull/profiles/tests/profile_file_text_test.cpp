@@ -305,8 +305,7 @@ TEST_F(ProfileTextTest, EveryCheckRefusesTheFileAndLeavesTheSettingsAsTheyWere) 
 
 TEST_F(ProfileTextTest, AbsentElementsReadByTheirRules) {
   std::u16string text = BuildProfileText(*settings_, stamp_, 5);
-  for (std::u16string_view name : {u"SupJFM", u"UseDevModeSize", u"ThickLines", u"CutLength", u"ParkName",
-                                   u"MediaDyn", u"DoubleScale"})
+  for (std::u16string_view name : {u"SupJFM", u"UseDevModeSize", u"ThickLines", u"ParkName", u"MediaDyn"})
     text = RemoveElement(text, name);
   text = ReplaceElement(text, u"CpszName", u"");
   auto read = FilledSettings(0x21);
@@ -315,11 +314,29 @@ TEST_F(ProfileTextTest, AbsentElementsReadByTheirRules) {
   EXPECT_EQ(read->SupJFM, 0x21212121);
   EXPECT_EQ(read->UseDevModeSize, 0x2121);
   EXPECT_EQ(read->ThickLines, -1);
-  EXPECT_EQ(read->CutLength, 0);
-  EXPECT_EQ(read->DoubleScale, 0.0);
   EXPECT_TRUE(IsFilled(read->ParkName, sizeof read->ParkName, 0x21));
   EXPECT_TRUE(IsFilled(read->MediaDyn, sizeof read->MediaDyn, 0x21));
   EXPECT_TRUE(IsFilled(read->CpszName, sizeof read->CpszName, 0x21));
+}
+
+// Any other element the export writes, or the closing tag, missing: the file is not whole.
+TEST_F(ProfileTextTest, TextWithoutAnElementTheExportWritesIsRefused) {
+  const std::u16string text = BuildProfileText(*settings_, stamp_, 5);
+  std::vector<std::u16string> damaged;
+  for (std::u16string_view name : {u"Orient", u"CutLength", u"DoubleScale", u"NumJobs", u"StampExist", u"StFontDef",
+                                   u"VornFoldProgram_iBindingStrip"})
+    damaged.push_back(RemoveElement(text, name));
+  damaged.push_back(text.substr(0, text.size() - std::u16string_view(u"</Template>").size()));
+  damaged.push_back(text.substr(0, text.size() - 1));
+  damaged.push_back(text + u"<Template>");
+  for (const std::u16string& changed : damaged) {
+    auto read = FilledSettings(0x33);
+    StampSettings readStamp{};
+    std::memset(&readStamp, 0x44, sizeof readStamp);
+    EXPECT_EQ(ParseProfileText(changed, environment_, *read, readStamp), kProfileInvalidError) << Utf8(changed);
+    EXPECT_TRUE(IsFilled(read.get(), sizeof *read, 0x33));
+    EXPECT_TRUE(IsFilled(&readStamp, sizeof readStamp, 0x44));
+  }
 }
 
 TEST_F(ProfileTextTest, TextsAreCutToTheirFieldsAfterUnescaping) {
