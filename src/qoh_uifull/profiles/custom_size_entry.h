@@ -10,6 +10,9 @@
 
 inline constexpr int kCustomSizeCapacity = 100;
 inline constexpr std::size_t kCustomSizeNameChars = 32;  // the most a stored name keeps
+// The units a size can have been entered in, as its `flagWord` says.
+inline constexpr std::int32_t kEnteredInMillimetres = 0;
+inline constexpr std::int32_t kEnteredInInches = 1;
 
 struct CustomSizeEntry {
   std::u16string name;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
+#include "entry/measures.h"
 #include "profiles/custom_size_warnings.h"
 #include "sheet/page_size_embedded.h"
 
@@ -13,6 +15,29 @@ bool AnyWithStatus(const CustomSizeImportList& import, ImportStatus status) {
   return std::any_of(import.entries.begin(), end, [status](const ImportedCustomSize& size) {
     return size.status == status;
   });
+}
+
+// A file's size made what the dialog makes of a typed one: a name, the unit it was entered in, that unit's
+// numbers positive and the other unit's derived from them (a file's own are not trusted), portrait. False
+// for a size the dialog could not have made.
+bool MakeImportedSizeWhole(CustomSizeRecord& size) {
+  if (size.name[0] == u'\0') return false;
+  if (size.flagWord == kEnteredInMillimetres) {
+    if (size.length <= 0 || size.width <= 0) return false;
+    size.lengthInch = TenthsMmToHundredthsInchOpt(size.length, 0);
+    size.widthInch = TenthsMmToHundredthsInchOpt(size.width, 0);
+  } else if (size.flagWord == kEnteredInInches) {
+    if (size.lengthInch <= 0 || size.widthInch <= 0) return false;
+    size.length = HundredthsInchToTenthsMmSigned(size.lengthInch);
+    size.width = HundredthsInchToTenthsMmSigned(size.widthInch);
+  } else {
+    return false;
+  }
+  if (size.width > size.length) {
+    std::swap(size.width, size.length);
+    std::swap(size.widthInch, size.lengthInch);
+  }
+  return true;
 }
 
 bool SameSize(const CustomSizeRecord& a, const CustomSizeRecord& b) {
@@ -62,7 +87,8 @@ void MergeImportedSizes(CustomSizeImportList& import, CustomSizeImportTarget& ta
                         CWnd* owner) {
   const auto sizes = std::span(import.entries.data(), static_cast<std::size_t>(import.count));
   for (ImportedCustomSize& size : sizes) {
-    size.status = target.IsEntryWithinLimits(size.record) ? ImportStatus::Accepted : ImportStatus::Rejected;
+    const bool valid = MakeImportedSizeWhole(size.record) && target.IsEntryWithinLimits(size.record);
+    size.status = valid ? ImportStatus::Accepted : ImportStatus::Rejected;
   }
   if (AnyWithStatus(import, ImportStatus::Rejected)) ShowWarning<CCustomSizeValidity>(import, context, owner);
 

@@ -24,7 +24,7 @@ CustomSizeEntry CustomSizeFromMillimetres(std::u16string name, std::int32_t widt
   entry.width = widthMm * 10;
   entry.lengthInch = static_cast<std::int32_t>(MmToHundredthsInch(static_cast<std::uint32_t>(lengthMm)));
   entry.widthInch = static_cast<std::int32_t>(MmToHundredthsInch(static_cast<std::uint32_t>(widthMm)));
-  entry.flagWord = 0;
+  entry.flagWord = kEnteredInMillimetres;
   return entry;
 }
 
@@ -35,7 +35,7 @@ CustomSizeEntry CustomSizeFromInches(std::u16string name, std::int32_t widthInch
   entry.widthInch = widthInch;
   entry.length = static_cast<std::int32_t>(HundredthsInchToTenthsMm(static_cast<std::uint32_t>(lengthInch)));
   entry.width = static_cast<std::int32_t>(HundredthsInchToTenthsMm(static_cast<std::uint32_t>(widthInch)));
-  entry.flagWord = 1;
+  entry.flagWord = kEnteredInInches;
   return entry;
 }
 
@@ -52,7 +52,7 @@ CustomSizeEntry CustomSizeFromForm(std::u16string name, std::int32_t widthMicron
   entry.width = widthMicrons / 100;
   entry.lengthInch = MicronsToHundredthsInch(lengthMicrons);
   entry.widthInch = MicronsToHundredthsInch(widthMicrons);
-  entry.flagWord = metric ? 0 : 1;
+  entry.flagWord = metric ? kEnteredInMillimetres : kEnteredInInches;
   return entry;
 }
 

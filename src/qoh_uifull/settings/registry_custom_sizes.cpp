@@ -2,7 +2,9 @@
 // one user) and the enumeration of the user's saved profiles.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "entry/measures.h"
 #include "entry/value_names.h"
@@ -31,12 +33,24 @@ std::int32_t TenthsMmToInch(std::int32_t value) {
   return static_cast<std::int32_t>(TenthsMmToHundredthsInch(static_cast<std::uint32_t>(value)));
 }
 
+// Stored numbers are whatever the store holds: a product beyond 32 bits stays at the nearest bound.
+std::int32_t SaturatedProduct(std::int32_t value, std::int32_t factor) {
+  const std::int64_t product = std::int64_t{value} * factor;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(product, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
+bool FitsTimesTen(std::int32_t value) {
+  const std::int64_t product = std::int64_t{value} * 10;
+  return product >= std::numeric_limits<std::int32_t>::min() && product <= std::numeric_limits<std::int32_t>::max();
+}
+
 void FillEntry(const CustomSizeRecord& record, std::int32_t scale, CustomSizeEntry* entry) {
   entry->flagWord = record.flagWord;
   entry->name = registry_store::TextFromBytes(reinterpret_cast<const BYTE*>(record.name), sizeof record.name,
                                               kCustomSizeNameChars);
-  entry->length = scale * record.length;
-  entry->width = scale * record.width;
+  entry->length = SaturatedProduct(record.length, scale);
+  entry->width = SaturatedProduct(record.width, scale);
   entry->lengthInch = record.lengthInch;
   entry->widthInch = record.widthInch;
 }
@@ -133,12 +147,17 @@ int CRegistryOperations::ReadLocalCustomSizes(std::int32_t scale, CustomSizeEntr
     bool rewrite = false;
     if (record.widthInch != 0 && context &&
         static_cast<std::uint32_t>(record.widthInch) < static_cast<std::uint32_t>(context->FWMin)) {
-      // Inch values once stored in tenths of an inch.
-      entry.lengthInch *= 10;
-      entry.widthInch *= 10;
-      record.lengthInch *= 10;
-      record.widthInch *= 10;
-      rewrite = true;
+      // Inch values once stored in tenths of an inch. Brought up once: a record still below the minimum
+      // width afterwards, or whose length would not fit, never was one, and is read as it stands rather
+      // than grown tenfold on every read.
+      if (FitsTimesTen(record.widthInch) && FitsTimesTen(record.lengthInch) &&
+          static_cast<std::uint32_t>(record.widthInch * 10) >= static_cast<std::uint32_t>(context->FWMin)) {
+        record.lengthInch *= 10;
+        record.widthInch *= 10;
+        entry.lengthInch = record.lengthInch;
+        entry.widthInch = record.widthInch;
+        rewrite = true;
+      }
     } else if (record.widthInch == 0) {
       entry.widthInch = record.widthInch = MmToInch(record.width);
       entry.lengthInch = record.lengthInch = MmToInch(record.length);
@@ -146,10 +165,10 @@ int CRegistryOperations::ReadLocalCustomSizes(std::int32_t scale, CustomSizeEntr
     }
     millimetres = millimetres || read < sizeof record;
     if (millimetres) {
-      entry.length *= 10;
-      entry.width *= 10;
-      record.length *= 10;
-      record.width *= 10;
+      entry.length = SaturatedProduct(entry.length, 10);
+      entry.width = SaturatedProduct(entry.width, 10);
+      record.length = SaturatedProduct(record.length, 10);
+      record.width = SaturatedProduct(record.width, 10);
       rewrite = true;
     }
     if (rewrite) RegSetValueExW(key, name.c_str(), 0, REG_BINARY, reinterpret_cast<const BYTE*>(&record), sizeof record);

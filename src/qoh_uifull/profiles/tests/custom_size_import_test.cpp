@@ -160,8 +160,8 @@ TEST_F(CustomSizeImportTest, MergeRules) {
        {"out of range: Narrow (200x300) mm S (210x20000) mm"}, true},
       {"a standard size's name in other letters", {shared}, {local}, true, {Record(standard, 3000, 2500)}, {},
        {NameTaken}, {}, {}, {"taken: " + standardText + " (250x300) mm"}, true},
-      {"a landscape size is added as it is", {}, {}, true, {Record(u"Wide", 2980, 3000)}, {}, {Accepted}, {},
-       {"Wide 2980x3000"}, {}},
+      {"a landscape size is turned", {}, {}, true, {Record(u"Wide", 2980, 3000)}, {}, {Accepted}, {},
+       {"Wide 3000x2980"}, {}},
       {"a second size of one name meets the first in the local list", {}, {}, true,
        {Record(u"D", 3000, 2500), Record(u"D", 3500, 2500)}, {IDNO}, {Accepted, Rejected}, {}, {"D 3000x2500"},
        {"replace D (250x300) mm by (250x350) mm in Local"}},
@@ -194,6 +194,48 @@ TEST_F(CustomSizeImportTest, MergeRules) {
     for (std::size_t i = 0; i < c.statuses.size(); ++i) EXPECT_EQ(import.entries[i].status, c.statuses[i]) << i;
     EXPECT_EQ(Texts(target.shared()), c.unchanged ? Texts(c.shared) : c.sharedAfter);
     EXPECT_EQ(Texts(target.local()), c.unchanged ? Texts(c.local) : c.localAfter);
+  }
+}
+
+// What a file says beyond the numbers of the dialog's unit is not trusted: the other unit's numbers come from
+// the unit the size was entered in, as for a typed size, and a size the dialog could not have made is refused.
+TEST_F(CustomSizeImportTest, ImportedSizesAreMadeAsTypedOnes) {
+  struct ImportedSizeCase {
+    const char* what;
+    CustomSizeRecord imported;
+    bool taken;
+    CustomSizeRecord stored;  // with `taken`
+  };
+  const ImportedSizeCase cases[] = {
+      {"millimetres: the file's inch numbers are replaced", Record(u"M", 2970, 2100, 300000000, 1, 0), true,
+       Record(u"M", 2970, 2100, 1169, 826, 0)},
+      {"inches: the file's millimetre numbers are replaced", Record(u"I", 2100, 2970, 1169, 826, 1), true,
+       Record(u"I", 2969, 2098, 1169, 826, 1)},
+      {"inches: turned when landscape", Record(u"T", 2970, 2100, 826, 1169, 1), true,
+       Record(u"T", 2969, 2098, 1169, 826, 1)},
+      {"inches that give a size outside the limits", Record(u"O", 2970, 2100, 300000000, 1, 1), false, {}},
+      {"a unit that is neither", Record(u"U", 2970, 2100, 1169, 826, 2), false, {}},
+      {"a negative unit", Record(u"N", 2970, 2100, 1169, 826, -1), false, {}},
+      {"no name", Record(u"", 2970, 2100, 1169, 826, 0), false, {}},
+      {"a length of 0 in the entered unit", Record(u"Z", 0, 2100, 1169, 826, 0), false, {}},
+      {"a negative width in the entered unit", Record(u"W", 2970, 2100, 1169, -826, 1), false, {}},
+  };
+  const CustomSizeBounds bounds{2000, 9140, 2900, 150000};
+  for (const ImportedSizeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ListsTarget target({}, {}, true, bounds);
+    CustomSizeImportList import;
+    import.entries[0] = {c.imported, ImportStatus::LocalListFull};
+    import.count = 1;
+    std::vector<std::string> shown;
+    std::deque<int> answers;
+    ExpectDialogs(c.taken ? 0 : 1, answers, shown);
+    MergeImportedSizes(import, target, context_, nullptr);
+    EXPECT_EQ(driver().scripts_left(), 0u);
+    EXPECT_EQ(import.entries[0].status, c.taken ? ImportStatus::Accepted : ImportStatus::Rejected);
+    ASSERT_EQ(target.local().size(), c.taken ? 1u : 0u);
+    if (c.taken) EXPECT_TRUE(custom_size_file_test::SameRecord(target.local()[0], c.stored));
+    if (!c.taken) EXPECT_EQ(shown.size(), 1u);
   }
 }
 

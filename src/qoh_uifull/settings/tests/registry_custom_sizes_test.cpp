@@ -1,5 +1,6 @@
 // Custom paper sizes shared in printer data and kept per user, and the profile enumeration.
 
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -149,6 +150,40 @@ TEST_F(CustomSizesTest, UserListIsRepairedWhenRead) {
   ASSERT_EQ(store.ReadLocalCustomSizes(1, again.data()), 4);
   EXPECT_EQ(again[0].widthInch, 830);
   EXPECT_EQ(again[3].length, 4000);
+}
+
+// Records no dialog wrote: read as they stand, or at the nearest bound, and never grown again on the next read.
+TEST_F(CustomSizesTest, UserListRepairNeitherOverflowsNorRepeats) {
+  auto description = std::make_unique<PrinterDescription>();
+  description->FWMin = 210;
+  CRegistryOperations store(printer_);
+  store.context = description.get();
+  constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kSmallest = std::numeric_limits<std::int32_t>::min();
+  PutPerUserValue(kUserKeyValue, u"DB2E", REG_DWORD, Word(4));
+  PutPerUserValue(kUserKeyValue, EntryName(0), REG_BINARY, RecordBytes({u"long", 3000, 2500, 300000000, 1, 0}));
+  PutPerUserValue(kUserKeyValue, EntryName(1), REG_BINARY, RecordBytes({u"small", 3000, 2500, 2, 1, 0}));
+  PutPerUserValue(kUserKeyValue, EntryName(2), REG_BINARY,
+                  RecordBytes({u"short", kLargest / 2, kSmallest / 3, 1181, 984, 0}, 80));
+  PutPerUserValue(kUserKeyValue, EntryName(3), REG_BINARY, RecordBytes({u"after", kLargest, 350, 1575, 1378, 0}));
+  const Bytes untouched[2] = {PerUserValue(kUserKeyValue, EntryName(0))->bytes,
+                              PerUserValue(kUserKeyValue, EntryName(1))->bytes};
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<CustomSizeEntry> read(kCustomSizeCapacity);
+    ASSERT_EQ(store.ReadLocalCustomSizes(10, read.data()), 4);
+    EXPECT_EQ(read[0].lengthInch, 300000000);
+    EXPECT_EQ(read[0].widthInch, 1);
+    EXPECT_EQ(read[1].lengthInch, 2);
+    EXPECT_EQ(PerUserValue(kUserKeyValue, EntryName(0))->bytes, untouched[0]);
+    EXPECT_EQ(PerUserValue(kUserKeyValue, EntryName(1))->bytes, untouched[1]);
+    EXPECT_EQ(read[2].length, kLargest);
+    EXPECT_EQ(read[2].width, kSmallest);
+    EXPECT_EQ(PerUserValue(kUserKeyValue, EntryName(2))->bytes,
+              RecordBytes({u"short", kLargest, kSmallest, 1181, 984, 0}));
+    EXPECT_EQ(read[3].length, kLargest);
+    EXPECT_EQ(read[3].width, 35000);
+  }
 }
 
 TEST_F(CustomSizesTest, UserListCountIsCutToOneHundredAndWritten) {
