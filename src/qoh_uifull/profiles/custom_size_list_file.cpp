@@ -92,16 +92,21 @@ bool ParseCustomSizeImportText(std::u16string_view text, CustomSizeImportList& i
   const std::u16string opening = OpeningTag(kSizeTag);
   const std::u16string closing = ClosingTag(kSizeTag);
   std::size_t from = 0;
-  while (import.count < kImportedCustomSizeCapacity) {
+  for (;;) {
     const std::size_t at = text.find(opening, from);
     if (at == std::u16string_view::npos) break;
     const std::size_t bodyStart = at + opening.size();
     const std::size_t end = text.find(closing, bodyStart);
-    if (end == std::u16string_view::npos) break;
+    // A size without its end was cut; more sizes than two full lists were never exported.
+    if (end == std::u16string_view::npos || import.count == kImportedCustomSizeCapacity) return false;
     ImportedCustomSize& size = import.entries[static_cast<std::size_t>(import.count++)];
     size.record = ReadSize(std::u16string(text.substr(bodyStart, end - bodyStart)));
     size.status = ImportStatus::Accepted;
     from = end + closing.size();
   }
+  // A file that opens its list and does not close it after its last size was cut between two sizes.
+  if (text.find(OpeningTag(kListTag)) != std::u16string_view::npos &&
+      text.find(ClosingTag(kListTag), from) == std::u16string_view::npos)
+    return false;
   return import.count > 0;
 }

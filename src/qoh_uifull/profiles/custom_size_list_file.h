@@ -17,9 +17,10 @@ class CCustomFullPaper;
 std::u16string BuildCustomSizeExportText(std::span<const CustomSizeRecord> shared,
                                          std::span<const CustomSizeRecord> local);
 
-// Reads the CustomPaper elements of the text into the list, each with status Accepted, up to the list's
-// capacity; anything around them is ignored. A name is cut to 31 characters; a missing element gives an
-// empty name or 0. True when at least one element was read.
+// Reads the CustomPaper elements of the text into the list, each with status Accepted; anything around them
+// is ignored. A name is cut to 31 characters; a missing element gives an empty name or 0. True when at least
+// one element was read and the text is whole: false for a text cut inside a size, or after a size when it
+// opened its list, and for one of more sizes than the list takes.
 bool ParseCustomSizeImportText(std::u16string_view text, CustomSizeImportList& import);
 
 // The dialog's "Export all" command: asks for a file and writes both lists into it.

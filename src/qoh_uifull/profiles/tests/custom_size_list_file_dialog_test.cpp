@@ -126,7 +126,7 @@ TEST_F(CustomSizeListFileDialogTest, ImportOfOnesOwnExportChangesNothingAndAnoth
   EXPECT_TRUE(StoredShared().empty());
 }
 
-TEST_F(CustomSizeListFileDialogTest, FilesThatHoldNoSizeAreRefused) {
+TEST_F(CustomSizeListFileDialogTest, FilesThatHoldNoWholeListAreRefused) {
   const std::u16string sizeText =
       u"<CustomPaper><PaperName>A</PaperName><WidthMm>3000</WidthMm><LengthMm>4000</LengthMm></CustomPaper>";
   std::vector<BYTE> large = Scrambled(sizeText);
@@ -139,6 +139,8 @@ TEST_F(CustomSizeListFileDialogTest, FilesThatHoldNoSizeAreRefused) {
       {"an empty list", Scrambled(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><CustomSizeList></CustomSizeList>")},
       {"an empty file", {}},
       {"a size, but above 1 MiB", large},
+      {"an export cut after its first size",
+       Scrambled(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><CustomSizeList>" + sizeText + u"<CustomPa")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,6 +1,6 @@
 // The custom size list file's text: the writer's exact form, names that come back exactly whatever they hold,
 // and the reader's tolerance of what files hold (no root, no name, trailing letters, long numbers, older
-// unescaped names, more sizes than the list takes).
+// unescaped names), and its refusal of texts cut short or of more sizes than the list takes.
 
 #include <gtest/gtest.h>
 
@@ -104,15 +104,30 @@ TEST(CustomSizeListFileTest, TextsWithoutACompleteSizeElementHoldNone) {
   }
 }
 
-TEST(CustomSizeListFileTest, SizesPastTwoFullListsAreNotRead) {
+// Two full lists are the most an export holds: a text of more sizes is not taken in part.
+TEST(CustomSizeListFileTest, TextOfMoreSizesThanTwoFullListsIsRefused) {
   std::u16string text;
-  for (int i = 0; i < kImportedCustomSizeCapacity + 5; ++i) {
+  for (int i = 0; i < kImportedCustomSizeCapacity; ++i) {
     text += SizeElement(Element(u"PaperName", u"S" + winplat::from_utf8(std::to_string(i))));
   }
-  CustomSizeImportList import;
-  ASSERT_TRUE(ParseCustomSizeImportText(text, import));
-  ASSERT_EQ(import.count, kImportedCustomSizeCapacity);
-  EXPECT_EQ(RecordName(import.entries[kImportedCustomSizeCapacity - 1].record), u"S199");
+  CustomSizeImportList full;
+  EXPECT_TRUE(ParseCustomSizeImportText(text, full));
+  EXPECT_EQ(full.count, kImportedCustomSizeCapacity);
+  CustomSizeImportList beyond;
+  EXPECT_FALSE(ParseCustomSizeImportText(text + SizeElement(Element(u"PaperName", u"S200")), beyond));
+}
+
+// An exported text cut anywhere, inside a size or between two, is refused, not read up to the cut.
+TEST(CustomSizeListFileTest, ExportedTextCutAnywhereIsRefused) {
+  const CustomSizeRecord shared[] = {Record(u"Poster", 9000, 6000, 3543, 2362, 0)};
+  const CustomSizeRecord local[] = {Record(u"Sheet", 2969, 2101, 1169, 827, 1), Record(u"Roll", 9000, 9000)};
+  const std::u16string text = BuildCustomSizeExportText(shared, local);
+  CustomSizeImportList whole;
+  ASSERT_TRUE(ParseCustomSizeImportText(text, whole));
+  for (std::size_t length = 0; length < text.size(); ++length) {
+    CustomSizeImportList import;
+    EXPECT_FALSE(ParseCustomSizeImportText(text.substr(0, length), import)) << length;
+  }
 }
 
 }  // namespace
