@@ -27,6 +27,8 @@ constexpr UINT kAttentionText = 3057;
 constexpr UINT kLocalFullText = 6461;
 constexpr UINT kSharedFullText = 7486;
 constexpr UINT kWarningText = 11000;
+constexpr UINT kNameExistsText = 6456;
+constexpr UINT kErrorText = 3141;
 
 // The roots are told apart by their item data.
 constexpr DWORD_PTR kSharedRootData = 1;
@@ -393,6 +395,13 @@ void CCustomFullPaper::WarnListFull(bool shared) {
   ::MessageBoxW(m_hWnd, text.c_str(), Text(kWarningText), MB_OK | MB_ICONWARNING);
 }
 
+void CCustomFullPaper::WarnNameInList(HTREEITEM root) {
+  std::u16string list(m_tree.GetItemText(root).GetString());
+  while (!list.empty() && list.back() == u' ') list.pop_back();
+  const std::u16string text = std::u16string(Text(kNameExistsText).GetString()) + u" " + list;
+  ::MessageBoxW(m_hWnd, text.c_str(), Text(kErrorText), MB_OK | MB_ICONERROR);
+}
+
 void CCustomFullPaper::SaveAndUpdateButtons(bool shared) {
   CString name;
   GetDlgItemText(IDC_CUSTOM_NAME, name);
@@ -437,13 +446,17 @@ LONG CCustomFullPaper::WriteList(HTREEITEM root, bool shared) {
 
 void CCustomFullPaper::OnOK() {
   if (m_modified) {
-    // A list the registry refused is not silently lost: the user is told, and the dialog closes as it would.
+    // A list the registry refused is not lost: the user is told, and the dialog stays open with every edit, so
+    // that Close can be tried again.
     LONG failure = WriteList(m_localRoot, false);
     if (m_canEditShared) {
       const LONG shared = WriteList(m_sharedRoot, true);
       if (failure == ERROR_SUCCESS) failure = shared;
     }
-    if (failure != ERROR_SUCCESS) ShowProfileErrorDialog(m_hWnd, *context, static_cast<int>(failure) << 16);
+    if (failure != ERROR_SUCCESS) {
+      ShowProfileErrorDialog(m_hWnd, *context, static_cast<int>(failure) << 16);
+      return;
+    }
   }
   CDialog::OnOK();
 }

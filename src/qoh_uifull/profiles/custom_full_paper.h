@@ -114,6 +114,8 @@ class CCustomFullPaper : public CDialog {
   void SaveAndUpdateButtons(bool shared);
   // Tells the user that the shared (or local) list holds no more entries.
   void WarnListFull(bool shared);
+  // Tells the user that the list under `root` already holds a size of that name.
+  void WarnNameInList(HTREEITEM root);
   LONG WriteList(HTREEITEM root, bool shared);
   void FreeEntryRecords();
 

@@ -145,6 +145,11 @@ void CCustomFullPaper::MoveEntryItem(HTREEITEM target) {
     WarnListFull(toShared);
     return;
   }
+  // Names are unique within a list: the entry stays where it is rather than making a second of its name.
+  if (FindEntryInList(target, RecordOf(m_tree, m_dragItem), nullptr, nullptr)) {
+    WarnNameInList(target);
+    return;
+  }
   const CString name = m_tree.GetItemText(m_dragItem);
   const DWORD_PTR record = m_tree.GetItemData(m_dragItem);
   const HTREEITEM moved = m_tree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, name, 0, 0, 0,

@@ -1,6 +1,7 @@
 // Drag and drop in the Custom size dialog: an entry moves onto the other list's root (a shared one into the
 // local list even without write access, a local one into the shared list only with it); a drop onto its own
-// root, onto an entry, onto a list the user may not change or onto a full list leaves everything as it was.
+// root, onto an entry, onto a list the user may not change, onto a full list or onto a list that holds the
+// entry's name leaves everything as it was.
 
 #include <stdexcept>
 #include <string>
@@ -112,6 +113,24 @@ TEST_F(CustomSizeDragTest, AFullListTakesNoDroppedEntry) {
   EXPECT_FALSE(modified_);
   EXPECT_EQ(StoredLocal().size(), 100u);
   EXPECT_EQ(Names(StoredShared()), (std::vector<std::u16string>{u"Poster", u"Banner"}));
+}
+
+// Names are unique within a list: a drop onto a list that holds the name is refused with the list's name.
+TEST_F(CustomSizeDragTest, AListTakesNoSecondSizeOfAName) {
+  StoreLocal({Size(u"Poster", 300, 500)});
+  driver().expect_message_box(IDOK);
+  RunDialog([&](DialogSession& s) {
+    Drag(s, Child(s, SharedRoot(s), u"Poster"), LocalRoot(s));
+    EXPECT_EQ(Children(s, SharedRoot(s)), (std::vector<std::u16string>{u"Poster", u"Banner"}));
+    EXPECT_EQ(Children(s, LocalRoot(s)), std::vector<std::u16string>{u"Poster"});
+    s.ok();
+  });
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_TRUE(Boxes()[0].text.starts_with(u"A custom size with the same name already exists in the list: Local page"));
+  EXPECT_EQ(Boxes()[0].caption, u"Error");
+  EXPECT_FALSE(modified_);
+  EXPECT_EQ(Names(StoredLocal()), std::vector<std::u16string>{u"Poster"});
+  EXPECT_EQ(StoredLocal()[0].width, 3000);
 }
 
 TEST_F(CustomSizeDragTest, ALostCaptureEndsTheDragWithoutADrop) {

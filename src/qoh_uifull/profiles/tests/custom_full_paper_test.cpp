@@ -225,19 +225,33 @@ TEST_F(CustomFullPaperTest, CloseWritesTheSharedListOnlyWithWriteAccess) {
   EXPECT_EQ(Names(StoredShared()), std::vector<std::u16string>{u"Poster"});
 }
 
-TEST_F(CustomFullPaperTest, CloseTellsOfAListTheRegistryRefused) {
+// The dialog stays open with the user's edits after the error, and Close writes them once the store takes them.
+TEST_F(CustomFullPaperTest, CloseTellsOfAListTheRegistryRefusedAndKeepsTheDialogOpen) {
   RecordedErrors recorded;
   DialogRequests* previous = InstallDialogs(&recorded);
-  RunDialog([&](DialogSession& s) {
-    Enter(s, u"300", u"400", u"Lost");
+  const INT_PTR result = RunDialog([&](DialogSession& s) {
+    Enter(s, u"300", u"400", u"Kept");
     s.click(IDC_CUSTOM_SAVE_LOCAL);
     // The printer no longer names the user's key: the local list cannot be written.
+    DWORD type = 0;
+    DWORD needed = 0;
+    std::vector<BYTE> keyName(512);
+    ASSERT_EQ(GetPrinterDataW(printer_, const_cast<LPWSTR>(kUserKeyValue), &type, keyName.data(),
+                              static_cast<DWORD>(keyName.size()), &needed),
+              static_cast<DWORD>(ERROR_SUCCESS));
     ASSERT_EQ(DeletePrinterDataW(printer_, const_cast<LPWSTR>(kUserKeyValue)), static_cast<DWORD>(ERROR_SUCCESS));
+    s.ok();
+    ASSERT_TRUE(IsWindow(s.handle()));
+    EXPECT_EQ(Children(s, LocalRoot(s)), std::vector<std::u16string>{u"Kept"});
+    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(kUserKeyValue), type, keyName.data(), needed),
+              static_cast<DWORD>(ERROR_SUCCESS));
     s.ok();
   });
   InstallDialogs(previous);
+  EXPECT_EQ(result, IDOK);
   ASSERT_EQ(recorded.errors.size(), 1u);
   EXPECT_EQ(recorded.errors[0].errorCode, ERROR_CANTOPEN << 16);
+  EXPECT_EQ(Names(StoredLocal()), std::vector<std::u16string>{u"Kept"});
 }
 
 TEST_F(CustomFullPaperTest, EntryWiderThanThePrinterShowsTheMaximum) {
