@@ -55,11 +55,8 @@ int CProfiles::SaveProfileAs(const CString& name, const DriverDevMode& settings)
   const LONG result =
       store.ProfileOperation(kWriteProfile, currentName_, context_->description->StampExist, &stamp_, record.data());
   if (result == ERROR_SUCCESS) return kProfileStored;
-  // The list shows only what was stored, and a new template's key does not outlive a failed write.
-  if (added >= 0) {
-    list_.DeleteString(static_cast<UINT>(added));
-    store.ProfileOperation(kDeleteProfile, name, 0, nullptr, nullptr);
-  }
+  // The list shows only what was stored; the store itself removes a key that its failed write made.
+  if (added >= 0) list_.DeleteString(static_cast<UINT>(added));
   ShowProfileError(static_cast<int>(result) << 16, name);
   return kProfileWriteFailed;
 }

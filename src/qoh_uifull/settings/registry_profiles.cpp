@@ -82,12 +82,21 @@ LONG CRegistryOperations::ProfileOperation(int kind, const WCHAR* name, int stam
   HKEY key = nullptr;
   LONG result = ERROR_SUCCESS;
   switch (kind) {
-    case kWriteProfile:
+    case kWriteProfile: {
+      DWORD disposition = 0;
       result = RegCreateKeyExW(HKEY_CURRENT_USER, (base + name).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                               KEY_ALL_ACCESS, nullptr, &key, nullptr);
+                               KEY_ALL_ACCESS, nullptr, &key, &disposition);
       if (result != ERROR_SUCCESS) return result;
       result = WriteProfileValues(key, stampFlag ? stamp : nullptr, settings);
+      if (result == ERROR_SUCCESS || disposition != REG_CREATED_NEW_KEY) break;
+      // A key this write made does not outlive its failure; one that was there (another sheet may have stored
+      // the profile meanwhile) keeps what it holds.
+      RegCloseKey(key);
+      key = nullptr;
+      if (RegOpenKeyExW(HKEY_CURRENT_USER, base.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return result;
+      RegDeleteKeyW(key, name);
       break;
+    }
     case kDeleteProfile:
       result = RegOpenKeyExW(HKEY_CURRENT_USER, base.c_str(), 0, KEY_ALL_ACCESS, &key);
       if (result != ERROR_SUCCESS) return result;
