@@ -137,13 +137,29 @@ std::u16string TransferBytesToText(std::span<const BYTE> bytes) {
 DWORD WriteTransferFile(std::u16string_view path, std::span<const BYTE> bytes, std::size_t scrambleFrom) {
   if (bytes.size() > kTransferFileLimit) return ERROR_FILE_TOO_LARGE;
   const std::u16string name(path);
-  HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return FailureCode();
-  DWORD error = WriteAll(file, bytes, scrambleFrom);
-  SetLastError(ERROR_SUCCESS);
-  if (!CloseHandle(file) && error == ERROR_SUCCESS) error = FailureCode();
-  // A file cut short would read as another one: none is better.
-  if (error != ERROR_SUCCESS) DeleteFileW(name.c_str());
+  // Written under a new name beside the file and renamed over it: a write that fails leaves the user's earlier
+  // file whole, and a file cut short (which would read as another one) is removed.
+  const std::size_t separator = name.find_last_of(u"\\/");
+  const std::u16string folder = separator == std::u16string::npos ? u"." : name.substr(0, separator);
+  WCHAR temporary[MAX_PATH] = {};
+  if (GetTempFileNameW(folder.c_str(), u"tf", 0, temporary) == 0) {
+    // A folder that is not there: the error creating the file in it would have given.
+    const DWORD error = FailureCode();
+    return error == ERROR_DIRECTORY ? static_cast<DWORD>(ERROR_PATH_NOT_FOUND) : error;
+  }
+  HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD error = ERROR_SUCCESS;
+  if (file == INVALID_HANDLE_VALUE) {
+    error = FailureCode();
+  } else {
+    error = WriteAll(file, bytes, scrambleFrom);
+    SetLastError(ERROR_SUCCESS);
+    if (!CloseHandle(file) && error == ERROR_SUCCESS) error = FailureCode();
+    SetLastError(ERROR_SUCCESS);
+    if (error == ERROR_SUCCESS && !MoveFileExW(temporary, name.c_str(), MOVEFILE_REPLACE_EXISTING))
+      error = FailureCode();
+  }
+  if (error != ERROR_SUCCESS) DeleteFileW(temporary);
   return error;
 }
 

@@ -196,6 +196,28 @@ TEST_F(SettingsFileTransferTest, FailedWriteRemovesThePartialFileAndShowsTheErro
   EXPECT_EXIT(std::_Exit(writeWithLimit() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
+// The same failure over an earlier export: that file keeps its bytes, and nothing else is left in the folder.
+TEST_F(SettingsFileTransferTest, FailedWriteKeepsTheEarlierFile) {
+  const std::string earlier(60, 'e');
+  std::ofstream(Host("earlier.cnf")) << earlier;
+  const std::vector<BYTE> bytes(3000, 0x41);
+  const auto writeWithLimit = [&] {
+    const rlimit limit{100, 100};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, SIG_IGN);
+    const bool written = ExportTransferFile(owner_, Windows(u"earlier.cnf"), bytes, 20);
+    const std::vector<BYTE> held = HostBytes(Host("earlier.cnf"));
+    const bool kept = std::string(held.begin(), held.end()) == earlier;
+    const bool alone = std::distance(std::filesystem::directory_iterator(Host("")), {}) == 1;
+    return !written && kept && alone && errors_.errors.size() == 1;
+  };
+  EXPECT_EXIT(std::_Exit(writeWithLimit() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+  // And a write that succeeds (left clear) leaves the new file alone under the name.
+  ASSERT_TRUE(ExportTransferFile(owner_, Windows(u"earlier.cnf"), bytes, bytes.size()));
+  EXPECT_EQ(HostBytes(Host("earlier.cnf")), bytes);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Host("")), {}), 1);
+}
+
 TEST_F(SettingsFileTransferTest, FileAboveTheLimitIsRefusedBeforeReading) {
   std::filesystem::resize_file((std::ofstream(Host("big.cnf")), Host("big.cnf")), kTransferFileLimit + 1);
   std::vector<BYTE> read{9};
