@@ -120,6 +120,10 @@ class CRegionalSettingsAPI final : public IRegionalSettingsAPI {
 
   int SetPageSizeFilter(const int states[kRegionalSeriesCount]) override {
     if (!states) return kRegionalBadArgument;
+    if (std::any_of(states, states + kRegionalSeriesCount,
+                    [](int state) { return state < kSeriesOff || state > kSeriesNotOffered; })) {
+      return kRegionalBadArgument;
+    }
     std::copy_n(states, kRegionalSeriesCount, states_);
     if (std::none_of(states_, states_ + kRegionalSeriesCount, [](int state) { return state == kSeriesOn; })) {
       return kRegionalBadArgument;
@@ -133,10 +137,12 @@ class CRegionalSettingsAPI final : public IRegionalSettingsAPI {
     PaperFilter filter;
     std::memcpy(&filter, stored, sizeof filter);
     for (int i = 0; i < kRegionalSeriesCount; ++i) {
+      // The stored values are shown flags: a series the printer does not offer stays hidden.
+      const std::int32_t shown = states_[i] == kSeriesOn ? 1 : 0;
       const SeriesPlace& place = kSeriesPlaces[i];
-      if (global.Get()) global.Get()->*place.devMode = states_[i];
-      if (user.Get()) user.Get()->*place.devMode = states_[i];
-      filter.*place.filter = states_[i];
+      if (global.Get()) global.Get()->*place.devMode = shown;
+      if (user.Get()) user.Get()->*place.devMode = shown;
+      filter.*place.filter = shown;
     }
     store.WritePrinterValue(u"Filter", &filter, REG_BINARY, sizeof filter);
     if (global.Get()) SetGlobalDefaultDevMode(printer_, &global.Get()->dmPublic);

@@ -94,7 +94,8 @@ TEST_F(RegionalDialogTest, OkWritesTheChoiceIntoBothDevModesAndThePrinterData) {
   Preset(0, 0, {1, 2, 0, 1, 2, 2});
   GiveTheUserPreferences();
   const StoredSettings before = ReadStoredSettings(kPrinter);
-  ASSERT_EQ(before.globalFamilies, (std::array<std::int32_t, 6>{1, 2, 0, 1, 2, 2}));
+  // A family the printer does not offer is stored as hidden.
+  ASSERT_EQ(before.globalFamilies, (std::array<std::int32_t, 6>{1, 0, 0, 1, 0, 0}));
   ASSERT_EQ(before.userFamilies, before.globalFamilies);
   int deutsch = -1;
   ShowOnPrinter([&](DialogSession& session) {
@@ -111,10 +112,31 @@ TEST_F(RegionalDialogTest, OkWritesTheChoiceIntoBothDevModesAndThePrinterData) {
   expected.languageMetric = 0;
   expected.globalLanguage = 3;
   expected.languageBit = 0x8;
-  expected.globalFamilies = {0, 2, 1, 1, 2, 2};
+  expected.globalFamilies = {0, 0, 1, 1, 0, 0};
   expected.userFamilies = expected.globalFamilies;
   expected.filter = expected.globalFamilies;
   EXPECT_EQ(ReadStoredSettings(kPrinter), expected);
+}
+
+// The papers the driver lists for the printer's defaults.
+int RegionalPaperCount() { return DeviceCapabilitiesW(kPrinter, nullptr, DC_PAPERS, nullptr, nullptr); }
+
+TEST_F(RegionalDialogTest, OkKeepsTheFamiliesThePrinterDoesNotOfferHidden) {
+  // The families the printer offers as the user keeps them, the others off, in both DEVMODEs and "Filter".
+  GiveTheUserPreferences();
+  Preset(0, 0, {1, 0, 1, 1, 0, 0});
+  const int papers = RegionalPaperCount();
+  ASSERT_GT(papers, 0);
+  ShowOnPrinter([](DialogSession& session) { session.click(IDC_REGIONAL_OK); });
+  EXPECT_EQ(RegionalPaperCount(), papers);
+  const StoredSettings after = ReadStoredSettings(kPrinter);
+  for (std::size_t i = 0; i < kOffered.size(); ++i) {
+    if (kOffered[i]) continue;
+    SCOPED_TRACE(i);
+    EXPECT_EQ(after.globalFamilies[i], 0);
+    EXPECT_EQ(after.userFamilies[i], 0);
+    EXPECT_EQ(after.filter[i], 0);
+  }
 }
 
 TEST_F(RegionalDialogTest, EveryLanguageOfTheListWritesItsDriverIndex) {
@@ -159,7 +181,7 @@ TEST_F(RegionalDialogTest, OneFamilyStaysOn) {
     session.click(IDC_REGIONAL_OK);
   });
   StoredSettings after = ReadStoredSettings(kPrinter);
-  EXPECT_EQ(after.globalFamilies, (std::array<std::int32_t, 6>{0, 2, 1, 0, 2, 2}));
+  EXPECT_EQ(after.globalFamilies, (std::array<std::int32_t, 6>{0, 0, 1, 0, 0, 0}));
   after.globalFamilies = before.globalFamilies;
   after.userFamilies = before.userFamilies;
   after.filter = before.filter;

@@ -183,6 +183,34 @@ TEST_F(RegionalSettingsTest, SetFilterWritesBothDevModesAndKeepsTheOlderIsoFlag)
   }
 }
 
+TEST_F(RegionalSettingsTest, SetFilterStoresNotOfferedSeriesAsHidden) {
+  StoreDefault(8);
+  StoreDefault(9);
+  PutFilter({1, 1, 1, 1, 1, 1, 1});
+  const int states[kRegionalSeriesCount] = {1, 2, 1, 0, 2, 2};
+  ASSERT_EQ(api_->SetPageSizeFilter(states), kRegionalOk);
+  const PaperFilter filter = Filter();
+  EXPECT_EQ(std::vector<std::int32_t>({filter.isoA, filter.isoB, filter.ansi, filter.architectural, filter.jis,
+                                       filter.japan}),
+            (std::vector<std::int32_t>{1, 0, 1, 0, 0, 0}));
+  for (DWORD level : {8u, 9u}) {
+    const DriverDevMode d = Default(level);
+    EXPECT_EQ(std::vector<std::int32_t>({d.IsoA, d.IsoB, d.Ansi, d.Archi, d.Jis, d.Japan}),
+              (std::vector<std::int32_t>{1, 0, 1, 0, 0, 0}))
+        << level;
+  }
+}
+
+TEST_F(RegionalSettingsTest, SetFilterRefusesUnknownStates) {
+  StoreDefault(8);
+  PutFilter({1, 1, 1, 1, 1, 1, 1});
+  for (const int unknown : {3, -1}) {
+    const int states[kRegionalSeriesCount] = {1, 0, 0, unknown, 0, 0};
+    EXPECT_EQ(api_->SetPageSizeFilter(states), kRegionalBadArgument) << unknown;
+    EXPECT_EQ(Filter().ansi, 1) << unknown;
+  }
+}
+
 TEST_F(RegionalSettingsTest, SetFilterWithoutAnySeriesOnWritesNothing) {
   StoreDefault(8);
   PutFilter({1, 1, 1, 1, 1, 1, 1});
