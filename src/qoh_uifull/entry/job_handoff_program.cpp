@@ -1,6 +1,7 @@
 #include "entry/job_handoff_program.h"
 
 #include <cstdint>
+#include <string_view>
 
 #include "base/process.h"
 #include "entry/document_event_printer.h"
@@ -17,12 +18,25 @@ namespace {
 constexpr std::size_t kHostChars = 600;
 constexpr std::size_t kServerNameChars = 300;
 
-void AppendOption(std::u16string& line, char16_t letter, const std::u16string& value) {
+// The option's two characters and its value quoted by the command-line rules: a quotation mark inside the
+// value and the backslashes before it or before the closing mark are escaped, so that a printer name or host
+// from printer data stays one option.
+void AppendOption(std::u16string& line, char16_t letter, std::u16string_view value) {
   if (!line.empty()) line += u' ';
   line += u'-';
   line += letter;
   line += u'"';
-  line += value;
+  std::size_t backslashes = 0;
+  for (const char16_t c : value) {
+    if (c == u'\\') {
+      ++backslashes;
+    } else {
+      if (c == u'"') line.append(backslashes + 1, u'\\');
+      backslashes = 0;
+    }
+    line += c;
+  }
+  line.append(backslashes, u'\\');
   line += u'"';
 }
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/files.h"
@@ -62,6 +63,8 @@ std::optional<std::u16string> JobBackupPath(HANDLE printer, DWORD jobId) {
   WCHAR keyName[kNameChars] = {};
   CRegistryOperations store(printer);
   if (!store.GetAccountingKeyName(keyName) || keyName[0] == u'\0') return std::nullopt;
+  // The name comes from printer data: one that could leave the temporary folder names no backup.
+  if (std::u16string_view(keyName).find_first_of(u"\\/:") != std::u16string_view::npos) return std::nullopt;
   std::u16string path(windows, length);
   path += path.back() == u'\\' ? u"TEMP\\" : u"\\TEMP\\";
   path += keyName;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "base/memory.h"
+#include "base/process.h"
 #include "base/sysinfo.h"
 #include "entry/document_event_job.h"
 #include "entry/document_event_printer.h"
@@ -56,6 +60,22 @@ TEST(JobHelperCommand, OptionsInTheirOrder) {
   EXPECT_EQ(JobHelperCommandLine(printer, host, &mapping, 4, 4294967295u),
             u"-P\"Plotter \u00e9\" -C\"10.0.0.7\" -F\"Local\\{K}\" -L\"4\" -M\"4294967295\"");
   EXPECT_EQ(JobHelperCommandLine(printer, host, nullptr, 0, 3), u"-P\"Plotter \u00e9\" -C\"10.0.0.7\" -L\"0\" -M\"3\"");
+}
+
+TEST(JobHelperCommand, EachValueStaysOneArgument) {
+  const std::u16string mapping = u"Local\\{K}";
+  const std::u16string values[] = {u"a\"b", u"end\\", u"x\" -M\"9", u"a\\\\\"b\\", u"\\\\srv\\Plotter", u"\""};
+  for (const std::u16string& value : values) {
+    SCOPED_TRACE(winplat::to_utf8(value));
+    const std::u16string line = u"jivfykcom.exe " + JobHelperCommandLine(value, value, &mapping, 4, 3);
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(line.c_str(), &count);
+    ASSERT_NE(arguments, nullptr);
+    const std::vector<std::u16string> parsed(arguments, arguments + count);
+    LocalFree(arguments);
+    EXPECT_EQ(parsed, (std::vector<std::u16string>{u"jivfykcom.exe", u"-P" + value, u"-C" + value,
+                                                   u"-F" + mapping, u"-L4", u"-M3"}));
+  }
 }
 
 class PrinterQueriesTest : public DocumentEventTest {};

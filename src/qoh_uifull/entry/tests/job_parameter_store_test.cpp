@@ -169,4 +169,18 @@ TEST_F(JobParameterStoreTest, NoKeyNameNoBackup) {
   EXPECT_EQ(size, 0u);
 }
 
+TEST_F(JobParameterStoreTest, KeyNameThatLeavesTheTemporaryFolderNamesNoBackup) {
+  for (const std::u16string name : {u"..\\..\\Users\\Public\\x", u"../x", u"C:x"}) {
+    SCOPED_TRACE(winplat::to_utf8(name));
+    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(kAccountingKeyValue), REG_SZ,
+                              reinterpret_cast<LPBYTE>(const_cast<char16_t*>(name.c_str())),
+                              static_cast<DWORD>((name.size() + 1) * sizeof(char16_t))),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_FALSE(JobBackupPath(printer_, 5).has_value());
+    EXPECT_EQ(WriteJobBackupFile(printer_, 5, u"x"), 0);
+    DWORD size = 7;
+    EXPECT_FALSE(ReadAndDestroyAccountingInformationByJobId(printer_, 5, nullptr, &size));
+  }
+}
+
 }  // namespace
