@@ -133,6 +133,8 @@ DLLEXPORT int DoPrinterConnection(int timeoutMs, int interactive, WCHAR host[128
     hosts.host = CString(CallerHost(host));
   }
   const std::u16string entered = hosts.host.str();
+  // The query may take the whole time-out; the cursor says so until the clean-up is done.
+  const CWaitCursor wait;
   const std::optional<int> queried = QueryForAllUsers(hosts.host, timeoutMs, ConnectionQueryFlags(*description.get()),
                                                      printer, parent, languageIndex);
   if (!queried) return kConnectionFailed;

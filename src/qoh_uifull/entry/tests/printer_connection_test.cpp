@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
+#include "base/resources.h"
 #include "entry/connection_caller_token.h"
 #include "entry/printer_connection.h"
 #include "printer_connection_test_support.h"
@@ -204,6 +206,21 @@ TEST_F(PrinterConnectionTest, InteractiveNewHostThatIsOfflineReportsItAndKeepsTh
   EXPECT_EQ(dialogs_.errors[0].checkBoxOffer, 0);
   EXPECT_EQ(std::u16string(host.data()), u"plotterB");
   EXPECT_TRUE(AccountingCleanedUp());
+}
+
+TEST_F(PrinterConnectionTest, TheQueryAndItsReportRunUnderTheWaitCursor) {
+  ASSERT_NO_FATAL_FAILURE(Prepare());
+  StoreHost(u"plotterA");
+  Answer("status=1\n");
+  const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+  const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+  SetCursor(arrow);
+  HostBuffer host = HostText(u"caller");
+  EXPECT_EQ(Connect(1, host), 1);
+  EXPECT_EQ(dialogs_.nameCursors, std::vector<HCURSOR>{arrow}) << "the name is asked before the wait";
+  EXPECT_EQ(dialogs_.errorCursors, std::vector<HCURSOR>{wait});
+  EXPECT_EQ(GetCursor(), arrow) << "the cursor from before comes back";
+  SetCursor(nullptr);
 }
 
 TEST_F(PrinterConnectionTest, InteractiveSameHostWithoutAnswerKeepsItWithoutCleanUp) {

@@ -33,10 +33,12 @@ class ConnectionDialogs : public entry_test::RecordingDialogs {
  public:
   DialogAnswer ShowErrorMessage(const ErrorDialogRequest& request) override {
     RecordingDialogs::ShowErrorMessage(request);
+    errorCursors.push_back(GetCursor());
     return errorAnswer;
   }
   DialogAnswer AskNewPrinterName(std::u16string& name, int languageIndex, HANDLE) override {
     offeredNames.push_back(name);
+    nameCursors.push_back(GetCursor());
     nameLanguages.push_back(languageIndex);
     if (nameAnswer.result == IDOK && enteredName) name = *enteredName;
     return nameAnswer;
@@ -47,6 +49,8 @@ class ConnectionDialogs : public entry_test::RecordingDialogs {
   std::optional<std::u16string> enteredName;
   std::vector<std::u16string> offeredNames;
   std::vector<int> nameLanguages;
+  std::vector<HCURSOR> errorCursors;  // the cursor while each dialog was shown
+  std::vector<HCURSOR> nameCursors;
 };
 
 // A definition file's clear text with the keys that the connection reads.
