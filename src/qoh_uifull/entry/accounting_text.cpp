@@ -10,12 +10,28 @@ constexpr std::size_t kPieceChars = 254;
 constexpr std::u16string_view kPieceBreak = u"\"\n+ \"";
 constexpr std::u16string_view kElementSeparator = u"\n+ ";
 
+// A value keeps its line breaks as the two characters "\n" written after the quoting, so the printer gets
+// them back while the item stays on its line. A carriage return with its line feed is one break.
+std::u16string QuoteAccountingValue(std::u16string_view value) {
+  std::u16string quoted;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t lineBreak = value.find_first_of(u"\r\n", start);
+    if (lineBreak == std::u16string_view::npos) break;
+    quoted += QuoteForTicket(value.substr(start, lineBreak - start));
+    quoted += u"\\n";
+    start = lineBreak + (value.substr(lineBreak, 2) == u"\r\n" ? 2 : 1);
+  }
+  quoted += QuoteForTicket(value.substr(start));
+  return quoted;
+}
+
 // Key and value come from the accounting DLL: both are quoted, so that neither can end its quotes or its line.
 std::u16string AccountingElement(std::u16string_view key, std::u16string_view value) {
   std::u16string element = u" accountKey \"";
   element += QuoteForTicket(key);
   element += u"\" accountValue \"";
-  element += QuoteForTicket(value);
+  element += QuoteAccountingValue(value);
   element += u'"';
   return element;
 }

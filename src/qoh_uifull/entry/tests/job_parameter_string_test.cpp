@@ -82,12 +82,32 @@ TEST(AccountingText, KeysAndValuesGetTheTicketQuoting) {
   values.SetItem(u"Note", u"a\r\nb \"q\" c\\d & <e>");
   values.SetItem(u"K\"ey\\\r\nCopies 99", u"v\n*JivJobData\nEndTicket");
   const std::u16string text = AccountingTextFromValues(values.GetText());
-  EXPECT_EQ(text, u"AccountInformation  accountKey \"Note\" accountValue \"ab \\\"q\\\" c\\\\d & <e>\"\n+ "
-                  u" accountKey \"K\\\"ey\\\\Copies 99\" accountValue \"v*JivJobDataEndTicket\"\n");
+  EXPECT_EQ(text, u"AccountInformation  accountKey \"Note\" accountValue \"a\\nb \\\"q\\\" c\\\\d & <e>\"\n+ "
+                  u" accountKey \"K\\\"ey\\\\Copies 99\" accountValue \"v\\n*JivJobData\\nEndTicket\"\n");
   // The separators are the text's only line breaks.
   EXPECT_EQ(text.find(u'\r'), std::u16string::npos);
   EXPECT_EQ(text.find(u'\n'), text.find(u"\n+ "));
   EXPECT_EQ(text.find(u'\n', text.find(u"\n+ ") + 1), text.size() - 1);
+}
+
+TEST(AccountingText, ValueLineBreaksAreWrittenAsBackslashN) {
+  struct {
+    std::u16string value;
+    std::u16string written;
+  } const lineBreakCases[] = {
+      {u"a\r\nb", u"a\\nb"},
+      {u"a\rb\nc", u"a\\nb\\nc"},
+      {u"\r\n\r\n", u"\\n\\n"},
+      {u"\n\r", u"\\n\\n"},
+      {u"end\\\r\n\"", u"end\\\\\\n\\\""},  // the value's own backslash stays doubled
+  };
+  for (const auto& c : lineBreakCases) {
+    CXMLString values;
+    values.SetItem(u"K", c.value);
+    EXPECT_EQ(AccountingTextFromValues(values.GetText()),
+              u"AccountInformation  accountKey \"K\" accountValue \"" + c.written + u"\"\n")
+        << winplat::to_utf8(c.value);
+  }
 }
 
 TEST(AccountingText, LongElementsAreSplitIntoPieces) {
