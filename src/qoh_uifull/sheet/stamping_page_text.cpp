@@ -31,16 +31,33 @@ bool RemoveBrokenTrailingField(std::u16string& text) {
 }
 
 bool ShortenStampText(std::u16string& text) {
-  bool shortened = false;
-  while (EffectiveStampLength(text) > kLongestStampText) {
+  // Where each field's first occurrence ends: a prefix holds the field once it reaches that far. With these
+  // the effective length of every prefix comes without searching the text again, so a long paste is cut
+  // back in one pass.
+  std::array<std::size_t, kStampFields.size()> firstEnds{};
+  for (std::size_t i = 0; i < kStampFields.size(); ++i) {
+    const std::size_t found = text.find(kStampFields[i].placeholder);
+    firstEnds[i] = found == std::u16string::npos ? found : found + kStampFields[i].placeholder.size();
+  }
+  const auto effectiveLength = [&firstEnds](std::size_t length) {
+    std::size_t effective = length;
+    for (std::size_t i = 0; i < kStampFields.size(); ++i) {
+      if (firstEnds[i] <= length) effective -= kStampFields[i].placeholder.size() - 1;
+    }
+    return effective;
+  };
+  const std::u16string_view whole(text);
+  std::size_t length = text.size();
+  while (effectiveLength(length) > kLongestStampText) {
     std::size_t cut = 1;
     for (const StampField& field : kStampFields) {
-      if (std::u16string_view(text).ends_with(field.placeholder)) cut = field.placeholder.size();
+      if (whole.substr(0, length).ends_with(field.placeholder)) cut = field.placeholder.size();
     }
-    text.erase(text.size() - cut);
-    shortened = true;
+    length -= cut;
   }
-  return shortened;
+  if (length == text.size()) return false;
+  text.resize(length);
+  return true;
 }
 
 std::u16string WithFieldInserted(std::u16string_view text, std::size_t at, const StampField& field) {

@@ -79,6 +79,17 @@ TEST(StampText, ShortensFromTheEndAWholeFieldAtATime) {
   }
 }
 
+TEST(StampText, ALongPasteIsCutBackInOnePass) {
+  // Long enough that searching the text again for every removed character would not end in a test's time.
+  std::u16string pasted = u"%User% " + std::u16string(300, u'a') + u"%DocFile%";
+  for (int i = 0; i < 5000; ++i) pasted += u"%Date% and %Time% ";
+  pasted += u"%DocPath%";
+  ASSERT_GT(pasted.size(), 90000u);
+  EXPECT_TRUE(ShortenStampText(pasted));
+  EXPECT_EQ(Utf8(pasted), Utf8(u"%User% " + std::u16string(253, u'a')));
+  EXPECT_EQ(EffectiveStampLength(pasted), kLongestStampText);
+}
+
 TEST(StampText, FieldAndASpaceGoWhereAsked) {
   EXPECT_EQ(WithFieldInserted(u"ab", 1, kStampFields[4]), u"a%User% b");
   EXPECT_EQ(WithFieldInserted(u"ab", 2, kStampFields[0]), u"ab%Date% ");
