@@ -61,8 +61,11 @@ class AccountingClick {
 
   void Run() {
     PrinterConfiguration configuration{};
-    const bool read = store_.ReadPrinterConfiguration(&configuration) == 0;
-    lock_ = read ? configuration.lockOptions : 0;
+    store_.ReadPrinterConfiguration(&configuration);  // a missing value leaves its field 0
+    // The administrator's lock holds whatever else of the configuration is missing.
+    std::int32_t autoUpdate = 0;
+    std::int32_t lock = 0;
+    lock_ = store_.ReadUpdatePolicy(&autoUpdate, &lock) == 0 ? lock : 0;
     const std::int32_t advanced = configuration.advancedAccountingEnabled;
 
     if (d_.JobInfInDM != 0) d_.AcqAccountingAvailable = 1;

@@ -193,6 +193,20 @@ TEST_F(UserPreferencesAccountingTest, ClickAsThePrinterAndTheAccountingDllAnswer
   }
 }
 
+// The administrator's lock holds when another value of the printer's configuration is missing: no query.
+TEST_F(UserPreferencesAccountingTest, LockHoldsWhenTheConfigurationIsIncomplete) {
+  ASSERT_NO_FATAL_FAILURE(Configure(1, 1, 1));
+  ASSERT_EQ(CRegistryOperations(printer_).DeletePrinterValue(u"FD15"), 1);
+  PrinterConfiguration partial{};
+  ASSERT_NE(CRegistryOperations(printer_).ReadPrinterConfiguration(&partial), 0);
+  d().AcqAccountingAvailable = 1;
+  d().AcqAccountingEnabled = 0;
+  Script("available=1\n");
+  ClickAccounting(true);
+  EXPECT_EQ(Calls(), std::vector<std::string>{});
+  EXPECT_EQ(d().AcqAccountingEnabled, 0);
+}
+
 // The answer's time and date are kept to nine characters; the shared-connection flag goes to both calls.
 TEST_F(UserPreferencesAccountingTest, StoredTimeAndDateAreCutAndTheSharedConnectionFlagPassed) {
   ASSERT_NO_FATAL_FAILURE(Configure(1, 0, 1));
