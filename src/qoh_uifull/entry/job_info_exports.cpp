@@ -137,7 +137,3 @@ DLLEXPORT void GetPrinterOptionsFromDefinition(HANDLE printer, int* backchannel,
   if (colour) *colour = d ? d->ColAv : 0;
   if (feeds) *feeds = d ? d->MaxNbOfFeeds : 0;
 }
-
-int ConvertDisplayValue(int value, int, int) { return value; }
-
-int ReleaseTwoStrings(const WCHAR*, const WCHAR*) { return 1; }

@@ -30,8 +30,3 @@ DLLEXPORT void GetPrinterOptionsFromDefinition(HANDLE printer, int* backchannel,
 void DecodeParameterText(std::u16string& text);
 int ApplyJobInfoValues(const std::u16string& text, DriverDevMode* devmode);
 void SetJobInfoValue(DriverDevMode* devmode, int settingId, std::int32_t value);
-
-// A displayed value as it is kept: unchanged.
-int ConvertDisplayValue(int value, int, int);
-// The description loader's check of two texts: always 1.
-int ReleaseTwoStrings(const WCHAR*, const WCHAR*);

@@ -82,11 +82,6 @@ TEST(JobInfoValues, SeveralItemsAndNoDevMode) {
   EXPECT_EQ(GetDevModeValueForJobInfo(text.c_str(), nullptr), 1);
 }
 
-TEST(SmallHelpers, AnswerWhatTheyAreGiven) {
-  EXPECT_EQ(ConvertDisplayValue(-17, 1, 2), -17);
-  EXPECT_EQ(ReleaseTwoStrings(u"a", nullptr), 1);
-}
-
 class DescriptionExportsTest : public devmode_test::FixturePrinterTest {};
 
 TEST_F(DescriptionExportsTest, MediaNamesByIndex) {
