@@ -2,6 +2,7 @@
 
 #include "base/modules.h"
 #include "base/sync.h"
+#include "entry/help_control.h"
 
 namespace {
 
@@ -36,9 +37,12 @@ DLLEXPORT BOOL WINAPI DtmpEntryFunc(HINSTANCE instance, DWORD reason, LPVOID) {
     g_instance = instance;
     InitializeCriticalSection(&g_connectGuard);
     g_connectGuardMade = true;
-  } else if (reason == DLL_PROCESS_DETACH && g_connectGuardMade) {
-    DeleteCriticalSection(&g_connectGuard);
-    g_connectGuardMade = false;
+  } else if (reason == DLL_PROCESS_DETACH) {
+    ReleaseHelpControl();
+    if (g_connectGuardMade) {
+      DeleteCriticalSection(&g_connectGuard);
+      g_connectGuardMade = false;
+    }
   }
   return TRUE;
 }

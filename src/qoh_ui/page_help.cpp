@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "base/modules.h"
 #include "device_settings_ids.h"
-#include "registry/registry.h"
-#include "ui/htmlhelp.h"
+#include "entry/help_control.h"
 
 namespace {
 
@@ -29,39 +27,6 @@ const HelpTopicRow* FindRow(int control) {
   return row == std::end(kHelpTopics) ? nullptr : row;
 }
 
-constexpr char16_t kHelpControlKey[] = u"CLSID\\{ADB880A6-D8FF-11CF-9377-00AA003B7A11}\\InprocServer32";
-constexpr DWORD kControlPathChars = 260;
-
-// The help control as its class registration names it, else by its module name.
-HMODULE LoadHelpControl() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, kHelpControlKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
-    WCHAR path[kControlPathChars] = {};
-    DWORD bytes = sizeof path - sizeof(WCHAR);
-    DWORD type = 0;
-    const bool read = RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(path), &bytes) ==
-                          ERROR_SUCCESS && type == REG_SZ;
-    RegCloseKey(key);
-    if (read) {
-      if (const HMODULE module = LoadLibraryW(path)) return module;
-    }
-  }
-  return LoadLibraryW(u"hhctrl.ocx");
-}
-
-// Found once and kept for the life of the process; a failure is not retried.
-HTMLHELPW_PROC HelpEntry() {
-  static bool looked = false;
-  static HTMLHELPW_PROC entry = nullptr;
-  if (looked) return entry;
-  looked = true;
-  if (const HMODULE control = LoadHelpControl()) {
-    entry = reinterpret_cast<HTMLHELPW_PROC>(
-        GetProcAddress(control, reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(HHCTRL_ORDINAL_HTMLHELPW))));
-  }
-  return entry;
-}
-
 }  // namespace
 
 std::u16string_view FindHelpTopic(int control) {
@@ -81,6 +46,6 @@ std::u16string HelpTopicPath(const WCHAR* helpPath, std::u16string_view topic, s
 }
 
 HWND LoadHtmlHelp(HWND owner, LPCWSTR path, UINT command, DWORD_PTR data) {
-  const HTMLHELPW_PROC entry = HelpEntry();
+  const HTMLHELPW_PROC entry = HelpControlEntry();
   return entry ? entry(owner, path, command, data) : nullptr;
 }

@@ -93,8 +93,8 @@ TEST_F(PageHelpTest, UnregisteredControlIsLoadedByItsModuleName) {
 }
 
 TEST_F(PageHelpTest, WithoutTheControlHelpDoesNothing) {
-  // A control loaded once stays loaded for the process, as it would on Windows.
-  if (GetModuleHandleW(u"hhctrl.ocx")) GTEST_SKIP() << "an earlier test of this process loaded the help control";
+  // The module lets go of the control at its unload: an earlier test's control is gone.
+  ASSERT_EQ(GetModuleHandleW(u"hhctrl.ocx"), nullptr);
   InstallDriver(UiDll::Full);
   HANDLE printer = AddPrinter(u"Help Plotter 1", u"alpha");
   RunDeviceSheet(printer, 0, [](DialogSession& sheet) {

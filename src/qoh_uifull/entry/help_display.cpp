@@ -4,8 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/modules.h"
-#include "ui/htmlhelp.h"
+#include "entry/help_control.h"
 
 namespace {
 
@@ -14,20 +13,10 @@ constexpr std::u16string_view kTopicExtension = u".htm";
 // The help window type that context help opens its topics in.
 constexpr std::u16string_view kContextWindow = u">second";
 
-HMODULE g_helpControl = nullptr;
-
-// The help control's wide entry, loading the control on first use; null when it cannot be had.
-HTMLHELPW_PROC HelpEntry() {
-  if (g_helpControl == nullptr) g_helpControl = LoadLibraryW(u"hhctrl.ocx");
-  if (g_helpControl == nullptr) return nullptr;
-  return reinterpret_cast<HTMLHELPW_PROC>(
-      GetProcAddress(g_helpControl, reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(HHCTRL_ORDINAL_HTMLHELPW))));
-}
-
 bool IsEmpty(const WCHAR* text) { return text == nullptr || text[0] == u'\0'; }
 
 void DisplayTopic(HWND window, const std::u16string& text) {
-  if (const HTMLHELPW_PROC entry = HelpEntry()) entry(window, text.c_str(), HH_DISPLAY_TOPIC, 0);
+  if (const HTMLHELPW_PROC entry = HelpControlEntry()) entry(window, text.c_str(), HH_DISPLAY_TOPIC, 0);
 }
 
 // The topic of the first row of `controlId`; empty when the table has none.
@@ -65,9 +54,4 @@ void ShowContextMenuHelp(CWnd* dialog, CWnd* window, const ControlHelpRow* table
 void ShowHelpInfoHelp(const HELPINFO* info, const ControlHelpRow* table, int rowCount, const WCHAR* helpFile) {
   if (info == nullptr || info->iContextType != HELPINFO_WINDOW) return;
   ShowControlTopic(static_cast<HWND>(info->hItemHandle), info->iCtrlId, table, rowCount, helpFile);
-}
-
-void ReleaseHelpControl() {
-  if (g_helpControl != nullptr) FreeLibrary(g_helpControl);
-  g_helpControl = nullptr;
 }

@@ -26,6 +26,3 @@ void ShowContextMenuHelp(CWnd* dialog, CWnd* window, const ControlHelpRow* table
 
 // WM_HELP: the topic of the HELPINFO's control, for windows only (not menu items).
 void ShowHelpInfoHelp(const HELPINFO* info, const ControlHelpRow* table, int rowCount, const WCHAR* helpFile);
-
-// Lets go of the help control, which stays loaded from its first use on.
-void ReleaseHelpControl();

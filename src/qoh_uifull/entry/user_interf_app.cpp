@@ -2,7 +2,7 @@
 
 #include "base/modules.h"
 #include "entry/held_language_dlls.h"
-#include "entry/help_display.h"
+#include "entry/help_control.h"
 #include "entry/own_module.h"
 #include "entry/product_dialogs.h"
 #include "settings/definition_cache.h"

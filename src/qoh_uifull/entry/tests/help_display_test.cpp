@@ -1,6 +1,7 @@
 // Context help through the HTML Help control, which records every topic it is asked to show: a page's
 // topic, the topic of a control asked about by WM_CONTEXTMENU or WM_HELP, and silence where nothing fits.
 
+#include "entry/help_control.h"
 #include "entry/help_display.h"
 
 #include <gtest/gtest.h>

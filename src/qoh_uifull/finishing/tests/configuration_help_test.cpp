@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "entry/help_control.h"
 #include "entry/help_display.h"
 #include "entry/tests/entry_test_support.h"
 #include "finishing/finisher_fields.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "entry/help_control.h"
 #include "entry/help_display.h"
 #include "settings/field_text.h"
 #include "settings/tests/plot_devmode_test_support.h"

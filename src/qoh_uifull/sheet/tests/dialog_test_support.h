@@ -22,6 +22,7 @@
 #include "base/modules.h"
 #include "base/resources.h"
 #include "base/winplat.h"
+#include "entry/help_control.h"
 #include "entry/help_display.h"
 #include "settings/registry_operations.h"
 #include "settings/tests/definition_fixture_support.h"
