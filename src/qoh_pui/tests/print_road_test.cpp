@@ -256,11 +256,15 @@ TEST_F(BackchannelRoadTest, AHundredQueriesLeaveNothingBehind) {
   const auto threads = count("/proc/self/task");
   const auto descriptors = count("/proc/self/fd");
   for (int i = 0; i < 100; ++i) ASSERT_EQ(query(), 0) << i;
-  // A thread whose end was signalled may still be unwinding for a moment, also one of the first query's when
-  // the count before was taken: a leak shows as more threads than then, never fewer.
-  for (int look = 0; look < 500 && count("/proc/self/task") > threads; ++look) Sleep(10);
+  // A thread whose end was signalled may still be unwinding for a moment, and closing what it held, also one
+  // of the first query's when the counts before were taken: a leak shows as more threads or descriptors than
+  // then, never fewer.
+  const auto settled = [&] {
+    return count("/proc/self/task") <= threads && count("/proc/self/fd") <= descriptors;
+  };
+  for (int look = 0; look < 500 && !settled(); ++look) Sleep(10);
   EXPECT_LE(count("/proc/self/task"), threads);
-  EXPECT_EQ(count("/proc/self/fd"), descriptors);
+  EXPECT_LE(count("/proc/self/fd"), descriptors);
   EXPECT_EQ(GetModuleHandleW(u"jivfykcom.dll"), nullptr);
   EXPECT_EQ(GetModuleHandleW(u"jivfyknet.dll"), nullptr);
   EXPECT_EQ(GetModuleHandleW(u"jivfykkmi.dll"), nullptr);
