@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <limits>
-#include <memory>
 
+#include "entry/loaded_description.h"
 #include "profiles/custom_size_entry.h"
-#include "settings/description_lists.h"
 #include "settings/registry_operations.h"
 #include "settings/ui_definition.h"
 #include "sheet/page_size_embedded.h"
@@ -53,18 +51,6 @@ bool DropLocalDuplicates(const std::vector<CustomSizeEntry>& shared, std::int32_
   return removed;
 }
 
-// A description loaded for the printer alone; its lists are released with it.
-struct LoadedDescription {
-  explicit LoadedDescription(HANDLE printer) : record(std::make_unique<PrinterDescription>()) {
-    std::memset(record.get(), 0, sizeof *record);
-    CUiDefinition(printer, record.get()).LoadChecked(TRUE, TRUE);
-  }
-  ~LoadedDescription() { FreeDescriptionLists(*record); }
-  LoadedDescription(const LoadedDescription&) = delete;
-  LoadedDescription& operator=(const LoadedDescription&) = delete;
-  std::unique_ptr<PrinterDescription> record;
-};
-
 }  // namespace
 
 CPageSize::CPageSize(PropertySheetContext* context)
@@ -101,8 +87,11 @@ void CPageSize::Build(const PaperSeriesFilter& filter, bool withPrinterSizes) {
   if (description_) {
     AddPrinterMediaSizes(*description_);
   } else {
-    const LoadedDescription loaded(printer_);
-    AddPrinterMediaSizes(*loaded.record);
+    // A description loaded for the printer alone; its lists are released with it.
+    const LoadedDescription loaded;
+    if (!loaded.get()) return;
+    CUiDefinition(printer_, loaded.get()).LoadChecked(TRUE, TRUE);
+    AddPrinterMediaSizes(*loaded.get());
   }
 }
 
