@@ -30,6 +30,8 @@ struct Scenario {
   int max_receive = 5840;       // the largest fragment the peer takes
   std::string local_endpoint;   // an "ncalrpc" endpoint to serve as well
   std::string operations;       // a module of the peer's with another interface to serve
+  std::string folder = "rpc-peer";  // under the machine root: the peer's scenario, port and log
+  std::string address;              // the one address whose port 65200 reaches the peer ("" for every address)
 
   Scenario& answering_binds(std::string how, std::string answer = {}) {
     bind = std::move(how);
@@ -50,6 +52,12 @@ struct Scenario {
   }
   Scenario& serving(std::string module) {
     operations = std::move(module);
+    return *this;
+  }
+  // A peer of its own beside others: its own folder, reached at one address only.
+  Scenario& answering_at(std::string only_address, std::string own_folder) {
+    address = std::move(only_address);
+    folder = std::move(own_folder);
     return *this;
   }
 };
@@ -85,7 +93,7 @@ class RpcPeer {
  public:
   explicit RpcPeer(const Scenario& scenario) {
     namespace fs = std::filesystem;
-    const fs::path folder = machine_root() / "rpc-peer";
+    const fs::path folder = machine_root() / scenario.folder;
     fs::create_directories(folder);
     // Asked once per test program: whether the system's Python has impacket.
     static const std::string missing =
@@ -110,7 +118,7 @@ class RpcPeer {
       failure_ = peer_.failure();
       return;
     }
-    seams::map_port(net::Transport::tcp, "", kControllerPort, "127.0.0.1", peer_.port());
+    seams::map_port(net::Transport::tcp, scenario.address, kControllerPort, "127.0.0.1", peer_.port());
   }
   RpcPeer(const RpcPeer&) = delete;
   RpcPeer& operator=(const RpcPeer&) = delete;

@@ -75,12 +75,12 @@ LONG read_attributes(const AttributeTarget& target, const AttributeArrays& array
     const ConnectionRecord& connection = *session.connection;
     std::array<LONG, 6> answers{};
     const LONG prepared = result_of(invoke(
-        Procedure::AttributeReadPrepare, connection.binding, LONG{session.number},
+        Procedure::AttributeReadPrepare, connection.binding, LONG{session.controller_number},
         static_cast<LONG>(target.object_class), static_cast<LONG>(target.index.size()), kStride,
         static_cast<LONG>(mode), requests.integers.count(), requests.integers.data(), requests.texts.count(),
         requests.texts.data(), objects, &answers[0], &answers[1], &answers[2], &answers[3], &answers[4], &answers[5]));
     if (prepared != kSuccess) return prepared;
-    const LONG fetched = set.Fetch(connection, session.number, FetchRequest::FromAnswers(answers.data()));
+    const LONG fetched = set.Fetch(connection, session.controller_number, FetchRequest::FromAnswers(answers.data()));
     if (fetched != kSuccess) return fetched;
     bool partial = false;
     for (LONG object = 0; object < objects; ++object) {
@@ -118,12 +118,13 @@ LONG write_attributes(const AttributeTarget& target, const AttributeArrays& arra
     const auto index_count = static_cast<LONG>(target.index.size());
     const CallOutcome outcome =
         connection.uses_older_transfers()
-            ? invoke(Procedure::AttributeWriteOlderForm, connection.binding, LONG{session.number}, object_class,
+            ? invoke(Procedure::AttributeWriteOlderForm, connection.binding, LONG{session.controller_number},
+                     object_class, index_count, kStride, requests.integers.count(), requests.integers.data(),
+                     requests.texts.count(), requests.texts.data(), objects, integer_kinds, integers.data(),
+                     pool_length, pool.data(), text_kinds, lengths.data(), integer_statuses.data(),
+                     text_statuses.data())
+            : invoke(Procedure::AttributeWrite, connection.binding, LONG{session.controller_number}, object_class,
                      index_count, kStride, requests.integers.count(), requests.integers.data(), requests.texts.count(),
-                     requests.texts.data(), objects, integer_kinds, integers.data(), pool_length, pool.data(),
-                     text_kinds, lengths.data(), integer_statuses.data(), text_statuses.data())
-            : invoke(Procedure::AttributeWrite, connection.binding, LONG{session.number}, object_class, index_count,
-                     kStride, requests.integers.count(), requests.integers.data(), requests.texts.count(),
                      requests.texts.data(), objects, integers.count(), lengths.count(), integer_kinds, integers.data(),
                      pool_length, pool.data(), text_kinds, lengths.data(), integer_statuses.data(),
                      text_statuses.data());
@@ -145,8 +146,9 @@ LONG write_attributes(const AttributeTarget& target, const AttributeArrays& arra
 LONG count_objects(const AttributeTarget& target, LONG index, std::int32_t* count) {
   const SessionRecord& session = *target.session;
   LONG counted = 0;
-  const LONG result = result_of(invoke(Procedure::ObjectCount, session.connection->binding, LONG{session.number},
-                                       static_cast<LONG>(target.object_class), index, &counted));
+  const LONG result =
+      result_of(invoke(Procedure::ObjectCount, session.connection->binding, LONG{session.controller_number},
+                       static_cast<LONG>(target.object_class), index, &counted));
   if (result == kSuccess) *count = counted;
   return result;
 }
@@ -164,9 +166,9 @@ LONG read_device_list(const AttributeTarget& target, LONG key, std::int32_t* cou
   }
   const SessionRecord& session = *target.session;
   LONG listed = 0;
-  const LONG result = result_of(invoke(Procedure::DeviceListRead, session.connection->binding, LONG{session.number},
-                                       static_cast<LONG>(target.object_class), key, capacity, first_read.data(),
-                                       second_capacity, second_read.data(), &listed));
+  const LONG result = result_of(invoke(Procedure::DeviceListRead, session.connection->binding,
+                                       LONG{session.controller_number}, static_cast<LONG>(target.object_class), key,
+                                       capacity, first_read.data(), second_capacity, second_read.data(), &listed));
   if (result != kSuccess) return result;
   *count = listed;
   const LONG copied = std::clamp(listed, LONG{0}, capacity);

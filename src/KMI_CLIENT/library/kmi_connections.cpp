@@ -44,7 +44,7 @@ bool is_forcing_client(std::u16string_view client_type) {
 LONG connection_text(const ConnectionRecord& connection, std::int32_t id, WCHAR* text) {
   std::array<WCHAR, kInformationTextCapacity> received{};
   const LONG result = result_of(invoke(Procedure::ConnectionInfoText, connection.binding,
-                                       static_cast<LONG>(connection.number.load()), LONG{id},
+                                       static_cast<LONG>(connection.controller_number.load()), LONG{id},
                                        static_cast<LONG>(received.size()), received.data()));
   if (result == kSuccess) copy_bounded({received.data(), received.size()}, text, received.size());
   return result;
@@ -88,7 +88,7 @@ DLLEXPORT int KmiConnect(std::uint32_t* connection_number, const WCHAR* host, co
   const ProtocolRow row = protocol_row(record.protocol_row);
   const SentText computer(computer_name()), client(client_type), sequence(row.sequence), endpoint(*choice.endpoint),
       version(sent_version());
-  LONG number = static_cast<LONG>(record.number.load());
+  LONG number = static_cast<LONG>(record.number);
   const CallOutcome connected =
       invoke(Procedure::Connect, record.binding, &number, computer.count(), computer.data(), client.count(),
              client.data(), sequence.count(), sequence.data(), endpoint.count(), endpoint.data(),
@@ -97,7 +97,7 @@ DLLEXPORT int KmiConnect(std::uint32_t* connection_number, const WCHAR* host, co
     release_connection(record);
     return connected.raised ? kNoEndpoint : connected.answer;
   }
-  record.number = static_cast<std::uint32_t>(number);
+  record.controller_number = static_cast<std::uint32_t>(number);
   *connection_number = record.number;
   read_controller_version(record);
 
@@ -122,7 +122,7 @@ DLLEXPORT int KmiDisconnect(std::uint32_t connection_number) {
     log_out(session);
   }
   const CallOutcome outcome =
-      invoke(Procedure::Disconnect, connection->binding, static_cast<LONG>(connection->number.load()));
+      invoke(Procedure::Disconnect, connection->binding, static_cast<LONG>(connection->controller_number.load()));
   release_connection(*connection);
   return outcome.raised ? kSuccess : outcome.answer;
 }
@@ -138,7 +138,7 @@ DLLEXPORT int KmiConnIdInfoInt(std::uint32_t connection_number, std::int32_t id,
   }
   LONG answer = 0;
   const LONG result = result_of(invoke(Procedure::ConnectionInfoInteger, connection->binding,
-                                       static_cast<LONG>(connection->number.load()), LONG{id}, &answer));
+                                       static_cast<LONG>(connection->controller_number.load()), LONG{id}, &answer));
   if (result == kSuccess) *value = answer;
   return result;
 }

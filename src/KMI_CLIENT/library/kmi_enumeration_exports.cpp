@@ -17,10 +17,10 @@ ResultSetCall keyed_call(Procedure procedure, bool counted, Keys... keys) {
   return [=](const SessionRecord& session, SentArray<LONG>& integers, SentArray<LONG>& texts, ResultSetAnswers& a) {
     const ConnectionRecord& connection = *session.connection;
     if (counted)
-      return invoke(procedure, connection.binding, LONG{session.number}, LONG{keys}..., integers.count(),
+      return invoke(procedure, connection.binding, LONG{session.controller_number}, LONG{keys}..., integers.count(),
                     integers.data(), texts.count(), texts.data(), &a[0], &a[1], &a[2], &a[3], &a[4], &a[5], &a[6]);
-    return invoke(procedure, connection.binding, LONG{session.number}, LONG{keys}..., integers.count(), integers.data(),
-                  texts.count(), texts.data(), &a[1], &a[2], &a[3], &a[4], &a[5], &a[6]);
+    return invoke(procedure, connection.binding, LONG{session.controller_number}, LONG{keys}..., integers.count(),
+                  integers.data(), texts.count(), texts.data(), &a[1], &a[2], &a[3], &a[4], &a[5], &a[6]);
   };
 }
 

@@ -10,9 +10,9 @@ namespace kmi {
 ResultSetCall data_location_call(std::u16string_view path) {
   return [location = SentText(path)](const SessionRecord& s, SentArray<LONG>& integers, SentArray<LONG>& texts,
                                      ResultSetAnswers& a) {
-    return invoke(Procedure::DataEnumStart, s.connection->binding, LONG{s.number}, location.count(), location.data(),
-                  integers.count(), integers.data(), texts.count(), texts.data(), &a[0], &a[1], &a[2], &a[3], &a[4],
-                  &a[5], &a[6]);
+    return invoke(Procedure::DataEnumStart, s.connection->binding, LONG{s.controller_number}, location.count(),
+                  location.data(), integers.count(), integers.data(), texts.count(), texts.data(), &a[0], &a[1], &a[2],
+                  &a[3], &a[4], &a[5], &a[6]);
   };
 }
 
@@ -30,7 +30,7 @@ std::optional<ResultSet> fetch_result_set(const SessionRecord& session, std::int
   }
   ResultSet set(wanted, elements);
   if (elements != 0) {
-    result = set.Fetch(*session.connection, session.number, FetchRequest::FromAnswers(&answers[1]));
+    result = set.Fetch(*session.connection, session.controller_number, FetchRequest::FromAnswers(&answers[1]));
     if (result != kSuccess) return std::nullopt;
   }
   return set;
@@ -41,7 +41,7 @@ LONG start_enumeration(std::uint32_t session_number, std::int32_t* handle, std::
   const auto session = library().FindSession(session_number);
   if (!session) return kUnknownSession;
   try {
-    const std::int32_t number = library().next_query_number++;
+    const std::int32_t number = library().TakeQueryNumber();
     LONG result = kSuccess;
     std::optional<ResultSet> set = fetch_result_set(*session, count, ids, start, result);
     if (!set) return result;

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <set>
 
 #include "base/memory.h"
@@ -96,20 +97,16 @@ bool allocate_arrays(KmiEventRecord& record, LONG count) {
   return false;
 }
 
-// The values of the event's attributes, fetched through a working enumeration of one instance.
+// The values of the event's attributes, fetched as one instance into a record of this call's own.
 LONG fetch_event_values(const SessionRecord& session, const EventAnswers& answers, KmiEventRecord& record) {
-  ObjectEnumerations& enumerations = object_context().enumerations;
-  std::shared_ptr<ObjectEnumeration> working;
+  std::optional<ObjectValues> working;
   try {
-    const std::vector<std::uint32_t> ids(record.ids, record.ids + record.attribute_count);
-    working = enumerations.Add(ObjectValues(ids, 1));
+    working.emplace(std::vector<std::uint32_t>(record.ids, record.ids + record.attribute_count), 1);
   } catch (const std::bad_alloc&) {
-    working = nullptr;
+    return kFailure;
   }
-  if (!working) return kFailure;
-  const LONG fetched = working->values.FetchEvent(session, answers);
-  if (fetched == kSuccess) std::copy_n(working->values.records(0), record.attribute_count, record.values);
-  enumerations.Remove(working->number);
+  const LONG fetched = working->FetchEvent(session, answers);
+  if (fetched == kSuccess) std::copy_n(working->records(0), record.attribute_count, record.values);
   return fetched;
 }
 
@@ -147,8 +144,9 @@ LONG wait_for_notification(const ConnectionRecord& connection, std::int32_t wait
   for (int chunk = 0; chunk <= chunks && answer == kNothingArrived; ++chunk) {
     const LONG span = chunk < chunks ? kWaitChunk : last_chunk;
     const WidenedCallBound widened(connection.binding, static_cast<std::uint32_t>(span));
-    const CallOutcome outcome = invoke(Procedure::NotificationWait, connection.binding,
-                                       static_cast<LONG>(connection.number.load()), span, first, second, third, fourth);
+    const CallOutcome outcome =
+        invoke(Procedure::NotificationWait, connection.binding, static_cast<LONG>(connection.controller_number.load()),
+               span, first, second, third, fourth);
     if (outcome.raised) return outcome.status == RPC_S_CALL_FAILED ? kUnreachable : result_of(outcome);
     answer = outcome.answer;
   }
@@ -166,13 +164,15 @@ DLLEXPORT int KmiEventSubscribe(std::uint32_t session, std::int32_t* subscriptio
   if (!library().initialised()) return kObjectNotInitialised;
   if ((!ids && (option != 0 || count != 0)) || !subscription || !reference) return kInvalidArgument;
   if (count == 0 && option != 0) return kObjectNoAttributes;
-  return with_session(session, count >= 0, [&](const SessionRecord& on) {
-    SentArray<LONG> sent(std::vector<LONG>(ids, ids + count));
-    LONG number = 0;
-    const LONG result = call_on(on, Procedure::EventSubscribe, &number, LONG{kind}, LONG{option}, LONG{pair.first},
-                                LONG{pair.second}, LONG{reference->word3}, sent.count(), sent.data());
-    if (result == kSuccess) *subscription = number;
-    return result;
+  return with_session(session, count >= 0, [&](const SessionRecord& session_on) {
+    return object_call(session_on, [&](const SessionRecord& on) {
+      SentArray<LONG> sent(std::vector<LONG>(ids, ids + count));
+      LONG number = 0;
+      const LONG result = call_on(on, Procedure::EventSubscribe, &number, LONG{kind}, LONG{option}, LONG{pair.first},
+                                  LONG{pair.second}, LONG{reference->word3}, sent.count(), sent.data());
+      if (result == kSuccess) *subscription = number;
+      return result;
+    });
   });
 }
 

@@ -120,8 +120,8 @@ LONG set_attributes(const SessionRecord& session, const KmiInstanceRef& referenc
   std::vector<LONG> integer_statuses = out_array<LONG>(integer_ids.count());
   const auto [w1, w2, w3] = words_of(reference);
   const CallOutcome outcome =
-      invoke(Procedure::SetAttributes, session.connection->binding, LONG{session.number}, w1, w2, w3, sent_values,
-             integer_ids.count(), integer_ids.data(), integers.data(), text_ids.count(), text_ids.data(),
+      invoke(Procedure::SetAttributes, session.connection->binding, LONG{session.controller_number}, w1, w2, w3,
+             sent_values, integer_ids.count(), integer_ids.data(), integers.data(), text_ids.count(), text_ids.data(),
              lengths.data(), pool_length, pool.data(), integer_statuses.data(), text_statuses.data());
   if (outcome.raised) return result_of(outcome);
   std::size_t integer = 0, text = 0;
@@ -250,11 +250,13 @@ DLLEXPORT int KmiGetAttributes(std::uint32_t session, const KmiInstanceRef* refe
   const LONG prepared = prepare_read(1, count, ids, values, statuses);
   if (prepared != kSuccess) return prepared;
   const LONG result = with_session(session, true, [&](const SessionRecord& on) {
-    try {
-      return read_instances(on, *reference, 1, count, ids, values, statuses);
-    } catch (const std::bad_alloc&) {
-      return LONG{kNoMemory};
-    }
+    return object_call(on, [&](const SessionRecord& reading) {
+      try {
+        return read_instances(reading, *reference, 1, count, ids, values, statuses);
+      } catch (const std::bad_alloc&) {
+        return LONG{kNoMemory};
+      }
+    });
   });
   // This read reports status 32 as 2, and the result of it as 32.
   std::replace(statuses, statuses + count, kStatus32, kStatusNotProcessed);
@@ -277,7 +279,9 @@ DLLEXPORT int KmiGetMultipleInstances(std::uint32_t session, const KmiInstanceRe
     std::vector<std::int32_t> read_statuses(std::max<std::size_t>(total, 1));
     prepare_read(instances, count, ids, records.data(), read_statuses.data());
     const LONG result = with_session(session, true, [&](const SessionRecord& on) {
-      return read_instances(on, *reference, instances, count, ids, records.data(), read_statuses.data());
+      return object_call(on, [&](const SessionRecord& reading) {
+        return read_instances(reading, *reference, instances, count, ids, records.data(), read_statuses.data());
+      });
     });
     for (std::uint32_t instance = 0; instance < instances; ++instance) {
       std::copy_n(records.begin() + static_cast<std::ptrdiff_t>(instance) * count, count, values[instance]);

@@ -47,8 +47,8 @@ JobValues job_values(std::int32_t count, const std::int32_t* ids, void* const* v
 
 LONG without_text(Procedure procedure, const SessionRecord& session, std::int32_t key) {
   SentArray<char16_t> no_text({});
-  return result_of(
-      invoke(procedure, session.connection->binding, LONG{session.number}, LONG{key}, no_text.count(), no_text.data()));
+  return result_of(invoke(procedure, session.connection->binding, LONG{session.controller_number}, LONG{key},
+                          no_text.count(), no_text.data()));
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ DLLEXPORT int KmiJobGetInfoInt(std::uint32_t session_number, std::int32_t job, s
   if (!session) return kUnknownSession;
   LONG answer = 0;
   const LONG result = result_of(invoke(Procedure::JobGetInfoInteger, session->connection->binding,
-                                       LONG{session->number}, LONG{job}, LONG{id}, &answer));
+                                       LONG{session->controller_number}, LONG{job}, LONG{id}, &answer));
   if (result == kSuccess) *value = answer;
   return result;
 }
@@ -72,8 +72,9 @@ DLLEXPORT int KmiJobGetInfoStr(std::uint32_t session_number, std::int32_t job, s
   const auto session = library().FindSession(session_number);
   if (!session) return kUnknownSession;
   std::vector<WCHAR> received(kJobTextSlot);
-  const LONG result = result_of(invoke(Procedure::JobGetInfoText, session->connection->binding, LONG{session->number},
-                                       LONG{job}, LONG{id}, static_cast<LONG>(received.size()), received.data()));
+  const LONG result =
+      result_of(invoke(Procedure::JobGetInfoText, session->connection->binding, LONG{session->controller_number},
+                       LONG{job}, LONG{id}, static_cast<LONG>(received.size()), received.data()));
   if (result == kSuccess) copy_bounded({received.data(), received.size()}, value, received.size());
   return result;
 }
@@ -81,8 +82,8 @@ DLLEXPORT int KmiJobGetInfoStr(std::uint32_t session_number, std::int32_t job, s
 DLLEXPORT int KmiJobSetInfoInt(std::uint32_t session_number, std::int32_t job, std::int32_t id, std::int32_t value) {
   const auto session = library().FindSession(session_number);
   if (!session) return kUnknownSession;
-  return result_of(invoke(Procedure::JobSetInfoInteger, session->connection->binding, LONG{session->number}, LONG{job},
-                          LONG{id}, LONG{value}));
+  return result_of(invoke(Procedure::JobSetInfoInteger, session->connection->binding, LONG{session->controller_number},
+                          LONG{job}, LONG{id}, LONG{value}));
 }
 
 DLLEXPORT int KmiJobSetInfoStr(std::uint32_t session_number, std::int32_t job, std::int32_t id, const WCHAR* value) {
@@ -90,8 +91,8 @@ DLLEXPORT int KmiJobSetInfoStr(std::uint32_t session_number, std::int32_t job, s
   const auto session = library().FindSession(session_number);
   if (!session) return kUnknownSession;
   const SentText text{std::u16string_view(value)};
-  return result_of(invoke(Procedure::JobSetInfoText, session->connection->binding, LONG{session->number}, LONG{job},
-                          LONG{id}, text.count(), text.data()));
+  return result_of(invoke(Procedure::JobSetInfoText, session->connection->binding, LONG{session->controller_number},
+                          LONG{job}, LONG{id}, text.count(), text.data()));
 }
 
 DLLEXPORT int KmiJobSetInfo(std::uint32_t session_number, std::int32_t job, std::int32_t count, const std::int32_t* ids,
@@ -104,10 +105,10 @@ DLLEXPORT int KmiJobSetInfo(std::uint32_t session_number, std::int32_t job, std:
   SentArray<LONG> integer_ids(sent.integer_ids), integers(sent.integers), integer_statuses(sent.integer_statuses);
   SentArray<LONG> text_ids(sent.text_ids), slot_lengths(sent.slot_lengths), text_statuses(sent.text_statuses);
   SentArray<char16_t> pool(std::move(sent.pool));
-  const LONG result = result_of(invoke(Procedure::JobSetInfo, session->connection->binding, LONG{session->number},
-                                       LONG{job}, integer_ids.count(), integer_ids.data(), integers.data(),
-                                       integer_statuses.data(), text_ids.count(), pool_length, slot_lengths.data(),
-                                       text_ids.data(), pool.data(), text_statuses.data()));
+  const LONG result = result_of(
+      invoke(Procedure::JobSetInfo, session->connection->binding, LONG{session->controller_number}, LONG{job},
+             integer_ids.count(), integer_ids.data(), integers.data(), integer_statuses.data(), text_ids.count(),
+             pool_length, slot_lengths.data(), text_ids.data(), pool.data(), text_statuses.data()));
   if (result != kSuccess) return result;
   bool partial = false;
   std::size_t integer = 0, text = 0;
@@ -139,6 +140,6 @@ DLLEXPORT int KmiJobMoveTo(std::uint32_t session_number, std::int32_t mode, std:
   if (!session) return kUnknownSession;
   if (mode != 0) return kNotSupported;
   SentArray<LONG> moved(std::vector<LONG>(jobs, jobs + count));
-  return result_of(invoke(Procedure::JobMoveTo, session->connection->binding, LONG{session->number}, LONG{0},
+  return result_of(invoke(Procedure::JobMoveTo, session->connection->binding, LONG{session->controller_number}, LONG{0},
                           moved.count(), moved.data()));
 }

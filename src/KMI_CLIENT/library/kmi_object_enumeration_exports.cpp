@@ -100,11 +100,13 @@ LONG checked_start(std::uint32_t session, std::int32_t* number, const std::int32
     return kInvalidArgument;
   return with_session(session, true, [&](const SessionRecord& on) {
     if (mode != kEnumerationMode || *reserved != 0) return LONG{kNotSupported};
-    try {
-      return start(on, number, request);
-    } catch (const std::bad_alloc&) {
-      return LONG{kNoMemory};
-    }
+    return object_call(on, [&](const SessionRecord& starting) {
+      try {
+        return start(starting, number, request);
+      } catch (const std::bad_alloc&) {
+        return LONG{kNoMemory};
+      }
+    });
   });
 }
 

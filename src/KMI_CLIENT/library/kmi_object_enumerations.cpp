@@ -1,6 +1,7 @@
 #include "kmi_object_enumerations.h"
 
 #include <new>
+#include <optional>
 
 #include "kmi_object_context.h"
 #include "kmi_results.h"
@@ -26,20 +27,19 @@ bool ObjectEnumerations::Remove(std::int32_t number) {
 
 LONG fetch_started(const SessionRecord& session, std::vector<std::uint32_t> ids, LONG instances,
                    const StartAnswers& answers, std::shared_ptr<ObjectEnumeration>& started) {
+  started = nullptr;
   if (!within_object_bounds(ids.size(), instances)) return kFailure;
-  ObjectEnumerations& enumerations = object_context().enumerations;
+  std::optional<ObjectValues> values;
   try {
-    started = enumerations.Add(ObjectValues(std::move(ids), instances));
+    values.emplace(std::move(ids), instances);
   } catch (const std::bad_alloc&) {
-    started = nullptr;
+    return kFailure;
   }
-  if (!started) return kFailure;
-  const LONG fetched = started->values.FetchStarted(session, answers);
-  if (fetched != kSuccess) {
-    enumerations.Remove(started->number);
-    started = nullptr;
-  }
-  return fetched;
+  const LONG fetched = values->FetchStarted(session, answers);
+  if (fetched != kSuccess) return fetched;
+  // Listed only once whole, so that no other thread's KmiEnumNext reads values still being unpacked.
+  started = object_context().enumerations.Add(std::move(*values));
+  return started ? kSuccess : kFailure;
 }
 
 }  // namespace kmi

@@ -1,7 +1,7 @@
 #pragma once
 // The enumerations of the object API: the values of the instances a start found, fetched at once and kept under
-// a number until the caller ends them. The reads of several attributes and the events use the same record for
-// the length of one call.
+// a number until the caller ends them. The reads of several attributes use the same record for the length of
+// one call; an event's values are fetched into a record of the call's own.
 
 #include <atomic>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include "kmi_element_cursor.h"
 #include "kmi_object_values.h"
 #include "kmi_registry.h"
-
+#include "kmi_shared_lock.h"
 
 namespace kmi {
 
@@ -32,13 +32,15 @@ class ObjectEnumerations {
   bool Remove(std::int32_t number);
 
  private:
-  Registry<ObjectEnumeration> registry_;
+  // Shared with every process that loads the library.
+  static constexpr int kLockNumber = 10072;
+  Registry<ObjectEnumeration, SharedLock> registry_{kLockNumber};
   std::atomic<std::int32_t> next_number_ = 0;
 };
 
-// Registers an enumeration of the `instances` instances a start answered and fetches all their values. On
-// success `started` holds it, registered; on failure it is dropped: 2 for more instances than the bounds allow
-// or a registration that failed, else the fetch's code.
+// Fetches all values of the `instances` instances a start answered and then registers them as an enumeration.
+// On success `started` holds it, registered; on failure nothing is registered: 2 for more instances than the
+// bounds allow or a registration that failed, else the fetch's code.
 LONG fetch_started(const SessionRecord& session, std::vector<std::uint32_t> ids, LONG instances,
                    const StartAnswers& answers, std::shared_ptr<ObjectEnumeration>& started);
 

@@ -97,13 +97,13 @@ LONG ObjectValues::FetchStarted(const SessionRecord& session, const StartAnswers
     return kNoMemory;
   }
   const auto& a = answers;
-  const LONG result = result_of(invoke(
-      Procedure::AttributeValueFetch, session.connection->binding, LONG{session.number}, kinds_.integers,
-      kinds_.texts, kinds_.references, kinds_.pairs, characters, all.references * 3, all.pairs * 2, all.integers,
-      all.texts, all.references, all.pairs, a[0], a[1], a[2], a[3], a[4], a[6], a[7], a[8], a[9],
-      fetched->integers.data(), fetched->integer_statuses.data(), fetched->characters.data(),
-      fetched->text_statuses.data(), fetched->lengths.data(), fetched->references.data(),
-      fetched->reference_statuses.data(), fetched->pairs.data(), fetched->pair_statuses.data()));
+  const LONG result = result_of(
+      invoke(Procedure::AttributeValueFetch, session.connection->binding, LONG{session.controller_number},
+             kinds_.integers, kinds_.texts, kinds_.references, kinds_.pairs, characters, all.references * 3,
+             all.pairs * 2, all.integers, all.texts, all.references, all.pairs, a[0], a[1], a[2], a[3], a[4], a[6],
+             a[7], a[8], a[9], fetched->integers.data(), fetched->integer_statuses.data(), fetched->characters.data(),
+             fetched->text_statuses.data(), fetched->lengths.data(), fetched->references.data(),
+             fetched->reference_statuses.data(), fetched->pairs.data(), fetched->pair_statuses.data()));
   if (result != kSuccess) return result;
   return Unpack(*fetched, true) ? kSuccess : kFailure;
 }
@@ -118,11 +118,11 @@ LONG ObjectValues::FetchEvent(const SessionRecord& session, const EventAnswers& 
     return kNoMemory;
   }
   const auto& a = answers;
-  const LONG result = result_of(invoke(
-      Procedure::EventAttributeValues, session.connection->binding, LONG{session.number}, kinds_.integers,
-      kinds_.texts, kinds_.references, kinds_.pairs, characters, kinds_.references * 3, kinds_.pairs * 2, a[0],
-      a[1], a[2], a[4], a[5], fetched->integers.data(), fetched->characters.data(), fetched->lengths.data(),
-      fetched->references.data(), fetched->pairs.data()));
+  const LONG result = result_of(
+      invoke(Procedure::EventAttributeValues, session.connection->binding, LONG{session.controller_number},
+             kinds_.integers, kinds_.texts, kinds_.references, kinds_.pairs, characters, kinds_.references * 3,
+             kinds_.pairs * 2, a[0], a[1], a[2], a[4], a[5], fetched->integers.data(), fetched->characters.data(),
+             fetched->lengths.data(), fetched->references.data(), fetched->pairs.data()));
   if (result != kSuccess) return result;
   return Unpack(*fetched, false) ? kSuccess : kFailure;
 }

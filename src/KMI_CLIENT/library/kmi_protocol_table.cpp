@@ -73,12 +73,11 @@ LONG bind_endpoint(const ProtocolRow& row, int row_number, const std::u16string&
   }
   std::shared_ptr<ConnectionRecord> record;
   try {
-    record = std::make_shared<ConnectionRecord>(binding, row_number);
+    record = std::make_shared<ConnectionRecord>(library().TakeConnectionNumber(), binding, row_number);
   } catch (const std::bad_alloc&) {
     RpcBindingFree(&binding);
     return kNoMemory;
   }
-  record->number = library().next_connection_number++;
   if (!library().connections.Add(record)) return kNoMemory;  // the record frees the binding
   connection = std::move(record);
   return kSuccess;

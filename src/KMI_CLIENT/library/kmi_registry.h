@@ -6,14 +6,18 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace kmi {
 
-template <typename Record>
+template <typename Record, typename Lock = std::mutex>
 class Registry {
  public:
   using Pointer = std::shared_ptr<Record>;
+
+  template <typename... LockArguments>
+  explicit Registry(LockArguments&&... arguments) : lock_(std::forward<LockArguments>(arguments)...) {}
 
   // False when the list could not take the record (memory).
   bool Add(Pointer record) {
@@ -43,6 +47,9 @@ class Registry {
     return records_.size() != before;
   }
 
+  // The lock that guards the list, for the owner to set up.
+  Lock& guard() const { return lock_; }
+
   // Unregisters every record that matches and hands them over.
   template <typename Predicate>
   std::vector<Pointer> RemoveAll(Predicate matches) {
@@ -60,7 +67,7 @@ class Registry {
   }
 
  private:
-  mutable std::mutex lock_;
+  mutable Lock lock_;
   std::list<Pointer> records_;
 };
 

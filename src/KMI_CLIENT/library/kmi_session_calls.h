@@ -6,13 +6,14 @@
 
 #include "kmi_calls.h"
 #include "kmi_library.h"
+#include "kmi_object_context.h"
 
 namespace kmi {
 
 // The procedure's answer, or the raised status as 11 or 2.
 template <typename... Arguments>
 LONG call_on(const SessionRecord& session, Procedure procedure, Arguments... arguments) {
-  return result_of(invoke(procedure, session.connection->binding, LONG{session.number}, arguments...));
+  return result_of(invoke(procedure, session.connection->binding, LONG{session.controller_number}, arguments...));
 }
 
 // 10 unless the arguments were given, 4 for a session the library does not know, else the call on it.
@@ -24,11 +25,17 @@ LONG with_session(std::uint32_t number, bool arguments_given, Call call) {
   return call(*session);
 }
 
-// The object API's rules: -1009 before the library starts, then as above.
+// An object-API call on the session's connection, under the object API's call numbers and deadlines.
+template <typename Call>
+LONG object_call(const SessionRecord& session, Call call) {
+  return object_context().Run(*session.connection, [&] { return call(session); });
+}
+
+// The object API's rules: -1009 before the library starts, then as above, as an object-API call.
 template <typename Call>
 LONG with_object_session(std::uint32_t number, bool arguments_given, Call call) {
   if (!library().initialised()) return kObjectNotInitialised;
-  return with_session(number, arguments_given, call);
+  return with_session(number, arguments_given, [&](const SessionRecord& on) { return object_call(on, call); });
 }
 
 // The session API's families that test the library first: 3 before KmiInit, then as above.

@@ -24,12 +24,12 @@ LONG read_session_values(const SessionRecord& session, std::int32_t count, const
   SentArray integer_ids(set.integer_ids()), text_ids(set.text_ids());
   std::array<LONG, 6> answers{};
   const ConnectionRecord& connection = *session.connection;
-  const LONG prepared = result_of(invoke(Procedure::SessionInfoPrepare, connection.binding, LONG{session.number},
-                                         integer_ids.count(), integer_ids.data(), text_ids.count(), text_ids.data(),
-                                         &answers[0], &answers[1], &answers[2], &answers[3], &answers[4],
-                                         &answers[5]));
+  const LONG prepared =
+      result_of(invoke(Procedure::SessionInfoPrepare, connection.binding, LONG{session.controller_number},
+                       integer_ids.count(), integer_ids.data(), text_ids.count(), text_ids.data(), &answers[0],
+                       &answers[1], &answers[2], &answers[3], &answers[4], &answers[5]));
   if (prepared != kSuccess) return prepared;
-  const LONG fetched = set.Fetch(connection, session.number, FetchRequest::FromAnswers(answers.data()));
+  const LONG fetched = set.Fetch(connection, session.controller_number, FetchRequest::FromAnswers(answers.data()));
   if (fetched != kSuccess) return fetched;
   return hand_out_element(set, 0, values, statuses, FailureTest::AnyButNotAvailable);
 }
@@ -61,7 +61,7 @@ DLLEXPORT int KmiSessIdInfoInt(std::uint32_t session_number, std::int32_t id, st
   const auto session = library().FindSession(session_number);
   if (!session) return kUnknownSession;
   if (id == kSessionConnectionId) {
-    *value = static_cast<std::int32_t>(session->connection->number.load());
+    *value = static_cast<std::int32_t>(session->connection->number);
     return kSuccess;
   }
   if (id == kClientLevelId) {
@@ -70,7 +70,7 @@ DLLEXPORT int KmiSessIdInfoInt(std::uint32_t session_number, std::int32_t id, st
   }
   LONG answer = 0;
   const LONG result = result_of(invoke(Procedure::SessionInfoInteger, session->connection->binding,
-                                       LONG{session->number}, LONG{id}, &answer));
+                                       LONG{session->controller_number}, LONG{id}, &answer));
   if (result == kSuccess) *value = answer;
   return result;
 }
@@ -82,8 +82,8 @@ DLLEXPORT int KmiSessIdInfoStr(std::uint32_t session_number, std::int32_t id, WC
   if (!session) return kUnknownSession;
   std::array<WCHAR, kInformationTextCapacity> received{};
   const LONG result =
-      result_of(invoke(Procedure::SessionInfoText, session->connection->binding, LONG{session->number}, LONG{id},
-                       static_cast<LONG>(received.size()), received.data()));
+      result_of(invoke(Procedure::SessionInfoText, session->connection->binding, LONG{session->controller_number},
+                       LONG{id}, static_cast<LONG>(received.size()), received.data()));
   if (result == kSuccess) copy_bounded({received.data(), received.size()}, text, received.size());
   return result;
 }

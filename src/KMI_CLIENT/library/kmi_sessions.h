@@ -19,8 +19,8 @@ LONG log_in(const std::shared_ptr<ConnectionRecord>& connection, std::u16string_
 // procedure's result, or 0 when it raised.
 LONG log_out(const std::shared_ptr<SessionRecord>& session);
 
-// Takes the connection out of the registry; its binding is freed with the last user. False when another
-// thread released it first.
+// Takes the connection out of the registry; its binding is freed with the last user. An object-API connection
+// also gives back its keep-alive and its hold on the library. False when another thread released it first.
 bool release_connection(const ConnectionRecord& connection);
 
 }  // namespace kmi

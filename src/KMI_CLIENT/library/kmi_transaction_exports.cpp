@@ -9,8 +9,11 @@ namespace {
 
 int transaction(Procedure procedure, std::uint32_t connection, std::uint32_t session) {
   return with_object_session(session, true, [&](const SessionRecord& on) {
+    // The controller knows the session only under its own connection.
+    if (on.connection->number != connection) return LONG{kObjectNotInitialised};
     return with_object_busy_rule([&] {
-      return invoke(procedure, on.connection->binding, static_cast<LONG>(connection), static_cast<LONG>(session));
+      return invoke(procedure, on.connection->binding, static_cast<LONG>(on.connection->controller_number.load()),
+                    LONG{on.controller_number});
     });
   });
 }

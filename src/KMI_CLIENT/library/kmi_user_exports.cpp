@@ -23,7 +23,7 @@ LONG session_list(const SessionRecord& session, std::int32_t user, std::int32_t 
   ResultSet set(std::vector<std::int32_t>(static_cast<std::size_t>(count), kSessionIdAttribute), 1);
   FetchRequest request;
   request.passed_on = {first, 0, second, 0, 0};
-  const LONG fetched = set.Fetch(*session.connection, session.number, request);
+  const LONG fetched = set.Fetch(*session.connection, session.controller_number, request);
   if (fetched != kSuccess) return fetched;
   for (std::int32_t i = 0; i < count; ++i) {
     const ResultSet::Value& value = set.value(0, static_cast<std::size_t>(i));

@@ -68,6 +68,15 @@ NamedSemaphore* CreateLockSemaphore(LONG initial_count) {
   }
 }
 
+NamedSemaphore* CreateNumberedSemaphore(int number, LONG initial_count) {
+  SecurityAttributes attributes;
+  try {
+    return new NamedSemaphore(kLockMaximum, initial_count, "SEM32/HURRY/" + std::to_string(number), attributes);
+  } catch (const SynchroException&) {
+    return nullptr;
+  }
+}
+
 bool WaitLock(HANDLE semaphore, bool try_only) {
   const DWORD result = WaitForSingleObject(semaphore, try_only ? 1 : INFINITE);
   return result != WAIT_TIMEOUT && result != WAIT_ABANDONED && result != WAIT_FAILED;

@@ -71,6 +71,11 @@ class NamedSemaphore : public NamedObject {
 // maximum count 150. Null when it cannot be created.
 NamedSemaphore* CreateLockSemaphore(LONG initial_count);
 
+// A lock two processes share: the semaphore named "SEM32/HURRY/" and the number, maximum count 150, made with
+// the process's default security and a handle that child processes do not inherit. Null when it cannot be
+// created.
+NamedSemaphore* CreateNumberedSemaphore(int number, LONG initial_count);
+
 // Waits for a lock: 1 ms when `try_only`, else until it is free. False when the wait timed out or found the
 // lock abandoned.
 bool WaitLock(HANDLE semaphore, bool try_only);

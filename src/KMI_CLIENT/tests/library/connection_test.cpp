@@ -25,7 +25,7 @@ TEST_F(Connections, ConnectSendsItsIdentityReadsTheVersionAndLogsInAsTheService)
   ASSERT_EQ(controller.failure(), "");
   std::uint32_t number = 0;
   ASSERT_EQ(kmi.KmiConnect(&number, u"127.0.0.1", u"FYK DRIVER", 0), 0);
-  EXPECT_EQ(number, 1001u) << "the controller's number replaces the library's";
+  EXPECT_EQ(number, 1u) << "the library's own number; the controller's (1001) stays inside";
   const auto journal = controller.journal();
   ASSERT_EQ(journal.size(), 3u);
   EXPECT_TRUE(journal[0].starts_with("0 proposed=1 "));

@@ -48,7 +48,7 @@ TEST_F(ControllerRequests, MediaRequestsAreKeyedByAPrinterOrANumber) {
       EXPECT_EQ(first, -1);
       continue;
     }
-    EXPECT_EQ(last_call(46), "46 session=" + std::to_string(session_) + " kind=" + std::to_string(c.kind) +
+    EXPECT_EQ(last_call(46), "46 session=" + controller_session() + " kind=" + std::to_string(c.kind) +
                                  " key=" + std::to_string(c.key) + " count=2 ids=500,501");
     EXPECT_EQ((std::vector<std::int32_t>{first, second}), c.values);
     EXPECT_EQ(std::vector<std::int32_t>(statuses, statuses + 2), c.statuses);
@@ -68,7 +68,7 @@ TEST_F(ControllerRequests, MediaRequestsAreKeyedByAPrinterOrANumber) {
 TEST_F(ControllerRequests, InternalJobsAndSettingsSessionsAndTransactions) {
   open(request_model());
   EXPECT_EQ(kmi.KmiStartInternalJob(session_, 77, 0), 0);
-  EXPECT_EQ(last_call(28), "28 session=" + std::to_string(session_) + " job=77 length=0 text=-");
+  EXPECT_EQ(last_call(28), "28 session=" + controller_session() + " job=77 length=0 text=-");
   EXPECT_EQ(kmi.KmiStartInternalJob(session_ + 1, 77, 1), 10) << "the flags before the session";
   EXPECT_EQ(kmi.KmiStartInternalJob(session_ + 1, 77, 0), 4);
 
@@ -93,8 +93,8 @@ TEST_F(ControllerRequests, InternalJobsAndSettingsSessionsAndTransactions) {
       EXPECT_EQ(controller_->calls(c.procedure).size(), calls);
       continue;
     }
-    EXPECT_EQ(last_call(c.procedure), std::to_string(c.procedure) + " session=" + std::to_string(session_) +
-                                          " mode=" + std::to_string(c.mode));
+    EXPECT_EQ(last_call(c.procedure),
+              std::to_string(c.procedure) + " session=" + controller_session() + " mode=" + std::to_string(c.mode));
     EXPECT_EQ(c.call(session_ + 1, c.mode), 4);
   }
   controller_->script("\"answers\": {\"30\": 17}");

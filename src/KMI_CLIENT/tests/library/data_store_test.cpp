@@ -20,7 +20,7 @@ class DataStore : public KmiSessionTest {};
 
 TEST_F(DataStore, LocationsAreCheckedCreatedAndRemoved) {
   open(store_model());
-  const std::string session = std::to_string(session_);
+  const std::string session = controller_session();
   EXPECT_EQ(kmi.KmiDataCheckLocation(session_, u"C:\\store"), 0);
   EXPECT_EQ(last_call(40), "40 session=" + session + " path=C:\\store length=9");
   EXPECT_EQ(kmi.KmiDataCheckLocation(session_, u"C:\\new"), 5);
@@ -75,7 +75,7 @@ TEST_F(DataStore, FilesAreReadAndWrittenWithinTheirSizes) {
   size = 3;
   EXPECT_EQ(kmi.KmiDataWrite(session_, file, &size, "bye"), 0);
   EXPECT_EQ(size, 3);
-  EXPECT_EQ(last_call(47), "47 session=" + std::to_string(session_) + " file=41 size=3 data=bye");
+  EXPECT_EQ(last_call(47), "47 session=" + controller_session() + " file=41 size=3 data=bye");
   EXPECT_EQ(kmi.KmiDataClose(session_, file), 0);
   EXPECT_EQ(kmi.KmiDataClose(session_, file), 5);
 

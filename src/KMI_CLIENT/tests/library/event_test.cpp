@@ -81,14 +81,13 @@ TEST_F(Events, SubscriptionsFollowTheOptionAndCountRules) {
 
   EXPECT_EQ(kmi.KmiEventSubscribe(session(), &subscription, 9, 0, {1, 2}, &instance, 0, nullptr), 0);
   EXPECT_EQ(subscription, 301);
-  EXPECT_EQ(last_call(68), "68 session=" + std::to_string(session_) +
-                               " kind=9 option=0 pair=1,2 third=3 count=0 ids=-");
+  EXPECT_EQ(last_call(68), "68 session=" + controller_session() + " kind=9 option=0 pair=1,2 third=3 count=0 ids=-");
   EXPECT_EQ(kmi.KmiEventSubscribe(session(), &subscription, 4, 1, {5, 6}, &instance, 3, ids), 0);
   EXPECT_TRUE(has_field(last_call(68), "ids=100,101,102") && has_field(last_call(68), "option=1"));
   EXPECT_EQ(kmi.KmiEventAcknowledge(session(), 301, 5), 0);
-  EXPECT_EQ(last_call(70), "70 session=" + std::to_string(session_) + " subscription=301 event=5");
+  EXPECT_EQ(last_call(70), "70 session=" + controller_session() + " subscription=301 event=5");
   EXPECT_EQ(kmi.KmiEventUnSubscribe(session(), 301), 0);
-  EXPECT_EQ(last_call(69), "69 session=" + std::to_string(session_) + " subscription=301");
+  EXPECT_EQ(last_call(69), "69 session=" + controller_session() + " subscription=301");
 }
 
 TEST_F(Events, AnEventIsReadIntoARecordWhoseArraysTheCallerFrees) {
@@ -194,7 +193,7 @@ TEST_F(Notifications, AWaitIsCutIntoChunks) {
     const auto calls = controller_->calls(38);
     std::vector<std::string> chunks;
     for (std::size_t i = before; i < calls.size(); ++i) {
-      EXPECT_TRUE(has_field(calls[i], "connection=" + std::to_string(connection_))) << calls[i];
+      EXPECT_TRUE(has_field(calls[i], "connection=" + controller_connection())) << calls[i];
       chunks.push_back(calls[i].substr(calls[i].find("chunk=") + 6));
     }
     EXPECT_EQ(chunks, c.chunks);
@@ -215,11 +214,11 @@ TEST_F(Notifications, AWaitIsCutIntoChunks) {
 TEST_F(Notifications, SubscriptionsAndTheReadinessTest) {
   open("");
   EXPECT_EQ(kmi.KmiNotificationSubscribe(session_, 17), 0);
-  EXPECT_EQ(last_call(36), "36 session=" + std::to_string(session_) + " kind=17");
+  EXPECT_EQ(last_call(36), "36 session=" + controller_session() + " kind=17");
   EXPECT_EQ(kmi.KmiNotificationUnSubscribe(session_, 17), 0);
-  EXPECT_EQ(last_call(37), "37 session=" + std::to_string(session_) + " kind=17");
+  EXPECT_EQ(last_call(37), "37 session=" + controller_session() + " kind=17");
   EXPECT_EQ(kmi.Kmi_TestClientReady(session_), 0);
-  EXPECT_EQ(last_call(44), "44 session=" + std::to_string(session_));
+  EXPECT_EQ(last_call(44), "44 session=" + controller_session());
   EXPECT_EQ(kmi.KmiNotificationSubscribe(session_ + 1, 17), 4);
   EXPECT_EQ(kmi.Kmi_TestClientReady(session_ + 1), 4);
   controller_->script("\"answers\": {\"44\": 9}");

@@ -57,35 +57,37 @@ inline std::string model_json(const std::string& members) {
 }
 
 // The peer's folder, where the model, the scripts and the journal lie.
-inline std::filesystem::path peer_folder() { return winplat::machine_root() / "rpc-peer"; }
+inline std::filesystem::path peer_folder(const std::string& name = "rpc-peer") {
+  return winplat::machine_root() / name;
+}
 
-// The impacket peer serving the controller model over TCP (port 65200 of every address) and, unless told
-// otherwise, on the local endpoint "LocalRpc". Each starts with an empty journal.
+// The impacket peer serving the controller model over TCP (port 65200 of every address, or of one address for
+// a controller beside others) and, unless told otherwise, on the local endpoint "LocalRpc". Each starts with
+// an empty journal.
 class Controller {
  public:
   enum class Local { serve, none };
-  explicit Controller(const std::string& members = {}, Local local = Local::serve) {
-    std::filesystem::create_directories(peer_folder());
-    std::filesystem::remove(peer_folder() / "journal.txt");
-    std::filesystem::remove(peer_folder() / "script.json");
-    std::ofstream(peer_folder() / "controller.json") << model_json(members);
-    auto scenario = winplat::rpc_tests::Scenario().serving(KMI_CONTROLLER_MODEL);
-    if (local == Local::serve) scenario.serving_locally("LocalRpc");
-    peer_ = std::make_unique<winplat::rpc_tests::RpcPeer>(scenario);
+  explicit Controller(const std::string& members = {}, Local local = Local::serve) : Controller(members, local, {}) {}
+  // A controller of its own at one loopback address, with a folder of its own; it serves no local endpoint.
+  static std::unique_ptr<Controller> At(const std::string& address, const std::string& members = {}) {
+    return std::unique_ptr<Controller>(new Controller(members, Local::none, address));
   }
   const std::string& failure() const { return peer_->failure(); }
 
+  // The controller's journal and scripts lie here.
+  const std::filesystem::path& folder() const { return folder_; }
+
   // Scripted answers from the next call on (JSON members, see kmi_controller.py).
   void script(const std::string& members) const {
-    const auto partial = peer_folder() / "script.json.partial";
+    const auto partial = folder_ / "script.json.partial";
     std::ofstream(partial) << "{" << members << "}";
-    std::filesystem::rename(partial, peer_folder() / "script.json");
+    std::filesystem::rename(partial, folder_ / "script.json");
   }
 
   // The journal's lines so far.
   std::vector<std::string> journal() const {
     std::vector<std::string> lines;
-    std::ifstream in(peer_folder() / "journal.txt");
+    std::ifstream in(folder_ / "journal.txt");
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
@@ -99,6 +101,19 @@ class Controller {
   }
 
  private:
+  Controller(const std::string& members, Local local, const std::string& address)
+      : folder_(peer_folder(address.empty() ? "rpc-peer" : "rpc-peer-" + address)) {
+    std::filesystem::create_directories(folder_);
+    std::filesystem::remove(folder_ / "journal.txt");
+    std::filesystem::remove(folder_ / "script.json");
+    std::ofstream(folder_ / "controller.json") << model_json(members);
+    auto scenario = winplat::rpc_tests::Scenario().serving(KMI_CONTROLLER_MODEL);
+    if (local == Local::serve) scenario.serving_locally("LocalRpc");
+    if (!address.empty()) scenario.answering_at(address, folder_.filename().string());
+    peer_ = std::make_unique<winplat::rpc_tests::RpcPeer>(scenario);
+  }
+
+  std::filesystem::path folder_;
   std::unique_ptr<winplat::rpc_tests::RpcPeer> peer_;
 };
 

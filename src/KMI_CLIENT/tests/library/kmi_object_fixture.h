@@ -31,6 +31,10 @@ class KmiObjectTest : public KmiLibraryTest {
   }
 
   std::uint32_t session() const { return static_cast<std::uint32_t>(session_); }
+  // The numbers the controller model gave the connection and the session, as its journal shows them; the
+  // library's own numbers are what callers see.
+  static std::string controller_connection() { return "1001"; }
+  static std::string controller_session() { return "2001"; }
 
   std::unique_ptr<Controller> controller_;
   std::int32_t connection_ = 0;

@@ -34,6 +34,11 @@ class KmiSessionTest : public KmiLibraryTest {
     return lines.empty() ? std::string() : lines.back();
   }
 
+  // The numbers the controller model gave the connection and the operator's session (the service's login took
+  // 2001), as its journal shows them; the library's own numbers are what callers see.
+  static std::string controller_connection() { return "1001"; }
+  static std::string controller_session() { return "2002"; }
+
   std::unique_ptr<Controller> controller_;
   std::uint32_t connection_ = 0;
   std::int32_t session_ = 0;

@@ -3,6 +3,7 @@
 // keep-alive on the advanced clock.
 
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "kmi_library_fixture.h"
@@ -42,7 +43,7 @@ TEST_F(ObjectConnections, TheFirstStartStartsTheLibraryAndTheLastEndEndsIt) {
   EXPECT_EQ(kmi.KmiDisconnection(1), -1009);
   std::int32_t first = 0, second = 0;
   ASSERT_EQ(start(first), 0);
-  EXPECT_EQ(first, 1001) << "the controller's number";
+  EXPECT_EQ(first, 1) << "the library's number, not the controller's";
   EXPECT_EQ(text(data_), u"answered hello");
   const auto starts = controller.calls(76);
   ASSERT_EQ(starts.size(), 1u);
@@ -148,7 +149,7 @@ TEST_F(ObjectConnections, SessionsOfTheObjectApi) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.call(), c.expected);
   }
-  EXPECT_EQ(session, 2001);
+  EXPECT_EQ(session, 2) << "the library's own number, after the refused start's";
   EXPECT_TRUE(has_field(controller.calls(79).back(), "option=3"));
   // A refused end leaves the session usable.
   controller.script("\"answers\": {\"80\": 12}");
@@ -176,7 +177,7 @@ TEST_F(ObjectConnections, TheKeepAliveCallsEveryPeriodUntilTheConnectionEnds) {
   ASSERT_EQ(start(plain, 0), 0);
   const auto calls = wait_for_calls(controller, 78, 3);
   ASSERT_GE(calls.size(), 3u);
-  for (const std::string& line : calls) EXPECT_EQ(line, "78 connection=" + std::to_string(kept));
+  for (const std::string& line : calls) EXPECT_EQ(line, "78 connection=1001") << "the controller's number";
   EXPECT_EQ(kmi.KmiDisconnection(kept), 0);
   // A keep-alive under way at the end may still arrive; none after it.
   winplat::clock::sleep_ms(100'000);
@@ -184,6 +185,64 @@ TEST_F(ObjectConnections, TheKeepAliveCallsEveryPeriodUntilTheConnectionEnds) {
   winplat::clock::sleep_ms(100'000);
   EXPECT_EQ(controller.calls(78).size(), after_end) << "no keep-alive after the end";
   EXPECT_EQ(kmi.KmiDisconnection(plain), 0);
+}
+
+TEST_F(ObjectConnections, TheSessionApisDisconnectEndsAnObjectConnectionWhole) {
+  winplat::clock::set_scale(1000);
+  winplat::seams::set_rpc_call_bound_ms(60'000'000);
+  const Controller controller({}, Controller::Local::none);
+  ASSERT_EQ(controller.failure(), "");
+  std::int32_t kept = 0;
+  ASSERT_EQ(start(kept, 30), 0);
+  ASSERT_GE(wait_for_calls(controller, 78, 1).size(), 1u);
+  EXPECT_EQ(kmi.KmiDisconnect(static_cast<std::uint32_t>(kept)), 0);
+  EXPECT_FALSE(initialised()) << "the object API's hold went with its connection";
+  winplat::clock::sleep_ms(100'000);
+  const std::size_t after_end = controller.calls(78).size();
+  winplat::clock::sleep_ms(100'000);
+  EXPECT_EQ(controller.calls(78).size(), after_end) << "no keep-alive after the end";
+  EXPECT_EQ(kmi.KmiInit(), 0);
+  EXPECT_EQ(kmi.KmiExit(), 0);
+}
+
+TEST_F(ObjectConnections, AKeepAliveTheTimerCannotHoldIsRefused) {
+  const Controller controller({}, Controller::Local::none);
+  ASSERT_EQ(controller.failure(), "");
+  // Its milliseconds overflow 32 bits.
+  const std::int32_t overflowing = std::numeric_limits<std::int32_t>::max() / 1000 + 1;
+  for (const std::int32_t seconds : {-1, -30, std::numeric_limits<std::int32_t>::min(), overflowing}) {
+    SCOPED_TRACE(seconds);
+    std::int32_t number = -1;
+    EXPECT_EQ(start(number, seconds), 10);
+    EXPECT_FALSE(initialised());
+  }
+  EXPECT_TRUE(controller.calls(76).empty());
+  std::int32_t longest = 0;
+  ASSERT_EQ(start(longest, overflowing - 1), 0);
+  EXPECT_EQ(kmi.KmiDisconnection(static_cast<std::uint32_t>(longest)), 0);
+}
+
+TEST_F(ObjectConnections, ACallPastTwiceTheKeepAliveEndsItsConnectionAndAnswers11) {
+  winplat::clock::set_scale(1000);
+  // Far beyond the call's deadline: only the library's own deadline can end it.
+  winplat::seams::set_rpc_call_bound_ms(600'000'000);
+  const Controller controller({}, Controller::Local::none);
+  ASSERT_EQ(controller.failure(), "");
+  std::int32_t connection = 0, session = 0;
+  // A deadline of twenty minutes on the clock, ample for a call in time.
+  ASSERT_EQ(start(connection, 600), 0);
+  const auto number = static_cast<std::uint32_t>(connection);
+  ASSERT_EQ(kmi.KmiStartSession(number, u"operator", u"op", 0, &session), 0);
+  const auto on_session = static_cast<std::uint32_t>(session);
+  EXPECT_EQ(kmi.KmiStartTransaction(number, on_session), 0) << "a call in time";
+  controller.script("\"stall\": [82]");
+  EXPECT_EQ(kmi.KmiEndTransaction(number, on_session), 11);
+  // A keep-alive that was late as well may have ended it too.
+  const auto ends = controller.calls(77);
+  ASSERT_GE(ends.size(), 1u) << "the late call's connection was ended";
+  for (const std::string& line : ends) EXPECT_EQ(line, "77 connection=1001");
+  EXPECT_FALSE(initialised());
+  EXPECT_EQ(kmi.KmiDisconnection(number), -1009);
 }
 
 }  // namespace

@@ -44,11 +44,11 @@ TEST_F(ObjectModel, InstancesAreAddedCountedAndRemoved) {
   EXPECT_EQ(added.word1, 7);
   EXPECT_EQ(added.word2, 8);
   EXPECT_EQ(added.word3, 4) << "the controller's number";
-  EXPECT_EQ(last_call(54), "54 session=" + std::to_string(session_) + " selector=7,8");
+  EXPECT_EQ(last_call(54), "54 session=" + controller_session() + " selector=7,8");
   ASSERT_EQ(kmi.KmiGetInstanceCount(session(), kSelector, &count), 0);
   EXPECT_EQ(count, 4);
   EXPECT_EQ(kmi.KmiRemoveInstance(session(), &added), 0);
-  EXPECT_EQ(last_call(55), "55 session=" + std::to_string(session_) + " reference=7,8,4");
+  EXPECT_EQ(last_call(55), "55 session=" + controller_session() + " reference=7,8,4");
   EXPECT_EQ(kmi.KmiRemoveInstance(session(), &added), 5) << "the controller's answer";
 
   struct Case {
@@ -351,8 +351,8 @@ TEST_F(ObjectModel, TransactionsFollowTheBusyRuleOnTheTestClock) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.call(connection, session()), 0);
-    EXPECT_EQ(last_call(c.procedure), "" + std::to_string(c.procedure) + " connection=" + std::to_string(connection) +
-                                          " session=" + std::to_string(session_));
+    EXPECT_EQ(last_call(c.procedure), "" + std::to_string(c.procedure) + " connection=" + controller_connection() +
+                                          " session=" + controller_session());
     EXPECT_EQ(c.call(connection, session() + 1), 4);
     const std::string procedure = std::to_string(c.procedure);
     controller_->script("\"busy\": {\"" + procedure + "\": 6}");

@@ -3,6 +3,7 @@
 // with its size rules.
 
 #include <array>
+#include <barrier>
 #include <thread>
 
 #include "kmi_library_fixture.h"
@@ -78,7 +79,7 @@ TEST_F(Sessions, LoginChecksItsArgumentsInOrder) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(kmi.KmiLogin(c.session, c.connection, c.user, c.password), c.expected);
   }
-  EXPECT_EQ(session, 2002) << "the controller's number";
+  EXPECT_EQ(session, 3) << "the library's own number, after the service's and the refused login's";
   EXPECT_EQ(controller_->calls(2).size(), 3u);
 }
 
@@ -315,12 +316,11 @@ TEST_F(Sessions, TwoConnectionsToControllersOfDifferentVersionsKeepTheirOwnTrans
       "\"versions\": {\"OLD\": \"220.0.2006.081\", \"NEW\": \"221.0.2006.081\"}, "
       "\"session_integers\": {\"100\": 7}, \"session_texts\": {\"20100\": \"name\"}");
   ASSERT_EQ(controller_->failure(), "");
-  const auto use = [&](const char16_t* client_type, std::int32_t& session_out) {
+  const auto use = [&](const char16_t* client_type) {
     std::uint32_t connection = 0;
     ASSERT_EQ(kmi.KmiConnect(&connection, u"127.0.0.1", client_type, 0), 0);
     std::int32_t session = 0;
     ASSERT_EQ(kmi.KmiLogin(&session, connection, kServiceUser, kServicePassword), 0);
-    session_out = session;
     for (int i = 0; i < 20; ++i) {
       const IdAndName fetched = FetchIdAndName(kmi, session);
       ASSERT_EQ(fetched.result, 0);
@@ -329,16 +329,85 @@ TEST_F(Sessions, TwoConnectionsToControllersOfDifferentVersionsKeepTheirOwnTrans
     }
     ASSERT_EQ(kmi.KmiDisconnect(connection), 0);
   };
-  std::int32_t old_session = 0, new_session = 0;
-  std::thread old_user([&] { use(u"OLD", old_session); });
-  std::thread new_user([&] { use(u"NEW", new_session); });
+  std::thread old_user([&] { use(u"OLD"); });
+  std::thread new_user([&] { use(u"NEW"); });
   old_user.join();
   new_user.join();
   const auto older = controller_->calls(17), newer = controller_->calls(51);
   ASSERT_EQ(older.size(), 20u);
   ASSERT_EQ(newer.size(), 20u);
-  for (const std::string& line : older) EXPECT_TRUE(has_field(line, "session=" + std::to_string(old_session))) << line;
-  for (const std::string& line : newer) EXPECT_TRUE(has_field(line, "session=" + std::to_string(new_session))) << line;
+  // Each connection's transfers name one session of the controller's, and not the other's.
+  const auto session_field = [](const std::string& line) {
+    const std::size_t at = line.find("session=");
+    return line.substr(at, line.find(' ', at) - at);
+  };
+  for (const std::string& line : older) EXPECT_EQ(session_field(line), session_field(older[0])) << line;
+  for (const std::string& line : newer) EXPECT_EQ(session_field(line), session_field(newer[0])) << line;
+  EXPECT_NE(session_field(older[0]), session_field(newer[0]));
+}
+
+// Two printers queried at once, as the backchannel does: their controllers number connections and sessions
+// alike, and the first query ends while the second still runs.
+TEST_F(Sessions, TwoControllersThatNumberAlikeKeepTheirOwnConnectionsAndSessions) {
+  const auto first = Controller::At("127.0.0.1", "\"session_integers\": {\"100\": 11}");
+  const auto second = Controller::At("127.0.0.2", "\"session_integers\": {\"100\": 22}");
+  ASSERT_EQ(first->failure(), "");
+  ASSERT_EQ(second->failure(), "");
+  struct Query {
+    std::uint32_t connection = 0;
+    std::int32_t session = 0;
+    std::int32_t connection_of_session = 0;
+    std::vector<std::int32_t> values;
+    std::vector<int> results;
+  };
+  const auto read_value = [&](Query& query) {
+    std::int32_t value = 0;
+    query.results.push_back(kmi.KmiSessIdInfoInt(query.session, 100, &value));
+    query.values.push_back(value);
+  };
+  std::barrier step(2);
+  Query ended_first, ended_last;
+  std::thread first_query([&] {
+    ended_first.results.push_back(kmi.KmiConnect(&ended_first.connection, u"127.0.0.1", u"FYK DRIVER", 0));
+    ended_first.results.push_back(kmi.KmiLogin(&ended_first.session, ended_first.connection, u"operator", u"op"));
+    read_value(ended_first);
+    step.arrive_and_wait();
+    ended_first.results.push_back(kmi.KmiDisconnect(ended_first.connection));
+    step.arrive_and_wait();
+  });
+  std::thread second_query([&] {
+    ended_last.results.push_back(kmi.KmiConnect(&ended_last.connection, u"127.0.0.2", u"FYK DRIVER", 0));
+    ended_last.results.push_back(kmi.KmiLogin(&ended_last.session, ended_last.connection, u"operator", u"op"));
+    read_value(ended_last);
+    step.arrive_and_wait();
+    step.arrive_and_wait();
+    read_value(ended_last);
+    ended_last.results.push_back(kmi.KmiSessIdInfoInt(ended_last.session, 441, &ended_last.connection_of_session));
+    ended_last.results.push_back(kmi.KmiDisconnect(ended_last.connection));
+  });
+  first_query.join();
+  second_query.join();
+
+  EXPECT_EQ(ended_first.results, (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(ended_last.results, (std::vector<int>{0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(ended_first.values, (std::vector<std::int32_t>{11}));
+  EXPECT_EQ(ended_last.values, (std::vector<std::int32_t>{22, 22})) << "the first query's end left the second alone";
+  EXPECT_NE(ended_first.connection, ended_last.connection);
+  EXPECT_NE(ended_first.session, ended_last.session);
+  EXPECT_EQ(ended_last.connection_of_session, static_cast<std::int32_t>(ended_last.connection));
+  // Each controller saw one connection, its two logins (the service's and the operator's), their logouts and
+  // one disconnect, all under the numbers it gave.
+  for (const Controller* controller : {first.get(), second.get()}) {
+    const auto connects = controller->calls(0), logins = controller->calls(2), logouts = controller->calls(3),
+               disconnects = controller->calls(1);
+    EXPECT_EQ(connects.size(), 1u);
+    EXPECT_EQ(logins.size(), 2u);
+    EXPECT_EQ(logouts.size(), 2u);
+    ASSERT_EQ(disconnects.size(), 1u);
+    EXPECT_TRUE(has_field(disconnects[0], "connection=1001")) << disconnects[0];
+    for (const std::string& line : logins) EXPECT_TRUE(has_field(line, "connection=1001")) << line;
+    for (const std::string& line : logouts) EXPECT_TRUE(line == "3 session=2001" || line == "3 session=2002") << line;
+  }
 }
 
 }  // namespace

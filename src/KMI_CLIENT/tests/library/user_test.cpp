@@ -19,12 +19,12 @@ class Users : public KmiSessionTest {};
 TEST_F(Users, PasswordsAndNamesAreSentCountedWithTheirNul) {
   open(user_model());
   EXPECT_EQ(kmi.KmiUserCheckPassword(session_, u"operator", u"op"), 0);
-  EXPECT_EQ(last_call(9), "9 session=" + std::to_string(session_) + " name=operator name_length=9 password_length=3");
+  EXPECT_EQ(last_call(9), "9 session=" + controller_session() + " name=operator name_length=9 password_length=3");
   EXPECT_EQ(kmi.KmiUserCheckPassword(session_, u"operator", u"wrong"), 12) << "the controller's verdict";
   std::int32_t user = 0;
   EXPECT_EQ(kmi.KmiUserByName(session_, u"alice", &user), 0);
   EXPECT_EQ(user, 12);
-  EXPECT_EQ(last_call(10), "10 session=" + std::to_string(session_) + " name=alice length=6");
+  EXPECT_EQ(last_call(10), "10 session=" + controller_session() + " name=alice length=6");
   EXPECT_EQ(kmi.KmiUserByName(session_, u"bob", &user), 5);
 
   const std::u16string too_long(128, u'p');
@@ -56,7 +56,7 @@ TEST_F(Users, SingleValuesAndTheSessionList) {
   std::int32_t value = -1;
   EXPECT_EQ(kmi.KmiUserGetInfoInt(session_, 12, 100, &value), 0);
   EXPECT_EQ(value, 5);
-  EXPECT_EQ(last_call(13), "13 session=" + std::to_string(session_) + " user=12 id=100");
+  EXPECT_EQ(last_call(13), "13 session=" + controller_session() + " user=12 id=100");
   WCHAR text[128];
   std::fill(std::begin(text), std::end(text), u'#');
   EXPECT_EQ(kmi.KmiUserGetInfoStr(session_, 12, 20100, text), 0);
@@ -72,7 +72,7 @@ TEST_F(Users, SingleValuesAndTheSessionList) {
   EXPECT_EQ(kmi.KmiUserGetSessIdList(session_, 12, 3, sessions), 0);
   EXPECT_EQ(std::vector<std::int32_t>(sessions, sessions + 3), (std::vector<std::int32_t>{2001, -1, 2003}))
       << "only the positions with status 0";
-  EXPECT_EQ(last_call(15), "15 session=" + std::to_string(session_) + " user=12 count=3");
+  EXPECT_EQ(last_call(15), "15 session=" + controller_session() + " user=12 count=3");
   EXPECT_TRUE(has_field(last_call(51), "instances=1") && has_field(last_call(51), "integers=3") &&
               has_field(last_call(51), "texts=0") && has_field(last_call(51), "characters=0"))
       << last_call(51);
