@@ -103,7 +103,8 @@ DLLEXPORT int KmiConnect(std::uint32_t* connection_number, const WCHAR* host, co
 
   const auto credential = read_service_credential();
   std::int32_t service_session = 0;
-  if (!credential || log_in(choice.connection, credential->user, credential->password, &service_session) != kSuccess) {
+  if (!credential ||
+      log_in(choice.connection, credential->user, credential->password.text(), &service_session) != kSuccess) {
     release_connection(record);
     return kNoEndpoint;
   }

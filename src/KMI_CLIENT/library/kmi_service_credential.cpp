@@ -1,6 +1,5 @@
 #include "kmi_service_credential.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -48,18 +47,26 @@ std::optional<std::u16string> text_of(const BYTE* bytes, std::size_t size) {
   return text;
 }
 
-std::optional<std::u16string> unseal(std::vector<BYTE> sealed) {
+std::optional<ServicePassword> unseal(std::vector<BYTE> sealed) {
   DATA_BLOB in{static_cast<DWORD>(sealed.size()), sealed.data()};
   DATA_BLOB out{};
   if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
     return std::nullopt;
-  auto text = text_of(out.pbData, out.cbData);
-  std::fill_n(out.pbData, out.cbData, BYTE{0});
+  std::optional<ServicePassword> password(std::in_place, out.pbData, out.cbData);
+  wipe(out.pbData, out.cbData);
   LocalFree(out.pbData);
-  return text;
+  if (password->text().size() >= kInputTextCapacity) password.reset();
+  return password;
 }
 
 }  // namespace
+
+ServicePassword::ServicePassword(const unsigned char* bytes, std::size_t size) : units_(size / sizeof(char16_t) + 1) {
+  std::memcpy(units_.data(), bytes, (units_.size() - 1) * sizeof(char16_t));
+  while (length_ < units_.size() - 1 && units_[length_] != u'\0') ++length_;
+}
+
+ServicePassword::~ServicePassword() { wipe(units_.data(), units_.size() * sizeof(char16_t)); }
 
 std::optional<ServiceCredential> read_service_credential() {
   const OpenKey key;

@@ -11,7 +11,7 @@ LONG log_in(const std::shared_ptr<ConnectionRecord>& connection, std::u16string_
             std::u16string_view password, std::int32_t* session) {
   if (!connection->allows_user_logins()) {
     const auto credential = read_service_credential();
-    if (!credential || credential->user != user || credential->password != password) return kLoginRefused;
+    if (!credential || credential->user != user || credential->password.text() != password) return kLoginRefused;
   }
   auto record = std::make_shared<SessionRecord>();
   record->user = user;

@@ -4,6 +4,11 @@
 
 namespace kmi {
 
+void wipe(void* memory, std::size_t bytes) {
+  volatile unsigned char* const target = static_cast<unsigned char*>(memory);
+  for (std::size_t i = 0; i < bytes; ++i) target[i] = 0;
+}
+
 const char16_t* checked_input(const char16_t* text, std::size_t capacity) {
   if (!text) return nullptr;
   for (std::size_t i = 0; i < capacity; ++i)

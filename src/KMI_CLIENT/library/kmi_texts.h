@@ -18,10 +18,22 @@ inline constexpr std::size_t kInformationTextCapacity = 128;
 // Null for a null pointer or a text of `capacity` characters or more; else the text.
 const char16_t* checked_input(const char16_t* text, std::size_t capacity = kInputTextCapacity);
 
-// A text as the procedures send it: its characters, its NUL, and the count of both.
+// Overwrites the memory in a way the compiler keeps, before it goes back with a secret in it.
+void wipe(void* memory, std::size_t bytes);
+
+// A text as the procedures send it: its characters, its NUL, and the count of both. Passwords go out this
+// way too, so the one buffer it ever holds is wiped at the end.
 class SentText {
  public:
-  explicit SentText(std::u16string_view text) : characters_(text) { characters_.push_back(u'\0'); }
+  explicit SentText(std::u16string_view text) {
+    characters_.reserve(text.size() + 1);
+    characters_.assign(text);
+    characters_.push_back(u'\0');
+  }
+  ~SentText() { wipe(characters_.data(), characters_.size() * sizeof(char16_t)); }
+  SentText(const SentText& other) : SentText(std::u16string_view(other.characters_).substr(0, other.count() - 1)) {}
+  SentText& operator=(const SentText&) = delete;
+
   LONG count() const { return static_cast<LONG>(characters_.size()); }
   const char16_t* data() const { return characters_.data(); }
 
