@@ -83,14 +83,19 @@ class DiscoveryServicesTest : public winplat::testing::MachineRootTest {
   IJPrinterDiscoveryServices* service_ = nullptr;
 };
 
+// What the responder's controllers of catalogue models are listed as.
+std::vector<Listed> ControllersOfTheResponder() {
+  return {
+      {1, {6, 2, 0, 0}, u"127.0.0.5", u"127.0.0.5", 1, 0},
+      {3, {8, 1, 2, 0}, u"::1", u"::1", 0, 1},
+      {8, {7, 1, 0, 3}, u"plotter-a.test", u"127.0.0.2", 1, 1},
+      {25, {9, 0, 0, 0}, u"127.0.0.3", u"127.0.0.3", 1, 0},
+  };
+}
+
 TEST_F(DiscoveryServicesTest, ControllersOfCatalogueModelsAreListedWithTheirValues) {
   DiscoveryResponder responder(root() / "responder", Network());
-  EXPECT_EQ(Search(nullptr), (std::vector<Listed>{
-                                 {1, {6, 2, 0, 0}, u"127.0.0.5", u"127.0.0.5", 1, 0},
-                                 {3, {8, 1, 2, 0}, u"::1", u"::1", 0, 1},
-                                 {8, {7, 1, 0, 3}, u"plotter-a.test", u"127.0.0.2", 1, 1},
-                                 {25, {9, 0, 0, 0}, u"127.0.0.3", u"127.0.0.3", 1, 0},
-                             }));
+  EXPECT_EQ(Search(nullptr), ControllersOfTheResponder());
   EXPECT_EQ(service_->GetLastError(), 0);
   EXPECT_EQ(services_.root()->GetIJPrinterDiscoveryServices(), service_);
 }
@@ -109,12 +114,7 @@ TEST_F(DiscoveryServicesTest, WithAPackageOnlyItsModelsAreListedAndSevenStillBec
 // Controllers that answer again and again for the whole search are each listed once.
 TEST_F(DiscoveryServicesTest, ControllersThatKeepAnsweringAreListedOnce) {
   DiscoveryResponder responder(root() / "responder", Network(), /*forever=*/true);
-  EXPECT_EQ(Search(nullptr), (std::vector<Listed>{
-                                 {1, {6, 2, 0, 0}, u"127.0.0.5", u"127.0.0.5", 1, 0},
-                                 {3, {8, 1, 2, 0}, u"::1", u"::1", 0, 1},
-                                 {8, {7, 1, 0, 3}, u"plotter-a.test", u"127.0.0.2", 1, 1},
-                                 {25, {9, 0, 0, 0}, u"127.0.0.3", u"127.0.0.3", 1, 0},
-                             }));
+  EXPECT_EQ(Search(nullptr), ControllersOfTheResponder());
   EXPECT_EQ(service_->GetLastError(), 0);
 }
 
