@@ -71,7 +71,7 @@ std::optional<ResourceDirectory> ResourceDirectory::open(const void* blob, std::
       return std::nullopt;
     }
   }
-  return ResourceDirectory(base, entries, header.entry_count, size);
+  return ResourceDirectory(base, entries, header.entry_count);
 }
 
 bool ResourceDirectory::owns(const void* entry) const {

@@ -42,14 +42,12 @@ class ResourceDirectory {
   std::u16string_view name_text(std::uint32_t stored) const;
 
  private:
-  ResourceDirectory(const std::uint8_t* base, const rsrc::BlobEntry* entries, std::size_t count,
-                    std::size_t size)
-      : base_(base), entries_(entries), count_(count), size_(size) {}
+  ResourceDirectory(const std::uint8_t* base, const rsrc::BlobEntry* entries, std::size_t count)
+      : base_(base), entries_(entries), count_(count) {}
 
   const std::uint8_t* base_;
   const rsrc::BlobEntry* entries_;
   std::size_t count_;
-  std::size_t size_;
 };
 
 }  // namespace winplat
