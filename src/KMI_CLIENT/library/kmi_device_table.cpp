@@ -1,6 +1,8 @@
 #include "kmi_device_table.h"
 
-#include <array>
+#include <new>
+
+#include "kmi_results.h"
 
 namespace kmi {
 namespace {
@@ -13,7 +15,7 @@ struct Device {
 // By device index: the printing system, controller, scanner and its input, printer and its output tray,
 // folder with input and exit, stacker output, reinforcer, belt unit with two belts, copy delivery tray with its
 // output, scan delivery tray with its output, punching unit, high-volume stacker.
-constexpr std::array<Device, 20> kDevices = {{{800, 800}, {801, 800}, {803, 800}, {816, 803}, {802, 800},
+constexpr std::array<Device, DeviceTable::kDeviceCount> kDevices = {{{800, 800}, {801, 800}, {803, 800}, {816, 803}, {802, 800},
                                               {817, 802}, {804, 802}, {816, 804}, {817, 804}, {817, 805},
                                               {805, 804}, {806, 805}, {817, 806}, {817, 806}, {808, 802},
                                               {817, 808}, {815, 803}, {817, 815}, {810, 804}, {818, 802}}};
@@ -77,10 +79,27 @@ static_assert(std::size(kSingleValues) == 71);
 
 }  // namespace
 
-std::optional<std::int32_t> device_of_mapped_type(std::int32_t type) {
-  for (std::size_t i = 0; i < kMappedTypes.size(); ++i)
-    if (kMappedTypes[i] == type) return static_cast<std::int32_t>(i);
+std::int32_t DeviceTable::Build() {
+  // Built already: the shared lock is not asked for again.
+  if (built_.load(std::memory_order_acquire)) return kSuccess;
+  const std::lock_guard lock(lock_);
+  if (built_.load(std::memory_order_acquire)) return kSuccess;
+  mapped_types_.reset(new (std::nothrow) std::array<std::int32_t, kDeviceCount>(kMappedTypes));
+  if (!mapped_types_) return kNoMemory;
+  built_.store(true, std::memory_order_release);
+  return kSuccess;
+}
+
+std::optional<std::int32_t> DeviceTable::DeviceOfMappedType(std::int32_t type) const {
+  if (!built_.load(std::memory_order_acquire)) return std::nullopt;
+  for (std::size_t i = 0; i < kDeviceCount; ++i)
+    if ((*mapped_types_)[i] == type) return static_cast<std::int32_t>(i);
   return std::nullopt;
+}
+
+DeviceTable& device_table() {
+  static DeviceTable table;
+  return table;
 }
 
 SingleValueLookup device_attribute_of(std::int32_t type, std::int32_t single_value_id) {

@@ -76,7 +76,7 @@ int derived_status(std::uint32_t session, std::int32_t type, std::int32_t* statu
     default:
       return kUnknownObject;
   }
-  const std::optional<std::int32_t> device = device_of_mapped_type(type == kController ? kSystem : type);
+  const std::optional<std::int32_t> device = device_table().DeviceOfMappedType(type == kController ? kSystem : type);
   if (!device) return kNotSupported;
   if (type == kSystem || type == kController) {
     const DeviceValues<1> values(session, *device, {kActivity});
@@ -112,7 +112,7 @@ int device_single_value(std::uint32_t session, std::int32_t type, std::int32_t i
   const SingleValueLookup lookup = device_attribute_of(type, id);
   if (!lookup.attribute) return lookup.type_known ? kUnknownSingleValue : kUnknownObject;
   if (*lookup.attribute == kNoEquivalent) return kNotSupported;
-  const std::optional<std::int32_t> device = device_of_mapped_type(type);
+  const std::optional<std::int32_t> device = device_table().DeviceOfMappedType(type);
   if (!device) return kNotSupported;
   std::int32_t status = kStatusNotProcessed;
   void* const values[] = {value};

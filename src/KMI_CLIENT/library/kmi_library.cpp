@@ -2,6 +2,7 @@
 
 #include "base/environment.h"
 #include "rpc/rpcndr.h"
+#include "kmi_device_table.h"
 #include "kmi_enumerations.h"
 #include "kmi_results.h"
 
@@ -25,6 +26,8 @@ std::int32_t Library::Init() {
   // Quiets the trace of components that write to standard error.
   SetEnvironmentVariableW(u"DBG_STDERR", u"off");
   if (!TakeLocks()) return kFailure;
+  // A table that could not be built answers the single-value reads as one without the device.
+  device_table().Build();
   holders_ = 1;
   return 0;
 }

@@ -1,8 +1,7 @@
 #pragma once
-// A lock of the object API that every process loading the library shares (a numbered semaphore), over a lock
-// of this process. The process's own lock keeps its lists safe whatever another process does; the shared one
-// is waited for a bounded time only, so that a process that died holding it delays its peers but never
-// stops them.
+// A lock that every process loading the library shares (a numbered semaphore), over a lock of this process.
+// The process's own lock keeps its data safe whatever another process does; the shared one is waited for a
+// bounded time only, so that a process that died holding it delays its peers but never stops them.
 
 #include <memory>
 #include <mutex>

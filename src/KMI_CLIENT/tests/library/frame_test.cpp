@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "base/environment.h"
+#include "base/handles.h"
+#include "base/sync.h"
 #include "kmi_library_fixture.h"
 
 namespace kmi_tests {
@@ -52,6 +54,19 @@ TEST_F(Frame, InitQuietsTheStandardErrorTrace) {
   WCHAR value[16] = {};
   ASSERT_EQ(GetEnvironmentVariableW(u"DBG_STDERR", value, 16), 3u);
   EXPECT_EQ(text(value), u"off");
+}
+
+TEST_F(Frame, InitBuildsTheDeviceTableUnderTheLockEveryProcessShares) {
+  // Held by another holder of the name, the lock keeps the build waiting for its bound (2 s, here 0.2 s); the
+  // library then builds alone and gives back no unit it did not take.
+  winplat::clock::set_scale(10);
+  const HANDLE held = CreateSemaphoreW(nullptr, 0, 150, u"SEM32/HURRY/10042");
+  ASSERT_NE(held, nullptr);
+  const std::int64_t start = winplat::clock::wall_ms();
+  EXPECT_EQ(kmi.KmiInit(), 0);
+  EXPECT_GE(winplat::clock::wall_ms() - start, 2000);
+  EXPECT_EQ(WaitForSingleObject(held, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "still held";
+  CloseHandle(held);
 }
 
 TEST_F(Frame, EveryExportBeforeInitAnswersItsFamilysCode) {
