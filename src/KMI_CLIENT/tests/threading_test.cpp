@@ -170,33 +170,18 @@ TEST_F(Threading, LocksBelongToTheirProcessAndTheirTryWaitsEndAtOnce) {
   std::unique_ptr<jiv_mt::NamedSemaphore> taken(jiv_mt::CreateLockSemaphore(0));
   std::unique_ptr<jiv_mt::NamedSemaphore> other(jiv_mt::CreateLockSemaphore(1));
   ASSERT_TRUE(taken && other);
-  EXPECT_EQ(taken->Name(), nullptr) << "no other process can open it";
   EXPECT_FALSE(jiv_mt::WaitLock(taken->handle(), true));
-  EXPECT_FALSE(taken->TryLock());
   // One lock held leaves another free.
   EXPECT_TRUE(jiv_mt::WaitLock(other->handle(), true));
-  EXPECT_FALSE(other->TryLock());
-  EXPECT_TRUE(jiv_mt::ReleaseLock(other->handle()));
-  EXPECT_TRUE(other->TryLock());
-  EXPECT_EQ(other->Wait(0), 0);
   EXPECT_EQ(other->Wait(0), 256) << "timed out";
+  EXPECT_TRUE(jiv_mt::ReleaseLock(other->handle()));
+  EXPECT_EQ(other->Wait(0), 0);
   EXPECT_EQ(other->Release(1, nullptr), 0);
   // A release past the maximum still counts as done.
   for (int i = 0; i < 150; ++i) jiv_mt::ReleaseLock(other->handle());
   EXPECT_TRUE(jiv_mt::ReleaseLock(other->handle()));
 
-  jiv_mt::SecurityAttributes inheritable(true);
-  const HANDLE before = other->handle();
-  other->Duplicate(inheritable, true);
-  EXPECT_NE(other->handle(), nullptr);
-  EXPECT_NE(other->handle(), before);
-  EXPECT_TRUE(other->TryLock());
-
   jiv_mt::SecurityAttributes attributes;
-  bool existed = true;
-  jiv_mt::NamedSemaphore named(150, 1, "SEM32/HURRY/10042", attributes, &existed);
-  EXPECT_FALSE(existed);
-  EXPECT_STREQ(named.Name(), "SEM32/HURRY/10042");
   EXPECT_THROW(jiv_mt::NamedSemaphore(1, 5, "", attributes), jiv_mt::SynchroException);
 }
 

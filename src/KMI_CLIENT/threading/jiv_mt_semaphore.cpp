@@ -1,7 +1,6 @@
 #include "jiv_mt_semaphore.h"
 
 #include "base/handles.h"
-#include "base/process.h"
 #include "base/sync.h"
 #include "base/winplat.h"
 
@@ -12,12 +11,10 @@ constexpr LONG kLockMaximum = 150;
 
 }  // namespace
 
-SecurityAttributes::SecurityAttributes(bool inherit)
-    : attributes_{sizeof(SECURITY_ATTRIBUTES), nullptr, inherit ? TRUE : FALSE} {}
+SecurityAttributes::SecurityAttributes() : attributes_{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE} {}
 
 NamedObject::~NamedObject() {
   if (handle_) CloseHandle(handle_);
-  name_.clear();
 }
 
 LONG NamedObject::Wait(DWORD milliseconds) {
@@ -28,31 +25,11 @@ LONG NamedObject::Wait(DWORD milliseconds) {
 
 LONG NamedObject::Release(LONG, LONG*) { return 0; }
 
-bool NamedObject::TryLock() {
-  if (Wait(0) != 0) return false;
-  Release(1, nullptr);
-  return true;
-}
-
-void NamedObject::Duplicate(SecurityAttributes& attributes, bool close_source) {
-  HANDLE duplicate = nullptr;
-  const DWORD options = DUPLICATE_SAME_ACCESS | (close_source ? DUPLICATE_CLOSE_SOURCE : 0);
-  if (!DuplicateHandle(GetCurrentProcess(), handle_, GetCurrentProcess(), &duplicate, 0,
-                       attributes.inherit() ? TRUE : FALSE, options)) {
-    // A source that was to stay open is still ours to close.
-    if (!close_source) CloseHandle(handle_);
-    duplicate = nullptr;
-  }
-  handle_ = duplicate;
-}
-
 NamedSemaphore::NamedSemaphore(LONG maximum_count, LONG initial_count, const std::string& name,
-                               SecurityAttributes& attributes, bool* existed)
-    : NamedObject(name) {
+                               SecurityAttributes& attributes) {
   const std::u16string wide = winplat::from_utf8(name);
   handle_ = CreateSemaphoreW(attributes.get(), initial_count, maximum_count, name.empty() ? nullptr : wide.c_str());
   if (!handle_) throw SynchroException(GetLastError());
-  if (existed) *existed = GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
 LONG NamedSemaphore::Release(LONG count, LONG* previous_count) {
@@ -87,7 +64,5 @@ bool ReleaseLock(HANDLE semaphore) {
   const DWORD error = GetLastError();
   return error == ERROR_NOT_OWNER || error == ERROR_TOO_MANY_POSTS;
 }
-
-void CloseLock(HANDLE semaphore) { CloseHandle(semaphore); }
 
 }  // namespace jiv_mt

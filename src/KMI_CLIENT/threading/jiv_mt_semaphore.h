@@ -1,6 +1,6 @@
 #pragma once
-// The threading layer's locks: semaphores as objects with a name (which may be empty), the factory the
-// library takes its locks from, and the plain lock routines on a semaphore handle.
+// The threading layer's locks: semaphores as objects, made with or without a name, the factory the library
+// takes its locks from, and the plain lock routines on a semaphore handle.
 
 #include <exception>
 #include <string>
@@ -21,18 +21,18 @@ class SynchroException : public std::exception {
   DWORD code_;
 };
 
-// How an object is created: the process's default security descriptor, handles inheritable or not.
+// How an object is created: the process's default security descriptor, handles that child processes do not
+// inherit.
 class SecurityAttributes {
  public:
-  explicit SecurityAttributes(bool inherit = false);
+  SecurityAttributes();
   SECURITY_ATTRIBUTES* get() { return &attributes_; }
-  bool inherit() const { return attributes_.bInheritHandle != FALSE; }
 
  private:
   SECURITY_ATTRIBUTES attributes_;
 };
 
-// A named synchronisation object: the system handle and its name.
+// A synchronisation object, named or not: the system handle.
 class NamedObject {
  public:
   NamedObject(const NamedObject&) = delete;
@@ -43,27 +43,18 @@ class NamedObject {
   virtual LONG Wait(DWORD milliseconds);
   // Releases `count` units: 0 on success, -1 on failure. The base object has none and answers 0.
   virtual LONG Release(LONG count, LONG* previous_count);
-  // Null when the object has no name.
-  const char* Name() const { return name_.empty() ? nullptr : name_.c_str(); }
-  // Takes the object when it is free and gives it back at once; answers whether it was free.
-  bool TryLock();
-  // Replaces the handle by a duplicate within the process, inheritable as `attributes` say; the old handle is
-  // closed when `close_source` (else kept open for whoever else holds it). Null on failure.
-  void Duplicate(SecurityAttributes& attributes, bool close_source);
   HANDLE handle() const { return handle_; }
 
  protected:
-  explicit NamedObject(std::string name) : name_(std::move(name)) {}
-  std::string name_;
+  NamedObject() = default;
   HANDLE handle_ = nullptr;
 };
 
 class NamedSemaphore : public NamedObject {
  public:
-  // Throws SynchroException when the semaphore cannot be created. `existed` tells whether a semaphore of
-  // that name was there already.
-  NamedSemaphore(LONG maximum_count, LONG initial_count, const std::string& name, SecurityAttributes& attributes,
-                 bool* existed = nullptr);
+  // An empty name makes a semaphore no other process can open. Throws SynchroException when the semaphore
+  // cannot be created.
+  NamedSemaphore(LONG maximum_count, LONG initial_count, const std::string& name, SecurityAttributes& attributes);
   LONG Release(LONG count, LONG* previous_count) override;
 };
 
@@ -81,6 +72,5 @@ NamedSemaphore* CreateNumberedSemaphore(int number, LONG initial_count);
 bool WaitLock(HANDLE semaphore, bool try_only);
 // Gives one unit back; true also when the lock was not held or is at its maximum.
 bool ReleaseLock(HANDLE semaphore);
-void CloseLock(HANDLE semaphore);
 
 }  // namespace jiv_mt
