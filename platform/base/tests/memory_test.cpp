@@ -6,6 +6,8 @@
 #include <memory>
 #include <thread>
 
+#include "base/heap_seams.h"
+
 namespace {
 
 bool all_zero(const void* p, std::size_t size) {
@@ -100,6 +102,21 @@ TEST(Memory, ProcessHeapBlocks) {
   EXPECT_EQ(HeapSize(heap, 0, block), static_cast<SIZE_T>(-1));
   EXPECT_FALSE(HeapFree(heap, 0, block));
   EXPECT_TRUE(HeapFree(heap, 0, nullptr));
+}
+
+TEST(Memory, TheHeapSeamFailsBlocksFromItsSizeOnUntilLifted) {
+  winplat::memory::fail_heap_blocks_from(1000);
+  EXPECT_EQ(HeapAlloc(GetProcessHeap(), 0, 1000), nullptr);
+  void* below = HeapAlloc(GetProcessHeap(), 0, 999);
+  EXPECT_NE(below, nullptr);
+  void* local = LocalAlloc(LMEM_FIXED, 5000);
+  EXPECT_NE(local, nullptr) << "the heap's blocks only";
+  winplat::memory::fail_heap_blocks_from(0);
+  void* lifted = HeapAlloc(GetProcessHeap(), 0, 5000);
+  EXPECT_NE(lifted, nullptr);
+  HeapFree(GetProcessHeap(), 0, below);
+  HeapFree(GetProcessHeap(), 0, lifted);
+  LocalFree(local);
 }
 
 TEST(Memory, OneAllocatorServesEveryCallAndThread) {

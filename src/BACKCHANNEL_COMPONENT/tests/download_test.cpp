@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/heap_seams.h"
 #include "testing/loopback_http_server.h"
 #include "testing/network_namespace.h"
 #include "x86_query_support.h"
@@ -93,6 +94,36 @@ TEST_F(Download, ASecondDownloadWithTheReturnedStampChangesNothing) {
   EXPECT_EQ(records.Run(), HttpNotChanged);
   EXPECT_EQ(std::memcmp(&before, &records.out, sizeof before), 0);
   EXPECT_EQ(TextOf(records.out.configurationText), "<ticket>one</ticket>");
+}
+
+// While it lives, the process heap has no block for a copy of a downloaded text.
+class NoHeapForTheDownloadedText {
+ public:
+  explicit NoHeapForTheDownloadedText(std::size_t textBytes) { winplat::memory::fail_heap_blocks_from(textBytes); }
+  ~NoHeapForTheDownloadedText() { winplat::memory::fail_heap_blocks_from(0); }
+  NoHeapForTheDownloadedText(const NoHeapForTheDownloadedText&) = delete;
+  NoHeapForTheDownloadedText& operator=(const NoHeapForTheDownloadedText&) = delete;
+};
+
+TEST_F(Download, TheStampGoesToTheRecordOnlyWithItsText) {
+  HttpReply reply;
+  reply.body = DocumentWithTicket() + std::string(60000, 'q');
+  reply.last_modified = std::chrono::system_clock::time_point(std::chrono::seconds(1700000000));
+  server_.serve(kPath, reply);
+  DownloadQuery records(true);
+  // No block for the copy of the text: the download succeeds, yet the record takes neither text nor stamp.
+  {
+    const NoHeapForTheDownloadedText noCopy(reply.body.size());
+    EXPECT_EQ(records.Run(), HttpDone);
+  }
+  EXPECT_EQ(records.out.configurationText, 0u);
+  EXPECT_EQ(records.out.configurationLength, 0);
+  EXPECT_EQ(records.out.textStampLow | records.out.textStampHigh, 0u);
+  // The record holds no text, so the next download of the same document brings it.
+  EXPECT_EQ(records.Run(), HttpDone);
+  EXPECT_EQ(records.out.configurationLength, static_cast<std::int32_t>(reply.body.size()));
+  EXPECT_TRUE(TextOf(records.out.configurationText) == reply.body) << "the whole text";
+  EXPECT_NE(records.out.textStampLow | records.out.textStampHigh, 0u);
 }
 
 TEST_F(Download, AnEmptyBodyLeavesTheTextThatWasThere) {
