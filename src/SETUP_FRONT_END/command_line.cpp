@@ -6,13 +6,18 @@ constexpr std::u16string_view kVerySilent = u"/VERYSILENT";
 
 bool Holds(std::u16string_view text, std::u16string_view part) { return text.find(part) != std::u16string_view::npos; }
 
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
 }  // namespace
 
 std::optional<std::u16string> SwitchValue(std::u16string_view text, std::u16string_view name) {
   const std::size_t at = text.rfind(name);
   if (at == std::u16string_view::npos) return std::nullopt;
-  const std::size_t opening = text.find(u'"', at + name.size());
-  if (opening == std::u16string_view::npos) return std::nullopt;
+  // The value belongs to its switch only when its opening quote follows it: the first quote further on may
+  // open another switch's value.
+  std::size_t opening = at + name.size();
+  while (opening < text.size() && IsBlank(text[opening])) ++opening;
+  if (opening == text.size() || text[opening] != u'"') return std::nullopt;
   const std::size_t closing = text.find(u'"', opening + 1);
   if (closing == std::u16string_view::npos) return std::nullopt;
   return std::u16string(text.substr(opening + 1, closing - opening - 1));

@@ -24,8 +24,9 @@ struct FrontEndCommandLine {
   bool IsInteractiveRemoval() const { return setupMode == kSetupModeRemoval && !silent; }
 };
 
-// The text between the first double quote after the last occurrence of the switch and the next double
-// quote; nothing when the switch is missing or not followed by two double quotes.
+// The text between the double quote that follows the last occurrence of the switch (after blanks) and the
+// next double quote; nothing when the switch is missing, when anything else follows it, or when the value
+// has no closing quote.
 std::optional<std::u16string> SwitchValue(std::u16string_view text, std::u16string_view name);
 
 // "/validate" and the command text; false rejects the line.

@@ -44,6 +44,12 @@ TEST(CommandLineTest, LinesAreAcceptedOrRejectedAndChooseTheirMode) {
       {"switch names are case-sensitive", program + u"/CMD \"-u\"" + kFolders, false, 1, false, u""},
       {"-h anywhere", program + u"/cmd \"-u -help\"" + kFolders, false, 1, false, u""},
       {"a command text without quotes", program + kFolders + u" /cmd -u", false, 1, false, u""},
+      // The quote that opens the next switch's value is not this switch's.
+      {"a command text without quotes before the paths", program + u"/cmd -u" + kFolders, false, 1, false, u""},
+      {"a path without quotes before the next path", program + u"/cmd \"-u\" /res C:\\Setup /x86 \"a\" /x64 \"b\"",
+       false, 1, true, u""},
+      {"blanks between a switch and its quote",
+       program + u"/cmd \t \"-u\" /res  \"C:\\Setup\" /x86\t\"a\" /x64 \"b\"", true, 1, true, u"C:\\Setup"},
       {"a path without its closing quote", program + u"/cmd \"-u\" /x86 \"a\" /x64 \"b\" /res \"C:\\Setup", false, 1,
        true, u""},
       {"a missing path", program + u"/cmd \"-u\" /res \"C:\\Setup\" /x86 \"a\"", false, 1, true, u"C:\\Setup"},

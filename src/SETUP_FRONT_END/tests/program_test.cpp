@@ -103,6 +103,7 @@ TEST_F(DorvanProgramTest, ARejectedLineEndsWith0x1200AndLogsNothing) {
       {"an empty command text", u"/cmd \"\" /res \"C:\\Setup\"", kRejected},
       {"-h", SessionLine(u"-h"), kRejected},
       {"a switch without its quotes", u"/res \"C:\\Setup\" /x86 \"a\" /x64 \"b\" /cmd -u", kRejected},
+      {"a switch without its quotes before the others", u"/cmd -u /res \"C:\\Setup\" /x86 \"a\" /x64 \"b\"", kRejected},
       {"/validate with an invalid line", u"/validate /cmd \"\"", kRejected},
       // The logger is bound, and nothing else happens.
       {"/validate with a valid line", u"/validate " + SessionLine(u"-u"), kAccepted},
