@@ -37,7 +37,8 @@ bool CSetupApp::GuardSingleInstance() {
   if (m_hInstanceMutex) {
     Log(std::u16string(105, u'-'));
     Log(u"Another instance already running");
-    ShowAnotherInstanceError();
+    // An unattended session has nobody to close the dialog: the log line is all it leaves.
+    if (!m_bSilent) ShowAnotherInstanceError();
     return false;
   }
   SECURITY_ATTRIBUTES attributes{};

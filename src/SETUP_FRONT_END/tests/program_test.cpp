@@ -17,6 +17,7 @@
 #include "base/process.h"
 #include "base/seams.h"
 #include "base/sync.h"
+#include "base/trace.h"
 #include "front_end_test_support.h"
 
 namespace {
@@ -200,7 +201,9 @@ TEST_F(DorvanProgramTest, ASilentSessionIsHandedOverAndReportsItsOutcomeWithoutR
   }
 }
 
-TEST_F(DorvanProgramTest, ASecondInstanceShowsItsErrorAndEndsWhileTheFirstRuns) {
+// A silent second instance has nobody to answer a dialog: it only logs why it ends.
+TEST_F(DorvanProgramTest, ASecondInstanceEndsWhileTheFirstRunsWithItsErrorShownOnlyWithTheWizard) {
+  winplat::trace::enable(true);
   UseStandInSequencer({"1 1 hold"});
   const HANDLE first = Start(SessionLine(u"-u"));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -209,14 +212,36 @@ TEST_F(DorvanProgramTest, ASecondInstanceShowsItsErrorAndEndsWhileTheFirstRuns) 
   }
   ASSERT_EQ(StandInRuns().size(), 1u) << "the first instance is in its run";
 
-  ClearLog();
-  EXPECT_EQ(Run(SessionLine(u"-u"), "dialog template 244\n  wait visible 1\n  click 1\nend\n"), kAccepted);
-  const std::vector<std::u16string> lines = LogLines();
-  const auto hyphens = std::find(lines.begin(), lines.end(), std::u16string(105, u'-'));
-  ASSERT_NE(hyphens, lines.end());
-  ASSERT_NE(hyphens + 1, lines.end());
-  EXPECT_EQ(Utf8(*(hyphens + 1)), "Another instance already running");
-  EXPECT_EQ(StandInRuns().size(), 1u) << "the second instance ran no session";
+  struct Case {
+    const char* what;
+    std::u16string commandText;
+    std::string script;  // the user's answer to the error dialog, when one is to show
+  };
+  // A script without a block: a dialog would be left with no answer, and traced.
+  const std::string nobody = "# nobody answers\n";
+  const Case cases[] = {
+      {"silent", u"-u", nobody},
+      {"silent removal", u"-r", nobody},
+      {"with the wizard", u"-i", "dialog template 244\n  wait visible 1\n  click 1\nend\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearLog();
+    const std::size_t traced = winplat::trace::read_all().size();
+    EXPECT_EQ(Run(SessionLine(c.commandText), c.script), kAccepted);
+    const std::vector<std::u16string> lines = LogLines();
+    const auto hyphens = std::find(lines.begin(), lines.end(), std::u16string(105, u'-'));
+    ASSERT_NE(hyphens, lines.end());
+    ASSERT_NE(hyphens + 1, lines.end());
+    EXPECT_EQ(Utf8(*(hyphens + 1)), "Another instance already running");
+    EXPECT_EQ(StandInRuns().size(), 1u) << "the second instance ran no session";
+    // A dialog without the script's answer, or an answer no dialog took, is traced by the program.
+    const std::vector<std::u16string> trace = winplat::trace::read_all();
+    for (std::size_t i = traced; i < trace.size(); ++i) {
+      EXPECT_EQ(trace[i].find(u"modal dialog"), std::u16string::npos) << Utf8(trace[i]);
+      EXPECT_EQ(trace[i].find(u"never used"), std::u16string::npos) << Utf8(trace[i]);
+    }
+  }
 
   const HANDLE release = CreateEventW(nullptr, TRUE, FALSE, u"Local\\DorvanStandInRelease");
   SetEvent(release);
