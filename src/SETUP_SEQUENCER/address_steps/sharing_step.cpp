@@ -7,7 +7,6 @@
 #include "records/connected_printer.h"
 #include "records/driver_record.h"
 #include "records/model.h"
-#include "records/package.h"
 #include "records/port_record.h"
 #include "records/printer_record.h"
 #include "records/service_access.h"
@@ -104,10 +103,12 @@ void CUISharingStep::OnBack() {
 
 void CUISharingStep::OnSuccess() {
   if (!m_pContext) return;
-  if (m_pContext->m_pPrinterToInstall && m_bBothArchitectures) {
-    // The local package is the machine's, whose driver the port step queued: the clients' is the other one.
-    const bool localIsx86 = m_pContext->m_pLocalPackage && m_pContext->m_pLocalPackage->m_bCoversx86;
-    QueueDriver(*m_pContext, localIsx86 ? CDriverRecord::kx64 : CDriverRecord::kx86);
+  const std::int32_t machine = m_pContext->m_eOsArchitecture;
+  if (m_pContext->m_pPrinterToInstall && m_bBothArchitectures &&
+      (machine == CDriverRecord::kx86 || machine == CDriverRecord::kx64)) {
+    // The port step queued the machine's driver; the clients' is the other architecture's. A multi-platform
+    // package covers both, so what it covers cannot tell which one that is.
+    QueueDriver(*m_pContext, machine == CDriverRecord::kx86 ? CDriverRecord::kx64 : CDriverRecord::kx86);
   }
   CSharingStep::OnSuccess();
 }

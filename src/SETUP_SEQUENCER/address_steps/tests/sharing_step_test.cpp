@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "address_steps/queued_driver.h"
 #include "address_steps_test_support.h"
 #include "steps/license_step.h"
 
@@ -18,7 +19,11 @@ class SharingStepTest : public AddressStepsTest {
  protected:
   void SetUp() override {
     AddressStepsTest::SetUp();
-    // As the port step leaves it on this x64 machine.
+    PreparePortChoice();
+  }
+
+  // As the port step leaves the context, but for the machine's driver, which it queues too.
+  void PreparePortChoice() {
     context_->m_pSelectedModel = LocalModel(velnor_test::kTw2100);
     PrinterConnection(kPrinterHost, velnor_test::kTw2100);
     context_->m_pRecommendedPort = new CPortRecord;
@@ -111,6 +116,49 @@ TEST_F(SharingStepTest, TheProposedNamesAndTheClientsDriver) {
     EXPECT_EQ(LinesStartingWith(u"Sharing Step: "), std::vector<std::u16string>{u"Sharing Step: SUCCESS"});
     delete context_->m_pDriverToInstallx86;
     context_->m_pDriverToInstallx86 = nullptr;
+  }
+}
+
+TEST_F(SharingStepTest, TheClientsDriverIsOfTheArchitectureOtherThanTheMachines) {
+  struct Case {
+    const char* what;
+    std::int32_t machine;
+    const char* x86;
+    const char* x64;  // null: none
+    std::int32_t clients;
+  };
+  const Case cases[] = {
+      {"a pair on x64", context_test::kx64, velnor_test::kPackagex86, velnor_test::kPackagex64, CDriverRecord::kx86},
+      {"a pair on x86", context_test::kx86, velnor_test::kPackagex86, velnor_test::kPackagex64, CDriverRecord::kx64},
+      {"multi-platform on x64", context_test::kx64, velnor_test::kPackageMulti, nullptr, CDriverRecord::kx86},
+      {"multi-platform on x86", context_test::kx86, velnor_test::kPackageMulti, nullptr, CDriverRecord::kx64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EndWizard();
+    context_.reset();
+    SetSystem(c.machine);
+    context_ = InstallContext(c.x86, c.x64);
+    ASSERT_TRUE(context_->AcquireSystemInfo());
+    ASSERT_TRUE(context_->AnalyseInputPackage());
+    context_->m_eInstallationType = 1;
+    PreparePortChoice();
+    QueueDriver(*context_, c.machine);
+    CDriverRecord*& machines = c.machine == CDriverRecord::kx86 ? context_->m_pDriverToInstallx86
+                                                                 : context_->m_pDriverToInstallx64;
+    CDriverRecord*& clients = c.machine == CDriverRecord::kx86 ? context_->m_pDriverToInstallx64
+                                                                : context_->m_pDriverToInstallx86;
+    const CDriverRecord* queuedByThePortStep = machines;
+    ExpectUser([](DialogSession& s) {
+      WaitVisible(s, IDC_WIZ_EDIT);
+      s.click(IDC_WIZ_NEXT);
+    });
+
+    EXPECT_EQ(RunStep<CUISharingStep>(*context_)->m_nStateCode, kStateNext);
+    EXPECT_EQ(machines, queuedByThePortStep) << "the machine's driver stays as the port step queued it";
+    ASSERT_NE(clients, nullptr);
+    EXPECT_EQ(clients->m_eArchitecture, c.clients);
+    EXPECT_EQ(clients->m_pModel, context_->m_pSelectedModel);
   }
 }
 
