@@ -76,6 +76,9 @@ class CSetupApp : public CWinApp {
   // Null (logged) when the sequencer's library or its object is missing.
   IVelnor* LoadSequencer();
   std::int32_t RunSessions(IVelnor& sequencer);
+  // An installed package path as the sequencer gives it; empty (logged) when the sequencer answers an error.
+  std::u16string ReadPackagePath(IVelnor& sequencer, std::int32_t (IVelnor::*read)(WCHAR*),
+                                 std::u16string_view name) const;
   void EndSession(std::int32_t sessionResult);
 
   const char16_t* LanguageCode() const;

@@ -128,16 +128,23 @@ std::int32_t CSetupApp::RunSessions(IVelnor& sequencer) {
     if (sessionResult == kSessionCompleted) {
       m_bRebootNeeded = sequencer.IsRebootNeeded();
       if (m_nSetupMode == kSetupModeInstallation) {
-        WCHAR x86[MAX_PATH] = {};
-        WCHAR x64[MAX_PATH] = {};
-        sequencer.GetX86PackagePath(x86);
-        sequencer.GetX64PackagePath(x64);
-        m_strInstalledX86Path = x86;
-        m_strInstalledX64Path = x64;
+        m_strInstalledX86Path = ReadPackagePath(sequencer, &IVelnor::GetX86PackagePath, u"GetX86PackagePath");
+        m_strInstalledX64Path = ReadPackagePath(sequencer, &IVelnor::GetX64PackagePath, u"GetX64PackagePath");
       }
     }
   } while (again == kRunAgain);
   return sessionResult;
+}
+
+std::u16string CSetupApp::ReadPackagePath(IVelnor& sequencer, std::int32_t (IVelnor::*read)(WCHAR*),
+                                          std::u16string_view name) const {
+  WCHAR path[MAX_PATH] = {};
+  const std::int32_t error = (sequencer.*read)(path);
+  if (error == 0) return path;
+  // What the buffer holds then is no path of the package (a path that did not fit would be cut): nothing of it
+  // is stored.
+  Log(u"IVelnor::" + std::u16string(name) + u"() Failed with error:" + DecimalText(error) + u" ", kLineAdvanced);
+  return {};
 }
 
 void CSetupApp::EndSession(std::int32_t sessionResult) {

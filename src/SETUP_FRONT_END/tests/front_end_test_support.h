@@ -36,7 +36,7 @@ class FrontEndTest : public velnor_test::SetupMachineTest {
   static winplat::ui::ModalDriver& driver() { return winplat::ui::ModalDriver::instance(); }
 
   // Puts the stand-in sequencer into the setup folder with its plan: one line a run, "<Run's answer>
-  // <GetResult's answer> [reboot] [hold]".
+  // <GetResult's answer> [reboot] [hold] [long-x86] [long-x64]".
   static void UseStandInSequencer(const std::vector<std::string>& runs) {
     std::filesystem::copy_file(winplat::testing::test_bin_dir() / "dorvan_stand_in" / "Velnor.dll",
                                SetupFile("Velnor.dll"), std::filesystem::copy_options::overwrite_existing);

@@ -286,6 +286,30 @@ TEST_F(DorvanProgramTest, AWizardSessionRunsAgainAfterBackAndRegistersAtTheEnd) 
   }
 }
 
+// A path that does not fit the program's buffer is not stored cut: nothing is stored then.
+TEST_F(DorvanProgramTest, APackagePathTooLongForTheBufferIsNotStored) {
+  for (const char* tooLong : {"long-x86", "long-x64"}) {
+    SCOPED_TRACE(tooLong);
+    UseStandInSequencer({std::string("1 1 ") + tooLong});
+    EXPECT_EQ(Run(SessionLine(u"-i"), "dialog template 102\n  click 1008\nend\n"), kAccepted);
+    EXPECT_TRUE(Logged(u"Installation session ended successfully - Registering Setup"));
+    ISystemServices* system = LoadServices()->GetISystemServices();
+    IString* x86 = nullptr;
+    IString* x64 = nullptr;
+    EXPECT_FALSE(system->GetPackagePaths(kProductKey, &x86, &x64));
+    if (x86) {
+      ADD_FAILURE() << "stored: " << Utf8(x86->GetText());
+      x86->Release();
+    }
+    if (x64) {
+      ADD_FAILURE() << "stored: " << Utf8(x64->GetText());
+      x64->Release();
+    }
+    system->DeleteProductKey(kProductKey);
+    ReleaseServices();
+  }
+}
+
 TEST_F(DorvanProgramTest, AWizardSessionThatAsksForItRestartsTheMachineAtTheEnd) {
   UseStandInSequencer({"1 1 reboot"});
   EXPECT_EQ(Run(SessionLine(u"-i"), "dialog template 102\n  click 1008\nend\n"), kAccepted);

@@ -5,8 +5,12 @@
 
 std::int32_t CopyPackagePath(std::u16string_view path, WCHAR* buffer) {
   if (!buffer) return EINVAL;
-  const std::size_t length = std::min(path.size(), kPackagePathBufferLength - 1);
-  std::copy_n(path.begin(), length, buffer);
-  buffer[length] = u'\0';
+  // A cut path would name another file, which the setup program would store for the removal.
+  if (path.size() >= kPackagePathBufferLength) {
+    buffer[0] = u'\0';
+    return ERANGE;
+  }
+  std::copy(path.begin(), path.end(), buffer);
+  buffer[path.size()] = u'\0';
   return 0;
 }

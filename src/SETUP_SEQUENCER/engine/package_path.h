@@ -8,6 +8,7 @@
 
 inline constexpr std::size_t kPackagePathBufferLength = 260;
 
-// Copies at most 259 characters of `path` and a terminating zero into `buffer` (260 characters); 0 on
-// success, EINVAL without a buffer.
+// Copies `path` (at most 259 characters) and a terminating zero into `buffer` (260 characters); 0 on success.
+// A longer path is not cut: the buffer holds an empty text and the answer is ERANGE, as the secure copy
+// routines answer for a destination too small. EINVAL without a buffer.
 std::int32_t CopyPackagePath(std::u16string_view path, WCHAR* buffer);

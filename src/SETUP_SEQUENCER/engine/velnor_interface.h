@@ -24,7 +24,8 @@ class IVelnor {
   // 2: run the session again; 1: do not; 0 before the first Run.
   virtual std::int32_t GetResult() = 0;
   virtual HMODULE GetModule() = 0;
-  // Copy at most 259 characters and a terminating zero into a buffer of 260; 0 on success.
+  // Copy the path (at most 259 characters) and a terminating zero into a buffer of 260; 0 on success. A longer
+  // path is not cut: the buffer is left empty and the answer is ERANGE.
   virtual std::int32_t GetX86PackagePath(WCHAR* buffer) = 0;
   virtual std::int32_t GetX64PackagePath(WCHAR* buffer) = 0;
   virtual void Release() = 0;
