@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "base/process.h"
+#include "base/process_exit.h"
 #include "base/process_identity.h"
 #include "base/process_roster.h"
 #include "base/process_startup.h"
@@ -165,10 +166,16 @@ WINBASEAPI BOOL WINAPI TerminateProcess(HANDLE process, UINT exit_code) {
   return TRUE;
 }
 
-WINBASEAPI void WINAPI ExitProcess(UINT exit_code) {
+namespace winplat {
+
+void exit_process(std::uint32_t exit_code, int host_status) {
   kernel::record_own_exit(exit_code);
-  std::exit(static_cast<int>(exit_code));
+  std::exit(host_status);
 }
+
+}  // namespace winplat
+
+WINBASEAPI void WINAPI ExitProcess(UINT exit_code) { winplat::exit_process(exit_code, static_cast<int>(exit_code)); }
 
 WINBASEAPI DWORD WINAPI GetCurrentProcessId(void) { return static_cast<DWORD>(winplat::identity::own_pid()); }
 

@@ -5,8 +5,23 @@
 #include <cstdio>
 
 #include "base/process.h"
+#include "base/process_exit.h"
 #include "ui/afxwin.h"
 #include "ui/scripted_run.h"
+
+namespace {
+
+// The exit status a host parent (a shell script) reads, which keeps only 8 bits: a code of 0 to 255 as it is;
+// any other code by its low 8 bits, or 255 when those are 0, so that no non-zero code reads as 0 (the setup
+// program's 0x1200, a refused command line, would read as success). Processes of the machine root that wait
+// on the program read the whole code.
+int host_exit_status(int exit_code) {
+  if (exit_code >= 0 && exit_code <= 0xFF) return exit_code;
+  const int low = exit_code & 0xFF;
+  return low != 0 ? low : 0xFF;
+}
+
+}  // namespace
 
 int main() {
   if (const auto refused = winplat::ui::start_scripted_run_from_environment()) ExitProcess(*refused);
@@ -19,6 +34,5 @@ int main() {
   if (app->InitInstance()) app->Run();
   const int exit_code = app->ExitInstance();
   winplat::ui::report_unused_script_answers();
-  // Through ExitProcess, so that a process waiting on this one reads the whole 32-bit code.
-  ExitProcess(static_cast<UINT>(exit_code));
+  winplat::exit_process(static_cast<std::uint32_t>(exit_code), host_exit_status(exit_code));
 }

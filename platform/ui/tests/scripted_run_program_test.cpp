@@ -62,6 +62,27 @@ class ScriptedRunProgramTest : public winplat::testing::MachineRootTest {
     return winplat::testing::finish_peer(winplat::testing::start_program(program(), {mode, output()}, errors()));
   }
 
+  // Runs the program as a Windows process starts it, with the arguments after its name; answers the exit code
+  // the parent reads (0 when it could not start or did not end within a minute, with the test failed).
+  DWORD run_from_windows(const std::u16string& arguments) {
+    std::u16string command_line = u"scripted_fixture_app " + arguments;
+    const std::u16string application = winplat::to_windows_path(program());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+      ADD_FAILURE() << "CreateProcessW failed with " << GetLastError();
+      return 0;
+    }
+    DWORD exit_code = 0;
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
+    EXPECT_TRUE(GetExitCodeProcess(process.hProcess, &exit_code));
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return exit_code;
+  }
+
   std::string traced() const {
     std::string text;
     for (const std::u16string& line : winplat::trace::read_all()) text += winplat::to_utf8(line) + "\n";
@@ -167,21 +188,36 @@ TEST_F(ScriptedRunProgramTest, TheExitCodeIsExitInstancesWithOrWithoutTheLoop) {
   };
   for (const Case& c : {Case{"refuse", {}}, Case{"loop", {"run 7"}}}) {
     SCOPED_TRACE(c.mode);
-    std::u16string command_line =
-        u"scripted_fixture_app " + winplat::from_utf8(c.mode) + u" \"" + winplat::from_utf8(output().string()) + u"\"";
-    const std::u16string application = winplat::to_windows_path(program());
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &process));
-    ASSERT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
-    DWORD exit_code = 0;
-    EXPECT_TRUE(GetExitCodeProcess(process.hProcess, &exit_code));
-    EXPECT_EQ(exit_code, 0x1201u);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    EXPECT_EQ(run_from_windows(winplat::from_utf8(c.mode) + u" \"" + winplat::from_utf8(output().string()) + u"\""),
+              0x1201u);
     EXPECT_EQ(read_lines(output()), c.lines);
+  }
+}
+
+// A host parent keeps 8 bits of the status: a code that does not fit in them still reads as non-zero there,
+// while a waiting Windows process reads the whole code.
+TEST_F(ScriptedRunProgramTest, ACodeBeyond8BitsNeverReadsAsZeroToAHostParent) {
+  const struct {
+    const char* code;
+    DWORD whole;
+    int host;
+  } cases[] = {
+      {"0", 0, 0},
+      {"1", 1, 1},
+      {"255", 255, 255},
+      {"0x1201", 0x1201, 1},
+      {"0x1200", 0x1200, 255},
+      {"0x100", 0x100, 255},
+      {"0x12345678", 0x12345678, 0x78},
+      {"0xFFFFFFFF", 0xFFFFFFFF, 255},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(winplat::testing::finish_peer(winplat::testing::start_program(program(), {"refuse", output(), c.code})),
+              c.host);
+    const std::u16string arguments =
+        u"refuse \"" + winplat::from_utf8(output().string()) + u"\" " + winplat::from_utf8(c.code);
+    EXPECT_EQ(run_from_windows(arguments), c.whole);
   }
 }
 

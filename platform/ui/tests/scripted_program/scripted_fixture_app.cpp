@@ -3,7 +3,7 @@
 //   answers  the answers dialog (a message box and a folder browser behind its buttons), then the second one
 //   loop     InitInstance answers TRUE and posts WM_QUIT with code 7, so the message loop runs and ends
 //   refuse   InitInstance answers FALSE
-// ExitInstance answers 0x1201 always.
+// ExitInstance answers 0x1201, or the code a third argument gives (decimal, or hexadecimal after "0x").
 
 #include <fstream>
 #include <string>
@@ -93,8 +93,10 @@ class CScriptedFixtureApp : public CWinApp {
  public:
   BOOL InitInstance() override {
     const auto args = arguments();
-    mode_ = args.size() == 2 ? args[0] : "";
-    output_ = args.size() == 2 ? args[1] : "";
+    const bool usable = args.size() == 2 || args.size() == 3;
+    mode_ = usable ? args[0] : "";
+    output_ = usable ? args[1] : "";
+    if (args.size() == 3) exit_code_ = static_cast<int>(std::stoul(args[2], nullptr, 0));
     if (mode_ == "answers") {
       CAnswersDialog answers;
       lines.push_back("answers " + number(answers.DoModal()));
@@ -115,12 +117,13 @@ class CScriptedFixtureApp : public CWinApp {
   int ExitInstance() override {
     std::ofstream file(output_);
     for (const std::string& line : lines) file << line << '\n';
-    return 0x1201;
+    return exit_code_;
   }
 
  private:
   std::string mode_;
   std::string output_;
+  int exit_code_ = 0x1201;
 };
 
 CScriptedFixtureApp the_app;
