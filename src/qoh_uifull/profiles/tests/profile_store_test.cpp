@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "profiles/tests/profiles_dialog_test_support.h"
+#include "refused_registry_writes.h"
 #include "sheet/stamp_settings.h"
 
 namespace {
@@ -177,6 +179,34 @@ TEST_F(ProfileStoreTest, RefusedStoreIsReportedAndNotListed) {
   ASSERT_EQ(recorded_.errors.size(), 1u);
   EXPECT_EQ(recorded_.errors[0].errorCode, ERROR_INVALID_PARAMETER << 16);
   EXPECT_EQ(recorded_.errors[0].firstInsert, tooLong.GetString());
+}
+
+// A write that fails part-way takes back only a key it made itself: a template of the same name that another
+// sheet stored after this dialog listed its templates keeps what that sheet stored.
+TEST_F(ProfileStoreTest, FailedWriteKeepsATemplateAnotherSheetStoredMeanwhile) {
+  auto other = std::make_unique<DriverDevMode>(*devMode_);
+  other->CutLength = 4321;
+  const Bytes otherBytes(reinterpret_cast<const BYTE*>(other.get()),
+                         reinterpret_cast<const BYTE*>(other.get()) + kStoredDevModeSize);
+  int sharedResult = 0;
+  int freshResult = 0;
+  EXPECT_EQ(RunProfiles([&](DialogSession& session) {
+              StoreProfile(u"Shared", *other, nullptr);
+              store_test::RefuseRegistryWrites("B9098AMC");
+              auto* dialog = static_cast<CProfiles*>(CWnd::FromHandle(session.handle()));
+              sharedResult = dialog->SaveProfileAs(CString(u"Shared"), *devMode_);
+              freshResult = dialog->SaveProfileAs(CString(u"Fresh"), *devMode_);
+              EXPECT_EQ(ListItems(session), std::vector<std::u16string>{kDefaultProfileName});
+              session.click(IDC_PROFILES_CLOSE);
+            }),
+            IDCANCEL);
+  EXPECT_EQ(sharedResult, kProfileWriteFailed);
+  EXPECT_EQ(freshResult, kProfileWriteFailed);
+  EXPECT_EQ(recorded_.errors.size(), 2u);
+  EXPECT_EQ(StoredValue(u"Shared", u"B9098AMC"), otherBytes);
+  HKEY key = nullptr;
+  EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (ProfileKey() + u"\\F_r_e_s_h_").c_str(), 0, KEY_READ, &key),
+            ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(ProfileStoreTest, DeleteAsksAndRemovesTheTemplate) {
