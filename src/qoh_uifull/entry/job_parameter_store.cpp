@@ -62,9 +62,8 @@ std::optional<std::u16string> JobBackupPath(HANDLE printer, DWORD jobId) {
   if (length == 0 || length >= kPathChars) return std::nullopt;
   WCHAR keyName[kNameChars] = {};
   CRegistryOperations store(printer);
-  if (!store.GetAccountingKeyName(keyName) || keyName[0] == u'\0') return std::nullopt;
-  // The name comes from printer data: one that could leave the temporary folder names no backup.
-  if (std::u16string_view(keyName).find_first_of(u"\\/:") != std::u16string_view::npos) return std::nullopt;
+  // The name comes from printer data; the store answers none that could leave the temporary folder.
+  if (!store.GetAccountingKeyName(keyName)) return std::nullopt;
   std::u16string path(windows, length);
   path += path.back() == u'\\' ? u"TEMP\\" : u"\\TEMP\\";
   path += keyName;

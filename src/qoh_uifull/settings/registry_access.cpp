@@ -157,7 +157,7 @@ std::optional<std::u16string> CRegistryOperations::ReadKeyNameValue(const WCHAR*
     return std::nullopt;
   }
   std::u16string name(text.data());
-  if (name.empty()) return std::nullopt;
+  if (!registry_store::IsPlainKeyName(name)) return std::nullopt;
   return name;
 }
 
@@ -178,6 +178,7 @@ LONG CRegistryOperations::OpenUserKeyForQuery(HKEY* key) {
   const DWORD read =
       GetPrinterDataW(printer, Name(kUserKeyValue), nullptr, reinterpret_cast<LPBYTE>(text.data()), 200, &needed);
   if (read != ERROR_SUCCESS) return static_cast<LONG>(read);
+  if (!registry_store::IsPlainKeyName(text.data())) return ERROR_FILE_NOT_FOUND;
   return RegOpenKeyExW(HKEY_CURRENT_USER, PerUserPath(text.data()).c_str(), 0, KEY_QUERY_VALUE, key);
 }
 
@@ -200,8 +201,11 @@ int CRegistryOperations::ReadUserKeyValue(const WCHAR* name, void* buffer, DWORD
 DWORD CRegistryOperations::ReadPrinterKeyNameIntoStore() {
   std::memset(printerKeyName, 0, sizeof printerKeyName);
   DWORD needed = 0;
-  return GetPrinterDataW(printer, Name(kProfileKeyValue), nullptr, reinterpret_cast<LPBYTE>(printerKeyName), 100,
-                         &needed);
+  const DWORD read = GetPrinterDataW(printer, Name(kProfileKeyValue), nullptr,
+                                     reinterpret_cast<LPBYTE>(printerKeyName), 100, &needed);
+  // A name that would reach another key leaves the store without one.
+  if (!registry_store::IsPlainKeyName(printerKeyName)) std::memset(printerKeyName, 0, sizeof printerKeyName);
+  return read;
 }
 
 void CRegistryOperations::GetServerName(WCHAR* buffer, DWORD size) {

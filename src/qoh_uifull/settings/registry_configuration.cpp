@@ -216,7 +216,8 @@ int CRegistryOperations::ReadPaperFilter(std::int32_t filter[7], DWORD* size) {
 
 namespace {
 
-// The user key's name from printer data "9A54E": a Win32 code, 87 without a printer.
+// The user key's path from printer data "9A54E": a Win32 code, 87 without a printer, 2 for a name that is
+// empty or would reach another key.
 LONG UserKeyPath(HANDLE printer, std::u16string* path) {
   if (!printer) return ERROR_INVALID_PARAMETER;
   WCHAR text[101] = {};
@@ -224,6 +225,7 @@ LONG UserKeyPath(HANDLE printer, std::u16string* path) {
   const DWORD read = GetPrinterDataW(printer, const_cast<WCHAR*>(kUserKeyValue), nullptr,
                                      reinterpret_cast<LPBYTE>(text), 200, &needed);
   if (read != ERROR_SUCCESS) return static_cast<LONG>(read);
+  if (!registry_store::IsPlainKeyName(text)) return ERROR_FILE_NOT_FOUND;
   *path = registry_store::PerUserPath(text);
   return ERROR_SUCCESS;
 }

@@ -70,7 +70,12 @@ int CRegistryOperations::DefinePrinterInReg() {
 int CRegistryOperations::ReadKeyNameInto(const WCHAR* valueName, WCHAR* buffer) {
   std::memset(buffer, 0, 100 * sizeof(WCHAR));
   DWORD size = 99 * sizeof(WCHAR);  // the terminator of the 100 characters stays
-  return ReadPrinterValue(valueName, buffer, REG_SZ, &size);
+  if (!ReadPrinterValue(valueName, buffer, REG_SZ, &size)) return 0;
+  // Printer data may hold anything: a name that is empty or holds a separator would reach another key (or
+  // the folder of all printers' keys) wherever it is used, so it counts as no name.
+  if (registry_store::IsPlainKeyName(buffer)) return 1;
+  std::memset(buffer, 0, 100 * sizeof(WCHAR));
+  return 0;
 }
 
 int CRegistryOperations::GetPrinterKeyName(WCHAR* buffer) { return ReadKeyNameInto(kProfileKeyValue, buffer); }

@@ -79,7 +79,7 @@ class CRegistryOperations {
   LONG OpenUserKeyForQuery(HKEY* key);  // Win32 code
   int WriteUserKeyValue(const WCHAR* name, const void* data, DWORD type, DWORD size);
   int ReadUserKeyValue(const WCHAR* name, void* buffer, DWORD capacity);
-  DWORD ReadPrinterKeyNameIntoStore();  // spooler result
+  DWORD ReadPrinterKeyNameIntoStore();  // spooler result; a name that is not plain leaves printerKeyName empty
   void GetServerName(WCHAR* buffer, DWORD size);
   void GetQueueName(WCHAR* buffer, DWORD size);
   int GetUserName(WCHAR* buffer);  // 300 characters
@@ -93,7 +93,7 @@ class CRegistryOperations {
   int GetUserKeyName(WCHAR* buffer);
   int GetAccountingKeyName(WCHAR* buffer);
   // A key-name value read through ReadPrinterValue (with its fallback) into a buffer of 100 characters,
-  // which keeps its terminator.
+  // which keeps its terminator; 0 with an empty buffer for a name that is empty or holds "\", "/" or ":".
   int ReadKeyNameInto(const WCHAR* valueName, WCHAR* buffer);
   int DeletePrinterUserKeys();
   int GetAccountingCachePath(std::u16string* accountingKeyName, std::u16string* cachePath);

@@ -11,6 +11,10 @@ std::u16string PerUserPath(std::u16string_view keyName) {
   return std::u16string(kPerUserRoot) + std::u16string(keyName);
 }
 
+bool IsPlainKeyName(std::u16string_view keyName) {
+  return !keyName.empty() && keyName.find_first_of(u"\\/:") == std::u16string_view::npos;
+}
+
 std::optional<std::vector<BYTE>> QueryValueBytes(HKEY key, const WCHAR* name, DWORD maxBytes) {
   DWORD size = 0;
   if (RegQueryValueExW(key, name, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS || size > maxBytes) {

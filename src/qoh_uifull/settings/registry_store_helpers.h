@@ -15,6 +15,10 @@ namespace registry_store {
 // HKEY_CURRENT_USER "Printers\Information\Nimbel\" + the key name.
 std::u16string PerUserPath(std::u16string_view keyName);
 
+// Whether a key name read from printer data names one key of its own: not empty and without "\", "/" or
+// ":", so that it reaches neither another key nor, as part of a file name, another folder.
+bool IsPlainKeyName(std::u16string_view keyName);
+
 // The bytes of a registry value, asked for its size first; nothing when absent, unreadable or larger
 // than `maxBytes`.
 std::optional<std::vector<BYTE>> QueryValueBytes(HKEY key, const WCHAR* name, DWORD maxBytes);

@@ -1,6 +1,8 @@
 // The printer's identity values and the per-user keys they name.
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "base/trace.h"
 #include "settings/tests/registry_store_test_support.h"
@@ -106,6 +108,79 @@ TEST_F(IdentityTest, AccountingCachePath) {
   PutPerUserValue(kAccountingKeyValue, u"C532", REG_SZ, TextBytes(u"C:\\cache\\fields.xml", true));
   EXPECT_EQ(store.GetAccountingCachePath(&keyName, &path), 1);
   EXPECT_EQ(path, u"C:\\cache\\fields.xml");
+}
+
+// Names in printer data that would reach keys other than the printer's own: beside it, above it or below
+// another; and keys of other printers that stand where they lead.
+const std::u16string kIdentityStrayNames[] = {u"..\\Other", u"Other\\", u"a\\b", u"a/b"};
+const std::u16string kIdentityOtherKeys[] = {u"Other", u"..\\Other", u"a\\b", u"a\\b\\A_"};
+
+std::u16string IdentityOtherPath(const std::u16string& key) { return u"Printers\\Information\\Nimbel\\" + key; }
+
+TEST_F(IdentityTest, KeyNamesThatReachOtherKeysDeleteNothing) {
+  DefineIdentity();
+  for (const std::u16string& name : kIdentityStrayNames) {
+    for (const WCHAR* value : kIdentity) {
+      SCOPED_TRACE(winplat::to_utf8(name) + " in " + winplat::to_utf8(value));
+      for (const std::u16string& key : kIdentityOtherKeys) {
+        PutRawValue(HKEY_CURRENT_USER, IdentityOtherPath(key), u"V", REG_DWORD, Word(1));
+      }
+      PutPrinterData(value, REG_SZ, TextBytes(name, true));
+      WCHAR read[100];
+      EXPECT_EQ(CRegistryOperations(printer_).ReadKeyNameInto(value, read), 0);
+      EXPECT_EQ(read[0], u'\0');
+      EXPECT_EQ(CRegistryOperations(printer_).DeletePrinterUserKeys(), 1);
+      for (const std::u16string& key : kIdentityOtherKeys) {
+        EXPECT_TRUE(RawValue(HKEY_CURRENT_USER, IdentityOtherPath(key), u"V")) << winplat::to_utf8(key);
+      }
+    }
+  }
+}
+
+// The templates' key and the user's key are found through the same values: neither a template's delete nor a
+// user value's write or read goes where a stray name leads.
+TEST_F(IdentityTest, TemplatesAndUserValuesStayAwayFromWhereStrayNamesLead) {
+  DefineIdentity();
+  for (const std::u16string& name : kIdentityStrayNames) {
+    SCOPED_TRACE(winplat::to_utf8(name));
+    for (const std::u16string& key : kIdentityOtherKeys) {
+      PutRawValue(HKEY_CURRENT_USER, IdentityOtherPath(key) + u"\\A_", u"B9098AMC", REG_BINARY, Bytes(4, 1));
+    }
+    PutPrinterData(kProfileKeyValue, REG_SZ, TextBytes(name, true));
+    PutPrinterData(kUserKeyValue, REG_SZ, TextBytes(name, true));
+    CRegistryOperations store(printer_);
+    EXPECT_EQ(store.ProfileOperation(2, u"A", 0, nullptr, nullptr), ERROR_FILE_NOT_FOUND);
+    const std::int32_t one = 1;
+    EXPECT_EQ(store.WriteUserKeyValue(u"W", &one, REG_DWORD, sizeof one), 0);
+    const std::int32_t settings[3] = {1, 2, 3};
+    EXPECT_EQ(store.WriteUserSettings(settings), ERROR_FILE_NOT_FOUND);
+    HKEY key = nullptr;
+    EXPECT_EQ(store.OpenUserKeyForQuery(&key), ERROR_FILE_NOT_FOUND);
+    for (const std::u16string& key : kIdentityOtherKeys) {
+      EXPECT_TRUE(RawValue(HKEY_CURRENT_USER, IdentityOtherPath(key) + u"\\A_", u"B9098AMC")) << winplat::to_utf8(key);
+    }
+    EXPECT_FALSE(RawValue(HKEY_CURRENT_USER, IdentityOtherPath(name), u"W"));
+    EXPECT_FALSE(RawValue(HKEY_CURRENT_USER, IdentityOtherPath(name), u"RegVal"));
+  }
+}
+
+TEST_F(IdentityTest, AccountingCachePathOfAnEmptyOrStrayNameIsNone) {
+  DefineIdentity();
+  PutRawValue(HKEY_CURRENT_USER, u"Printers\\Information\\Nimbel", u"C532", REG_SZ,
+              TextBytes(u"C:\\all\\fields.xml", true));
+  for (const std::u16string& key : kIdentityOtherKeys) {
+    PutRawValue(HKEY_CURRENT_USER, IdentityOtherPath(key), u"C532", REG_SZ, TextBytes(u"C:\\other\\fields.xml", true));
+  }
+  std::vector<std::u16string> names(std::begin(kIdentityStrayNames), std::end(kIdentityStrayNames));
+  names.emplace_back();
+  for (const std::u16string& name : names) {
+    SCOPED_TRACE(winplat::to_utf8(name));
+    PutPrinterData(kAccountingKeyValue, REG_SZ, TextBytes(name, true));
+    std::u16string keyName = u"unchanged";
+    std::u16string path = u"unchanged";
+    EXPECT_EQ(CRegistryOperations(printer_).GetAccountingCachePath(&keyName, &path), 0);
+    EXPECT_EQ(path, u"unchanged");
+  }
 }
 
 }  // namespace
