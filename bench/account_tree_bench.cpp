@@ -1,8 +1,8 @@
-// The accounting dialog's field tree for definitions of 50, 200 and 500 fields, half of them dependent on the
+// The accounting dialog's field tree for definitions of 50, 500 and 5,000 fields, half of them dependent on the
 // field before them, beside one parse of the same document. The tree is what the user waits for at print
 // time: the dialog opens on the given definition (loaded, stored values merged, the one-job list written and
-// the tree filled) and is closed at once; the parse alone shows what of that is the document's load. 500
-// fields stay well under a second.
+// the tree filled) and is closed at once; the parse alone shows what of that is the document's load. The
+// dialog's time should grow with the fields as the parse does, not with their square.
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +43,7 @@ void BM_ParseDefinition(benchmark::State& state) {
     parser.ReleaseParser();
   }
 }
-BENCHMARK(BM_ParseDefinition)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseDefinition)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_FillFieldTree(benchmark::State& state) {
   Root();
@@ -65,6 +65,6 @@ void BM_FillFieldTree(benchmark::State& state) {
   }
   driver.reset();
 }
-BENCHMARK(BM_FillFieldTree)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillFieldTree)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "parser/xml_parser.h"
@@ -171,6 +172,8 @@ class CAccountView : public CDialog {
   CComboBox sortedValueList_;
   CComboBox* activeValueList_ = &valueList_;
   CTreeCtrl fieldTree_;
+  // The tree's item of each field id, kept while the tree is filled and emptied with it.
+  std::unordered_map<std::u16string, HTREEITEM> fieldItems_;
   CStatic dialogIconBox_;
 
   // ---- State -------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@ void CAccountView::EmptyTree() {
     FreeItemData(fieldTree_.GetRootItem());
     ignoreSelection_ = 1;
     fieldTree_.DeleteAllItems();
+    fieldItems_.clear();
     ignoreSelection_ = 0;
     current_ = CurrentField{};
   }

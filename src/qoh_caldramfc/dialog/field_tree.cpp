@@ -89,11 +89,12 @@ void CAccountView::AddFieldItem(const std::u16string& caption) {
   const HTREEITEM item = fieldTree_.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, text.c_str(),
                                                current_.image, current_.image, 0, 0, 0, TVI_ROOT, TVI_LAST);
   current_.item = item;
+  fieldItems_.emplace(current_.fieldId, item);
   if (SetItemValueData(item)) SetItemImage(item, ImageWithValue(current_.image));
 }
 
-// The parent item is found by the field id its data holds, so a caption that begins with another field's
-// caption cannot mislead it.
+// The parent item is found by its field id, so a caption that begins with another field's caption cannot
+// mislead it.
 void CAccountView::AddDependentFieldItem(const std::u16string& parentId, const std::u16string& caption,
                                          const std::u16string& required, const std::u16string& id,
                                          int passwordKind) {
@@ -117,25 +118,16 @@ void CAccountView::AddDependentFieldItem(const std::u16string& parentId, const s
   const HTREEITEM item = fieldTree_.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, text.c_str(), image,
                                                image, 0, 0, 0, parent, TVI_LAST);
   current_.item = item;
+  fieldItems_.emplace(id, item);
   fieldTree_.SetItemData(item, reinterpret_cast<DWORD_PTR>(NewItemDataBlock(ItemDataText(id, value))));
   current_.value = value;
 }
 
+// The fill's index, not a walk over the tree, so that filling it stays linear in the number of fields. A field
+// id that several fields share names the first of them that got an item.
 HTREEITEM CAccountView::FindItemByFieldId(const std::u16string& fieldId) const {
-  HTREEITEM item = fieldTree_.GetRootItem();
-  while (item != nullptr) {
-    std::u16string id, value;
-    SplitItemData(ItemDataOf(fieldTree_.GetItemData(item)), id, value);
-    if (id == fieldId) return item;
-    if (const HTREEITEM child = fieldTree_.GetChildItem(item)) {
-      item = child;
-      continue;
-    }
-    // After the last child the walk goes on with the nearest ancestor's next sibling.
-    while (item != nullptr && fieldTree_.GetNextSiblingItem(item) == nullptr) item = fieldTree_.GetParentItem(item);
-    if (item != nullptr) item = fieldTree_.GetNextSiblingItem(item);
-  }
-  return nullptr;
+  const auto found = fieldItems_.find(fieldId);
+  return found == fieldItems_.end() ? nullptr : found->second;
 }
 
 int CAccountView::SetItemValueData(HTREEITEM item) {

@@ -213,8 +213,13 @@ TEST_F(AccountView, RefreshEmptiesAndRefillsTheTree) {
   EXPECT_EQ(RunFetching([&](DialogSession& session) {
               session.choose_tree_item(IDC_ACCOUNT_FIELD_TREE, ItemStartingWith(session, u"Note"));
               EXPECT_EQ(session.text(IDC_ACCOUNT_CAPTION), u"Note");
+              // Dependent fields of the new definition find their parents among its fields only.
               Serve(Definition(Field("id=\"fresh\" type=\"text\" required=\"no\"", "Fresh") +
-                               Field("id=\"other\" type=\"text\" required=\"no\"", "Other")));
+                               Field("id=\"gone\" type=\"text\" required=\"no\" dependsfield=\"acct\"", "Gone") +
+                               Field("id=\"acct\" type=\"text\" required=\"no\"", "New account") +
+                               Field("id=\"late\" type=\"text\" required=\"no\" dependsfield=\"acct\"", "Late") +
+                               Field("id=\"other\" type=\"text\" required=\"no\"", "Other") +
+                               Field("id=\"sub\" type=\"text\" required=\"no\" dependsfield=\"other\"", "Sub")));
               session.click(IDC_ACCOUNT_REFRESH);
               rows = TreeRows(session);
               EXPECT_EQ(session.text(IDC_ACCOUNT_CAPTION), u"Fresh") << "the new tree's first field is selected";
@@ -224,7 +229,11 @@ TEST_F(AccountView, RefreshEmptiesAndRefillsTheTree) {
             }),
             IDCANCEL);
   EXPECT_EQ(server_.requests().size(), 2u);
-  EXPECT_EQ(rows, (std::vector<TreeRow>{{0, u"Fresh", 1, u"fresh"}, {0, u"Other", 1, u"other"}}));
+  EXPECT_EQ(rows, (std::vector<TreeRow>{{0, u"Fresh", 1, u"fresh"},
+                                        {0, u"New account", 1, u"acct"},
+                                        {1, u"Late", 1, u"late"},
+                                        {0, u"Other", 1, u"other"},
+                                        {1, u"Sub", 1, u"sub"}}));
 }
 
 TEST_F(AccountView, ARefreshThatGivesUpEndsAsOk) {

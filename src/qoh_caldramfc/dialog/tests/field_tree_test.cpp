@@ -63,6 +63,32 @@ TEST_F(FieldTree, ItemsFollowTheDefinitionAndTheStoredValues) {
        {{u"plain", u"p"}},
        {{u"plain", u"p"}},
        {{0, u"Project Alpha", 1, u"alpha"}, {0, u"Project: p", 2, u"plain##p"}, {1, u"Task", 1, u"task"}}},
+      {"a parent whose id begins another's, or another's begins its, is found by its whole id",
+       Field("id=\"plainer\" type=\"text\" required=\"no\"", "Plain") +
+           Field("id=\"plain\" type=\"text\" required=\"no\"", "Plainer") +
+           Field("id=\"pla\" type=\"text\" required=\"no\"", "Pla") +
+           Field("id=\"task\" type=\"text\" required=\"no\" dependsfield=\"plain\"", "Task") +
+           Field("id=\"step\" type=\"text\" required=\"no\" dependsfield=\"pla\"", "Step"),
+       {{u"plain", u"p"}, {u"pla", u"q"}},
+       {},
+       {{0, u"Plain", 1, u"plainer"},
+        {0, u"Plainer", 2, u"plain##p"},
+        {1, u"Task", 1, u"task"},
+        {0, u"Pla", 2, u"pla##q"},
+        {1, u"Step", 1, u"step"}}},
+      {"fields with the same caption: the parent is the one with the id, below a dependent field too",
+       Field("id=\"p1\" type=\"text\" required=\"no\"", "Project") +
+           Field("id=\"p2\" type=\"text\" required=\"no\"", "Project") +
+           Field("id=\"sub\" type=\"text\" required=\"no\" dependsfield=\"p2\"", "Project") +
+           Field("id=\"leaf\" type=\"text\" required=\"no\" dependsfield=\"sub\"", "Leaf") +
+           Field("id=\"top\" type=\"text\" required=\"no\" dependsfield=\"p1\"", "Top"),
+       {{u"p1", u"a"}, {u"p2", u"b"}, {u"sub", u"c"}},
+       {},
+       {{0, u"Project", 2, u"p1##a"},
+        {1, u"Top", 1, u"top"},
+        {0, u"Project", 2, u"p2##b"},
+        {1, u"Project", 2, u"sub##c"},
+        {2, u"Leaf", 1, u"leaf"}}},
       {"a field that depends on no existing field gets no item",
        Field("id=\"note\" type=\"text\" required=\"no\"", "Note") +
            Field("id=\"orphan\" type=\"text\" required=\"always\" dependsfield=\"nothere\"", "Orphan"),
