@@ -54,11 +54,17 @@ std::int32_t ToPosition(std::size_t pos) { return static_cast<std::int32_t>(pos)
 
 }  // namespace
 
-void CXMLString::SetText(std::u16string_view newText) { text.assign(newText); }
+void CXMLString::SetText(std::u16string_view newText) {
+  text.assign(newText);
+  itemPositions.Reset();
+}
 
 void CXMLString::AppendText(std::u16string_view more) { text.append(more); }
 
-void CXMLString::ClearText() { text.clear(); }
+void CXMLString::ClearText() {
+  text.clear();
+  itemPositions.Reset();
+}
 
 std::int32_t CXMLString::CountItems() const {
   std::int32_t count = 0;
@@ -109,10 +115,23 @@ BOOL CXMLString::SetItem(std::u16string_view tag, std::u16string_view value) {
   if (value.empty()) return FALSE;
   // The old item is found by its whole opening, so that a longer tag or a value holding the tag's
   // text is never taken for it.
-  const std::size_t oldItem = FindText(text, ItemOpening(tag));
+  const bool kept = ItemPositions::Kept(tag);
+  std::size_t oldItem = npos;
+  if (kept) {
+    itemPositions.CatchUp(text);
+    oldItem = itemPositions.FirstOpening(tag);
+  } else {
+    oldItem = FindText(text, ItemOpening(tag));
+  }
   if (oldItem != npos) {
     const std::size_t next = FindText(text, kItemPrefix, oldItem + 1);
-    text.erase(oldItem, next == npos ? npos : next - oldItem);
+    const std::size_t end = next == npos ? text.size() : next;
+    text.erase(oldItem, end - oldItem);
+    if (kept) {
+      itemPositions.FirstItemErased(tag, end);
+    } else {
+      itemPositions.Reset();
+    }
   }
   std::u16string escaped(value);
   EscapeEntities(escaped);
@@ -129,6 +148,7 @@ void CXMLString::DeleteItem(std::u16string_view tag) {
   // Through the quotation mark that follows the closing tag.
   const std::size_t end = closing + closingTag.size() + 1;
   text.erase(opening, end - opening);
+  itemPositions.Reset();
 }
 
 void CXMLString::WrapLongItems() {
@@ -139,6 +159,7 @@ void CXMLString::WrapLongItems() {
     if (itemEnd - scan >= kLongLine) {
       const std::size_t cut = SafeCutPosition(text, scan + kBreakOffset);
       text.insert(cut, kLineBreak);
+      itemPositions.Reset();
       scan = cut + kResumeAfterBreak;
     } else {
       scan = itemEnd + kNextItemOffset;
@@ -192,6 +213,7 @@ BOOL CXMLString::ReplaceValue(std::u16string_view tag, std::u16string_view newVa
   const std::size_t valueEnd = FindText(text, kCloseStart, valueStart);
   if (valueEnd == npos || valueEnd == 0) return FALSE;
   text.replace(valueStart, valueEnd - valueStart, newValue);
+  itemPositions.Reset();
   return TRUE;
 }
 
@@ -203,6 +225,7 @@ BOOL CXMLString::SetIntElement(std::u16string_view tag, std::int32_t value) {
     const std::size_t closing = FindText(text, closingTag, opening);
     if (closing == npos) return FALSE;
     text.erase(opening, closing + closingTag.size() - opening);
+    itemPositions.Reset();
   }
   text.append(Joined({OpeningTag(tag), IntToDecimalText(value), ClosingTag(tag)}));
   return TRUE;

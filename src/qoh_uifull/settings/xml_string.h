@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/wintypes.h"
+#include "settings/item_positions.h"
 
 class CXMLString {
  public:
@@ -44,6 +45,7 @@ class CXMLString {
   // 0 when one of those cannot be read (the items before it are given).
   BOOL GetItems(std::vector<std::pair<std::u16string, std::u16string>>& items) const;
   // Writes the value as an item at the end of the text, replacing an item of the same tag. 0 for an empty value.
+  // The items' positions are kept between calls, so writing n new items costs about one pass over the text.
   BOOL SetItem(std::u16string_view tag, std::u16string_view value);
   void DeleteItem(std::u16string_view tag);
   // Breaks item lines of 256 characters or more, never inside a backslash escape.
@@ -79,6 +81,8 @@ class CXMLString {
   static std::size_t SafeCutPosition(std::u16string_view text, std::size_t pos);
 
  protected:
+  // Changed by derived classes only by appending: every other change goes through the members here, which
+  // keep the item positions right.
   std::u16string text;
 
  private:
@@ -86,4 +90,6 @@ class CXMLString {
   void ReadItemAt(std::size_t rest, std::u16string& tag, std::u16string& value) const;
   // The unescaped text between two positions of the text.
   std::u16string UnescapedSlice(std::size_t begin, std::size_t end) const;
+
+  ItemPositions itemPositions;
 };

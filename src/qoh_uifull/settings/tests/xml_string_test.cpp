@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "testing/machine_root_fixture.h"
 
@@ -155,6 +156,183 @@ TEST_F(XmlStringTest, SetItemReplacesOnlyTheItemWithTheWholeTag) {
 
   EXPECT_EQ(store.SetItem(u"RotVal", u"270"), TRUE);
   EXPECT_EQ(store.GetText(), others + Item(u"RotVal", u"270"));
+}
+
+// Item writes as a search of the whole text makes them, for comparison with the store's kept positions.
+void SearchedSetItem(std::u16string& text, std::u16string_view tag, std::u16string_view value) {
+  if (value.empty()) return;
+  const std::u16string opening = std::u16string(CXMLString::kItemPrefix) + std::u16string(tag) + u">";
+  const std::size_t old = text.find(opening);
+  if (old != std::u16string::npos) {
+    const std::size_t next = text.find(CXMLString::kItemPrefix, old + 1);
+    text.erase(old, next == std::u16string::npos ? std::u16string::npos : next - old);
+  }
+  std::u16string escaped(value);
+  CXMLString::EscapeEntities(escaped);
+  CXMLString::EscapeBackslashes(escaped);
+  text += Item(tag, escaped);
+}
+
+enum class ItemWriteStep { kSet, kSetText, kClear, kAppend, kDelete, kWrap, kReplaceValue, kSetInt, kCopy };
+
+struct ItemWrite {
+  ItemWriteStep step;
+  std::u16string first;
+  std::u16string second;
+};
+
+struct ItemWriteSequence {
+  const char* name;
+  std::vector<ItemWrite> writes;
+};
+
+// Every item write, after any other change of the text, leaves the text a search of the whole text leaves.
+TEST_F(XmlStringTest, ItemWritesMatchAWholeTextSearchAfterEveryChange) {
+  using enum ItemWriteStep;
+  const std::u16string longTag(300, u'T');
+  const ItemWriteSequence sequences[] = {
+      {"new items keep their order", {{kSet, u"A", u"1"}, {kSet, u"B", u"2"}, {kSet, u"C", u"3"}}},
+      {"a replaced item moves to the end, again and again",
+       {{kSet, u"A", u"1"},
+        {kSet, u"B", u"2"},
+        {kSet, u"C", u"3"},
+        {kSet, u"B", u"x"},
+        {kSet, u"B", u"y"},
+        {kSet, u"A", u"z"},
+        {kSet, u"C", u"w"},
+        {kSet, u"D", u"4"}}},
+      {"values that hold look-alike items",
+       {{kSet, u"A", u"<B>1</B>"},
+        {kSet, u"B", u"\r\n+ \"<A>2</A>\""},
+        {kSet, u"C", u"</A>\"\r\n+ \"<A>"},
+        {kSet, u"A", u"3"},
+        {kSet, u"B", u"4"}}},
+      {"tags that begin alike",
+       {{kSet, u"RotVal1", u"180"},
+        {kSet, u"RotVal", u"90"},
+        {kSet, u"XRotVal", u"x"},
+        {kSet, u"Rot", u"r"},
+        {kSet, u"RotVal", u"270"},
+        {kSet, u"Rot", u"s"},
+        {kSet, u"RotVal1", u"0"}}},
+      {"after a deleted item",
+       {{kSet, u"A", u"1"},
+        {kSet, u"B", u"2"},
+        {kSet, u"C", u"3"},
+        {kDelete, u"A", u""},
+        {kSet, u"C", u"4"},
+        {kSet, u"B", u"5"}}},
+      {"after appended text, an item's tag ended by a later append",
+       {{kSet, u"A", u"1"},
+        {kAppend, Item(u"D", u"raw"), u""},
+        {kSet, u"D", u"2"},
+        {kAppend, u"\r\n+ \"<E", u""},
+        {kSet, u"A", u"3"},
+        {kAppend, u">e</E>\"", u""},
+        {kSet, u"E", u"4"},
+        {kSet, u"A", u"5"}}},
+      {"a text given whole, with a tag twice",
+       {{kSet, u"Q", u"1"},
+        {kSet, u"X", u"0"},
+        {kSet, u"R", u"2"},
+        {kSetText, Item(u"X", u"1") + Item(u"Y", u"2") + Item(u"X", u"3") + u"tail", u""},
+        {kSet, u"X", u"a"},
+        {kSet, u"X", u"b"},
+        {kSet, u"Y", u"c"},
+        {kSet, u"X", u"d"}}},
+      {"after long items were wrapped",
+       {{kSet, u"L", std::u16string(300, u'v')},
+        {kSet, u"M", u"m"},
+        {kSet, u"N", u"n"},
+        {kWrap, u"", u""},
+        {kSet, u"M", u"o"},
+        {kSet, u"L", u"short"},
+        {kSet, u"N", u"p"}}},
+      {"after a value replaced in place",
+       {{kSet, u"A", u"1"},
+        {kSet, u"B", u"2"},
+        {kSet, u"C", u"3"},
+        {kReplaceValue, u"A", u"a longer value"},
+        {kSet, u"B", u"4"},
+        {kSet, u"C", u"5"}}},
+      {"after an element written over an item",
+       {{kSet, u"A", u"1"}, {kSet, u"B", u"2"}, {kSet, u"C", u"3"}, {kSetInt, u"A", u""}, {kSet, u"B", u"4"}}},
+      {"after the text was emptied",
+       {{kSet, u"A", u"1"}, {kSet, u"B", u"2"}, {kClear, u"", u""}, {kSet, u"B", u"3"}, {kSet, u"A", u"4"}}},
+      {"in a copy of the store",
+       {{kSet, u"A", u"1"}, {kSet, u"B", u"2"}, {kCopy, u"", u""}, {kSet, u"A", u"3"}, {kSet, u"C", u"4"}}},
+      {"tags whose items are searched for",
+       {{kSet, u"a>b", u"1"},
+        {kSet, u"c", u"2"},
+        {kSet, u"x\ry", u"3"},
+        {kSet, longTag, u"4"},
+        {kSet, u"a>b", u"5"},
+        {kSet, longTag, u"6"},
+        {kSet, u"x\ry", u"7"},
+        {kSet, u"c", u"8"}}},
+      {"an empty value writes nothing", {{kSet, u"A", u"1"}, {kSet, u"A", u""}, {kSet, u"B", u"2"}}},
+  };
+  for (const auto& sequence : sequences) {
+    SCOPED_TRACE(sequence.name);
+    CXMLString store;
+    std::u16string expected;
+    for (std::size_t n = 0; n < sequence.writes.size(); ++n) {
+      const ItemWrite& write = sequence.writes[n];
+      switch (write.step) {
+        case kSet:
+          EXPECT_EQ(store.SetItem(write.first, write.second), write.second.empty() ? FALSE : TRUE) << n;
+          SearchedSetItem(expected, write.first, write.second);
+          break;
+        case kSetText:
+          store.SetText(write.first);
+          break;
+        case kClear:
+          store.ClearText();
+          break;
+        case kAppend:
+          store.AppendText(write.first);
+          break;
+        case kDelete:
+          store.DeleteItem(write.first);
+          break;
+        case kWrap:
+          store.WrapLongItems();
+          break;
+        case kReplaceValue:
+          store.ReplaceValue(write.first, write.second);
+          break;
+        case kSetInt:
+          store.SetIntElement(write.first, 12345);
+          break;
+        case kCopy:
+          store = CXMLString(store);
+          break;
+      }
+      if (write.step != kSet) expected = store.GetText();
+      ASSERT_EQ(store.GetText(), expected) << n;
+    }
+  }
+}
+
+// Hundreds of items written, then replaced in two orders: each write leaves what a search of the whole text
+// leaves.
+TEST_F(XmlStringTest, ManyItemWritesMatchAWholeTextSearch) {
+  const auto number = [](int i) {
+    const std::string digits = std::to_string(i);
+    return std::u16string(digits.begin(), digits.end());
+  };
+  std::vector<std::pair<std::u16string, std::u16string>> writes;
+  for (int i = 0; i < 300; ++i) writes.emplace_back(u"F" + number(i), u"v" + number(i));
+  for (int i = 0; i < 300; i += 3) writes.emplace_back(u"F" + number(i), u"w" + number(i));
+  for (int i = 299; i >= 0; i -= 7) writes.emplace_back(u"F" + number(i), u"z");
+  CXMLString store;
+  std::u16string expected;
+  for (std::size_t n = 0; n < writes.size(); ++n) {
+    store.SetItem(writes[n].first, writes[n].second);
+    SearchedSetItem(expected, writes[n].first, writes[n].second);
+    ASSERT_EQ(store.GetText(), expected) << n;
+  }
+  EXPECT_EQ(store.CountItems(), 300);
 }
 
 TEST_F(XmlStringTest, GetItemWalksItemsAndAnswersZeroPastTheLast) {
