@@ -1,6 +1,8 @@
 #include "store/accounting_store.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "store/store_key.h"
 #include "store/store_values.h"
@@ -86,12 +88,12 @@ int RemoveClearedValues(HANDLE printer, const StoredValueTexts& values) {
   CXMLString displayStore;
   displayStore.SetText(values.display.value_or(std::u16string()));
   const std::int32_t count = clearList.CountItems();
-  for (std::int32_t index = 0; index < count; ++index) {
-    std::u16string tag;
-    std::u16string value;
-    if (!clearList.GetItem(tag, value, index)) continue;
-    ticketStore.DeleteItem(tag);
-    displayStore.DeleteItem(tag);
+  // In one pass: reading item by item would walk the list from its start for each.
+  std::vector<std::pair<std::u16string, std::u16string>> cleared;
+  clearList.GetItems(cleared);
+  for (const auto& item : cleared) {
+    ticketStore.DeleteItem(item.first);
+    displayStore.DeleteItem(item.first);
   }
   if (values.ticket && values.display) {
     WriteStoredValues(std::move(ticketStore), displayStore, printer);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "entry/accounting_module.h"
 #include "entry/job_parameter_items.h"
@@ -43,12 +45,11 @@ std::u16string UserItemLine(HANDLE printer) {
 std::u16string TicketSafeItems(std::u16string_view accountingText) {
   CXMLString given;
   given.SetText(accountingText);
+  // In one pass: reading item by item would walk the text from its start for each.
+  std::vector<std::pair<std::u16string, std::u16string>> givenItems;
+  given.GetItems(givenItems);
   std::u16string items;
-  const std::int32_t count = given.CountItems();
-  for (std::int32_t index = 0; index < count; ++index) {
-    std::u16string tag;
-    std::u16string value;
-    given.GetItem(tag, value, index);
+  for (const auto& [tag, value] : givenItems) {
     // A store of its own per item, as the DLL's text may hold a tag more than once.
     CXMLString item;
     item.SetItem(QuoteForTicket(tag), value);
