@@ -1,8 +1,9 @@
 // Accounting values written item by item into a tagged-text store (CXMLString::SetItem), as the accounting
 // dialog builds its clear list and stores what the user applied, for 50, 500 and 5,000 fields: new items
 // into an empty store, and every item of a full store written again (each replaced item moves to the end).
-// Beside them, one copy of the finished text: writing n items should cost a few passes over the text, not a
-// search of the whole text per item.
+// Beside them, one copy of the finished text. New items should cost the same each however many there are;
+// a replaced item moves the text after it, so replacing every item still grows with the square of the count,
+// at the speed of moving memory.
 
 #include <benchmark/benchmark.h>
 

@@ -66,7 +66,8 @@ void ItemPositions::FirstItemErased(std::u16string_view tag, std::size_t end) {
 void ItemPositions::AddEntry(std::size_t position) {
   // Every erase so far was before the new entry.
   positions_.push_back(position + erasedTotal_);
-  // The new tree index covers the entries (index - its lowest bit, index]: all but its own, as erased.
+  // The new tree node sums what was erased after the entries (index - its lowest bit, index]; nothing yet
+  // after its own.
   const std::size_t index = erased_.size();
   erased_.push_back(ErasedBefore(index - 1) - ErasedBefore(index - LowestBit(index)));
 }
