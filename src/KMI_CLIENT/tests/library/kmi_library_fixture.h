@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/dpapi.h"
@@ -99,6 +101,20 @@ class Controller {
       if (line.starts_with(prefix)) lines.push_back(line);
     return lines;
   }
+
+  // Whether a call of a held procedure (script "hold") has arrived and waits for its release, looked for
+  // within a real bound.
+  bool holding(int procedure) const {
+    const auto held = folder_ / ("held-" + std::to_string(procedure));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(held)) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+  }
+  // Lets the held call of the procedure be answered.
+  void release(int procedure) const { std::ofstream(folder_ / ("release-" + std::to_string(procedure))); }
 
  private:
   Controller(const std::string& members, Local local, const std::string& address)

@@ -28,6 +28,9 @@ given replaces the one before:
            nothing; then the procedure answers as before
   stall    [procedure, ...]  the procedure is never answered
   delay    {procedure: ms}  the procedure is answered that many milliseconds late
+  hold     [procedure, ...]  a call of the procedure waits until the test releases it: the model writes
+           held-<procedure> beside the journal and answers once release-<procedure> is there (both are then
+           removed), or after HOLD_BOUND seconds
   drop     [procedure, ...]  the procedure closes the connection
   fetch_total     the character total the prepare step announces, in place of the true one
   fetch_lengths   the text lengths a fetch answers, in place of the true ones
@@ -60,6 +63,8 @@ from ndr_operations import CHARS, CONTEXT, LONGS  # noqa: E402
 PEER = sys.modules['__main__']
 FOLDER = os.path.dirname(os.path.abspath(sys.argv[1]))
 SERVER_TOO_BUSY = 0x1C010014
+# The longest a held call waits for its release, so that a test that never releases it cannot keep the peer.
+HOLD_BOUND = 30
 WRONG_ORDER = 98
 COUNT_MISMATCH = 97
 INSTANCE_MISMATCH = 96
@@ -155,6 +160,7 @@ class Controller:
         self.once = {}
         self.stalls = set()
         self.delays = {}
+        self.holds = set()
         self.drops = set()
         self.fetch_total = None
         self.fetch_lengths = None
@@ -179,6 +185,8 @@ class Controller:
             self.drops = set(script['drop'])
         if 'delay' in script:
             self.delays = {int(procedure): ms for procedure, ms in script['delay'].items()}
+        if 'hold' in script:
+            self.holds = set(script['hold'])
         for object_class, objects in script.get('set', {}).items():
             for index, attributes in objects.items():
                 self.model.setdefault('objects', {}).setdefault(object_class, {}).setdefault(index, {}).update(
@@ -206,7 +214,10 @@ class Controller:
             with self.lock:
                 self.read_script_file()
                 delay = self.delays.get(procedure, 0)
+                held = procedure in self.holds
             # Outside the lock, so that calls on other connections are answered meanwhile.
+            if held:
+                self.hold(procedure)
             time.sleep(delay / 1000)
             with self.lock:
                 if procedure in self.stalls:
@@ -221,6 +232,22 @@ class Controller:
                     return handler(stub, self.once[procedure].pop(0))
                 return handler(stub, self.answers.get(procedure))
         return handle
+
+    @staticmethod
+    def hold(procedure):
+        """Tells the test that a call of the procedure waits, and waits for its release."""
+        held = os.path.join(FOLDER, 'held-%d' % procedure)
+        release = os.path.join(FOLDER, 'release-%d' % procedure)
+        # A release left from an earlier call must not let this one go at once.
+        if os.path.exists(release):
+            os.remove(release)
+        open(held, 'w').close()
+        deadline = time.monotonic() + HOLD_BOUND
+        while not os.path.exists(release) and time.monotonic() < deadline:
+            time.sleep(0.01)
+        for path in (held, release):
+            if os.path.exists(path):
+                os.remove(path)
 
     def version_of(self, client_type):
         return self.model.get('versions', {}).get(client_type, self.model.get('version', '221.0.2006.081'))
