@@ -8,23 +8,38 @@ bool Holds(std::u16string_view text, std::u16string_view part) { return text.fin
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
+// Where the last occurrence of the switch begins. Only a word of the line's own counts, one that starts the
+// line or follows a blank outside quotes: a path or command text may hold a switch's name ("C:\Drivers/x86").
+std::optional<std::size_t> FindSwitch(std::u16string_view line, std::u16string_view name) {
+  std::optional<std::size_t> last;
+  bool quoted = false;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    if (line[at] == u'"') {
+      quoted = !quoted;
+    } else if (!quoted && (at == 0 || IsBlank(line[at - 1])) && line.substr(at).starts_with(name)) {
+      last = at;
+    }
+  }
+  return last;
+}
+
 }  // namespace
 
-std::optional<std::u16string> SwitchValue(std::u16string_view text, std::u16string_view name) {
-  const std::size_t at = text.rfind(name);
-  if (at == std::u16string_view::npos) return std::nullopt;
+std::optional<std::u16string> SwitchValue(std::u16string_view line, std::u16string_view name) {
+  const std::optional<std::size_t> at = FindSwitch(line, name);
+  if (!at) return std::nullopt;
   // The value belongs to its switch only when its opening quote follows it: the first quote further on may
   // open another switch's value.
-  std::size_t opening = at + name.size();
-  while (opening < text.size() && IsBlank(text[opening])) ++opening;
-  if (opening == text.size() || text[opening] != u'"') return std::nullopt;
-  const std::size_t closing = text.find(u'"', opening + 1);
+  std::size_t opening = *at + name.size();
+  while (opening < line.size() && IsBlank(line[opening])) ++opening;
+  if (opening == line.size() || line[opening] != u'"') return std::nullopt;
+  const std::size_t closing = line.find(u'"', opening + 1);
   if (closing == std::u16string_view::npos) return std::nullopt;
-  return std::u16string(text.substr(opening + 1, closing - opening - 1));
+  return std::u16string(line.substr(opening + 1, closing - opening - 1));
 }
 
 bool ParseCommandSwitch(std::u16string_view line, FrontEndCommandLine& parsed) {
-  if (Holds(line, u"/validate")) parsed.validateOnly = true;
+  if (FindSwitch(line, u"/validate")) parsed.validateOnly = true;
   std::optional<std::u16string> command = SwitchValue(line, u"/cmd");
   if (!command || command->empty()) return false;
   if (const std::size_t silent = command->rfind(kVerySilent); silent != std::u16string::npos) {

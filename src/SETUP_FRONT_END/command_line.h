@@ -1,7 +1,8 @@
 #pragma once
 // The setup program's command line: "/validate"; "/cmd" with a quoted command text that chooses the mode
 // ("-h", "-Gr", "-r", "-u", and "/VERYSILENT" in front of the part that counts); "/res", "/x86" and "/x64",
-// each with a quoted path. Switch names are case-sensitive and the last occurrence of a switch counts.
+// each with a quoted path. Switch names are case-sensitive and the last occurrence of a switch counts; a
+// switch starts the line or follows a blank, and text inside quotes is never a switch.
 
 #include <cstdint>
 #include <optional>
@@ -27,7 +28,7 @@ struct FrontEndCommandLine {
 // The text between the double quote that follows the last occurrence of the switch (after blanks) and the
 // next double quote; nothing when the switch is missing, when anything else follows it, or when the value
 // has no closing quote.
-std::optional<std::u16string> SwitchValue(std::u16string_view text, std::u16string_view name);
+std::optional<std::u16string> SwitchValue(std::u16string_view line, std::u16string_view name);
 
 // "/validate" and the command text; false rejects the line.
 bool ParseCommandSwitch(std::u16string_view line, FrontEndCommandLine& parsed);

@@ -55,6 +55,26 @@ TEST(CommandLineTest, LinesAreAcceptedOrRejectedAndChooseTheirMode) {
       {"a missing path", program + u"/cmd \"-u\" /res \"C:\\Setup\" /x86 \"a\"", false, 1, true, u"C:\\Setup"},
       {"an empty path", program + u"/cmd \"-u\" /res \"\" /x86 \"a\" /x64 \"b\"", false, 1, true, u""},
       {"/VERYSILENT still needs the paths", program + u"/cmd \"/VERYSILENT\"", false, 1, false, u""},
+      // A switch's name inside a quoted value, or glued to the word before it, is not a switch.
+      {"/cmd inside a path", program + u"/cmd \"-u\" /res \"C:\\Kits/cmd\" /x86 \"a\" /x64 \"b\"", true, 1, true,
+       u"C:\\Kits/cmd"},
+      {"/res inside a path", program + u"/cmd \"-u\"" + kFolders + u" /x64 \"D:\\Kits/res\\oemsetup.inf\"", true, 1,
+       true, u"C:\\Setup"},
+      {"/x86 inside a path", program + u"/cmd \"-u\"" + kFolders + u" /x64 \"D:\\Drivers/x86\\oemsetup.inf\"", true, 1,
+       true, u"C:\\Setup"},
+      {"/x64 inside a path", program + u"/cmd \"-u\"" + kFolders + u" /x86 \"D:\\Drivers/x64\\oemsetup.inf\"", true, 1,
+       true, u"C:\\Setup"},
+      {"/cmd inside the command text", program + u"/cmd \"-u /cmd\"" + kFolders, true, 1, true, u"C:\\Setup"},
+      {"the mode's texts inside a path",
+       program + u"/cmd \"-i\"" + kFolders + u" /x64 \"D:\\-h -Gr -r -u /VERYSILENT/cmd\"", true, 1, false,
+       u"C:\\Setup"},
+      {"a switch glued to the word before it", program + u"/cmd \"-u\"" + kFolders + u" D:\\Kits/res \"D:\\Other\"",
+       true, 1, true, u"C:\\Setup"},
+      {"a switch right after a closing quote", program + u"/cmd \"-u\"" + kFolders + u" /x64 \"b\"/res \"D:\\Other\"",
+       true, 1, true, u"C:\\Setup"},
+      {"of a switch written twice the last counts, not its name in a later path",
+       program + u"/cmd \"-u\"" + kFolders + u" /res \"D:\\Second\" /x86 \"D:\\Kits/res\\a.inf\"", true, 1, true,
+       u"D:\\Second"},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -77,6 +97,13 @@ TEST(CommandLineTest, TheCommandTextAndThePackagesAreRead) {
 
   EXPECT_TRUE(ParseFrontEndCommandLine(u"Dorvan.exe /validate /cmd \"\"", u"").validateOnly)
       << "the flag is read before the line is rejected";
+
+  for (const char16_t* notValidating :
+       {u"Dorvan.exe /cmd \"-u\" /res \"C:\\Kits/validate\" /x86 \"a\" /x64 \"b\"", u"Dorvan.exe /cmd \"-u /validate\"",
+        u"Dorvan.exe /cmd \"-u\" D:\\Kits/validate"}) {
+    SCOPED_TRACE(winplat::to_utf8(notValidating));
+    EXPECT_FALSE(ParseFrontEndCommandLine(notValidating, u"").validateOnly) << "/validate inside a word is no switch";
+  }
 }
 
 }  // namespace

@@ -53,8 +53,13 @@ class FrontEndTest : public velnor_test::SetupMachineTest {
 
   // A command line naming the setup folder and the fixture's single-platform packages.
   static std::u16string SessionLine(std::u16string_view commandText) {
-    return u"/cmd \"" + std::u16string(commandText) + u"\" /res \"C:\\Setup\" /x86 \"" + PackageInf("x86") +
-           u"\" /x64 \"" + PackageInf("x64") + u"\"";
+    return SessionLine(commandText, PackageInf("x86"), PackageInf("x64"));
+  }
+  // The same naming the packages by these INF paths.
+  static std::u16string SessionLine(std::u16string_view commandText, std::u16string_view x86Inf,
+                                    std::u16string_view x64Inf) {
+    return u"/cmd \"" + std::u16string(commandText) + u"\" /res \"C:\\Setup\" /x86 \"" + std::u16string(x86Inf) +
+           u"\" /x64 \"" + std::u16string(x64Inf) + u"\"";
   }
 
   static bool Logged(std::u16string_view line) {

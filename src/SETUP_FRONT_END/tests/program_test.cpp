@@ -169,26 +169,35 @@ TEST_F(DorvanProgramTest, ASilentSessionIsHandedOverAndReportsItsOutcomeWithoutR
   struct Case {
     const char* what;
     std::u16string commandText;
+    std::u16string x86Inf;
+    std::u16string x64Inf;
     std::string run;
     std::string mode;
     const char16_t* started;
     const char16_t* ended;
   };
+  const std::u16string x86 = PackageInf("x86");
+  const std::u16string x64 = PackageInf("x64");
   const Case cases[] = {
-      {"installation", u"-u", "1 1", "1", u"Starting installation", u"Installation session ended successfully"},
-      {"failed installation", u"-u", "0 1", "1", u"Starting installation", u"Installation session ended on error"},
-      {"removal", u"-r", "1 1 reboot", "2", u"Starting un-installation",
+      {"installation", u"-u", x86, x64, "1 1", "1", u"Starting installation",
+       u"Installation session ended successfully"},
+      {"failed installation", u"-u", x86, x64, "0 1", "1", u"Starting installation",
+       u"Installation session ended on error"},
+      {"removal", u"-r", x86, x64, "1 1 reboot", "2", u"Starting un-installation",
        u"Un-installation session ended successfully"},
+      // The same packages, by paths that hold the switches' names.
+      {"installation from paths holding /x86 and /x64", u"-u", u"C:\\packages/x86\\oemsetup.inf",
+       u"C:\\packages/x64\\oemsetup.inf", "1 1", "1", u"Starting installation",
+       u"Installation session ended successfully"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ClearLog();
     fs::remove(SetupFile("stand_in_calls.txt"));
     UseStandInSequencer({c.run});
-    EXPECT_EQ(Run(SessionLine(c.commandText)), kAccepted);
+    EXPECT_EQ(Run(SessionLine(c.commandText, c.x86Inf, c.x64Inf)), kAccepted);
     const std::string handed = "language=18 cancelled=0 silent=1 mode=" + c.mode + " product=1 command=" +
-                               Utf8(c.commandText) + " res=C:\\Setup x86=" + Utf8(PackageInf("x86")) +
-                               " x64=" + Utf8(PackageInf("x64"));
+                               Utf8(c.commandText) + " res=C:\\Setup x86=" + Utf8(c.x86Inf) + " x64=" + Utf8(c.x64Inf);
     EXPECT_EQ(StandInRuns(), std::vector<std::string>{handed});
     EXPECT_TRUE(Logged(u"The user has selected the language: us"));
     EXPECT_TRUE(Logged(c.started));
