@@ -103,6 +103,12 @@ void end_document(PrinterHandle& handle) {
     job->total_pages = document.pages;
     if (job->output_file && !document.failed) {
       deliver_to_output_file(*job);
+      // A printed job leaves the queue, unless the printer keeps its printed documents.
+      const auto printer = load_printer(handle.printer);
+      if (!printer || !(printer->attributes & PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS)) {
+        remove_job(handle.printer, job->id);
+        return ERROR_SUCCESS;
+      }
       job->status |= JOB_STATUS_PRINTED;
     }
     return save_job(*job);

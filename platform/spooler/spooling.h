@@ -6,7 +6,8 @@
 
 namespace winplat::spooler {
 
-// Ends the handle's document, if any: closes the spool file and records the job as spooled.
+// Ends the handle's document, if any: closes the spool file and records the job as spooled; a job printed to
+// its output file leaves the queue unless the printer keeps printed jobs.
 void end_document(PrinterHandle& handle);
 
 }  // namespace winplat::spooler

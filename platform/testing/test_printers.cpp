@@ -50,6 +50,16 @@ HANDLE add_test_printer(std::u16string_view printer, std::u16string_view driver,
   return AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
 }
 
+BOOL keep_printed_jobs(HANDLE printer) {
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  std::vector<BYTE> buffer(needed);
+  if (needed == 0 || !GetPrinterW(printer, 2, buffer.data(), needed, &needed)) return FALSE;
+  auto* info = reinterpret_cast<PRINTER_INFO_2W*>(buffer.data());
+  info->Attributes |= PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS;
+  return SetPrinterW(printer, 2, buffer.data(), 0);
+}
+
 BOOL set_spooler_running(bool run) {
   const SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
   if (!manager) return FALSE;

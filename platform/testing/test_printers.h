@@ -30,6 +30,10 @@ BOOL add_test_port(std::u16string_view port);
 HANDLE add_test_printer(std::u16string_view printer, std::u16string_view driver, std::u16string_view port = u"FILE:",
                         const DEVMODEW* devmode = nullptr);
 
+// Lets the printer keep the jobs it printed to their output files, so that a test can read them afterwards;
+// FALSE with the last error when the spooler refuses.
+BOOL keep_printed_jobs(HANDLE printer);
+
 // Starts or stops the "Spooler" service through the service control calls, as the system's tools do;
 // FALSE with the last error when the service manager refuses.
 BOOL set_spooler_running(bool run);

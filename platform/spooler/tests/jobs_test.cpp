@@ -4,6 +4,7 @@
 
 #include "spooler/spooler.h"
 #include "spooler/tests/spooler_test_support.h"
+#include "testing/test_printers.h"
 
 namespace spooler_test {
 namespace {
@@ -270,6 +271,7 @@ TEST_F(JobsTest, ProcessesSpoolingAtOnceGetJobsOfTheirOwn) {
 }
 
 TEST_F(JobsTest, OutputFileReceivesTheSpooledData) {
+  ASSERT_TRUE(winplat::testing::keep_printed_jobs(printer_)) << GetLastError();
   std::u16string document = u"To file";
   std::u16string output = u"C:\\windows\\temp\\plot.prn";
   DOC_INFO_1W info{document.data(), output.data(), nullptr};
@@ -280,6 +282,47 @@ TEST_F(JobsTest, OutputFileReceivesTheSpooledData) {
   EXPECT_EQ(read_file(root() / "c/windows/temp/plot.prn"), "PLOT");
   const Buffer buffer = get_job(job, 1);
   EXPECT_TRUE(reinterpret_cast<const JOB_INFO_1W*>(buffer.data())->Status & JOB_STATUS_PRINTED);
+}
+
+// As on Windows, a printed job leaves the queue unless the printer keeps printed documents; a job that
+// still waits for its port stays whatever the printer keeps.
+TEST_F(JobsTest, PrintedJobsLeaveTheQueueUnlessThePrinterKeepsThem) {
+  struct Case {
+    const char* what;
+    bool keeps;
+    bool to_file;
+    bool queued;
+  };
+  const Case cases[] = {
+      {"printed, not kept", false, true, false},
+      {"printed, kept", true, true, true},
+      {"waiting, not kept", false, false, true},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HANDLE printer = add_printer(u"Printer " + winplat::from_utf8(std::to_string(++number)));
+    ASSERT_NE(printer, nullptr) << GetLastError();
+    if (c.keeps) ASSERT_TRUE(winplat::testing::keep_printed_jobs(printer)) << GetLastError();
+    std::u16string document = u"Drawing";
+    std::u16string output = u"C:\\windows\\temp\\printed.prn";
+    DOC_INFO_1W info{document.data(), c.to_file ? output.data() : nullptr, nullptr};
+    const DWORD job = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info));
+    ASSERT_NE(job, 0u) << GetLastError();
+    EXPECT_EQ(write(printer, "PLOT"), 4);
+    ASSERT_TRUE(EndDocPrinter(printer));
+    DWORD needed = 0;
+    DWORD returned = 0;
+    EnumJobsW(printer, 0, 10, 1, nullptr, 0, &needed, &returned);
+    Buffer jobs(needed + 1);
+    EXPECT_TRUE(EnumJobsW(printer, 0, 10, 1, jobs.data(), needed + 1, &needed, &returned)) << GetLastError();
+    EXPECT_EQ(returned, c.queued ? 1u : 0u);
+    EXPECT_EQ(GetJobW(printer, job, 1, nullptr, 0, &needed) || GetLastError() == ERROR_INSUFFICIENT_BUFFER,
+              c.queued);
+    EXPECT_EQ(fs::exists(winplat::spooler::spool_file_path(job)), c.queued);
+    if (c.to_file) EXPECT_EQ(read_file(root() / "c/windows/temp/printed.prn"), "PLOT");
+    ClosePrinter(printer);
+  }
 }
 
 }  // namespace

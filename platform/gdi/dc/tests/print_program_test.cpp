@@ -3,6 +3,7 @@
 
 #include "gdi/dc/tests/dc_test_support.h"
 #include "testing/peer_process.h"
+#include "testing/test_printers.h"
 
 namespace dc_test {
 namespace {
@@ -14,7 +15,11 @@ class PrintProgramTest : public DcTest {
   void SetUp() override {
     DcTest::SetUp();
     install_driver(u"Writer Driver", "fixturewriter.dll");
-    ASSERT_TRUE(add_printer(kWriter, u"Writer Driver"));
+    HANDLE printer = winplat::testing::add_test_printer(kWriter, u"Writer Driver");
+    ASSERT_NE(printer, nullptr) << GetLastError();
+    // The tests read the job's spool file also after it was printed to an output file.
+    EXPECT_TRUE(winplat::testing::keep_printed_jobs(printer)) << GetLastError();
+    ClosePrinter(printer);
   }
 
   // Runs winplat-print with the arguments; answers its exit code (-1 when it did not end in time) and its
