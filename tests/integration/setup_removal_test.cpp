@@ -1,6 +1,6 @@
 // The removal the setup registered for itself: its uninstall entry starts the setup copy, which removes every
-// printer, driver and package of the product, its registration and its shortcuts, and leaves a batch behind
-// that deletes the copy once the program has ended.
+// printer (also one that has printed), driver and package of the product, its registration and its shortcuts,
+// and leaves a batch behind that deletes the copy once the program has ended.
 
 #include "base/journal.h"
 #include "setup_session.h"
@@ -13,6 +13,11 @@ using RemovalTest = SetupSessionTest;
 TEST_F(RemovalTest, TheUninstallEntryRemovesTheProduct) {
   InstallWithTheWizard();
   if (HasFatalFailure()) return;
+  // The printer has printed, as a user's printer has: its printed job waits for nothing.
+  const std::vector<std::u16string> printers = Printers();
+  ASSERT_EQ(printers.size(), 1u);
+  EXPECT_TRUE(PrintAPage(printers.front(), "C:\\plot.plt").empty()) << "the printed job left the queue";
+  EXPECT_TRUE(WindowsFileExists(u"C:\\plot.plt"));
   // The entry is started as Windows starts it: the quoted program, then its arguments.
   const std::optional<std::u16string> entry = RegistryText(UninstallKey(), u"UninstallString");
   ASSERT_TRUE(entry.has_value());

@@ -63,9 +63,9 @@ class SetupSessionTest : public velnor_test::SetupMachineTest {
   // The express installation of the printer on the network, through the wizard; a failed check of it fails
   // the test (the caller then stops on HasFatalFailure()).
   void InstallWithTheWizard();
-  // Prints a page on the printer with winplat-print, as an application prints; answers the spool files of
-  // the printer's jobs afterwards.
-  static std::vector<std::filesystem::path> PrintAPage(const std::u16string& printer);
+  // Prints a page on the printer with winplat-print, as an application prints (to the output file when one
+  // is named, a Windows path); answers the spool files of the printer's jobs afterwards.
+  static std::vector<std::filesystem::path> PrintAPage(const std::u16string& printer, const std::string& output = "");
 
   // What the machine holds.
   static std::vector<std::u16string> PublishedInfs();  // file names in the Windows INF folder, "oem*.inf"

@@ -1,4 +1,4 @@
-// Removing a queue (never one with jobs), and the default printer.
+// Removing a queue (never one with jobs waiting to print), and the default printer.
 
 #include <new>
 
@@ -10,14 +10,22 @@ namespace {
 
 enum class QueuedJobs { none, some, unreadable, noMemory };
 
+// Every job is read: a printed job that the printer keeps waits for nothing, and one may come before a job
+// that still waits.
+constexpr DWORD kAllJobs = 0xFFFFFFFF;
+
 QueuedJobs FindQueuedJobs(HANDLE printer) {
   try {
     const SpoolerListing listing =
         ListFromSpooler([printer](LPBYTE data, DWORD size, LPDWORD needed, LPDWORD returned) {
-          return EnumJobsW(printer, 0, 1, 1, data, size, needed, returned);
+          return EnumJobsW(printer, 0, kAllJobs, 1, data, size, needed, returned);
         });
     if (listing.outcome == SpoolerListing::kFailed) return QueuedJobs::unreadable;
-    return listing.count ? QueuedJobs::some : QueuedJobs::none;
+    const JOB_INFO_1W* jobs = listing.Records<JOB_INFO_1W>();
+    for (DWORD i = 0; i < listing.count; ++i) {
+      if (!(jobs[i].Status & JOB_STATUS_PRINTED)) return QueuedJobs::some;
+    }
+    return QueuedJobs::none;
   } catch (const std::bad_alloc&) {
     return QueuedJobs::noMemory;
   }

@@ -251,6 +251,43 @@ TEST_F(PrinterServicesTest, RemovePrinterKeepsAQueueWithJobsAndPassesTheDefaultO
   }
 }
 
+// Printed jobs wait for nothing: the spooler drops them, or keeps them for a printer that keeps printed
+// documents; only a job that still waits to print keeps the queue.
+TEST_F(PrinterServicesTest, RemovePrinterTakesAQueueWhosePrintedJobsWaitForNothing) {
+  struct Case {
+    const char16_t* printer;
+    bool keepsPrinted;
+    bool waitingJob;  // a job to no output file, after the printed one
+    bool removed;
+  };
+  const Case cases[] = {
+      {u"Drops printed", false, false, true},
+      {u"Keeps printed", true, false, true},
+      {u"Keeps printed and one waiting", true, true, false},
+  };
+  fs::create_directories(root() / "c" / "plots");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.printer));
+    HANDLE printer = winplat::testing::add_test_printer(c.printer, kFixtureDriver);
+    ASSERT_NE(printer, nullptr) << GetLastError();
+    if (c.keepsPrinted) ASSERT_TRUE(winplat::testing::keep_printed_jobs(printer)) << GetLastError();
+    std::u16string document = u"Plot";
+    std::u16string output = u"C:\\plots\\plot.plt";
+    DOC_INFO_1W printed{document.data(), output.data(), nullptr};
+    ASSERT_NE(StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&printed)), 0u);
+    EXPECT_TRUE(EndDocPrinter(printer));
+    if (c.waitingJob) {
+      DOC_INFO_1W waiting{document.data(), nullptr, nullptr};
+      ASSERT_NE(StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&waiting)), 0u);
+      EXPECT_TRUE(EndDocPrinter(printer));
+    }
+    ClosePrinter(printer);
+    EXPECT_EQ(services_.RemovePrinter(c.printer), c.removed);
+    EXPECT_EQ(services_.GetLastError(), c.removed ? kPrinterNoError : kPrinterHasJobs);
+    EXPECT_EQ(Queue(c.printer) == "(no queue)", c.removed);
+  }
+}
+
 TEST_F(PrinterServicesTest, AUserWithoutADefaultPrinterStillListsAndRemovesPrinters) {
   ASSERT_TRUE(AddFixtureDriver(kModelDriver));
   AddPrinter(u"Hall", kModelDriver);
