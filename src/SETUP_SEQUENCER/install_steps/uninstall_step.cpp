@@ -76,7 +76,8 @@ void CUninstallStep::RemovePrinters() {
     if (!printer) printer = &removed;
     // The progress page names the printer being removed.
     m_pContext->m_pPrinterToInstall = printer;
-    printer->RemovePrinter();
+    // A printer that stays keeps its drivers.
+    if (!printer->RemovePrinter()) m_remainingPrinters.Append(*printer);
     m_pContext->m_nErrorCode = printer->m_nErrorCode;
     NoteRemovalError(printer->m_nErrorCode);
     RefreshProgress();

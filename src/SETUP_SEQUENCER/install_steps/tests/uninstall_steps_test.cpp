@@ -183,6 +183,9 @@ TEST_F(RemovalStepsTest, APrinterWithAQueuedJobFailsTheRemovalAndShowsTheIncompl
   RunRemovalAndFinish(kStateNext);
 
   EXPECT_EQ(Printers(), std::vector<std::u16string>{u"Hall"});
+  const std::vector<std::u16string> both = {u"Jiv CW 3600 7.0", u"Jiv TW 2100 7.0"};
+  EXPECT_EQ(Drivers(kx86), both) << "the printer that stays keeps its drivers";
+  EXPECT_EQ(Drivers(kx64), both);
   EXPECT_EQ(context_->m_nFirstRemovalError, 21);
   EXPECT_EQ(context_->m_eStepOutcome, kOutcomeFailed);
   EXPECT_TRUE(Logged(u"UnInstallation Step: FAILED"));
