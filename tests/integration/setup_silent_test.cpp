@@ -1,6 +1,6 @@
 // Unattended sessions of the setup program: a silent installation publishes the driver packages and sets up
-// nothing else; a silent removal takes the product's printers, drivers and packages and leaves the
-// registration of the setup alone.
+// nothing else; a silent removal takes the product's printers, drivers and packages (also those of a silent
+// installation, named as the distribution holds them) and leaves the registration of the setup alone.
 
 #include "setup_session.h"
 
@@ -44,6 +44,24 @@ TEST_F(SilentSessionTest, ASilentRemovalTakesTheProductAwayAndKeepsTheUninstallE
   EXPECT_TRUE(RegistryKeyExists(UninstallKey())) << "a silent session never unregisters the setup";
   EXPECT_TRUE(WindowsFileExists(SetupCopyFolder() + u"\\Dorvan.exe"));
   EXPECT_TRUE(Logged(u"Un-installation session ended successfully"));
+}
+
+// The natural command line of a removal names the packages as the distribution holds them.
+TEST_F(SilentSessionTest, ASilentRemovalUndoesASilentInstallation) {
+  ASSERT_EQ(RunProgram(kSetupProgram, SetupArguments(u"-u"), ""), kCommandLineAccepted);
+  ASSERT_EQ(PublishedInfs().size(), 2u);
+  ClearLog();
+
+  ASSERT_EQ(RunProgram(kSetupProgram, SetupArguments(u"-r"), ""), kCommandLineAccepted);
+
+  EXPECT_TRUE(PublishedInfs().empty()) << LogText();
+  EXPECT_TRUE(Printers().empty());
+  EXPECT_TRUE(Drivers(u"Windows x64").empty());
+  EXPECT_TRUE(Drivers(u"Windows NT x86").empty());
+  EXPECT_FALSE(RegistryKeyExists(ProductStateKey()));
+  EXPECT_FALSE(RegistryKeyExists(UninstallKey()));
+  EXPECT_TRUE(Logged(u"Un-installation session ended successfully"));
+  EXPECT_FALSE(Logged(u"Un-installation session ended on error"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What of the package is installed already: its published packages, its drivers of both architectures and
 // the printers that use them.
 
+#include "base/strings.h"
 #include "context/context_lists.h"
 #include "context/setup_context.h"
 #include "driver_services.h"
@@ -11,6 +12,7 @@
 #include "records/package.h"
 #include "records/printer_record.h"
 #include "records/service_access.h"
+#include "records/version_order.h"
 
 namespace {
 
@@ -70,6 +72,29 @@ bool CSetupContext::AcquireInstalledPackages() {
     m_pInstalledPackages->Append(record);
   });
   return true;
+}
+
+void CSetupContext::ResolvePublishedPackages() {
+  for (CPackage* input : {m_pCurrentPackagex86, m_pCurrentPackagex64}) {
+    if (!input || !m_pInstalledPackages) continue;
+    const std::u16string given =
+        input->m_strPublishedInfPath.empty() ? input->m_strSourceInfPath : input->m_strPublishedInfPath;
+    const CPackage* listed = m_pInstalledPackages->FindIf([&](const CPackage& installed) {
+      return lstrcmpiW(installed.m_strPublishedInfPath.c_str(), given.c_str()) == 0;
+    });
+    if (!listed) {
+      listed = m_pInstalledPackages->FindIf([&](const CPackage& installed) {
+        return SameVersion(installed.m_DriverVersion, input->m_DriverVersion) &&
+               installed.m_bMultiPlatform == input->m_bMultiPlatform &&
+               installed.m_bCoversx86 == input->m_bCoversx86 && installed.m_bCoversx64 == input->m_bCoversx64;
+      });
+    }
+    if (listed && lstrcmpiW(listed->m_strPublishedInfPath.c_str(), given.c_str()) != 0) {
+      SetupLog(m_pLogBinding, kLogAdvanced, u"ResolvePublishedPackages::%s is published as %s", given,
+               listed->m_strPublishedInfPath);
+    }
+    input->m_strPublishedInfPath = listed ? listed->m_strPublishedInfPath : std::u16string();
+  }
 }
 
 bool CSetupContext::AcquireInstalledDrivers() {

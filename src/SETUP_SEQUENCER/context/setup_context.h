@@ -53,6 +53,10 @@ class CSetupContext {
   bool AcquireOperatorCredentials();
   bool AnalyseInputPackage();
   bool AcquireInstalledPackages();
+  // A removal may name its packages by their source INF files: each input package then stands for the
+  // installed package of its version and architectures, and takes that package's published INF. An input
+  // package with no such installed package has no published INF.
+  void ResolvePublishedPackages();
   bool AcquireInstalledDrivers();
   bool AcquireInstalledPrinters();
   bool AcquireConnectedPrinters();

@@ -1,5 +1,5 @@
 // The removal: the selected printers, the drivers only they used, the selected orphan drivers, and the
-// driver packages once nothing of the product is left.
+// driver packages once nothing of the product is left (also when nothing was there to select).
 
 #include "base/strings.h"
 #include "context/setup_context.h"
@@ -150,8 +150,9 @@ void CUninstallStep::RemoveSelectedDrivers() {
   m_pContext->m_pSelectedModel = before;
 }
 
-void CUninstallStep::RemovePackages() {
-  if (!m_pContext->m_pInstalledPackages) return;
+bool CUninstallStep::RemovePackages() {
+  if (!m_pContext->m_pInstalledPackages) return true;
+  bool removed = true;
   CPackage* const x86 = m_pContext->m_pCurrentPackagex86;
   CPackage* const x64 = m_pContext->m_pCurrentPackagex64;
   // A multi-platform package given for both architectures goes once.
@@ -160,17 +161,35 @@ void CUninstallStep::RemovePackages() {
     for (CPackage* input : inputs) {
       // An input package removed already has no published INF left.
       if (input && !input->m_strPublishedInfPath.empty() &&
-          SameVersion(listed.m_DriverVersion, input->m_DriverVersion)) {
-        input->RemovePackage();
+          SameVersion(listed.m_DriverVersion, input->m_DriverVersion) && !input->RemovePackage()) {
+        // A package left published is part of the product left behind.
+        NoteRemovalError(input->m_nErrorCode);
+        removed = false;
       }
     }
   }
+  return removed;
+}
+
+void CUninstallStep::RemoveProduct() {
+  if (ProductRemains(*m_pContext)) {
+    m_pContext->m_eRemovalResult = kSomethingRemains;
+    return;
+  }
+  m_pContext->m_eRemovalResult = RemovePackages() ? kEverythingRemoved : kSomethingRemains;
 }
 
 bool CUninstallStep::RemoveSelection(bool showsPages) {
   const bool printersSelected = m_pContext->m_pPrintersToRemove && !m_pContext->m_pPrintersToRemove->IsEmpty();
   const bool driversSelected = m_pContext->m_pDriversToRemove && !m_pContext->m_pDriversToRemove->IsEmpty();
-  if (!printersSelected && !driversSelected) return false;
+  if (!printersSelected && !driversSelected) {
+    // Nothing to choose from may still leave the packages an installation without printers published.
+    if (!ProductRemains(*m_pContext)) {
+      BindRecords<CPackage>();
+      RemoveProduct();
+    }
+    return false;
+  }
 
   m_remainingPrinters.Clear();
   if (m_pContext->m_pInstalledPrinters) {
@@ -197,12 +216,7 @@ bool CUninstallStep::RemoveSelection(bool showsPages) {
   RemoveDriversOfRemovedPrinters();
   RemoveSelectedDrivers();
   m_pContext->Update();
-  if (ProductRemains(*m_pContext)) {
-    m_pContext->m_eRemovalResult = kSomethingRemains;
-  } else {
-    RemovePackages();
-    m_pContext->m_eRemovalResult = kEverythingRemoved;
-  }
+  RemoveProduct();
   return true;
 }
 

@@ -92,14 +92,17 @@ class CUninstallStep : public CInstallStep {
 
  protected:
   // The removal, under the progress page when `showsPages`; false when nothing is selected, which leaves
-  // nothing to do.
+  // nothing to do but the packages when nothing else of the product is installed.
   bool RemoveSelection(bool showsPages);
 
  private:
   void RemovePrinters();
   void RemoveDriversOfRemovedPrinters();
   void RemoveSelectedDrivers();
-  void RemovePackages();
+  // False when a package stays published.
+  bool RemovePackages();
+  // After the removals: the packages go when nothing else of the product is left; sets the removal result.
+  void RemoveProduct();
   // Removes the listed driver `driver` stands for; its record, or null when it is not listed.
   CDriverRecord* RemoveDriver(const CDriverRecord& driver);
   bool UsedByRemainingPrinter(const CDriverRecord& driver) const;

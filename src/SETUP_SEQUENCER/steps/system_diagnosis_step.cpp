@@ -65,8 +65,7 @@ void CSystemDiagnosisStep::Diagnose() {
       m_pContext->m_eInstallationType = kUpgradeType;
     }
   } else {
-    if (!CheckSupportedPlatform() || !CheckUserRights()) return;
-    RunRemovalChecks();
+    if (!CheckSupportedPlatform() || !CheckUserRights() || !RunRemovalChecks()) return;
   }
   m_nStateCode = kStateNextUnrecorded;
 }
@@ -76,12 +75,16 @@ bool CSystemDiagnosisStep::RunInstallChecks() {
          CheckPointAndPrint() && CheckDowngrade() && GatherInstallation();
 }
 
-void CSystemDiagnosisStep::RunRemovalChecks() {
-  // A removal goes on whatever it finds: it removes what it can.
+bool CSystemDiagnosisStep::RunRemovalChecks() {
+  // Without the product's packages nothing of it can be found: the removal would list nothing and end as if
+  // it had removed everything.
   BindRecords<CPackage>();
-  m_pContext->AnalyseInputPackage();
+  if (!m_pContext->AnalyseInputPackage()) return Passes(false, kSetupErrorPackageCorrupted);
+  // Otherwise a removal goes on whatever it finds: it removes what it can.
   m_pContext->AcquireInstalledPrinters();
   GatherInstallation();
+  m_pContext->ResolvePublishedPackages();
+  return true;
 }
 
 bool CSystemDiagnosisStep::Passes(bool passed, std::int32_t errorCode) {

@@ -1,7 +1,8 @@
 #pragma once
 // The system diagnosis: whether this workstation can be set up at all, and whether the installation is an
-// upgrade. An installation runs every check in order and stops at the first that fails; a removal needs only
-// a supported system and an administrator, and gathers what is installed whatever it finds.
+// upgrade. An installation runs every check in order and stops at the first that fails; a removal needs a
+// supported system, an administrator and the product's packages, and gathers what is installed whatever it
+// finds.
 
 #include "steps/step_base.h"
 
@@ -18,7 +19,8 @@ class CSystemDiagnosisStep : public CStepBase {
 
  private:
   bool RunInstallChecks();
-  void RunRemovalChecks();
+  // False when the session's packages cannot be read.
+  bool RunRemovalChecks();
   bool CheckSupportedPlatform();
   bool CheckUserRights();
   bool CheckSpooler();

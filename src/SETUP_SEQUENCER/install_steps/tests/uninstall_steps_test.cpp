@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "base/files.h"
 #include "install_steps/finish_step.h"
 #include "install_steps_test_support.h"
 #include "uninstall_window_test_support.h"
@@ -41,19 +42,36 @@ class RemovalStepsTest : public StepsMachineTest {
       for (const std::u16string& printer : printers) AddPrinter(printer, velnor_test::kTw2100Name);
     }
     SetSystem(kx64);
-    context_ = MakeContext(publishedx86_, x64Package ? publishedx64_ : u"");
+    StartRemoval(publishedx86_, x64Package ? publishedx64_ : u"");
+  }
+
+  // A removal session over the packages the INF paths name, what is installed gathered as the diagnosis
+  // gathers it.
+  void StartRemoval(const std::u16string& x86Inf, const std::u16string& x64Inf) {
+    // One session at a time: the services belong to one context.
+    context_.reset();
+    context_ = MakeContext(x86Inf, x64Inf);
     ASSERT_TRUE(context_->AcquireSystemInfo());
     context_->m_eSetupMode = context_test::kRemoval;
     context_->m_nLanguage = 4;
     ASSERT_TRUE(context_->AnalyseInputPackage());
-    // The analysis of a lone multi-platform package leaves its published INF unset; the stored path is one.
-    if (!x64Package) context_->m_pCurrentPackagex86->m_strPublishedInfPath = publishedx86_;
     ASSERT_TRUE(context_->AcquireInstalledPackages());
     ASSERT_TRUE(context_->AcquireInstalledDrivers());
     ASSERT_TRUE(context_->AcquireInstalledPrinters());
+    context_->ResolvePublishedPackages();
     context_->m_ePreventRebootStrategy = 3;
     link_.m_pContext = context_.get();
     WatchPrintSubsystemRestarts();
+  }
+
+  // The removal without pages, every step as a silent session runs it.
+  void RunUnattendedRemoval(std::int32_t uninstallState) {
+    context_->m_bSilent = 1;
+    EXPECT_EQ(RunStep<CSilentPrinterListStep>(), kStateNext);
+    EXPECT_EQ(RunStep<CSilentDriverListStep>(), kStateNext);
+    EXPECT_EQ(RunStep<CSilentConfirmationStep>(), kStateNext);
+    EXPECT_EQ(RunStep<CSilentUninstallStep>(), uninstallState);
+    EXPECT_EQ(RunStep<CSilentFinishStep>(), kStateStop);
   }
 
   std::vector<std::u16string> Drivers(std::int32_t architecture) const {
@@ -201,7 +219,8 @@ TEST_F(RemovalStepsTest, WithNothingInstalledEveryRemovalStepPassesWithoutAPage)
   EXPECT_EQ(RunStep<CUIConfirmationStep>(), kStateNextUnrecorded);
   EXPECT_EQ(RunStep<CUIUninstallStep>(), kStateNextUnrecorded);
   EXPECT_EQ(context_->m_eStepOutcome, kOutcomeSucceeded);
-  EXPECT_EQ(PublishedPackages().size(), 2u) << "nothing was selected, so nothing is removed";
+  EXPECT_TRUE(PublishedPackages().empty()) << "nothing else of the product is left, so its packages go";
+  EXPECT_EQ(context_->m_eRemovalResult, 2);
   EXPECT_FALSE(link_.m_bStarted) << "no window was opened";
 }
 
@@ -325,13 +344,7 @@ TEST_F(RemovalStepsTest, DriversUntickedAfterComingBackAreNotRemoved) {
 
 TEST_F(RemovalStepsTest, AnUnattendedRemovalTakesEveryPrinterAndOrphanWithoutPages) {
   InstallProduct({u"Hall", u"Plotter"});
-  context_->m_bSilent = 1;
-
-  EXPECT_EQ(RunStep<CSilentPrinterListStep>(), kStateNext);
-  EXPECT_EQ(RunStep<CSilentDriverListStep>(), kStateNext);
-  EXPECT_EQ(RunStep<CSilentConfirmationStep>(), kStateNext);
-  EXPECT_EQ(RunStep<CSilentUninstallStep>(), kStateNext);
-  EXPECT_EQ(RunStep<CSilentFinishStep>(), kStateStop);
+  RunUnattendedRemoval(kStateNext);
 
   EXPECT_TRUE(Printers().empty());
   EXPECT_TRUE(Drivers(kx86).empty());
@@ -343,6 +356,44 @@ TEST_F(RemovalStepsTest, AnUnattendedRemovalTakesEveryPrinterAndOrphanWithoutPag
   EXPECT_EQ(context_->m_bSessionIncomplete, 0);
   EXPECT_TRUE(Logged(u"UnInstallation Step: SUCCESS"));
   EXPECT_FALSE(link_.m_bStarted) << "no window was opened";
+}
+
+// The packages named as the distribution holds them stand for the packages published from them.
+TEST_F(RemovalStepsTest, ARemovalGivenTheSourcePackagesRemovesThePublishedOnes) {
+  InstallProduct({u"Hall"});
+  StartRemoval(PackageInf(velnor_test::kPackagex86), PackageInf(velnor_test::kPackagex64));
+  // Windows paths compare case-blind.
+  EXPECT_EQ(winplat::fold_case(context_->m_pCurrentPackagex86->m_strPublishedInfPath),
+            winplat::fold_case(publishedx86_));
+  EXPECT_EQ(winplat::fold_case(context_->m_pCurrentPackagex64->m_strPublishedInfPath),
+            winplat::fold_case(publishedx64_));
+  RunUnattendedRemoval(kStateNext);
+
+  EXPECT_TRUE(Printers().empty());
+  EXPECT_TRUE(Drivers(kx86).empty());
+  EXPECT_TRUE(Drivers(kx64).empty());
+  EXPECT_TRUE(PublishedPackages().empty());
+  EXPECT_EQ(context_->m_eRemovalResult, 2);
+  EXPECT_EQ(context_->m_eStepOutcome, kOutcomeSucceeded);
+  EXPECT_EQ(context_->m_bSessionIncomplete, 0);
+}
+
+TEST_F(RemovalStepsTest, APackageThatStaysPublishedFailsTheRemoval) {
+  InstallProduct({u"Hall"});
+  // The x64 package's published INF is held open without delete sharing while the removal runs.
+  const HANDLE held = CreateFileW(publishedx64_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE) << GetLastError();
+  RunUnattendedRemoval(kStateNext);
+  CloseHandle(held);
+
+  EXPECT_TRUE(Printers().empty());
+  EXPECT_EQ(PublishedPackages().size(), 1u);
+  EXPECT_EQ(context_->m_eRemovalResult, 1);
+  EXPECT_EQ(context_->m_nFirstRemovalError, 35);
+  EXPECT_EQ(context_->m_eStepOutcome, kOutcomeFailed);
+  EXPECT_EQ(context_->m_bSessionIncomplete, 1);
+  EXPECT_TRUE(Logged(u"UnInstallation Step: FAILED"));
 }
 
 TEST_F(RemovalStepsTest, AMultiPlatformPackageRemovesEachDriverOnce) {
@@ -376,6 +427,7 @@ TEST_F(RemovalStepsTest, AnUnattendedRemovalOfNothingSelectsNothingAndEndsComple
 
   EXPECT_EQ(context_->m_pPrintersToRemove, nullptr);
   EXPECT_EQ(context_->m_pDriversToRemove, nullptr);
+  EXPECT_TRUE(PublishedPackages().empty()) << "what a silent installation published goes";
   EXPECT_EQ(context_->m_bSessionIncomplete, 0);
 }
 

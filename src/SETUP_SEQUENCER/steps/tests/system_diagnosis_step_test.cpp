@@ -208,6 +208,15 @@ const DiagnosisCase kCases[] = {
      .setupMode = context_test::kRemoval,
      .errorCode = 35,
      .checksLogged = 2},
+    // Without its packages the removal would find nothing of the product and end as if all were removed.
+    {.what = "a removal given no package says so",
+     .x86Package = nullptr,
+     .x64Package = nullptr,
+     .setupMode = context_test::kRemoval,
+     .stateCode = kStateUndecided,
+     .errorCode = 13,
+     .checksLogged = 2,
+     .dialogTexts = {u"The driver package is corrupted."}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Machines, DiagnosisTest,
