@@ -71,7 +71,8 @@ TEST_F(ExpressInstallationTest, TheDiscoveredPrinterIsSetUpAndTheSetupRegistered
     EXPECT_TRUE(WindowsFileExists(copy + file)) << winplat::to_utf8(copy + file);
   }
   EXPECT_TRUE(WindowsFileExists(ShortcutFolder() + u"\\Un-install.lnk"));
-  EXPECT_TRUE(WindowsFileExists(ShortcutFolder() + u"\\user manual.pdf.lnk"));
+  EXPECT_EQ(WindowsFileExists(ShortcutFolder() + u"\\user manual.pdf.lnk"), WindowsFileExists(copy + u"\\FYK.pdf"))
+      << "a shortcut to the user manual only where the setup copy holds it";
 
   const std::vector<fs::path> spooled = PrintAPage(printer);
   ASSERT_EQ(spooled.size(), 1u);

@@ -36,6 +36,7 @@ TEST_F(RemovalTest, TheUninstallEntryRemovesTheProduct) {
   EXPECT_TRUE(Drivers(u"Windows NT x86").empty());
   EXPECT_TRUE(PublishedInfs().empty());
   EXPECT_FALSE(RegistryKeyExists(ProductStateKey()));
+  EXPECT_FALSE(RegistryKeyExists(u"SOFTWARE\\Jiv")) << "nothing else was in the maker's key";
   EXPECT_FALSE(RegistryKeyExists(UninstallKey()));
   EXPECT_FALSE(WindowsFileExists(ShortcutFolder()));
   const std::u16string batch = copy + u"\\_SelfDestruct.bat";

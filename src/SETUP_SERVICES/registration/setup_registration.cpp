@@ -52,7 +52,11 @@ bool CSystemServices::RegisterSetup(const WCHAR* productKey, const WCHAR* uninst
   const bool entryWritten = WriteUninstallEntry(uninstallKey, quotedProgram + uninstallArguments, productName, infPath);
   const bool shortcutMade =
       SUCCEEDED(CreateProgramShortcut(productName, shortcutName, quotedProgram, uninstallArguments));
-  CreateProgramShortcut(productName, u"user manual.pdf", FolderOf(program) + u"\\FYK.pdf", nullptr);
+  // The manual is there only when the distribution held one: a shortcut to nothing would be no help.
+  const std::u16string manual = FolderOf(program) + u"\\FYK.pdf";
+  if (GetFileAttributesW(manual.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    CreateProgramShortcut(productName, u"user manual.pdf", manual, nullptr);
+  }
   return entryWritten && shortcutMade;
 }
 

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr const WCHAR* kSetupStateParent = u"SOFTWARE";
+constexpr const WCHAR* kSetupStateMaker = u"Jiv";
 constexpr const WCHAR* kSetupStateRoot = u"SOFTWARE\\Jiv";
 
 std::u16string SetupStateKey(const WCHAR* productKey) { return std::u16string(kSetupStateRoot) + u"\\" + productKey; }
@@ -101,5 +103,21 @@ void CSystemServices::DeleteProductKey(const WCHAR* productKey) {
   RegistryKey key;
   LSTATUS status = OpenMachineKey(kSetupStateRoot, false, key);
   if (status == ERROR_SUCCESS) status = RegDeleteKeyW(key.get(), productKey);
-  if (status != ERROR_SUCCESS) lastError_ = DeniedOrFailed(static_cast<DWORD>(status));
+  if (status != ERROR_SUCCESS) {
+    lastError_ = DeniedOrFailed(static_cast<DWORD>(status));
+    return;
+  }
+  // The maker's key goes with its last product, but never while it holds anything else.
+  DWORD subkeys = 0;
+  DWORD values = 0;
+  if (RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
+                       nullptr, nullptr) != ERROR_SUCCESS ||
+      subkeys != 0 || values != 0) {
+    return;
+  }
+  key.reset();
+  RegistryKey software;
+  if (OpenMachineKey(kSetupStateParent, false, software) == ERROR_SUCCESS) {
+    RegDeleteKeyW(software.get(), kSetupStateMaker);
+  }
 }

@@ -188,6 +188,15 @@ TEST_F(SetupRegistrationTest, RegisteringCopiesTheSetupWritesItsEntryUnderTheArc
   }
 }
 
+TEST_F(SetupRegistrationTest, WithoutAManualInTheDistributionThereIsNoShortcutToIt) {
+  fs::remove(Host(kSetupFolder) / "fyk" / "FYK_Doc" / "FYK.pdf");
+  ASSERT_EQ(Register(), (Answer{1, 0}));
+  const std::u16string menu = std::u16string(kStartMenuJiv) + u"\\" + kProductName;
+  EXPECT_TRUE(winplat::com::read_shell_link(menu + u"\\Un-install.lnk"));
+  EXPECT_FALSE(fs::exists(Host(menu + u"\\user manual.pdf.lnk")));
+  EXPECT_FALSE(fs::exists(Host(std::u16string(kCopyFolder) + u"\\FYK.pdf")));
+}
+
 TEST_F(SetupRegistrationTest, UnregisteringFromTheSetupCopyRemovesTheRegistrationAndStartsTheBatch) {
   ASSERT_EQ(Register(), (Answer{1, 0}));
   ASSERT_EQ(Unregister(CopiedProgram()), (Answer{1, 0}));

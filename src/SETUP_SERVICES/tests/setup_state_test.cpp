@@ -122,6 +122,51 @@ TEST_F(SetupStateTest, DeleteProductKeyRemovesTheProductsStateOnly) {
   EXPECT_EQ(services_.GetLastError(), kSystemFailed) << "already gone";
 }
 
+// The maker's key goes with the last product's state, but stays while it holds another product's key, a
+// value of its own or its default value.
+TEST_F(SetupStateTest, DeleteProductKeyTakesTheMakersKeyOnlyWhenNothingElseIsInIt) {
+  struct Case {
+    const char* what;
+    const char16_t* otherKey;    // a key beside the product's, or none
+    const char16_t* makerValue;  // a value of the maker's key ("" its default value), or none
+    bool makerKeyStays;
+  };
+  const Case cases[] = {
+      {"nothing else", nullptr, nullptr, false},
+      {"another product", u"{other}", nullptr, true},
+      {"a value of its own", nullptr, u"Owner", true},
+      {"its default value", nullptr, u"", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(services_.SetLanguage(kStateProduct, 4));
+    HKEY maker = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Jiv", 0, KEY_ALL_ACCESS, &maker), ERROR_SUCCESS);
+    HKEY other = nullptr;
+    if (c.otherKey) {
+      ASSERT_EQ(RegCreateKeyExW(maker, c.otherKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &other, nullptr),
+                ERROR_SUCCESS);
+      RegCloseKey(other);
+    }
+    const DWORD one = 1;
+    if (c.makerValue) {
+      ASSERT_EQ(RegSetValueExW(maker, c.makerValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one),
+                ERROR_SUCCESS);
+    }
+    RegCloseKey(maker);
+
+    services_.DeleteProductKey(kStateProduct);
+    EXPECT_EQ(services_.GetLastError(), kSystemNoError);
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kStateKey, 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    const LSTATUS opened = RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Jiv", 0, KEY_READ, &key);
+    EXPECT_EQ(opened == ERROR_SUCCESS, c.makerKeyStays);
+    if (opened == ERROR_SUCCESS) RegCloseKey(key);
+    // The next case starts without the maker's key.
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Jiv");
+  }
+}
+
 TEST_F(SetupStateTest, AStandardUserCannotChangeTheMachinesState) {
   ASSERT_TRUE(services_.SetLanguage(kStateProduct, 4));
   winplat::set_user_is_administrator(false);
