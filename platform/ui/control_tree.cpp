@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 
 #include "base/winplat.h"
 #include "ui/commctrl_views.h"
@@ -23,23 +22,48 @@ Item* item_of(TreeState& state, HTREEITEM handle) {
   return found == state.items.end() ? nullptr : &found->second;
 }
 
-std::vector<HTREEITEM>& siblings_of(TreeState& state, HTREEITEM parent) {
-  if (!parent) return state.roots;
-  return state.items.at(parent).children;
+// The ends of one level of siblings: the roots' or an item's children.
+struct Level {
+  HTREEITEM& first;
+  HTREEITEM& last;
+};
+
+Level level_of(TreeState& state, HTREEITEM parent) {
+  if (!parent) return {state.first_root, state.last_root};
+  Item& item = state.items.at(parent);
+  return {item.first_child, item.last_child};
+}
+
+// Puts the item into its parent's level after `after`, or first when `after` is null.
+void link(TreeState& state, HTREEITEM handle, HTREEITEM after) {
+  Item& item = state.items.at(handle);
+  const Level level = level_of(state, item.parent);
+  HTREEITEM& before_link = after ? state.items.at(after).next : level.first;
+  item.previous = after;
+  item.next = before_link;
+  before_link = handle;
+  (item.next ? state.items.at(item.next).previous : level.last) = handle;
+}
+
+void unlink(TreeState& state, HTREEITEM handle) {
+  const Item& item = state.items.at(handle);
+  const Level level = level_of(state, item.parent);
+  (item.previous ? state.items.at(item.previous).next : level.first) = item.next;
+  (item.next ? state.items.at(item.next).previous : level.last) = item.previous;
 }
 
 // Every item a user can see, top to bottom: the roots and the children of expanded items.
-void visible_items(TreeState& state, const std::vector<HTREEITEM>& level, std::vector<HTREEITEM>& out) {
-  for (HTREEITEM handle : level) {
+void visible_items(TreeState& state, HTREEITEM first, std::vector<HTREEITEM>& out) {
+  for (HTREEITEM handle = first; handle; handle = state.items.at(handle).next) {
     out.push_back(handle);
     const Item& item = state.items.at(handle);
-    if (item.state & TVIS_EXPANDED) visible_items(state, item.children, out);
+    if (item.state & TVIS_EXPANDED) visible_items(state, item.first_child, out);
   }
 }
 
 std::vector<HTREEITEM> visible_items(TreeState& state) {
   std::vector<HTREEITEM> out;
-  visible_items(state, state.roots, out);
+  visible_items(state, state.first_root, out);
   return out;
 }
 
@@ -54,7 +78,7 @@ void fill(const Item& item, HTREEITEM handle, TVITEMW& out) {
   if (out.mask & TVIF_SELECTEDIMAGE) out.iSelectedImage = item.selected_image;
   if (out.mask & TVIF_PARAM) out.lParam = item.param;
   if (out.mask & TVIF_STATE) out.state = item.state & (out.stateMask ? out.stateMask : 0xFFFFu);
-  if (out.mask & TVIF_CHILDREN) out.cChildren = item.children.empty() ? item.children_flag : 1;
+  if (out.mask & TVIF_CHILDREN) out.cChildren = item.first_child ? 1 : item.children_flag;
 }
 
 void apply(Item& item, const TVITEMW& in) {
@@ -74,20 +98,24 @@ LRESULT insert(TreeState& state, const TVINSERTSTRUCTW& request) {
   Item item;
   item.parent = parent;
   apply(item, request.item);
-  std::vector<HTREEITEM>& level = siblings_of(state, parent);
-  auto at = level.end();
+  // Last unless told otherwise, and also when the item to follow is not one of the parent's children.
+  HTREEITEM after = level_of(state, parent).last;
   if (request.hInsertAfter == TVI_FIRST) {
-    at = level.begin();
+    after = nullptr;
   } else if (request.hInsertAfter == TVI_SORT) {
+    // Sorted insertion has to compare with the siblings; it goes after the last one not above it.
     const std::u16string key = fold_case(item.text);
-    at = std::find_if(level.begin(), level.end(),
-                      [&](HTREEITEM other) { return fold_case(state.items.at(other).text) > key; });
+    after = nullptr;
+    for (HTREEITEM other = level_of(state, parent).first; other && fold_case(state.items.at(other).text) <= key;
+         other = state.items.at(other).next) {
+      after = other;
+    }
   } else if (request.hInsertAfter != TVI_LAST) {
-    const auto after = std::find(level.begin(), level.end(), request.hInsertAfter);
-    if (after != level.end()) at = after + 1;
+    const Item* wanted = item_of(state, request.hInsertAfter);
+    if (wanted && wanted->parent == parent) after = request.hInsertAfter;
   }
   state.items.emplace(handle, std::move(item));
-  level.insert(at, handle);
+  link(state, handle, after);
   return reinterpret_cast<LRESULT>(handle);
 }
 
@@ -101,23 +129,29 @@ LRESULT notify_tree(Window& tree, UINT code, UINT action, HTREEITEM old_item, HT
   return notify_parent(tree, notice.hdr, code);
 }
 
+// Removes the item after its children, each announced before it goes.
 void remove(Window& tree, HTREEITEM handle) {
   auto& state = tree.state_as<TreeState>();
-  Item* item = item_of(state, handle);
-  if (!item) return;
-  const std::vector<HTREEITEM> children = item->children;
-  for (HTREEITEM child : children) remove(tree, child);
+  for (const Item* item = item_of(state, handle); item && item->first_child; item = item_of(state, handle)) {
+    remove(tree, item->first_child);
+  }
+  if (!item_of(state, handle)) return;
   notify_tree(tree, TVN_DELETEITEMW, 0, handle, nullptr);
-  std::erase(siblings_of(state, state.items.at(handle).parent), handle);
+  unlink(state, handle);
   if (state.selected == handle) state.selected = nullptr;
   if (state.drop_target == handle) state.drop_target = nullptr;
   state.items.erase(handle);
 }
 
+void remove_all(Window& tree) {
+  auto& state = tree.state_as<TreeState>();
+  while (state.first_root) remove(tree, state.first_root);
+}
+
 HTREEITEM next_item(TreeState& state, UINT flag, HTREEITEM from) {
   switch (flag) {
     case TVGN_ROOT:
-      return state.roots.empty() ? nullptr : state.roots.front();
+      return state.first_root;
     case TVGN_CARET:
       return state.selected;
     case TVGN_DROPHILITE:
@@ -133,14 +167,11 @@ HTREEITEM next_item(TreeState& state, UINT flag, HTREEITEM from) {
     case TVGN_PARENT:
       return item->parent;
     case TVGN_CHILD:
-      return item->children.empty() ? nullptr : item->children.front();
+      return item->first_child;
     case TVGN_NEXT:
-    case TVGN_PREVIOUS: {
-      const auto& level = siblings_of(state, item->parent);
-      const auto at = std::find(level.begin(), level.end(), from);
-      if (flag == TVGN_NEXT) return at + 1 < level.end() ? *(at + 1) : nullptr;
-      return at > level.begin() ? *(at - 1) : nullptr;
-    }
+      return item->next;
+    case TVGN_PREVIOUS:
+      return item->previous;
     case TVGN_NEXTVISIBLE:
     case TVGN_PREVIOUSVISIBLE: {
       const auto visible = visible_items(state);
@@ -221,8 +252,7 @@ LRESULT CALLBACK tree_view_proc(HWND handle, UINT message, WPARAM wparam, LPARAM
       return lparam ? insert(state, *reinterpret_cast<const TVINSERTSTRUCTW*>(lparam)) : 0;
     case TVM_DELETEITEM:
       if (!lparam || item_handle == TVI_ROOT) {
-        const std::vector<HTREEITEM> roots = state.roots;
-        for (HTREEITEM root : roots) remove(*window, root);
+        remove_all(*window);
         return TRUE;
       }
       if (!item_of(state, item_handle)) return FALSE;
@@ -305,11 +335,9 @@ LRESULT CALLBACK tree_view_proc(HWND handle, UINT message, WPARAM wparam, LPARAM
       }
       return reinterpret_cast<LRESULT>(info->hItem);
     }
-    case WM_DESTROY: {
-      const std::vector<HTREEITEM> roots = state.roots;
-      for (HTREEITEM root : roots) remove(*window, root);
+    case WM_DESTROY:
+      remove_all(*window);
       return 0;
-    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
       NMHDR header{};

@@ -1,8 +1,8 @@
 #pragma once
 // The state of tree views and list views, and the user's actions on them that the modal driver takes.
 
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/commctrl_views.h"
@@ -11,9 +11,14 @@
 namespace winplat::ui {
 
 struct TreeState : ControlState {
+  // Each item links to its neighbours, so stepping between siblings, to a parent or a first child, inserting
+  // after an item and unlinking one take the same time however many siblings there are.
   struct Item {
     HTREEITEM parent = nullptr;
-    std::vector<HTREEITEM> children;
+    HTREEITEM first_child = nullptr;
+    HTREEITEM last_child = nullptr;
+    HTREEITEM previous = nullptr;
+    HTREEITEM next = nullptr;
     std::u16string text;
     int image = 0;
     int selected_image = 0;
@@ -21,8 +26,9 @@ struct TreeState : ControlState {
     UINT state = 0;
     LPARAM param = 0;
   };
-  std::map<HTREEITEM, Item> items;
-  std::vector<HTREEITEM> roots;
+  std::unordered_map<HTREEITEM, Item> items;
+  HTREEITEM first_root = nullptr;
+  HTREEITEM last_root = nullptr;
   HTREEITEM selected = nullptr;
   HTREEITEM drop_target = nullptr;
   HIMAGELIST images = nullptr;

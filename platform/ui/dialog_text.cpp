@@ -80,16 +80,15 @@ const char* kind_name(const Window& window) {
 std::string quote_text(std::u16string_view text) { return "\"" + to_utf8(text) + "\""; }
 
 // Tree items in order: "+" marks an expanded item, "*" the selected one; children follow in braces.
-void render_tree_items(std::ostringstream& out, const TreeState& state, const std::vector<HTREEITEM>& level,
-                       int depth) {
+void render_tree_items(std::ostringstream& out, const TreeState& state, HTREEITEM first, int depth) {
   if (depth == 0) out << " items:";
-  for (HTREEITEM handle : level) {
+  for (HTREEITEM handle = first; handle; handle = state.items.at(handle).next) {
     const auto& item = state.items.at(handle);
     out << " " << (state.selected == handle ? "*" : "") << ((item.state & TVIS_EXPANDED) ? "+" : "")
         << quote_text(item.text);
-    if (!item.children.empty()) {
+    if (item.first_child) {
       out << " {";
-      render_tree_items(out, state, item.children, depth + 1);
+      render_tree_items(out, state, item.first_child, depth + 1);
       out << " }";
     }
   }
@@ -146,7 +145,7 @@ void render_state(std::ostringstream& out, Window& window) {
       if (window.state_as<StaticState>().image) out << " with image";
       break;
     case Kind::tree_view:
-      render_tree_items(out, window.state_as<TreeState>(), window.state_as<TreeState>().roots, 0);
+      render_tree_items(out, window.state_as<TreeState>(), window.state_as<TreeState>().first_root, 0);
       break;
     case Kind::list_view: {
       const auto& state = window.state_as<ListViewState>();
