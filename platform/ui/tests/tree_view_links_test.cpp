@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ struct TreeLinksCase {
   const char* tree;     // top level first, children in braces
   const char* deleted;  // the deletion notices in order
 };
+
+// Failure messages name the case rather than dumping its bytes.
+void PrintTo(const TreeLinksCase& tree_case, std::ostream* out) { *out << tree_case.title; }
 
 class TreeViewLinksTest : public UiTest, public ::testing::WithParamInterface<TreeLinksCase> {
  protected:
