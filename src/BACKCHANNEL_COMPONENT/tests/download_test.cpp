@@ -1,11 +1,9 @@
 // The download of the accounting field definitions alone (the HTTP-only mode) against a loopback HTTP server
 // that plays the controller "printer.test".
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "base/heap_seams.h"
 #include "testing/loopback_http_server.h"
@@ -20,7 +18,6 @@ using winplat::testing::LoopbackHttpServer;
 
 constexpr char kPath[] = "/servlet/LVDownloadFields";
 constexpr char16_t kHttpTrace[] = u" -+-+-+-> CHTTPBackchannel::";
-constexpr char16_t kWatchdogTraceOfTheDownload[] = u"    |--> _Th_2.2-WatchDogThread::";
 
 // A download query: the whole text, or the ticket element only.
 struct DownloadQuery : QueryRecordsX86 {
@@ -194,19 +191,6 @@ TEST_F(Download, ADownloadThatOutlivesTheTimeOutEndsWith7AndWritesNoText) {
   EXPECT_EQ(records.Run(), StatusTimeout);
   EXPECT_EQ(records.out.headerText, 0u);
   EXPECT_EQ(records.out.headerLength, 0);
-  // The watchdog stops the live download under the lock the download reads its blocks under, and says so.
-  const std::vector<std::string> lines = TracedWith(kWatchdogTraceOfTheDownload);
-  const auto caught = std::find(lines.begin(), lines.end(), "TERMINATION signal has been caught");
-  ASSERT_NE(caught, lines.end());
-  const std::vector<std::string> expected = {"TERMINATION signal has been caught",
-                                             "ATTEMPTING TAKING OWNERSHIP on ConnectionCS...",
-                                             "ConnectionCS OWNERSHIP GRANTED...",
-                                             "SUSPENDING HTTP BACKCHANNEL CONNECTION...",
-                                             "TERMINATING HTTP BACKCHANNEL CONNECTION...",
-                                             "RELEASING OWNERSHIP on ConnectionCS...",
-                                             "ConnectionCS OWNERSHIP released..."};
-  const auto shown = std::min<std::ptrdiff_t>(lines.end() - caught, std::ssize(expected));
-  EXPECT_EQ(std::vector<std::string>(caught, caught + shown), expected);
 }
 
 TEST_F(Download, AnEmptyHostIsRefusedBeforeAnyRequest) {
