@@ -49,6 +49,10 @@ class RecordingOwner : public KmiTimerOwner {
   std::vector<Expiry> expired_;
 };
 
+// The deadlines lie a real second past the arming, so that a test thread held up while it arms (a loaded
+// machine) cannot see one fire before its later calls have armed or withdrawn the others.
+constexpr std::int64_t kArmingMarginMs = 1'000'000;  // virtual milliseconds: one real second at the scale below
+
 KmiTime seconds_ahead(std::int64_t start_ms, std::int64_t seconds) {
   const std::int64_t at = start_ms + seconds * 1000;
   return {at / 1000, static_cast<std::int32_t>(at % 1000) * 1000};
@@ -100,7 +104,7 @@ TEST_F(Threading, DeadlinesFireInTheirOrderOnTheWorkersThread) {
     RecordingOwner owner;
     KmiTimerWorker worker(owner);
     owner.worker = &worker;
-    const std::int64_t start = winplat::clock::wall_ms();
+    const std::int64_t start = winplat::clock::wall_ms() + kArmingMarginMs;
     c.arm(worker, start);
     const auto expired = owner.wait_for(c.expected_ids.size());
     // Nothing more comes after the last deadline.
