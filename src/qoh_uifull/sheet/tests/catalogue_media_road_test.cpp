@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -29,7 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using dialog_test::Built;
 using entry_test::HasTicketLine;
 using entry_test::TicketLineKeys;
 using winplat::ui::DialogSession;
@@ -58,26 +56,13 @@ class CatalogueMediaRoadTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    const fs::path staging = root() / "c" / "staging";
-    fs::create_directories(staging);
-    const std::vector<char> definition = CatalogueDefinition();
-    ASSERT_FALSE(definition.empty());
-    std::ofstream(staging / "catalogue.def", std::ios::binary)
-        .write(definition.data(), static_cast<std::streamsize>(definition.size()));
     // The job hand-off program, which the driver starts at each job of a printer whose host is known.
-    fs::copy_file(winplat::testing::test_bin_dir() / "jivfykcom_peer", staging / "jivfykcom.exe");
-    const fs::path built = winplat::testing::output_dir();
-    const winplat::testing::TestDriver driver{kCatalogueDriver,
-                                              Built(built / "jivfyk.dll"),
-                                              u"C:\\staging\\catalogue.def",
-                                              Built(built / "jivfykpui.dll"),
-                                              u"",
-                                              {Built(built / "jivfykmui.dll"), Built(built / "jivfyksui.dll"),
-                                               Built(built / "jivfyklen.dll"), u"C:\\staging\\jivfykcom.exe"}};
-    ASSERT_TRUE(winplat::testing::add_test_driver(driver, APD_COPY_NEW_FILES)) << GetLastError();
-    printer_ = winplat::testing::add_test_printer(kCataloguePrinter, kCatalogueDriver, u"plotter1:9100");
-    ASSERT_NE(printer_, nullptr) << GetLastError();
-    ASSERT_EQ(CRegistryOperations(printer_).DefinePrinterInReg(), 1);
+    const fs::path handOff = root() / "c" / "staging" / "jivfykcom.exe";
+    fs::create_directories(handOff.parent_path());
+    fs::copy_file(winplat::testing::test_bin_dir() / "jivfykcom_peer", handOff);
+    ASSERT_NO_FATAL_FAILURE(dialog_test::AddRoadPrinter(root(), kCatalogueDriver, kCataloguePrinter,
+                                                        CatalogueDefinition(), u"catalogue.def",
+                                                        {u"C:\\staging\\jivfykcom.exe"}, printer_));
     ASSERT_NO_FATAL_FAILURE(StoreCatalogue());
     size_ = DocumentPropertiesW(nullptr, printer_, name_.data(), nullptr, nullptr, 0);
     ASSERT_GT(size_, 0);

@@ -48,6 +48,33 @@ inline std::u16string TopicPage(std::u16string_view topic) {
   return std::u16string(kHelpFile) + u"::/JVFYK_LA-" + std::u16string(topic) + u".htm>second";
 }
 
+// A printer on "plotter1:9100" of a driver made of the built sheet modules, whose definition file `definition`
+// is staged under the machine root as C:\staging\<definitionFile>, with `moreFiles` beside the modules; its
+// registry keys are defined, as an installer leaves them. `printer` stays null when any step fails.
+inline void AddRoadPrinter(const std::filesystem::path& machineRoot, const char16_t* driverName,
+                           const char16_t* printerName, const std::vector<char>& definition,
+                           const std::u16string& definitionFile, const std::vector<std::u16string>& moreFiles,
+                           HANDLE& printer) {
+  const std::filesystem::path staging = machineRoot / "c" / "staging";
+  std::filesystem::create_directories(staging);
+  ASSERT_FALSE(definition.empty());
+  std::ofstream(staging / definitionFile, std::ios::binary)
+      .write(definition.data(), static_cast<std::streamsize>(definition.size()));
+  const std::filesystem::path built = winplat::testing::output_dir();
+  winplat::testing::TestDriver driver{driverName,
+                                      Built(built / "jivfyk.dll"),
+                                      u"C:\\staging\\" + definitionFile,
+                                      Built(built / "jivfykpui.dll"),
+                                      u"",
+                                      {Built(built / "jivfykmui.dll"), Built(built / "jivfyksui.dll"),
+                                       Built(built / "jivfyklen.dll")}};
+  driver.dependent_files.insert(driver.dependent_files.end(), moreFiles.begin(), moreFiles.end());
+  ASSERT_TRUE(winplat::testing::add_test_driver(driver, APD_COPY_NEW_FILES)) << GetLastError();
+  printer = winplat::testing::add_test_printer(printerName, driverName, u"plotter1:9100");
+  ASSERT_NE(printer, nullptr) << GetLastError();
+  ASSERT_EQ(CRegistryOperations(printer).DefinePrinterInReg(), 1);
+}
+
 // The texts of a combo box's items, in order.
 inline std::vector<std::u16string> ComboItems(winplat::ui::DialogSession& dialog, int control) {
   const HWND combo = dialog.item(control);

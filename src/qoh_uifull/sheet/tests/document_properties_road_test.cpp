@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,8 +27,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using dialog_test::Built;
 using winplat::ui::DialogSession;
 
 constexpr char16_t kDriver[] = u"Nimbel Sheet Road Plotter";
@@ -40,24 +36,9 @@ class DocumentPropertiesRoadTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    const fs::path staging = root() / "c" / "staging";
-    fs::create_directories(staging);
-    const std::vector<char> definition = definition_test::FixtureBytes("colour_model.def");
-    ASSERT_FALSE(definition.empty());
-    std::ofstream(staging / "colour.def", std::ios::binary)
-        .write(definition.data(), static_cast<std::streamsize>(definition.size()));
-    const fs::path built = winplat::testing::output_dir();
-    const winplat::testing::TestDriver driver{kDriver,
-                                              Built(built / "jivfyk.dll"),
-                                              u"C:\\staging\\colour.def",
-                                              Built(built / "jivfykpui.dll"),
-                                              u"",
-                                              {Built(built / "jivfykmui.dll"), Built(built / "jivfyksui.dll"),
-                                               Built(built / "jivfyklen.dll")}};
-    ASSERT_TRUE(winplat::testing::add_test_driver(driver, APD_COPY_NEW_FILES)) << GetLastError();
-    printer_ = winplat::testing::add_test_printer(kPrinter, kDriver, u"plotter1:9100");
-    ASSERT_NE(printer_, nullptr) << GetLastError();
-    ASSERT_EQ(CRegistryOperations(printer_).DefinePrinterInReg(), 1);
+    ASSERT_NO_FATAL_FAILURE(dialog_test::AddRoadPrinter(root(), kDriver, kPrinter,
+                                                        definition_test::FixtureBytes("colour_model.def"),
+                                                        u"colour.def", {}, printer_));
     size_ = DocumentPropertiesW(nullptr, printer_, name_.data(), nullptr, nullptr, 0);
     ASSERT_GT(size_, 0);
   }
