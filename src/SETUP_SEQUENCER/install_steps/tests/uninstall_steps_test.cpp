@@ -78,6 +78,14 @@ class RemovalStepsTest : public StepsMachineTest {
     return InstalledDrivers(architecture == kx86 ? publishedx86_ : publishedx64_, architecture);
   }
 
+  // No printer, no driver of either architecture and no published package of the product is left.
+  void ExpectNothingOfTheProductLeft() const {
+    EXPECT_TRUE(Printers().empty());
+    EXPECT_TRUE(Drivers(kx86).empty());
+    EXPECT_TRUE(Drivers(kx64).empty());
+    EXPECT_TRUE(PublishedPackages().empty());
+  }
+
   // The user's way through the removal pages after the choices: confirm, wait for the removal's end, go on.
   static void ConfirmAndWatch(DialogSession& s, std::vector<std::string>* confirmation = nullptr) {
     Await(s, uninstall_test::kTitleConfirmation);
@@ -123,10 +131,7 @@ TEST_F(RemovalStepsTest, RemovingEveryPrinterAndOrphanRemovesTheDriversAndThePac
 
   EXPECT_EQ(confirmation, (std::vector<std::string>{"Hall", "Plotter", "Jiv CW 3600 (unused driver)",
                                                     "Jiv CW 3600 (unused driver)"}));
-  EXPECT_TRUE(Printers().empty());
-  EXPECT_TRUE(Drivers(kx86).empty());
-  EXPECT_TRUE(Drivers(kx64).empty());
-  EXPECT_TRUE(PublishedPackages().empty());
+  ExpectNothingOfTheProductLeft();
   EXPECT_TRUE(PrintSubsystemRestarted());
   EXPECT_EQ(context_->m_eRemovalResult, 2);
   EXPECT_EQ(context_->m_nFirstRemovalError, 0);
@@ -346,10 +351,7 @@ TEST_F(RemovalStepsTest, AnUnattendedRemovalTakesEveryPrinterAndOrphanWithoutPag
   InstallProduct({u"Hall", u"Plotter"});
   RunUnattendedRemoval(kStateNext);
 
-  EXPECT_TRUE(Printers().empty());
-  EXPECT_TRUE(Drivers(kx86).empty());
-  EXPECT_TRUE(Drivers(kx64).empty());
-  EXPECT_TRUE(PublishedPackages().empty());
+  ExpectNothingOfTheProductLeft();
   EXPECT_TRUE(PrintSubsystemRestarted());
   EXPECT_EQ(context_->m_eRemovalResult, 2);
   EXPECT_EQ(context_->m_eStepOutcome, kOutcomeSucceeded);
@@ -369,10 +371,7 @@ TEST_F(RemovalStepsTest, ARemovalGivenTheSourcePackagesRemovesThePublishedOnes) 
             winplat::fold_case(publishedx64_));
   RunUnattendedRemoval(kStateNext);
 
-  EXPECT_TRUE(Printers().empty());
-  EXPECT_TRUE(Drivers(kx86).empty());
-  EXPECT_TRUE(Drivers(kx64).empty());
-  EXPECT_TRUE(PublishedPackages().empty());
+  ExpectNothingOfTheProductLeft();
   EXPECT_EQ(context_->m_eRemovalResult, 2);
   EXPECT_EQ(context_->m_eStepOutcome, kOutcomeSucceeded);
   EXPECT_EQ(context_->m_bSessionIncomplete, 0);
@@ -406,10 +405,7 @@ TEST_F(RemovalStepsTest, AMultiPlatformPackageRemovesEachDriverOnce) {
   EXPECT_EQ(RunStep<CSilentConfirmationStep>(), kStateNext);
   EXPECT_EQ(RunStep<CSilentUninstallStep>(), kStateNext);
 
-  EXPECT_TRUE(Printers().empty());
-  EXPECT_TRUE(Drivers(kx86).empty());
-  EXPECT_TRUE(Drivers(kx64).empty());
-  EXPECT_TRUE(PublishedPackages().empty());
+  ExpectNothingOfTheProductLeft();
   EXPECT_EQ(context_->m_nFirstRemovalError, 0);
   EXPECT_EQ(context_->m_eStepOutcome, kOutcomeSucceeded);
   EXPECT_EQ(context_->m_eRemovalResult, 2);
