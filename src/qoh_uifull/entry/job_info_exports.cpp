@@ -137,3 +137,7 @@ DLLEXPORT void GetPrinterOptionsFromDefinition(HANDLE printer, int* backchannel,
   if (colour) *colour = d ? d->ColAv : 0;
   if (feeds) *feeds = d ? d->MaxNbOfFeeds : 0;
 }
+
+int ConvertDisplayValue(int value, int /*minimumFlag*/, int /*unitFlag*/) { return value; }
+
+int ReleaseTwoStrings(const WCHAR* /*first*/, const WCHAR* /*second*/) { return 1; }

@@ -30,3 +30,9 @@ DLLEXPORT void GetPrinterOptionsFromDefinition(HANDLE printer, int* backchannel,
 void DecodeParameterText(std::u16string& text);
 int ApplyJobInfoValues(const std::u16string& text, DriverDevMode* devmode);
 void SetJobInfoValue(DriverDevMode* devmode, int settingId, std::int32_t value);
+
+// A displayed value as the dialogs keep it; the minimum and unit flags name what it is, and no conversion
+// applies to either, so the value comes back unchanged.
+int ConvertDisplayValue(int value, int minimumFlag, int unitFlag);
+// The check the description loader makes of its update step's two texts before it lets go of them: 1.
+int ReleaseTwoStrings(const WCHAR* first, const WCHAR* second);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "entry/help_display.h"
+#include "entry/job_info_exports.h"
 #include "entry/measure_edits.h"
 #include "entry/measures.h"
 #include "entry/translated_string.h"
@@ -119,10 +120,13 @@ void CCustomPaper::SetLimits() {
   const PrinterDescription& description = *m_context->description;
   if (description.SizeDefaultsAv) {
     const CustomSizeBounds bounds = CustomSizeBoundsFor(description, m_metric);
-    m_minWidth = bounds.minWidth / kDialogUnitScale;
-    m_maxWidth = bounds.maxWidth / kDialogUnitScale;
-    m_minLength = bounds.minLength / kDialogUnitScale;
-    m_maxLength = bounds.maxLength / kDialogUnitScale;
+    const auto shown = [this](std::int32_t bound, int minimumFlag) {
+      return ConvertDisplayValue(bound / kDialogUnitScale, minimumFlag, m_metric);
+    };
+    m_minWidth = shown(bounds.minWidth, 1);
+    m_maxWidth = shown(bounds.maxWidth, 0);
+    m_minLength = shown(bounds.minLength, 1);
+    m_maxLength = shown(bounds.maxLength, 0);
     return;
   }
   const std::int32_t* fixed = m_metric ? kMillimetreLimits : kTenthInchLimits;

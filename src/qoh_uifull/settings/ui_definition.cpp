@@ -5,6 +5,7 @@
 
 #include "base/modules.h"
 #include "entry/accounting_module.h"
+#include "entry/job_info_exports.h"
 #include "entry/module_paths.h"
 #include "entry/printer_helpers.h"
 #include "settings/acquired_merge.h"
@@ -151,6 +152,9 @@ void CUiDefinition::LoadFromPrinterModel() {
   }
   BuildDeliveryOptionList(d, TRUE);
 }
+
+// The texts themselves go with the strings; the check before is the loader's own.
+CUiDefinition::~CUiDefinition() { ReleaseTwoStrings(text1.c_str(), text2.c_str()); }
 
 std::int32_t CUiDefinition::UpdateFromPrinter(std::int32_t updateMode) {
   auto scratch = std::make_unique<PrinterDescription>();

@@ -26,7 +26,8 @@ class CUiDefinition {
   // given and ColAvCopy is set, a fresh default DEVMODE becomes the user's default (2 into *holderMode).
   CUiDefinition(HANDLE printer, PrinterDescription* description, std::int32_t modeValue, std::int32_t* updateStatus,
                 std::int32_t* holderMode, std::int32_t modelCode, std::int32_t updateMode);
-  virtual ~CUiDefinition() = default;
+  // Lets go of the two texts of the printer update step.
+  virtual ~CUiDefinition();
   CUiDefinition(const CUiDefinition&) = delete;
   CUiDefinition& operator=(const CUiDefinition&) = delete;
 
