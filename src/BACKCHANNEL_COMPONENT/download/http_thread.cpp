@@ -68,9 +68,12 @@ DWORD WINAPI BackchannelHTTPThread(LPVOID context) {
     const bool handedOver = whole ? HandOver(download.Text(), out.configurationText, out.configurationLength)
                                   : HandOver(download.Text(), out.headerText, out.headerLength);
     // The stamp goes with the text: a stamp without its text would make every later download "not changed".
+    // A text the record could not take is a failed download, as one too large to keep is.
     if (handedOver) {
       out.textStampLow = download.Stamp().dwLowDateTime;
       out.textStampHigh = download.Stamp().dwHighDateTime;
+    } else {
+      result = HttpSendFailed;
     }
   }
   download.CloseInternetHandles();

@@ -111,10 +111,10 @@ TEST_F(Download, TheStampGoesToTheRecordOnlyWithItsText) {
   reply.last_modified = std::chrono::system_clock::time_point(std::chrono::seconds(1700000000));
   server_.serve(kPath, reply);
   DownloadQuery records(true);
-  // No block for the copy of the text: the download succeeds, yet the record takes neither text nor stamp.
+  // No block for the copy of the text: the download fails, and the record takes neither text nor stamp.
   {
     const NoHeapForTheDownloadedText noCopy(reply.body.size());
-    EXPECT_EQ(records.Run(), HttpDone);
+    EXPECT_EQ(records.Run(), HttpSendFailed);
   }
   EXPECT_EQ(records.out.configurationText, 0u);
   EXPECT_EQ(records.out.configurationLength, 0);
