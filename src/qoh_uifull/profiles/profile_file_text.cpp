@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <utility>
 
 #include "profiles/profile_file.h"
 #include "profiles/profile_file_elements.h"
 #include "profiles/settings_file_transfer.h"
+#include "settings/number_text.h"
 #include "settings/registry_operations.h"
 #include "settings/xml_managment.h"
 
@@ -194,6 +197,47 @@ bool IsWholeProfileText(std::u16string_view source, const CXMLManagment& text) {
   return true;
 }
 
+// The values an integer element may take: those its field holds, and, where it also fills a 16-bit field of
+// the public part, those that field holds.
+std::pair<std::int64_t, std::int64_t> FieldLimits(const ProfileElement& element) {
+  using Int16 = std::numeric_limits<std::int16_t>;
+  switch (element.kind) {
+    case ProfileValueKind::kInt16:
+      return {Int16::min(), Int16::max()};
+    case ProfileValueKind::kUInt16:
+      if (element.rule == ProfileReadRule::kCopies) return {0, Int16::max()};
+      if (element.rule == ProfileReadRule::kPaperSize) return {0, Int16::max() - kPaperSizeBase};
+      return {0, std::numeric_limits<std::uint16_t>::max()};
+    default:
+      return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+  }
+}
+
+bool IsIntegerElement(const ProfileElement& element) {
+  switch (element.kind) {
+    case ProfileValueKind::kInt32:
+    case ProfileValueKind::kInt16:
+    case ProfileValueKind::kUInt16:
+    case ProfileValueKind::kStampInt:
+      return element.rule != ProfileReadRule::kNotRead;
+    default:
+      return false;
+  }
+}
+
+// Whether every integer the reader takes fits the fields it fills: a value cut to a field's width would be
+// another value than the file's.
+bool NumbersFitTheirFields(const CXMLManagment& text) {
+  std::u16string value;
+  for (const ProfileElement& element : ProfileElements()) {
+    if (!IsIntegerElement(element) || !text.GetValue(element.name, value)) continue;
+    const std::int64_t number = TextToInt64(value, 10);
+    const auto [minimum, maximum] = FieldLimits(element);
+    if (number < minimum || number > maximum) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ProfileReadEnvironment ReadProfileEnvironment(HANDLE printer, const PrinterDescription* description) {
@@ -227,6 +271,7 @@ std::int32_t ParseProfileText(std::u16string_view source, const ProfileReadEnvir
   const CXMLManagment text(source);
   if (!IsWholeProfileText(source, text)) return kProfileInvalidError;
   if (text.GetIntValue(kModelElement) != environment.description->DrVer) return kProfileModelError;
+  if (!NumbersFitTheirFields(text)) return kProfileInvalidError;
   // Read into a copy, so that a refused file leaves the caller's settings as they were.
   auto read = std::make_unique<DriverDevMode>(settings);
   const std::int32_t qualityBefore = settings.Quality;

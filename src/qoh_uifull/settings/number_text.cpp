@@ -51,9 +51,13 @@ std::u16string DoubleToTrimmedText(double value) {
   return Widened(fixed);
 }
 
-std::int32_t TextToInt(std::u16string_view text, int radix) {
+std::int64_t TextToInt64(std::u16string_view text, int radix) {
   const std::string narrow = NarrowForConversion(text);
-  const long long value = strtoll_l(narrow.c_str(), nullptr, radix, CLocale());
+  return strtoll_l(narrow.c_str(), nullptr, radix, CLocale());
+}
+
+std::int32_t TextToInt(std::u16string_view text, int radix) {
+  const std::int64_t value = TextToInt64(text, radix);
   if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
   if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(value);

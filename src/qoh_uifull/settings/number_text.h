@@ -16,5 +16,7 @@ std::u16string DoubleToTrimmedText(double value);
 // Leading white space is skipped and the number ends at the first character that cannot continue it;
 // no number gives 0 and a value out of range the nearest 32-bit limit. The whole text counts, however long.
 std::int32_t TextToInt(std::u16string_view text, int radix);
+// The same rules with the nearest 64-bit limit, so that a caller can tell a value beyond 32 bits.
+std::int64_t TextToInt64(std::u16string_view text, int radix);
 // The same rules for a floating-point number.
 double TextToDouble(std::u16string_view text);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -125,6 +127,82 @@ TEST_F(ProfileFileTest, FileCutAnywhereIsRefused) {
   auto read = ZeroedSettings();
   StampSettings readStamp{};
   EXPECT_EQ(Import(std::span(whole).first(whole.size() - 2), *read, readStamp).errorCode, kProfileInvalidError);
+}
+
+// A number beyond the field it fills would be stored as another number: the file is refused as invalid and
+// nothing of it is read. The same numbers within the field's range are stored as they stand.
+TEST_F(ProfileFileTest, NumbersBeyondTheirFieldsRefuseTheFile) {
+  struct Case {
+    std::u16string_view element;
+    const char* value;
+    bool accepted;
+    std::size_t offset;  // of the field in the settings record; ignored for stamp fields
+    int width;           // bytes of the field
+  };
+  constexpr std::size_t kHorizontalShift = offsetof(DriverDevMode, HorizontalShift);
+  constexpr std::size_t kScaleX = offsetof(DriverDevMode, ScaleX);
+  constexpr std::size_t kCopy = offsetof(DriverDevMode, Copy);
+  constexpr std::size_t kPaperList = offsetof(DriverDevMode, PaperList);
+  constexpr std::size_t kCutLength = offsetof(DriverDevMode, CutLength);
+  constexpr std::size_t kStampField = 0;
+  const Case cases[] = {
+      {u"HorizontalShift", "32767", true, kHorizontalShift, 2},
+      {u"HorizontalShift", "-32768", true, kHorizontalShift, 2},
+      {u"HorizontalShift", "32768", false, kHorizontalShift, 2},
+      {u"HorizontalShift", "-32769", false, kHorizontalShift, 2},
+      {u"HorizontalShift", "1000000", false, kHorizontalShift, 2},
+      {u"ScaleX", "0", true, kScaleX, 2},
+      {u"ScaleX", "65535", true, kScaleX, 2},
+      {u"ScaleX", "-1", false, kScaleX, 2},
+      {u"ScaleX", "65536", false, kScaleX, 2},
+      // Copies fill dmCopies as well, a signed 16-bit field.
+      {u"Copy", "32767", true, kCopy, 2},
+      {u"Copy", "32768", false, kCopy, 2},
+      {u"Copy", "70000", false, kCopy, 2},
+      {u"Copy", "-1", false, kCopy, 2},
+      // The paper list fills dmPaperSize with the value plus 258.
+      {u"PaperList", "32509", true, kPaperList, 2},
+      {u"PaperList", "32510", false, kPaperList, 2},
+      {u"CutLength", "2147483647", true, kCutLength, 4},
+      {u"CutLength", "-2147483648", true, kCutLength, 4},
+      {u"CutLength", "2147483648", false, kCutLength, 4},
+      {u"CutLength", "-2147483649", false, kCutLength, 4},
+      {u"CutLength", "99999999999999999999999", false, kCutLength, 4},
+      {u"StFontNList", "2147483648", false, kStampField, 4},
+      {u"StFontNList", "-99999999999", false, kStampField, 4},
+  };
+  const std::vector<BYTE> exported = BuildProfileFile(*settings_, stamp_, kPrinterModel);
+  const std::vector<BYTE> header(exported.begin(), exported.begin() + kProfileHeaderBytes);
+  const std::u16string text = BuildProfileText(*settings_, stamp_, kPrinterModel);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.element) + " " + c.value);
+    std::vector<BYTE> file = header;
+    const std::vector<BYTE> changed = TextToTransferBytes(ReplaceElement(text, c.element, Utf16(c.value)));
+    file.insert(file.end(), changed.begin(), changed.end());
+    ScrambleFrom(file, kProfileHeaderBytes);
+    auto read = FilledSettings(0x66);
+    StampSettings readStamp{};
+    const ProfileImportResult result = Import(file, *read, readStamp);
+    if (!c.accepted) {
+      EXPECT_EQ(result.outcome, ProfileImportOutcome::Refused);
+      EXPECT_EQ(result.errorCode, kProfileInvalidError);
+      EXPECT_TRUE(IsFilled(read.get(), sizeof *read, 0x66)) << "nothing read";
+      continue;
+    }
+    ASSERT_EQ(result.outcome, ProfileImportOutcome::Imported);
+    const std::int64_t expected = std::stoll(c.value);
+    std::int64_t stored = 0;
+    if (c.width == 2) {
+      std::int16_t field = 0;
+      std::memcpy(&field, reinterpret_cast<const BYTE*>(read.get()) + c.offset, 2);
+      stored = c.element == u"HorizontalShift" ? field : static_cast<std::uint16_t>(field);
+    } else {
+      std::int32_t field = 0;
+      std::memcpy(&field, reinterpret_cast<const BYTE*>(read.get()) + c.offset, 4);
+      stored = field;
+    }
+    EXPECT_EQ(stored, expected);
+  }
 }
 
 // The older layouts, written by the fixture script with Python's struct.
