@@ -1,10 +1,11 @@
 #pragma once
-// The threading layer's locks: semaphores as objects, made with or without a name, the factory the library
-// takes its locks from, and the plain lock routines on a semaphore handle.
+// The threading layer's locks: semaphores as objects with a name (which may be empty), the factory the
+// library takes its locks from, and the plain lock routines on a semaphore handle.
 
 #include <exception>
 #include <string>
 
+#include "base/sddl.h"
 #include "base/winapi.h"
 #include "base/wintypes.h"
 
@@ -21,18 +22,20 @@ class SynchroException : public std::exception {
   DWORD code_;
 };
 
-// How an object is created: the process's default security descriptor, handles that child processes do not
-// inherit.
+// How an object is created: whether child processes inherit its handle, and the security descriptor it gets.
+// Without a descriptor (the default) the object gets the process's default one; a descriptor given must
+// outlive the attributes.
 class SecurityAttributes {
  public:
-  SecurityAttributes();
+  explicit SecurityAttributes(bool inherit = false, PSECURITY_DESCRIPTOR descriptor = nullptr);
   SECURITY_ATTRIBUTES* get() { return &attributes_; }
+  bool inherit() const { return attributes_.bInheritHandle != FALSE; }
 
  private:
   SECURITY_ATTRIBUTES attributes_;
 };
 
-// A synchronisation object, named or not: the system handle.
+// A named synchronisation object: the system handle and its name.
 class NamedObject {
  public:
   NamedObject(const NamedObject&) = delete;
@@ -43,18 +46,30 @@ class NamedObject {
   virtual LONG Wait(DWORD milliseconds);
   // Releases `count` units: 0 on success, -1 on failure. The base object has none and answers 0.
   virtual LONG Release(LONG count, LONG* previous_count);
+  // Null when the object has no name.
+  virtual const char* Name() const;
+  // Takes the object when it is free and gives it back at once; answers whether it was free.
+  virtual bool TryLock();
+  // Replaces the handle by a duplicate within the process, inheritable as `attributes` say. The old handle is
+  // closed when `close_source`; else whoever kept its value still holds it open. Null on failure (the old
+  // handle closed all the same, as the object keeps no other).
+  virtual void Duplicate(SecurityAttributes& attributes, bool close_source);
   HANDLE handle() const { return handle_; }
+  // Hands the handle over to the caller, who closes it; the object keeps none from then on.
+  HANDLE TakeHandle();
 
  protected:
-  NamedObject() = default;
+  explicit NamedObject(std::string name) : name_(std::move(name)) {}
+  std::string name_;
   HANDLE handle_ = nullptr;
 };
 
 class NamedSemaphore : public NamedObject {
  public:
   // An empty name makes a semaphore no other process can open. Throws SynchroException when the semaphore
-  // cannot be created.
-  NamedSemaphore(LONG maximum_count, LONG initial_count, const std::string& name, SecurityAttributes& attributes);
+  // cannot be created. `existed`, when given, tells whether a semaphore of that name was there already.
+  NamedSemaphore(LONG maximum_count, LONG initial_count, const std::string& name, SecurityAttributes& attributes,
+                 bool* existed = nullptr);
   LONG Release(LONG count, LONG* previous_count) override;
 };
 
@@ -72,5 +87,8 @@ NamedSemaphore* CreateNumberedSemaphore(int number, LONG initial_count);
 bool WaitLock(HANDLE semaphore, bool try_only);
 // Gives one unit back; true also when the lock was not held or is at its maximum.
 bool ReleaseLock(HANDLE semaphore);
+// Gives this handle of the lock back; the semaphore lives on while any other handle, of this process or
+// another, holds it.
+void CloseLock(HANDLE semaphore);
 
 }  // namespace jiv_mt

@@ -173,8 +173,12 @@ class KmiLibraryTest : public winplat::testing::MachineRootTest {
 #include "kmi_export_list.h"
 #undef KMI_EXPORT
   }
-  void TearDown() override {
+  void TearDown() override { unload(); }
+
+  // Unloads the library before the test ends (its static objects go with it).
+  void unload() {
     if (module_) FreeLibrary(module_);
+    module_ = nullptr;
   }
 
   // The value of a text buffer up to its NUL.

@@ -6,6 +6,8 @@
 #include <limits>
 #include <thread>
 
+#include "base/handles.h"
+#include "base/sync.h"
 #include "kmi_library_fixture.h"
 #include "rpc/rpc_seams.h"
 
@@ -58,6 +60,21 @@ TEST_F(ObjectConnections, TheFirstStartStartsTheLibraryAndTheLastEndEndsIt) {
   EXPECT_FALSE(initialised());
   EXPECT_EQ(controller.calls(77).size(), 2u);
   EXPECT_EQ(kmi.KmiDisconnection(second), -1009);
+}
+
+TEST_F(ObjectConnections, UnloadingTheLibraryGivesTheContextsSharedLocksBack) {
+  // Whether a handle of some process holds the semaphore of that name.
+  const auto held = [](const char16_t* name) {
+    const HANDLE probe = CreateSemaphoreW(nullptr, 1, 150, name);
+    const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+    if (probe) CloseHandle(probe);
+    return existed;
+  };
+  std::int32_t number = 0;
+  EXPECT_EQ(start(number, 0, nullptr), 10) << "the context is made all the same";
+  for (const char16_t* name : {u"SEM32/HURRY/10072", u"SEM32/HURRY/10078"}) EXPECT_TRUE(held(name));
+  unload();
+  for (const char16_t* name : {u"SEM32/HURRY/10072", u"SEM32/HURRY/10078"}) EXPECT_FALSE(held(name));
 }
 
 TEST_F(ObjectConnections, TheSessionApisHoldOutlastsTheObjectApis) {
