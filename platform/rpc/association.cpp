@@ -50,8 +50,7 @@ RPC_STATUS Association::fail(RPC_STATUS status) {
   return status;
 }
 
-RPC_STATUS Association::read_pdu(std::vector<std::uint8_t>& pdu, const net::WaitDeadline& deadline,
-                                 RPC_STATUS when_lost) {
+RPC_STATUS Association::read_pdu(WipedBytes& pdu, const net::WaitDeadline& deadline, RPC_STATUS when_lost) {
   pdu.resize(sizeof(pdu::CommonHeader));
   Outcome outcome = connection_->receive_exact(pdu, deadline);
   if (outcome != Outcome::done) return fail(status_of(outcome, when_lost));
@@ -68,7 +67,7 @@ RPC_STATUS Association::bind(const net::WaitDeadline& deadline) {
   const std::uint32_t call_id = next_call_id_++;
   const Outcome sent = connection_->send_all(pdu::bind(call_id, interface_id_, kOfferedFragment), deadline);
   if (sent != Outcome::done) return fail(status_of(sent, RPC_S_CALL_FAILED_DNE));
-  std::vector<std::uint8_t> answer_pdu;
+  WipedBytes answer_pdu;
   if (const RPC_STATUS status = read_pdu(answer_pdu, deadline, RPC_S_CALL_FAILED_DNE); status != RPC_S_OK)
     return status;
   const auto answer = pdu::read_bind_answer(answer_pdu, call_id);
@@ -86,7 +85,7 @@ RPC_STATUS Association::bind(const net::WaitDeadline& deadline) {
   return fail(RPC_S_UNKNOWN_IF);
 }
 
-RPC_STATUS Association::call(std::uint16_t opnum, std::span<const std::uint8_t> stub, std::vector<std::uint8_t>& reply,
+RPC_STATUS Association::call(std::uint16_t opnum, std::span<const std::uint8_t> stub, WipedBytes& reply,
                              const net::WaitDeadline& deadline) {
   if (broken_) return RPC_S_CALL_FAILED_DNE;
   const std::uint32_t call_id = next_call_id_++;
@@ -96,7 +95,7 @@ RPC_STATUS Association::call(std::uint16_t opnum, std::span<const std::uint8_t> 
     if (sent != Outcome::done) return fail(status_of(sent, RPC_S_CALL_FAILED_DNE));
   }
   reply.clear();
-  std::vector<std::uint8_t> pdu;
+  WipedBytes pdu;
   for (std::size_t count = 0;; ++count) {
     if (count == kMaxReplyFragments) return fail(RPC_X_BAD_STUB_DATA);
     if (const RPC_STATUS status = read_pdu(pdu, deadline, RPC_S_CALL_FAILED); status != RPC_S_OK) return status;

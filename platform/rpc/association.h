@@ -20,7 +20,7 @@ class Association {
 
   // Sends the request's stub data and gathers the response's. A status other than RPC_S_OK that leaves the
   // connection in an unknown state (anything but a fault) makes `broken()` true.
-  RPC_STATUS call(std::uint16_t opnum, std::span<const std::uint8_t> stub, std::vector<std::uint8_t>& reply,
+  RPC_STATUS call(std::uint16_t opnum, std::span<const std::uint8_t> stub, WipedBytes& reply,
                   const net::WaitDeadline& deadline);
 
   const pdu::SyntaxId& interface_id() const { return interface_id_; }
@@ -30,7 +30,7 @@ class Association {
   Association(std::unique_ptr<Connection> connection, const pdu::SyntaxId& interface_id, const GUID& object);
   RPC_STATUS bind(const net::WaitDeadline& deadline);
   // Reads one whole PDU within the fragment size offered; a lost connection or the deadline answer `when_lost`.
-  RPC_STATUS read_pdu(std::vector<std::uint8_t>& pdu, const net::WaitDeadline& deadline, RPC_STATUS when_lost);
+  RPC_STATUS read_pdu(WipedBytes& pdu, const net::WaitDeadline& deadline, RPC_STATUS when_lost);
   RPC_STATUS fail(RPC_STATUS status);
 
   std::unique_ptr<Connection> connection_;

@@ -52,7 +52,7 @@ WINBASEAPI RPC_STATUS WINAPI RpcBindingFree(RPC_BINDING_HANDLE* binding) {
 namespace winplat::rpc {
 
 RPC_STATUS call_procedure(RPC_BINDING_HANDLE binding, const pdu::SyntaxId& interface_id, std::uint16_t opnum,
-                          std::span<const std::uint8_t> request, std::vector<std::uint8_t>& reply) {
+                          std::span<const std::uint8_t> request, WipedBytes& reply) {
   const std::shared_ptr<BindingHandle> found = find_binding(binding);
   if (!found) return RPC_S_INVALID_BINDING;
   return found->call(interface_id, opnum, request, reply);

@@ -25,7 +25,7 @@ std::uint32_t BindingHandle::call_bound_ms() const {
 }
 
 RPC_STATUS BindingHandle::call(const pdu::SyntaxId& interface_id, std::uint16_t opnum,
-                               std::span<const std::uint8_t> stub, std::vector<std::uint8_t>& reply) {
+                               std::span<const std::uint8_t> stub, WipedBytes& reply) {
   const std::lock_guard lock(calls_);
   const net::WaitDeadline deadline = call_deadline();
   if (association_ && (association_->broken() || !pdu::same_syntax(association_->interface_id(), interface_id)))

@@ -28,7 +28,7 @@ class BindingHandle {
   // One call on the binding's association (after the calls before it), opened or re-opened for the interface
   // when it has none for it; the call's bound runs from here.
   RPC_STATUS call(const pdu::SyntaxId& interface_id, std::uint16_t opnum, std::span<const std::uint8_t> stub,
-                  std::vector<std::uint8_t>& reply);
+                  WipedBytes& reply);
 
  private:
   const BindingTarget target_;

@@ -26,7 +26,7 @@ WINBASEAPI RPC_STATUS WINAPI RpcMgmtIsServerListening(RPC_BINDING_HANDLE binding
   std::unique_ptr<rpc::Association> association;
   if (rpc::Association::open(found->target(), management_interface(), deadline, association) != RPC_S_OK)
     return RPC_S_NOT_LISTENING;
-  std::vector<std::uint8_t> reply;
+  rpc::WipedBytes reply;
   if (association->call(kIsServerListening, {}, reply, deadline) != RPC_S_OK || reply.size() != 8)
     return RPC_S_NOT_LISTENING;
   // The out status, then the boolean result.

@@ -40,10 +40,10 @@ WINBASEAPI CLIENT_CALL_RETURN NdrClientCallTable(PMIDL_STUB_DESC stub, UINT proc
   }
   va_end(list);
 
-  std::vector<std::uint8_t> request;
+  rpc::WipedBytes request;
   if (const RPC_STATUS status = rpc::marshal_request(*parameters, arguments, request); status != RPC_S_OK)
     RpcRaiseException(status);
-  std::vector<std::uint8_t> reply;
+  rpc::WipedBytes reply;
   if (const RPC_STATUS status = rpc::call_procedure(binding, syntax_of(stub->InterfaceId),
                                                     static_cast<std::uint16_t>(procedure), request, reply);
       status != RPC_S_OK)

@@ -36,7 +36,7 @@ RPC_STATUS count_of(const Parameter& array, std::span<const Parameter> parameter
 
 class Writer {
  public:
-  explicit Writer(std::vector<std::uint8_t>& out) : out_(out) { out_.clear(); }
+  explicit Writer(WipedBytes& out) : out_(out) { out_.clear(); }
   void align(std::size_t alignment) { out_.resize(aligned(out_.size(), alignment), 0); }
   void put(const void* data, std::size_t size) {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -48,7 +48,7 @@ class Writer {
   }
 
  private:
-  std::vector<std::uint8_t>& out_;
+  WipedBytes& out_;
 };
 
 class Reader {
@@ -87,7 +87,7 @@ struct PendingContext {
 }  // namespace
 
 RPC_STATUS marshal_request(std::span<const Parameter> parameters, std::span<const Argument> arguments,
-                           std::vector<std::uint8_t>& stub) {
+                           WipedBytes& stub) {
   Writer writer(stub);
   for (std::size_t i = 0; i < parameters.size(); ++i) {
     const Parameter& parameter = parameters[i];

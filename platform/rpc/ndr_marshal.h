@@ -8,6 +8,7 @@
 
 #include "rpc/procedure_notation.h"
 #include "rpc/rpc.h"
+#include "rpc/wiped_bytes.h"
 
 namespace winplat::rpc {
 
@@ -20,7 +21,7 @@ struct Argument {
 // RPC_S_OK and the stub data, or the status to raise (a null pointer where data is needed, a negative or
 // too large count, a context handle that is none).
 RPC_STATUS marshal_request(std::span<const Parameter> parameters, std::span<const Argument> arguments,
-                           std::vector<std::uint8_t>& stub);
+                           WipedBytes& stub);
 
 // Reads the response against the parameters and the counts the caller sent, and only when all of it fits
 // writes the out parameters and answers the procedure's result; RPC_X_BAD_STUB_DATA otherwise, with nothing

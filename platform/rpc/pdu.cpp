@@ -22,7 +22,7 @@ CommonHeader header_for(Type type, std::uint8_t flags, std::size_t length, std::
 }
 
 template <typename Record>
-void append(std::vector<std::uint8_t>& out, const Record& record) {
+void append(WipedBytes& out, const Record& record) {
   const std::size_t at = out.size();
   out.resize(at + sizeof record);
   std::memcpy(out.data() + at, &record, sizeof record);
@@ -49,7 +49,7 @@ const SyntaxId& ndr_syntax() {
   return syntax;
 }
 
-std::vector<std::uint8_t> bind(std::uint32_t call_id, const SyntaxId& interface_id, std::uint16_t max_fragment) {
+WipedBytes bind(std::uint32_t call_id, const SyntaxId& interface_id, std::uint16_t max_fragment) {
   BindPdu bind{};
   bind.header = header_for(kBind, kFirstFragment | kLastFragment, sizeof bind, call_id);
   bind.max_transmit_fragment = max_fragment;
@@ -58,18 +58,17 @@ std::vector<std::uint8_t> bind(std::uint32_t call_id, const SyntaxId& interface_
   bind.transfer_syntax_count = 1;
   bind.abstract_syntax = interface_id;
   bind.transfer_syntax = ndr_syntax();
-  std::vector<std::uint8_t> out;
+  WipedBytes out;
   append(out, bind);
   return out;
 }
 
-std::vector<std::vector<std::uint8_t>> request_fragments(std::uint32_t call_id, std::uint16_t opnum, const GUID* object,
-                                                         std::span<const std::uint8_t> stub,
-                                                         std::uint16_t max_fragment) {
+std::vector<WipedBytes> request_fragments(std::uint32_t call_id, std::uint16_t opnum, const GUID* object,
+                                          std::span<const std::uint8_t> stub, std::uint16_t max_fragment) {
   const std::size_t head = sizeof(RequestHeader) + (object ? sizeof(GUID) : 0);
   // Fragments carry stub data in multiples of eight, so every fragment keeps the data's alignment.
   const std::size_t per_fragment = (max_fragment - head) & ~std::size_t{7};
-  std::vector<std::vector<std::uint8_t>> fragments;
+  std::vector<WipedBytes> fragments;
   std::size_t offset = 0;
   do {
     const std::size_t size = std::min(per_fragment, stub.size() - offset);
@@ -81,7 +80,7 @@ std::vector<std::vector<std::uint8_t>> request_fragments(std::uint32_t call_id, 
     request.header = header_for(kRequest, flags, head + size, call_id);
     request.allocation_hint = static_cast<std::uint32_t>(stub.size() - offset);
     request.opnum = opnum;
-    std::vector<std::uint8_t>& fragment = fragments.emplace_back();
+    WipedBytes& fragment = fragments.emplace_back();
     fragment.reserve(head + size);
     append(fragment, request);
     if (object) append(fragment, *object);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/wintypes.h"
+#include "rpc/wiped_bytes.h"
 
 namespace winplat::rpc::pdu {
 
@@ -104,11 +105,10 @@ static_assert(sizeof(ResponseHeader) == 24 && offsetof(ResponseHeader, allocatio
 inline constexpr std::size_t kFaultStatusOffset = 24;
 
 // ---- Writing -------------------------------------------------------------------------------------
-std::vector<std::uint8_t> bind(std::uint32_t call_id, const SyntaxId& interface_id, std::uint16_t max_fragment);
+WipedBytes bind(std::uint32_t call_id, const SyntaxId& interface_id, std::uint16_t max_fragment);
 // The request's fragments, each at most `max_fragment` bytes; an object UUID rides in every one when given.
-std::vector<std::vector<std::uint8_t>> request_fragments(std::uint32_t call_id, std::uint16_t opnum, const GUID* object,
-                                                         std::span<const std::uint8_t> stub,
-                                                         std::uint16_t max_fragment);
+std::vector<WipedBytes> request_fragments(std::uint32_t call_id, std::uint16_t opnum, const GUID* object,
+                                          std::span<const std::uint8_t> stub, std::uint16_t max_fragment);
 
 // ---- Reading -------------------------------------------------------------------------------------
 // The common header of a received PDU, when it is one this runtime reads: version 5.0 or 5.1, little-endian

@@ -7,6 +7,7 @@
 
 #include "rpc/pdu.h"
 #include "rpc/rpc.h"
+#include "rpc/wiped_bytes.h"
 
 namespace winplat::rpc {
 
@@ -14,6 +15,6 @@ namespace winplat::rpc {
 // that is no binding).
 WINPLAT_VISIBLE RPC_STATUS call_procedure(RPC_BINDING_HANDLE binding, const pdu::SyntaxId& interface_id,
                                           std::uint16_t opnum, std::span<const std::uint8_t> request,
-                                          std::vector<std::uint8_t>& reply);
+                                          WipedBytes& reply);
 
 }  // namespace winplat::rpc

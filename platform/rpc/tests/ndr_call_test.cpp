@@ -8,6 +8,7 @@
 
 #include "rpc/rpc_seams.h"
 #include "rpc/rpcndr.h"
+#include "rpc_buffer_scan.h"
 #include "rpc_peer_fixture.h"
 
 namespace winplat::rpc_tests {
@@ -106,6 +107,28 @@ TEST_F(NdrCalls, TextsAndBytesKeepTheirCounts) {
   EXPECT_EQ(std::u16string(upper.data(), upper.size()), u"PRINTER\u00e9");
   EXPECT_EQ(inverted, (std::array<std::uint8_t, 5>{0xFF, 0xF0, 0x0F, 0x00, 0xA5}));
   EXPECT_EQ(result, static_cast<LONG>(text.size() + 1 + upper.size() + 5));
+}
+
+TEST_F(NdrCalls, NoBufferOfTheRuntimeKeepsACallsBytesOnceGivenBack) {
+  // Enough integers to travel in several fragments of 1432 bytes each way, so that the request is cut into
+  // fragments and the reply is gathered from several into a buffer that grows. The mark alternates in sign so
+  // that the peer's sum stays small; the reply carries it reversed.
+  constexpr LONG kCount = 3000;
+  constexpr LONG kMark = 0x5EC2E7A1;
+  std::vector<LONG> in(kCount), in_out(kCount), out(kCount);
+  for (LONG i = 0; i < kCount; ++i) in[i] = i % 2 == 0 ? kMark : -kMark;
+  const auto minus = static_cast<std::uint32_t>(-kMark);
+  const std::vector<std::uint8_t> marked = words({kMark, minus, kMark, minus});
+  RpcBufferScan scan(marked);
+  LONG doubled = 0, incremented = 0, result = -1;
+  ASSERT_EQ(call(10, result, binding_.get(), kCount, &doubled, &incremented, in.data(), in_out.data(), out.data()),
+            RPC_S_OK);
+  ASSERT_EQ(result, 0);
+  ASSERT_EQ(out[1], kMark) << "the mark came back";
+  const RpcBufferScan::Found found = scan.found();
+  EXPECT_GT(found.given_back, std::size_t{2 * kCount * 4 / 1432}) << "a buffer per fragment at least";
+  EXPECT_EQ(found.given_back_holding, 0u);
+  EXPECT_EQ(found.live_holding, 0u);
 }
 
 TEST_F(NdrCalls, ReferencesAndPairsComeBackWhole) {

@@ -148,7 +148,10 @@ class Binding {
 
   RPC_STATUS call(std::uint16_t opnum, const std::vector<std::uint8_t>& request,
                   std::vector<std::uint8_t>& reply) const {
-    return rpc::call_procedure(handle_, test_interface(), opnum, request, reply);
+    rpc::WipedBytes received;
+    const RPC_STATUS status = rpc::call_procedure(handle_, test_interface(), opnum, request, received);
+    reply.assign(received.begin(), received.end());
+    return status;
   }
 
  private:

@@ -7,6 +7,7 @@
 
 #include "kmi_library_fixture.h"
 #include "net/network_seams.h"
+#include "rpc_buffer_scan.h"
 
 namespace kmi_tests {
 namespace {
@@ -41,6 +42,24 @@ TEST_F(Connections, ConnectSendsItsIdentityReadsTheVersionAndLogsInAsTheService)
   EXPECT_EQ(ends[3], "3 session=2001") << "the older logout below 500.2";
   EXPECT_EQ(ends[4], "1 connection=1001");
   EXPECT_EQ(kmi.KmiDisconnect(number), 3) << "released";
+}
+
+TEST_F(Connections, TheServiceLoginLeavesItsPasswordInNoBufferOfTheRpcRuntime) {
+  const Controller controller;
+  ASSERT_EQ(controller.failure(), "");
+  const std::u16string_view password = kServicePassword;
+  const winplat::rpc_tests::RpcBufferScan scan(
+      {reinterpret_cast<const std::uint8_t*>(password.data()), password.size() * sizeof(char16_t)});
+  std::uint32_t number = 0;
+  ASSERT_EQ(kmi.KmiConnect(&number, u"127.0.0.1", u"FYK DRIVER", 0), 0);
+  ASSERT_EQ(controller.calls(2).size(), 1u) << "the service login";
+  EXPECT_EQ(kmi.KmiDisconnect(number), 0);
+  EXPECT_EQ(kmi.KmiExit(), 0);
+  unload();
+  const auto found = scan.found();
+  EXPECT_GT(found.given_back, 0u);
+  EXPECT_EQ(found.given_back_holding, 0u) << "freed with the password in it";
+  EXPECT_EQ(found.live_holding, 0u);
 }
 
 TEST_F(Connections, ArgumentsAreCheckedBeforeAnyBinding) {
