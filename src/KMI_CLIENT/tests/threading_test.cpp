@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 #include "base/threads.h"
@@ -168,6 +171,79 @@ TEST_F(Threading, ItemsReachStartedWorkersOnlyAndAreCut) {
   EXPECT_EQ(items[0], std::vector<std::uint8_t>(data.begin(), data.begin() + 4));
   EXPECT_EQ(items[1], std::vector<std::uint8_t>(data.begin(), data.begin() + 4112));
   EXPECT_TRUE(items[2].empty());
+}
+
+// Answers every first-round item with a second-round one posted to itself from HandleItem, and notes the
+// thread each item is handled on and whether another was being handled meanwhile.
+class EchoingWorker : public KmiWorkerThread {
+ public:
+  struct Handled {
+    std::int32_t kind;
+    std::int32_t poster;
+    std::int32_t sequence;
+    DWORD thread;
+  };
+  static constexpr std::int32_t kFirstRound = 1;
+  static constexpr std::int32_t kEcho = 2;
+
+  ~EchoingWorker() override { Stop(); }
+  std::vector<Handled> wait_for(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::seconds(20), [&] { return handled_.size() >= count; });
+    return handled_;
+  }
+  bool overlapped() const { return overlapped_; }
+
+ protected:
+  void HandleItem(const KmiWorkItem& item) override {
+    if (handling_.exchange(true)) overlapped_ = true;
+    std::int32_t ids[2];
+    std::memcpy(ids, item.payload, sizeof ids);
+    if (item.kind == kFirstRound) EXPECT_EQ(Post(kEcho, sizeof ids, ids), 0);
+    {
+      const std::lock_guard lock(mutex_);
+      handled_.push_back({item.kind, ids[0], ids[1], GetCurrentThreadId()});
+      changed_.notify_all();
+    }
+    handling_ = false;
+  }
+
+ private:
+  std::atomic<bool> handling_ = false;
+  std::atomic<bool> overlapped_ = false;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Handled> handled_;
+};
+
+TEST_F(Threading, ItemsFromManyPostersAreHandledOneAtATimeInOrderOnTheWorkersThread) {
+  constexpr std::int32_t kPosters = 4;
+  constexpr std::int32_t kItemsEach = 200;
+  EchoingWorker worker;
+  worker.Start();
+  ASSERT_NE(worker.thread_id(), 0u);
+  std::vector<std::thread> posters;
+  for (std::int32_t poster = 0; poster < kPosters; ++poster) {
+    posters.emplace_back([&worker, poster] {
+      for (std::int32_t sequence = 0; sequence < kItemsEach; ++sequence) {
+        const std::int32_t ids[2] = {poster, sequence};
+        EXPECT_EQ(worker.Post(EchoingWorker::kFirstRound, sizeof ids, ids), 0);
+      }
+    });
+  }
+  for (std::thread& poster : posters) poster.join();
+  const auto handled = worker.wait_for(2 * kPosters * kItemsEach);
+  ASSERT_EQ(handled.size(), static_cast<std::size_t>(2 * kPosters * kItemsEach)) << "a worker posting to itself";
+  EXPECT_FALSE(worker.overlapped());
+  // Each poster's items, and the worker's own echoes of them, come in the order they were posted.
+  std::vector<std::int32_t> next_first(kPosters, 0);
+  std::vector<std::int32_t> next_echo(kPosters, 0);
+  for (const auto& item : handled) {
+    EXPECT_EQ(item.thread, worker.thread_id());
+    auto& next = item.kind == EchoingWorker::kFirstRound ? next_first : next_echo;
+    EXPECT_EQ(item.sequence, next[item.poster]++) << "poster " << item.poster << ", kind " << item.kind;
+    if (item.kind == EchoingWorker::kEcho) EXPECT_LT(item.sequence, next_first[item.poster]) << "echo first";
+  }
 }
 
 TEST_F(Threading, LocksBelongToTheirProcessAndTheirTryWaitsEndAtOnce) {

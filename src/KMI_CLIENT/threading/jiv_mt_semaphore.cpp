@@ -10,11 +10,11 @@ namespace {
 
 constexpr LONG kLockMaximum = 150;
 
-NamedSemaphore* create_lock(const std::string& name, LONG initial_count) {
+NamedSemaphore* create_lock(const std::string& name, LONG maximum_count, LONG initial_count) {
   // The process's default security descriptor; handles that child processes do not inherit.
   SecurityAttributes attributes(false);
   try {
-    return new NamedSemaphore(kLockMaximum, initial_count, name, attributes);
+    return new NamedSemaphore(maximum_count, initial_count, name, attributes);
   } catch (const SynchroException&) {
     return nullptr;
   }
@@ -80,10 +80,14 @@ LONG NamedSemaphore::Release(LONG count, LONG* previous_count) {
   return ReleaseSemaphore(handle_, count, previous_count) ? 0 : -1;
 }
 
-NamedSemaphore* CreateLockSemaphore(LONG initial_count) { return create_lock(std::string(), initial_count); }
+NamedSemaphore* CreateUnnamedSemaphore(LONG maximum_count, LONG initial_count) {
+  return create_lock(std::string(), maximum_count, initial_count);
+}
+
+NamedSemaphore* CreateLockSemaphore(LONG initial_count) { return CreateUnnamedSemaphore(kLockMaximum, initial_count); }
 
 NamedSemaphore* CreateNumberedSemaphore(int number, LONG initial_count) {
-  return create_lock("SEM32/HURRY/" + std::to_string(number), initial_count);
+  return create_lock("SEM32/HURRY/" + std::to_string(number), kLockMaximum, initial_count);
 }
 
 bool WaitLock(HANDLE semaphore, bool try_only) {

@@ -73,6 +73,10 @@ class NamedSemaphore : public NamedObject {
   LONG Release(LONG count, LONG* previous_count) override;
 };
 
+// A semaphore of the calling process alone (no name), made like the library's locks. Null when it cannot be
+// created.
+NamedSemaphore* CreateUnnamedSemaphore(LONG maximum_count, LONG initial_count);
+
 // A lock of the library: a semaphore of the calling process alone (no name, so no other process can hold it),
 // maximum count 150. Null when it cannot be created.
 NamedSemaphore* CreateLockSemaphore(LONG initial_count);
