@@ -15,6 +15,7 @@
 #include "registry/user_rights.h"
 #include "setup/service_table.h"
 #include "setup/winsvc.h"
+#include "spooler/driver_files.h"
 #include "spooler/loaded_drivers.h"
 
 namespace services = winplat::services;
@@ -238,7 +239,8 @@ WINBASEAPI BOOL WINAPI ControlService(SC_HANDLE service, DWORD control, LPSERVIC
   return TRUE;
 }
 
-WINBASEAPI BOOL WINAPI StartServiceW(SC_HANDLE service, DWORD, LPCWSTR*) {
+// StartServiceW's work under the table's lock.
+static BOOL start_service(SC_HANDLE service) {
   const auto handle = handle_with(service, false, SERVICE_START);
   if (!handle) return FALSE;
   ServiceTable table;
@@ -253,6 +255,13 @@ WINBASEAPI BOOL WINAPI StartServiceW(SC_HANDLE service, DWORD, LPCWSTR*) {
   if (found->faults.start_error) return fail(found->faults.start_error);
   found->change_to(SERVICE_RUNNING, now, found->start_ms, found->faults.start_hangs);
   table.save();
+  return TRUE;
+}
+
+WINBASEAPI BOOL WINAPI StartServiceW(SC_HANDLE service, DWORD, LPCWSTR*) {
+  if (!start_service(service)) return FALSE;
+  // A starting spooler deletes the driver files moved aside while they were in use; outside the table's lock.
+  if (winplat::equal_ignoring_case(service->name, u"Spooler")) winplat::spooler::delete_driver_files_moved_aside();
   return TRUE;
 }
 

@@ -1,5 +1,6 @@
 #include "spooler/driver_files.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "base/time.h"
 #include "base/version.h"
 #include "base/winplat.h"
+#include "spooler/driver_store.h"
 #include "spooler/loaded_drivers.h"
 #include "spooler/winspool.h"
 
@@ -89,6 +91,23 @@ std::optional<std::u16string> new_subfolder(const Environment& environment) {
   }
 }
 
+// A subfolder the spooler made for files in use: a name of digits only, as new_subfolder gives.
+bool is_numbered(std::u16string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
+
+// The names of a folder's subfolders, or of its files, as asked.
+std::vector<std::u16string> entries_of(const std::u16string& windows_folder, bool folders) {
+  std::vector<std::u16string> names;
+  const auto host = map_path(windows_folder);
+  std::error_code ec;
+  if (!host) return names;
+  for (const auto& entry : fs::directory_iterator(*host, ec)) {
+    if (entry.is_directory(ec) == folders) names.push_back(from_utf8(entry.path().filename().string()));
+  }
+  return names;
+}
+
 }  // namespace
 
 DWORD install_driver_files(const Environment& environment, const std::vector<std::u16string>& given, DWORD flags,
@@ -143,6 +162,26 @@ void delete_driver_files(const Environment& environment, const std::vector<std::
     std::error_code ec;
     fs::rename(*from, *to, ec);
     if (!ec) held_driver_file_moved(path);
+  }
+}
+
+void delete_driver_files_moved_aside() {
+  for (const Environment& environment : kEnvironments) {
+    const std::u16string version_folder = driver_version_directory(environment);
+    std::vector<std::u16string> named;
+    for (const DriverRecord& driver : installed_drivers(environment)) {
+      for (const std::u16string& file : driver.files()) named.push_back(fold_case(file));
+    }
+    for (const std::u16string& subfolder : entries_of(version_folder, true)) {
+      if (!is_numbered(subfolder)) continue;
+      const std::u16string folder = version_folder + u"\\" + subfolder;
+      for (const std::u16string& file : entries_of(folder, false)) {
+        // A file an installed driver names there waited for its own file in use to be replaced: it stays.
+        if (std::find(named.begin(), named.end(), fold_case(subfolder + u"\\" + file)) != named.end()) continue;
+        DeleteFileW((folder + u"\\" + file).c_str());
+      }
+      RemoveDirectoryW(folder.c_str());  // only once it is empty
+    }
   }
 }
 

@@ -29,6 +29,13 @@ std::u16string DriverRecord::path_of(std::u16string_view file) const {
   return driver_version_directory(environment) + u"\\" + std::u16string(file);
 }
 
+std::vector<std::u16string> DriverRecord::files() const {
+  std::vector<std::u16string> files{driver_file, data_file, config_file};
+  if (help_file) files.push_back(*help_file);
+  files.insert(files.end(), dependent_files.begin(), dependent_files.end());
+  return files;
+}
+
 std::optional<DriverRecord> load_driver(const Environment& environment, std::u16string_view name) {
   RegistryKey opened;
   if (name.empty() ||

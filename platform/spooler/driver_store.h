@@ -32,6 +32,8 @@ struct DriverRecord {
 
   // The Windows path of one of the driver's files.
   std::u16string path_of(std::u16string_view file) const;
+  // Every file the driver names: driver, data, configuration and help file, then the dependent files.
+  std::vector<std::u16string> files() const;
 };
 
 std::optional<DriverRecord> load_driver(const Environment& environment, std::u16string_view name);

@@ -61,13 +61,6 @@ void set_installed_files(DriverRecord* driver, const std::vector<std::u16string>
   for (auto& file : driver->dependent_files) file = *next++;
 }
 
-std::vector<std::u16string> files_of(const DriverRecord& driver) {
-  std::vector<std::u16string> files{driver.driver_file, driver.data_file, driver.config_file};
-  if (driver.help_file) files.push_back(*driver.help_file);
-  files.insert(files.end(), driver.dependent_files.begin(), driver.dependent_files.end());
-  return files;
-}
-
 // The printers that use a driver; only printers of this machine's environment use drivers.
 std::vector<std::u16string> printers_using(const DriverRecord& driver) {
   std::vector<std::u16string> users;
@@ -81,10 +74,10 @@ std::vector<std::u16string> printers_using(const DriverRecord& driver) {
 
 // The files of a driver that no other driver of its environment names.
 std::vector<std::u16string> files_only_of(const DriverRecord& driver) {
-  std::vector<std::u16string> own = files_of(driver);
+  std::vector<std::u16string> own = driver.files();
   for (const auto& other : installed_drivers(driver.environment)) {
     if (equal_ignoring_case(other.name, driver.name)) continue;
-    for (const auto& file : files_of(other)) {
+    for (const auto& file : other.files()) {
       std::erase_if(own, [&](const std::u16string& mine) { return equal_ignoring_case(mine, file); });
     }
   }
@@ -194,7 +187,7 @@ BOOL WINAPI DeletePrinterDriverExW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pDr
   if (!driver) return fail(ERROR_UNKNOWN_PRINTER_DRIVER);
   if (!printers_using(*driver).empty()) return fail(ERROR_PRINTER_DRIVER_IN_USE);
   const std::vector<std::u16string> own_files = files_only_of(*driver);
-  if ((dwDeleteFlag & DPD_DELETE_ALL_FILES) && own_files.size() != files_of(*driver).size()) {
+  if ((dwDeleteFlag & DPD_DELETE_ALL_FILES) && own_files.size() != driver->files().size()) {
     return fail(ERROR_PRINTER_DRIVER_IN_USE);  // another driver shares some of its files
   }
   notify_driver_event(*driver, DRIVER_EVENT_DELETE, static_cast<LPARAM>(dwDeleteFlag));

@@ -1,6 +1,6 @@
 // The spooler as a service: a stopped spooler answers no call, a running one keeps the interface DLL of a
-// printer's driver loaded until it stops, a driver file in use moves aside when its driver is deleted, and the
-// spooler's own environment follows the machine's processor.
+// printer's driver loaded until it stops, a driver file in use moves aside when its driver is deleted and goes
+// when the spooler next starts, and the spooler's own environment follows the machine's processor.
 
 #include <functional>
 
@@ -24,6 +24,18 @@ class SpoolerServiceTest : public SpoolerTest {
     if (probe == INVALID_HANDLE_VALUE) return false;
     CloseHandle(probe);
     return true;
+  }
+
+  // Installs the driver, has a printer call its interface DLL and deletes the printer, then the driver: the
+  // DLL, loaded, moves aside.
+  void delete_driver_in_use() {
+    install_driver();
+    HANDLE printer = add_printer();
+    ASSERT_NE(printer, nullptr);
+    ASSERT_TRUE(DeletePrinter(printer));
+    ClosePrinter(printer);
+    std::u16string name = kDriver;
+    ASSERT_TRUE(DeletePrinterDriverExW(nullptr, nullptr, name.data(), DPD_DELETE_UNUSED_FILES, 0)) << GetLastError();
   }
 
   const std::u16string config_file_ = u"C:\\windows\\system32\\spool\\drivers\\x64\\3\\fixturepui.dll";
@@ -118,19 +130,37 @@ TEST_F(SpoolerServiceTest, ADeletedDriversFileInUseMovesIntoANewNumberedSubfolde
   FreeLibrary(held);
 }
 
-TEST_F(SpoolerServiceTest, AReinstalledFileAtTheMovedFilesPathIsHeldInItsTurn) {
+TEST_F(SpoolerServiceTest, WhatADeletionMovedAsideGoesWhenTheSpoolerNextStarts) {
+  delete_driver_in_use();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(fs::exists(driver_folder_file("1/fixturepui.dll")));
+  // Installed again, its definition is held while a new one is installed: the new one waits in a folder of its
+  // own, where the driver names it.
   install_driver();
-  HANDLE printer = add_printer();
-  ASSERT_NE(printer, nullptr);
-  ASSERT_TRUE(DeletePrinter(printer));
-  ClosePrinter(printer);
-  std::u16string name = kDriver;
-  ASSERT_TRUE(DeletePrinterDriverExW(nullptr, nullptr, name.data(), DPD_DELETE_UNUSED_FILES, 0)) << GetLastError();
+  const std::u16string definition = u"C:\\windows\\system32\\spool\\drivers\\x64\\3\\fixture.def";
+  const HANDLE held =
+      CreateFileW(definition.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  install_driver(kDriver, "fixturepui.dll", APD_COPY_ALL_FILES | APD_COPY_FROM_DIRECTORY, "definition 2");
+  CloseHandle(held);
+  ASSERT_TRUE(fs::exists(driver_folder_file("2/fixture.def")));
+
+  EXPECT_TRUE(winplat::testing::set_spooler_running(false));
+  EXPECT_TRUE(fs::exists(driver_folder_file("1/fixturepui.dll"))) << "stopping alone deletes nothing";
+  EXPECT_TRUE(winplat::testing::set_spooler_running(true));
+  EXPECT_FALSE(fs::exists(driver_folder_file("1"))) << "the moved file went, and its folder with it";
+  EXPECT_EQ(read_file(driver_folder_file("2/fixture.def")), "definition 2") << "the installed driver names it";
+  EXPECT_TRUE(fs::exists(driver_folder_file("fixturepui.dll")));
+}
+
+TEST_F(SpoolerServiceTest, AReinstalledFileAtTheMovedFilesPathIsHeldInItsTurn) {
+  delete_driver_in_use();
+  if (HasFatalFailure()) return;
   const std::u16string moved = u"C:\\windows\\system32\\spool\\drivers\\x64\\3\\1\\fixturepui.dll";
   EXPECT_FALSE(deletable(moved)) << "the moved file is still in use";
   install_driver();
   EXPECT_TRUE(deletable(config_file_)) << "installing alone loads nothing for good";
-  printer = add_printer();
+  const HANDLE printer = add_printer();
   ASSERT_NE(printer, nullptr);
   ClosePrinter(printer);
   EXPECT_FALSE(deletable(config_file_)) << "the spooler called the new file for a printer";
