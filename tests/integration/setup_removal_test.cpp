@@ -1,14 +1,46 @@
 // The removal the setup registered for itself: its uninstall entry starts the setup copy, which removes every
 // printer (also one that has printed), driver and package of the product, its registration and its shortcuts,
-// and leaves a batch behind that deletes the copy once the program has ended.
+// asks for the restart that deletes a driver file it found in use, and leaves a batch behind that deletes the
+// copy once the program has ended.
+
+#include <filesystem>
 
 #include "base/journal.h"
 #include "setup_session.h"
+#include "testing/test_printers.h"
 
 namespace setup_session {
 namespace {
 
-using RemovalTest = SetupSessionTest;
+class RemovalTest : public SetupSessionTest {
+ protected:
+  // Starts the uninstall entry's command as Windows starts it (the quoted program, then its arguments) with
+  // the scripted-run file, the setup log started afresh; answers the exit code.
+  std::optional<std::uint32_t> RunUninstallEntry(const char* script) {
+    const std::optional<std::u16string> entry = RegistryText(UninstallKey(), u"UninstallString");
+    EXPECT_TRUE(entry.has_value());
+    if (!entry) return std::nullopt;
+    const std::size_t close = entry->find(u'"', 1);
+    EXPECT_TRUE(entry->starts_with(u'"') && close != std::u16string::npos && close + 2 <= entry->size());
+    if (!entry->starts_with(u'"') || close == std::u16string::npos || close + 2 > entry->size()) return std::nullopt;
+    const std::u16string program = entry->substr(1, close - 1);
+    EXPECT_EQ(program, SetupCopyFolder() + u"\\Dorvan.exe");
+    ClearLog();
+    return RunProgram(program, entry->substr(close + 2), Script(script));
+  }
+
+  // Every file below a Windows folder, its subfolders' included.
+  static std::vector<std::filesystem::path> FilesBelow(const std::u16string& folder) {
+    std::vector<std::filesystem::path> files;
+    const auto host = winplat::map_path(folder);
+    std::error_code ec;
+    if (!host) return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(*host, ec)) {
+      if (entry.is_regular_file(ec)) files.push_back(entry.path());
+    }
+    return files;
+  }
+};
 
 TEST_F(RemovalTest, TheUninstallEntryRemovesTheProduct) {
   InstallWithTheWizard();
@@ -18,17 +50,8 @@ TEST_F(RemovalTest, TheUninstallEntryRemovesTheProduct) {
   ASSERT_EQ(printers.size(), 1u);
   EXPECT_TRUE(PrintAPage(printers.front(), "C:\\plot.plt").empty()) << "the printed job left the queue";
   EXPECT_TRUE(WindowsFileExists(u"C:\\plot.plt"));
-  // The entry is started as Windows starts it: the quoted program, then its arguments.
-  const std::optional<std::u16string> entry = RegistryText(UninstallKey(), u"UninstallString");
-  ASSERT_TRUE(entry.has_value());
-  const std::size_t close = entry->find(u'"', 1);
-  ASSERT_TRUE(entry->starts_with(u'"') && close != std::u16string::npos && close + 2 <= entry->size());
-  const std::u16string program = entry->substr(1, close - 1);
-  const std::u16string copy = SetupCopyFolder();
-  ASSERT_EQ(program, copy + u"\\Dorvan.exe");
-  ClearLog();
 
-  ASSERT_EQ(RunProgram(program, entry->substr(close + 2), Script("removal.script")), kCommandLineAccepted);
+  ASSERT_EQ(RunUninstallEntry("removal.script"), kCommandLineAccepted);
 
   EXPECT_TRUE(Logged(u"Un-installation session ended successfully - Unregistering Setup"));
   EXPECT_TRUE(Printers().empty());
@@ -39,16 +62,24 @@ TEST_F(RemovalTest, TheUninstallEntryRemovesTheProduct) {
   EXPECT_FALSE(RegistryKeyExists(u"SOFTWARE\\Jiv")) << "nothing else was in the maker's key";
   EXPECT_FALSE(RegistryKeyExists(UninstallKey()));
   EXPECT_FALSE(WindowsFileExists(ShortcutFolder()));
-  const std::u16string batch = copy + u"\\_SelfDestruct.bat";
+  const std::u16string batch = SetupCopyFolder() + u"\\_SelfDestruct.bat";
   EXPECT_TRUE(WindowsFileExists(batch));
   bool started = false;
+  bool restarted = false;
   for (const winplat::journal::Entry& effect : winplat::journal::entries()) {
     // Windows paths are compared case-blind: the program names its own folder as the file system spells it.
     started |= effect.call == "ShellExecuteW" &&
                winplat::fold_case(effect.details.at("file")) == winplat::fold_case(batch) &&
                effect.details.at("operation") == u"open";
+    restarted |= effect.call == "ExitWindowsEx";
   }
   EXPECT_TRUE(started) << "the batch was started";
+  // The printer's interface DLL was in use when its driver went: it waits aside for the restart.
+  EXPECT_TRUE(restarted) << "the restart was asked for and chosen";
+  ASSERT_TRUE(winplat::testing::set_spooler_running(false));
+  ASSERT_TRUE(winplat::testing::set_spooler_running(true));
+  EXPECT_EQ(FilesBelow(kX64DriverFolder), std::vector<std::filesystem::path>{}) << "nothing of the driver is left";
+  EXPECT_EQ(FilesBelow(kX86DriverFolder), std::vector<std::filesystem::path>{});
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Adding a model's driver to the spooler and deleting it again, with the driver folder counted before and
-// after on systems whose spooler cannot replace files in use.
+// after: for an installation on systems whose spooler cannot replace files in use, for a removal always.
 
 #include <memory>
 
@@ -133,7 +133,8 @@ std::int32_t CDriverServices::RemoveDriver(const WCHAR* infPath, std::int32_t mo
     std::int32_t systemArchitecture = 0;
     if (!ReadSystem(osVersion, systemArchitecture)) return kFailed;
     std::u16string environment = DriverEnvironment(architecture);
-    const bool counted = osVersion < kFirstReplacingVersion && architecture == systemArchitecture;
+    // A file in use that goes with the driver is moved aside on every version: only a restart deletes it.
+    const bool counted = architecture == systemArchitecture;
     DriverFolderCounts before;
     if (counted && !SnapshotDriverFolder(before)) before = {};
     if (!CallerIsAdministrator()) return kFailed;

@@ -326,22 +326,25 @@ TEST_F(DriverServicesTest, AConfigurationFileLoadedElsewhereIsInUseForARemovalAn
   EXPECT_EQ(services_.GetLastError(), 0);
 }
 
-TEST_F(DriverServicesTest, InstallAndRemoveAnswerARestartOnlyBeforeVistaWhenAFileInUseWaits) {
+// An installation's new file waits for a restart only before Vista; a removal's file in use is moved aside,
+// to go at the restart, on every version.
+TEST_F(DriverServicesTest, InstallBeforeVistaAndRemoveAlwaysAnswerARestartWhenAFileInUseWaits) {
   struct Case {
     const char* what;
     bool x86System;
     DWORD major;
     DWORD minor;
     std::int32_t architecture;
-    std::int32_t answerInUse;  // of the forced installation and the removal while the file is held
+    std::int32_t installAnswerInUse;  // of the forced installation while the file is held
+    std::int32_t removalAnswerInUse;  // of the removal while the file is held
   };
   const Case cases[] = {
-      {"x64 system, Windows XP, own environment", false, 5, 2, kX64, 2},
-      {"x64 system, Windows 7, own environment", false, 6, 1, kX64, 1},
-      {"x64 system, Windows XP, other environment", false, 5, 2, kX86, 1},
-      {"x86 system, Windows XP, own environment", true, 5, 1, kX86, 2},
-      {"x86 system, Windows 7, own environment", true, 6, 1, kX86, 1},
-      {"x86 system, Windows XP, other environment", true, 5, 1, kX64, 1},
+      {"x64 system, Windows XP, own environment", false, 5, 2, kX64, 2, 2},
+      {"x64 system, Windows 7, own environment", false, 6, 1, kX64, 1, 2},
+      {"x64 system, Windows XP, other environment", false, 5, 2, kX86, 1, 1},
+      {"x86 system, Windows XP, own environment", true, 5, 1, kX86, 2, 2},
+      {"x86 system, Windows 7, own environment", true, 6, 1, kX86, 1, 2},
+      {"x86 system, Windows XP, other environment", true, 5, 1, kX64, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -354,14 +357,14 @@ TEST_F(DriverServicesTest, InstallAndRemoveAnswerARestartOnlyBeforeVistaWhenAFil
     EXPECT_EQ(WaitingFolders(c.architecture), 0u);
     {
       const HeldInAnotherProcess held(InstalledConfigFile(c.architecture));
-      EXPECT_EQ(services.InstallDriver(inf.c_str(), kTw2100, c.architecture, 1), c.answerInUse);
+      EXPECT_EQ(services.InstallDriver(inf.c_str(), kTw2100, c.architecture, 1), c.installAnswerInUse);
       EXPECT_EQ(WaitingFolders(c.architecture), 1u) << "the new file waits in a folder of its own";
     }
     EXPECT_EQ(services.RemoveDriver(inf.c_str(), kTw2100, c.architecture), 1) << "the waiting files were free";
     ASSERT_EQ(services.InstallDriver(inf.c_str(), kTw2100, c.architecture, 1), 1);
     {
       const HeldInAnotherProcess held(InstalledConfigFile(c.architecture));
-      EXPECT_EQ(services.RemoveDriver(inf.c_str(), kTw2100, c.architecture), c.answerInUse);
+      EXPECT_EQ(services.RemoveDriver(inf.c_str(), kTw2100, c.architecture), c.removalAnswerInUse);
       EXPECT_EQ(services.GetLastError(), 0);
       EXPECT_EQ(WaitingFolders(c.architecture), 2u) << "the file in use moved aside";
       EXPECT_FALSE(fs::exists(*winplat::map_path(InstalledConfigFile(c.architecture))));
