@@ -1,10 +1,13 @@
 // The removal the setup registered for itself: its uninstall entry starts the setup copy, which removes every
 // printer (also one that has printed), driver and package of the product, its registration and its shortcuts,
 // asks for the restart that deletes a driver file it found in use, and leaves a batch behind that deletes the
-// copy once the program has ended.
+// copy once the program has ended. A removal that cannot find the product keeps the uninstaller; one that
+// stopped between the packages is finished by the next.
 
 #include <filesystem>
 
+#include "base/files.h"
+#include "base/handles.h"
 #include "base/journal.h"
 #include "setup_session.h"
 #include "testing/test_printers.h"
@@ -80,6 +83,56 @@ TEST_F(RemovalTest, TheUninstallEntryRemovesTheProduct) {
   ASSERT_TRUE(winplat::testing::set_spooler_running(true));
   EXPECT_EQ(FilesBelow(kX64DriverFolder), std::vector<std::filesystem::path>{}) << "nothing of the driver is left";
   EXPECT_EQ(FilesBelow(kX86DriverFolder), std::vector<std::filesystem::path>{});
+}
+
+// Without the published x64 package the product's x64 printer and drivers cannot be found: the removal says so
+// and keeps everything, the uninstaller included.
+TEST_F(RemovalTest, ARemovalMissingAPublishedPackageEndsOnErrorAndKeepsTheUninstaller) {
+  InstallWithTheWizard();
+  if (HasFatalFailure()) return;
+  const std::optional<std::u16string> x64Package = RegistryText(ProductStateKey(), u"Px64");
+  ASSERT_TRUE(x64Package.has_value());
+  ASSERT_TRUE(DeleteFileW(x64Package->c_str())) << GetLastError();
+  const std::vector<std::u16string> published = PublishedInfs();
+  ASSERT_EQ(published.size(), 1u);
+
+  ASSERT_EQ(RunUninstallEntry("removal_refused.script"), kCommandLineAccepted);
+
+  EXPECT_TRUE(Logged(u"Diagnosis Step: FAILED")) << LogText();
+  EXPECT_TRUE(Logged(u"Un-installation session ended on error"));
+  EXPECT_EQ(Printers().size(), 1u);
+  EXPECT_EQ(Drivers(u"Windows x64").size(), 1u);
+  EXPECT_EQ(Drivers(u"Windows NT x86").size(), 1u);
+  EXPECT_EQ(PublishedInfs(), published);
+  EXPECT_TRUE(RegistryKeyExists(UninstallKey()));
+  EXPECT_TRUE(WindowsFileExists(SetupCopyFolder() + u"\\Dorvan.exe"));
+}
+
+// A removal whose first package stays published (held open) has removed the other: it keeps the uninstaller,
+// and the next removal takes the package left.
+TEST_F(RemovalTest, ARemovalStoppedBetweenThePackagesIsFinishedByTheNext) {
+  InstallWithTheWizard();
+  if (HasFatalFailure()) return;
+  const std::optional<std::u16string> x86Package = RegistryText(ProductStateKey(), u"Px86");
+  ASSERT_TRUE(x86Package.has_value());
+  const HANDLE held = CreateFileW(x86Package->c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE) << GetLastError();
+  const std::optional<std::uint32_t> first = RunUninstallEntry("removal.script");
+  CloseHandle(held);
+  ASSERT_EQ(first, kCommandLineAccepted);
+  ASSERT_TRUE(Logged(u"Un-installation session ended on error")) << LogText();
+  ASSERT_TRUE(Printers().empty());
+  ASSERT_EQ(PublishedInfs().size(), 1u);
+  ASSERT_TRUE(RegistryKeyExists(UninstallKey()));
+
+  ASSERT_EQ(RunUninstallEntry("removal_without_choice.script"), kCommandLineAccepted);
+
+  EXPECT_TRUE(Logged(u"Un-installation session ended successfully - Unregistering Setup")) << LogText();
+  EXPECT_TRUE(PublishedInfs().empty());
+  EXPECT_TRUE(Drivers(u"Windows x64").empty());
+  EXPECT_TRUE(Drivers(u"Windows NT x86").empty());
+  EXPECT_FALSE(RegistryKeyExists(UninstallKey()));
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // Which input package serves the machine's own architecture and which the other one.
 
 #include "context/setup_context.h"
+#include "driver_services.h"
 #include "logging/setup_log.h"
 #include "records/package.h"
+#include "records/service_access.h"
 
 namespace {
 
 constexpr std::int32_t kx86 = 1;
+constexpr std::int32_t kx64 = 2;
 constexpr std::int32_t kInstallation = 1;
 constexpr std::int32_t kRemoval = 2;
 
@@ -27,6 +30,31 @@ void CSetupContext::AssignMultiPlatformPackage(CPackage* package) {
   const bool x86System = m_eOsArchitecture == kx86;
   m_pLocalModelList = x86System ? package->m_pModelListx86.get() : package->m_pModelListx64.get();
   m_pAdditionalModelList = x86System ? package->m_pModelListx64.get() : package->m_pModelListx86.get();
+}
+
+bool CSetupContext::AnalyseLeftOverPackage(CPackage* package) {
+  // The drivers of either environment named like the package's models: the two packages of the product
+  // carry the same models, and a printer of the product needs one of these drivers.
+  IDriverServices* drivers = SetupServicesRoot() ? SetupServicesRoot()->GetIDriverServices() : nullptr;
+  const auto driversInstalled = [&](std::int32_t architecture) {
+    const Released<IDriverList> installed(
+        drivers ? drivers->GetInstalledDrivers(package->m_strSourceInfPath.c_str(), architecture) : nullptr);
+    // A spooler that cannot tell may hold some.
+    return !installed || installed->GetCount() > 0;
+  };
+  if (driversInstalled(kx86) || driversInstalled(kx64)) {
+    SetupLog(m_pLogBinding, kLogAdvanced,
+             u"AnalyseInputPackage::a removal package cannot be read while drivers of the product are installed");
+    return false;
+  }
+  SetupLog(m_pLogBinding, kLogAdvanced, u"AnalyseInputPackage::only the package %s is left of the product",
+           package->m_strSourceInfPath);
+  package->m_strPublishedInfPath = package->m_strSourceInfPath;
+  m_bOnlyPackagesLeft = 1;
+  m_nErrorCode = 0;
+  m_pLocalPackage = package;
+  m_pLocalModelList = package->m_pCurrentModelList;
+  return true;
 }
 
 bool CSetupContext::AcquireInputPackage(CPackage* package, const char16_t* failedLine) {
@@ -60,6 +88,7 @@ bool CSetupContext::AnalyseInputPackage() {
   m_pAdditionalPackage = nullptr;
   m_pLocalModelList = nullptr;
   m_pAdditionalModelList = nullptr;
+  m_bOnlyPackagesLeft = 0;
   CPackage::Binding().m_pServices = SetupServicesRoot();
 
   const char16_t* const x86Failed = u"CPackage::AcquirePackageInformation x86 FAILED with error:%d";
@@ -83,13 +112,18 @@ bool CSetupContext::AnalyseInputPackage() {
 
   if (m_pCurrentPackagex64) {
     // A removal names the packages by the INF paths the installation published.
-    for (auto [package, failedLine] :
-         {std::pair{m_pCurrentPackagex86, x86Failed}, std::pair{m_pCurrentPackagex64, x64Failed}}) {
-      if (!AcquireInputPackage(package, failedLine)) return false;
-      package->m_strPublishedInfPath = package->m_strSourceInfPath;
+    const bool x86Read = AcquireInputPackage(m_pCurrentPackagex86, x86Failed);
+    const bool x64Read = AcquireInputPackage(m_pCurrentPackagex64, x64Failed);
+    if (x86Read && x64Read) {
+      for (CPackage* package : {m_pCurrentPackagex86, m_pCurrentPackagex64}) {
+        package->m_strPublishedInfPath = package->m_strSourceInfPath;
+      }
+      AssignPackagesByArchitecture();
+      return true;
     }
-    AssignPackagesByArchitecture();
-    return true;
+    // An earlier removal that stopped between its packages removed the other one.
+    if (x86Read != x64Read) return AnalyseLeftOverPackage(x86Read ? m_pCurrentPackagex86 : m_pCurrentPackagex64);
+    return false;
   }
 
   CPackage* package = m_pCurrentPackagex86;

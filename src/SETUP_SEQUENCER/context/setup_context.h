@@ -93,6 +93,8 @@ class CSetupContext {
   std::int32_t m_eStepOutcome = 0;  // 0 succeeded, 1 failed, 2 cancelled
   std::int32_t m_bSessionIncomplete = 1;
   std::int32_t m_eRemovalResult = 0;  // 1 something remains, 2 everything was removed
+  // A removal found nothing of the product but a package (the local one): no printer and no driver.
+  std::uint8_t m_bOnlyPackagesLeft = 0;
 
   CPackage* m_pCurrentPackagex86 = nullptr;      // owned
   CPackage* m_pCurrentPackagex64 = nullptr;      // owned
@@ -131,6 +133,10 @@ class CSetupContext {
  private:
   // Reads an input package; on failure its error code becomes the session's, with `failedLine`.
   bool AcquireInputPackage(CPackage* package, const char16_t* failedLine);
+  // A removal of two packages of which only `package` can be read: when no driver of the product is
+  // installed, that package is all that is left of the product and becomes the local package (no additional
+  // one); otherwise the product's printers and drivers cannot be found, and the answer is false.
+  bool AnalyseLeftOverPackage(CPackage* package);
   void AssignPackagesByArchitecture();
   void AssignMultiPlatformPackage(CPackage* package);
   // Lists the printers of a services' list as installed.

@@ -119,13 +119,17 @@ bool CPackage::AcquirePackageInformation() {
   if (!services) return false;
   if (!m_bPublished) {
     const Released<IPackage> package(services->ExtractPackageInformation(m_strSourceInfPath.c_str()));
-    if (package) {
-      CopyInformation(package.get());
-    } else {
+    if (!package) {
       SetupLog(binding.m_pLogger, kLogAdvanced, u"CPackageServices::ExtractPackageInformation FAILED with error:%d",
                services->GetLastError());
+      // A package that cannot be read names no model: nothing of it could be installed, found or removed.
       m_nErrorCode = kSetupErrorPackageCorrupted;
+      m_pCurrentModelList = nullptr;
+      m_pModelListx86.reset();
+      m_pModelListx64.reset();
+      return false;
     }
+    CopyInformation(package.get());
   }
   const std::u16string& path = m_bPublished ? m_strPublishedInfPath : m_strSourceInfPath;
   bool listed = true;

@@ -32,7 +32,8 @@ class CPackage {
   bool InstallPackage();
   // Removes the published package.
   bool RemovePackage();
-  // Reads the package's information (unless it is published) and its model lists.
+  // Reads the package's information (unless it is published) and its model lists; false when either cannot
+  // be read.
   bool AcquirePackageInformation();
   // True when every file of the package is present.
   bool CheckPackageIntegrity();

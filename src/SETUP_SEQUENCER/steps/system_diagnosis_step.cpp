@@ -80,9 +80,14 @@ bool CSystemDiagnosisStep::RunRemovalChecks() {
   // it had removed everything.
   BindRecords<CPackage>();
   if (!m_pContext->AnalyseInputPackage()) return Passes(false, kSetupErrorPackageCorrupted);
-  // Otherwise a removal goes on whatever it finds: it removes what it can.
-  m_pContext->AcquireInstalledPrinters();
-  GatherInstallation();
+  if (m_pContext->m_bOnlyPackagesLeft) {
+    // An earlier removal stopped between its packages: the one left is all there is to remove.
+    m_pContext->AcquireInstalledPackages();
+  } else {
+    // Otherwise a removal goes on whatever it finds: it removes what it can.
+    m_pContext->AcquireInstalledPrinters();
+    GatherInstallation();
+  }
   m_pContext->ResolvePublishedPackages();
   return true;
 }

@@ -1,5 +1,6 @@
 // Which input package is local and which additional, for installations and removals on both architectures.
 
+#include <array>
 #include <filesystem>
 
 #include "context_test_support.h"
@@ -87,21 +88,30 @@ TEST_F(ContextTest, AnalyseInputPackageChoosesLocalAndAdditionalPackages) {
   }
 }
 
-TEST_F(ContextTest, ARemovalTakesThePublishedInfPathsOfBothPackages) {
-  SetSystem(kx64);
-  std::u16string published[2];
-  {
+class RemovalPackagesTest : public ContextTest {
+ protected:
+  // The x86 and the x64 package published as an installation publishes them: their published INF paths.
+  std::array<std::u16string, 2> PublishPackagePair() {
+    std::array<std::u16string, 2> published;
     const auto installer = MakeContext();
     IPackageServices* packages = SetupServicesRoot()->GetIPackageServices();
-    ASSERT_NE(packages, nullptr);
+    EXPECT_NE(packages, nullptr);
+    if (!packages) return published;
     const char* names[] = {kPackagex86, kPackagex64};
     for (int i = 0; i < 2; ++i) {
       IPackage* package = packages->InstallPackage(PackageInf(names[i]).c_str());
-      ASSERT_NE(package, nullptr) << packages->GetLastError();
+      EXPECT_NE(package, nullptr) << packages->GetLastError();
+      if (!package) return published;
       published[i] = package->GetInfPath();
       package->Release();
     }
+    return published;
   }
+};
+
+TEST_F(RemovalPackagesTest, ARemovalTakesThePublishedInfPathsOfBothPackages) {
+  SetSystem(kx64);
+  const std::array<std::u16string, 2> published = PublishPackagePair();
   const auto context = MakeContext(published[0], published[1]);
   ASSERT_TRUE(context->AcquireSystemInfo());
   context->m_eSetupMode = kRemoval;
@@ -110,6 +120,36 @@ TEST_F(ContextTest, ARemovalTakesThePublishedInfPathsOfBothPackages) {
   EXPECT_EQ(context->m_pCurrentPackagex64->m_strPublishedInfPath, published[1]);
   EXPECT_EQ(context->m_pLocalPackage, context->m_pCurrentPackagex64);
   EXPECT_EQ(context->m_pAdditionalPackage, context->m_pCurrentPackagex86);
+}
+
+// A removal stopped between its packages leaves one published: the retry takes it alone once no driver of
+// the product is installed; with drivers left, the product cannot be found without the lost package.
+TEST_F(RemovalPackagesTest, ARemovalWithOnePackageGoneTakesTheOtherAloneOnceNoDriverIsLeft) {
+  SetSystem(kx64);
+  const std::array<std::u16string, 2> published = PublishPackagePair();
+  const auto context = MakeContext(published[0], published[1]);
+  ASSERT_TRUE(context->AcquireSystemInfo());
+  context->m_eSetupMode = kRemoval;
+  InstallDriver(PackageInf(kPackagex86), velnor_test::kTw2100, kx86);
+  ASSERT_TRUE(std::filesystem::remove(*winplat::map_path(published[1])));
+
+  EXPECT_FALSE(context->AnalyseInputPackage());
+  EXPECT_EQ(context->m_nErrorCode, 13);
+  EXPECT_EQ(context->m_pLocalPackage, nullptr);
+  EXPECT_TRUE(Logged(u"CPackage::AcquirePackageInformation x64 FAILED with error:13"));
+  EXPECT_TRUE(Logged(
+      u"AnalyseInputPackage::a removal package cannot be read while drivers of the product are installed"));
+
+  std::u16string driver = velnor_test::kTw2100Name;
+  std::u16string environment = u"Windows NT x86";
+  ASSERT_TRUE(DeletePrinterDriverExW(nullptr, environment.data(), driver.data(), DPD_DELETE_UNUSED_FILES, 0));
+  EXPECT_TRUE(context->AnalyseInputPackage());
+  EXPECT_EQ(context->m_nErrorCode, 0);
+  EXPECT_EQ(context->m_bOnlyPackagesLeft, 1);
+  EXPECT_EQ(context->m_pLocalPackage, context->m_pCurrentPackagex86);
+  EXPECT_EQ(context->m_pAdditionalPackage, nullptr);
+  EXPECT_EQ(context->m_pCurrentPackagex86->m_strPublishedInfPath, published[0]);
+  EXPECT_TRUE(Logged(u"AnalyseInputPackage::only the package " + published[0] + u" is left of the product"));
 }
 
 TEST_F(ContextTest, AnInputPackageThatCannotBeReadGivesItsErrorCode) {

@@ -138,23 +138,28 @@ TEST_F(PackageRecordTest, APublishedPackageListsItsModelsFromThePublishedInf) {
   EXPECT_EQ(Models(package.m_pCurrentModelList), kBothModels);
 }
 
-TEST_F(PackageRecordTest, AnUnreadablePackage) {
+// A package that cannot be read names no model: its acquisition fails, whether its INF is of another class or
+// gone, and leaves no model list of an earlier reading.
+TEST_F(PackageRecordTest, AnUnreadablePackageIsNotAcquired) {
   CPackage package(PackageInf(kPackageClassNet));
-  // It covers no architecture, so no model list fails: only the error code tells.
-  EXPECT_TRUE(package.AcquirePackageInformation());
+  EXPECT_FALSE(package.AcquirePackageInformation());
   EXPECT_EQ(package.m_nErrorCode, 13);
   EXPECT_EQ(package.m_pModelListx64, nullptr);
   EXPECT_EQ(TakeLog(), Lines{Line(u"CPackageServices::ExtractPackageInformation FAILED with error:%d",
                                   services_->GetLastError())});
 
-  CPackage gone(u"C:\\packages\\gone\\oemsetup.inf");
-  gone.m_bCoversx64 = 1;
+  const std::u16string inf = PackageInf(kPackagex64);
+  CPackage gone(inf);
+  ASSERT_TRUE(gone.AcquirePackageInformation());
+  ASSERT_NE(gone.m_pCurrentModelList, nullptr);
+  ASSERT_TRUE(std::filesystem::remove(*winplat::map_path(inf)));
   EXPECT_FALSE(gone.AcquirePackageInformation());
-  EXPECT_EQ(gone.m_nErrorCode, 35) << "the failed model list decides";
+  EXPECT_EQ(gone.m_nErrorCode, 13);
+  EXPECT_EQ(gone.m_pCurrentModelList, nullptr);
+  EXPECT_EQ(gone.m_pModelListx64, nullptr);
   const Lines lines = TakeLog();
-  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines.size(), 1u);
   EXPECT_TRUE(lines[0].starts_with(u"CPackageServices::ExtractPackageInformation FAILED with error:"));
-  EXPECT_EQ(lines[1], Line(u"CPackageServices::GetModelList FAILED with error:%d", services_->GetLastError()));
 }
 
 TEST_F(PackageRecordTest, IntegrityNamesTheMissingFiles) {

@@ -202,11 +202,25 @@ const DiagnosisCase kCases[] = {
      .stateCode = kStateUndecided,
      .errorCode = 11,
      .checksLogged = 2},
-    {.what = "a removal goes on over an unreadable package and a stopped spooler",
+    {.what = "a removal goes on over a stopped spooler",
      .prepare = [](StepsTest&) { StopSpooler(false); },
-     .x64Package = velnor_test::kPackageClassNet,
      .setupMode = context_test::kRemoval,
      .errorCode = 35,
+     .checksLogged = 2},
+    // A package that cannot be read leaves its printers and drivers unfound: the removal would end as if it
+    // had removed them.
+    {.what = "a removal with an unreadable package of an installed product says so",
+     .prepare = [](StepsTest&) { InstallTw2100(velnor_test::kPackagex64); },
+     .x64Package = velnor_test::kPackageClassNet,
+     .setupMode = context_test::kRemoval,
+     .stateCode = kStateUndecided,
+     .errorCode = 13,
+     .checksLogged = 2,
+     .dialogTexts = {u"The driver package is corrupted."}},
+    // What an earlier removal left of the product: the other package alone.
+    {.what = "a removal with an unreadable package and nothing but the other goes on",
+     .x64Package = velnor_test::kPackageClassNet,
+     .setupMode = context_test::kRemoval,
      .checksLogged = 2},
     // Without its packages the removal would find nothing of the product and end as if all were removed.
     {.what = "a removal given no package says so",
