@@ -39,12 +39,7 @@ std::optional<std::vector<InstalledDriver>> CDriverServices::EnumerateDrivers(st
   const SpoolerListing listing = ListFromSpooler([&](LPBYTE buffer, DWORD size, LPDWORD needed, LPDWORD returned) {
     return EnumPrinterDriversW(nullptr, environment.data(), kDriverLevel, buffer, size, needed, returned);
   });
-  // Only a spooler that lists no driver at all answers without a buffer; any other failure (a stopped
-  // spooler among them) is no empty list.
-  if (listing.outcome == SpoolerListing::kNotAsked && listing.error == ERROR_SUCCESS) {
-    return std::vector<InstalledDriver>();
-  }
-  if (listing.outcome != SpoolerListing::kFilled) {
+  if (listing.Unreadable()) {
     lastError_ = kDriverSpoolerUnreadable;
     return std::nullopt;
   }

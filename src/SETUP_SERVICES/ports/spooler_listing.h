@@ -19,6 +19,10 @@ struct SpoolerListing {
   std::vector<BYTE> buffer;
   DWORD count = 0;
 
+  // The spooler could not tell: only a first call that succeeds lists nothing; any other failure (a stopped
+  // spooler among them) is no empty list.
+  bool Unreadable() const { return outcome == kFailed || (outcome == kNotAsked && error != ERROR_SUCCESS); }
+
   template <typename Record>
   const Record* Records() const {
     return reinterpret_cast<const Record*>(buffer.data());

@@ -53,7 +53,8 @@ Owned<PrinterList> CPrinterServices::EnumerateLocalPrinters(bool markDefault) {
     const SpoolerListing listing = ListFromSpooler([](LPBYTE data, DWORD size, LPDWORD needed, LPDWORD returned) {
       return EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, data, size, needed, returned);
     });
-    if (listing.outcome == SpoolerListing::kFailed) {
+    // A stopped spooler is no machine without printers.
+    if (listing.Unreadable()) {
       lastError_ = kPrinterSpoolerFailed;
       return nullptr;
     }

@@ -315,6 +315,20 @@ TEST_F(PrinterServicesTest, AUserWithoutADefaultPrinterStillListsAndRemovesPrint
             (std::vector<std::string>{"Hall driver Jiv TW 2100 server (none) connection 0 default 1"}));
 }
 
+// A stopped spooler is no machine without printers: where an empty spooler lists none, it lists nothing.
+TEST_F(PrinterServicesTest, AStoppedSpoolerListsNoPrinters) {
+  const std::u16string inf = pellam_test::CopiedPackageInf(kPackageName);
+  const Owned<IPrinterList> none(services_.GetInstalledPrinters(inf.c_str()));
+  ASSERT_NE(none, nullptr) << services_.GetLastError();
+  EXPECT_EQ(none->GetCount(), 0);
+  ASSERT_TRUE(AddFixtureDriver(kModelDriver));
+  AddPrinter(u"Hall", kModelDriver);
+  ASSERT_TRUE(winplat::testing::set_spooler_running(false));
+  EXPECT_EQ(Owned<IPrinterList>(services_.GetInstalledPrinters(inf.c_str())), nullptr);
+  EXPECT_EQ(services_.GetLastError(), kPrinterSpoolerFailed);
+  ASSERT_TRUE(winplat::testing::set_spooler_running(true));
+}
+
 TEST_F(PrinterServicesTest, ATestPageProgramThatNeverEndsIsLeftAtTheBound) {
   AddPrinter(u"Hall");
   // The root's RUNDLL32.EXE becomes a program that never ends; time runs fast so the bounds come soon.
