@@ -1,14 +1,15 @@
 // The removal the setup registered for itself: its uninstall entry starts the setup copy, which removes every
 // printer (also one that has printed), driver and package of the product, its registration and its shortcuts,
 // asks for the restart that deletes a driver file it found in use, and leaves a batch behind that deletes the
-// copy once the program has ended. A removal that cannot find the product keeps the uninstaller; one that
-// stopped between the packages is finished by the next.
+// copy once the program has ended. A removal that cannot find the product (a package gone, a spooler stopped)
+// keeps the uninstaller; one that stopped between the packages is finished by the next.
 
 #include <filesystem>
 
 #include "base/files.h"
 #include "base/handles.h"
 #include "base/journal.h"
+#include "setup/service_seams.h"
 #include "setup_session.h"
 #include "testing/test_printers.h"
 
@@ -30,6 +31,18 @@ class RemovalTest : public SetupSessionTest {
     EXPECT_EQ(program, SetupCopyFolder() + u"\\Dorvan.exe");
     ClearLog();
     return RunProgram(program, entry->substr(close + 2), Script(script));
+  }
+
+  // The removal ended on error and kept the product: its printer, both drivers, the packages `published` and
+  // the uninstaller.
+  static void ExpectTheProductKept(const std::vector<std::u16string>& published) {
+    EXPECT_TRUE(Logged(u"Un-installation session ended on error"));
+    EXPECT_EQ(Printers().size(), 1u);
+    EXPECT_EQ(Drivers(u"Windows x64").size(), 1u);
+    EXPECT_EQ(Drivers(u"Windows NT x86").size(), 1u);
+    EXPECT_EQ(PublishedInfs(), published);
+    EXPECT_TRUE(RegistryKeyExists(UninstallKey()));
+    EXPECT_TRUE(WindowsFileExists(SetupCopyFolder() + u"\\Dorvan.exe"));
   }
 
   // Every file below a Windows folder, its subfolders' included.
@@ -99,13 +112,7 @@ TEST_F(RemovalTest, ARemovalMissingAPublishedPackageEndsOnErrorAndKeepsTheUninst
   ASSERT_EQ(RunUninstallEntry("removal_refused.script"), kCommandLineAccepted);
 
   EXPECT_TRUE(Logged(u"Diagnosis Step: FAILED")) << LogText();
-  EXPECT_TRUE(Logged(u"Un-installation session ended on error"));
-  EXPECT_EQ(Printers().size(), 1u);
-  EXPECT_EQ(Drivers(u"Windows x64").size(), 1u);
-  EXPECT_EQ(Drivers(u"Windows NT x86").size(), 1u);
-  EXPECT_EQ(PublishedInfs(), published);
-  EXPECT_TRUE(RegistryKeyExists(UninstallKey()));
-  EXPECT_TRUE(WindowsFileExists(SetupCopyFolder() + u"\\Dorvan.exe"));
+  ExpectTheProductKept(published);
 }
 
 // A removal whose first package stays published (held open) has removed the other: it keeps the uninstaller,
@@ -132,6 +139,34 @@ TEST_F(RemovalTest, ARemovalStoppedBetweenThePackagesIsFinishedByTheNext) {
   EXPECT_TRUE(PublishedInfs().empty());
   EXPECT_TRUE(Drivers(u"Windows x64").empty());
   EXPECT_TRUE(Drivers(u"Windows NT x86").empty());
+  EXPECT_FALSE(RegistryKeyExists(UninstallKey()));
+}
+
+// With the spooler stopped (and staying stopped) the removal cannot list the product's printers and drivers:
+// it keeps everything, the uninstaller included, and the next removal, with the spooler running, finishes.
+TEST_F(RemovalTest, ARemovalThatCannotListTheProductEndsOnErrorAndTheNextFinishesIt) {
+  InstallWithTheWizard();
+  if (HasFatalFailure()) return;
+  const std::vector<std::u16string> published = PublishedInfs();
+  ASSERT_EQ(published.size(), 2u);
+  ASSERT_TRUE(winplat::testing::set_spooler_running(false));
+  ASSERT_TRUE(winplat::services::set_service_faults(u"Spooler", {.start_error = ERROR_ACCESS_DENIED}));
+
+  const std::optional<std::uint32_t> first = RunUninstallEntry("removal_without_choice.script");
+  // The machine is read through the spooler.
+  ASSERT_TRUE(winplat::services::set_service_faults(u"Spooler", {}));
+  ASSERT_TRUE(winplat::testing::set_spooler_running(true));
+  ASSERT_EQ(first, kCommandLineAccepted);
+  EXPECT_TRUE(Logged(u"UnInstallation Step: FAILED")) << LogText();
+  ExpectTheProductKept(published);
+
+  ASSERT_EQ(RunUninstallEntry("removal.script"), kCommandLineAccepted);
+
+  EXPECT_TRUE(Logged(u"Un-installation session ended successfully - Unregistering Setup")) << LogText();
+  EXPECT_TRUE(Printers().empty());
+  EXPECT_TRUE(Drivers(u"Windows x64").empty());
+  EXPECT_TRUE(Drivers(u"Windows NT x86").empty());
+  EXPECT_TRUE(PublishedInfs().empty());
   EXPECT_FALSE(RegistryKeyExists(UninstallKey()));
 }
 

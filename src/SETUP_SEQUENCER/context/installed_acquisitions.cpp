@@ -98,6 +98,12 @@ void CSetupContext::ResolvePublishedPackages() {
 }
 
 bool CSetupContext::AcquireInstalledDrivers() {
+  const bool listed = ListInstalledDrivers();
+  m_bDriversUnlisted = listed ? 0 : 1;
+  return listed;
+}
+
+bool CSetupContext::ListInstalledDrivers() {
   const bool installation = m_eSetupMode == kInstallation;
   const std::pair<bool, const char16_t*> needs[] = {
       {m_pLocalPackage != nullptr, u"AcquireInstalledDrivers()::the reference local package is missing!\nExiting"},
@@ -212,6 +218,8 @@ void CSetupContext::AppendInstalledPrinters(IPrinterList* printers, const char16
 }
 
 bool CSetupContext::AcquireInstalledPrinters() {
+  // Until both lists are read, what is installed is not known, whatever the answer says.
+  m_bPrintersUnlisted = 1;
   if (!m_pLocalPackage) {
     SetupLog(m_pLogBinding, kLogAdvanced, u"AcquireInstalledPrinters::the reference local package is missing!");
     return false;
@@ -249,5 +257,6 @@ bool CSetupContext::AcquireInstalledPrinters() {
              printers->GetLastError());
     answer = false;
   }
+  m_bPrintersUnlisted = answer ? 0 : 1;
   return answer;
 }

@@ -95,6 +95,10 @@ class CSetupContext {
   std::int32_t m_eRemovalResult = 0;  // 1 something remains, 2 everything was removed
   // A removal found nothing of the product but a package (the local one): no printer and no driver.
   std::uint8_t m_bOnlyPackagesLeft = 0;
+  // The last listing of the installed printers, or of the installed drivers, failed (the spooler stopped, the
+  // services could not answer): what it did not list may be installed.
+  std::uint8_t m_bPrintersUnlisted = 0;
+  std::uint8_t m_bDriversUnlisted = 0;
 
   CPackage* m_pCurrentPackagex86 = nullptr;      // owned
   CPackage* m_pCurrentPackagex64 = nullptr;      // owned
@@ -137,6 +141,8 @@ class CSetupContext {
   // installed, that package is all that is left of the product and becomes the local package (no additional
   // one); otherwise the product's printers and drivers cannot be found, and the answer is false.
   bool AnalyseLeftOverPackage(CPackage* package);
+  // The drivers of the product in both environments, with their use; false when a list cannot be had.
+  bool ListInstalledDrivers();
   void AssignPackagesByArchitecture();
   void AssignMultiPlatformPackage(CPackage* package);
   // Lists the printers of a services' list as installed.

@@ -65,9 +65,13 @@ void ReportChoiceAnswer(CStep& step, UndoChoice undoChoice) {
 
 }  // namespace
 
+bool InstallationUnlisted(const CSetupContext& context) {
+  return context.m_bPrintersUnlisted || context.m_bDriversUnlisted;
+}
+
 bool ProductRemains(const CSetupContext& context) {
-  return HasEntries(context.m_pInstalledPrinters) || HasEntries(context.m_pDriversx86) ||
-         HasEntries(context.m_pDriversx64);
+  return InstallationUnlisted(context) || HasEntries(context.m_pInstalledPrinters) ||
+         HasEntries(context.m_pDriversx86) || HasEntries(context.m_pDriversx64);
 }
 
 CPrinterListStep::CPrinterListStep() : CStepBase({u"Printer List Step: SUCCESS", u"Printer List Step: FAILED"}) {}

@@ -9,6 +9,7 @@
 #include "records/model.h"
 #include "records/package.h"
 #include "records/printer_record.h"
+#include "records/setup_error_codes.h"
 #include "wizard/wizard_link.h"
 
 namespace {
@@ -16,6 +17,8 @@ namespace {
 // Removal results the finish page and the front end read.
 constexpr std::int32_t kSomethingRemains = 1;
 constexpr std::int32_t kEverythingRemoved = 2;
+
+constexpr std::int32_t kSpoolerNotRunning = 2;  // a spooler status
 
 const std::u16string* ModelNameOf(const CDriverRecord& driver) {
   return driver.m_pModel ? &driver.m_pModel->GetName() : nullptr;
@@ -62,6 +65,16 @@ void CUninstallStep::NoteRemovalError(std::int32_t errorCode) {
   if (errorCode == 0) return;
   m_bRemovalFailed = 1;
   if (m_pContext->m_nFirstRemovalError == 0) m_pContext->m_nFirstRemovalError = errorCode;
+}
+
+void CUninstallStep::NoteUnlistedInstallation() {
+  if (!InstallationUnlisted(*m_pContext)) return;
+  Log(kLogAdvanced, u"UnInstallation Step: the installed printers or drivers could not be listed, the packages stay");
+  // A spooler still stopped is a reason the user can mend before the next removal.
+  const std::int32_t error =
+      GetSpoolerStatus() == kSpoolerNotRunning ? kSetupErrorSpoolerStopped : kSetupErrorGeneralFailure;
+  m_pContext->m_nErrorCode = error;
+  NoteRemovalError(error);
 }
 
 void CUninstallStep::RemovePrinters() {
@@ -180,6 +193,8 @@ void CUninstallStep::RemoveProduct() {
 }
 
 bool CUninstallStep::RemoveSelection(bool showsPages) {
+  // Noted first: printers it could not list may remain, so the print subsystem is not restarted either.
+  NoteUnlistedInstallation();
   const bool printersSelected = m_pContext->m_pPrintersToRemove && !m_pContext->m_pPrintersToRemove->IsEmpty();
   const bool driversSelected = m_pContext->m_pDriversToRemove && !m_pContext->m_pDriversToRemove->IsEmpty();
   if (!printersSelected && !driversSelected) {

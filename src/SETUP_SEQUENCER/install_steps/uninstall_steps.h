@@ -107,6 +107,8 @@ class CUninstallStep : public CInstallStep {
   CDriverRecord* RemoveDriver(const CDriverRecord& driver);
   bool UsedByRemainingPrinter(const CDriverRecord& driver) const;
   void NoteRemovalError(std::int32_t errorCode);
+  // A removal that could not list the product cannot complete it: the removal fails, with the reason.
+  void NoteUnlistedInstallation();
 
   std::uint8_t m_bRemovalFailed = 0;
   CDriverRecordList m_driversOfRemovedPrinters;
@@ -123,5 +125,8 @@ class CSilentUninstallStep final : public CUninstallStep {
   void Run() override;
 };
 
-// Whether anything of the product is installed: a printer, or an x86 or x64 driver.
+// Whether the installed printers or drivers could not be listed.
+bool InstallationUnlisted(const CSetupContext& context);
+// Whether anything of the product is installed: a printer, or an x86 or x64 driver; also what could not be
+// listed, which may be there.
 bool ProductRemains(const CSetupContext& context);

@@ -5,6 +5,7 @@
 #include "install_steps/uninstall_steps.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "base/files.h"
 #include "install_steps/finish_step.h"
@@ -426,6 +427,93 @@ TEST_F(RemovalStepsTest, AnUnattendedRemovalOfNothingSelectsNothingAndEndsComple
   EXPECT_TRUE(PublishedPackages().empty()) << "what a silent installation published goes";
   EXPECT_EQ(context_->m_bSessionIncomplete, 0);
 }
+
+// A removal whose listing of the product's printers or drivers failed (the spooler stopped while it looked)
+// cannot tell that nothing of the product is left: it removes what it listed but keeps the packages, and ends
+// as a failed removal with the session incomplete, so that the uninstaller stays for the next; the error
+// tells a spooler still stopped.
+struct UnlistedRemovalCase {
+  const char* what;
+  bool printersUnlisted = false;
+  bool driversUnlisted = false;
+  bool spoolerStaysStopped = false;
+  std::int32_t removalError = 0;  // 0: the removal is complete
+};
+
+void PrintTo(const UnlistedRemovalCase& c, std::ostream* out) { *out << c.what; }
+
+class UnlistedRemovalTest : public RemovalStepsTest, public ::testing::WithParamInterface<UnlistedRemovalCase> {};
+
+TEST_P(UnlistedRemovalTest, RemovesThePackagesOnlyWhenEverythingWasListed) {
+  const UnlistedRemovalCase& c = GetParam();
+  InstallProduct({u"Hall"});
+  // The restart witness depends on the spooler: it goes first.
+  winplat::services::declare_service({u"RestartWitness", u"Restart witness", {u"Spooler"}, false});
+  ASSERT_TRUE(winplat::testing::set_spooler_running(false));
+  if (c.printersUnlisted) {
+    EXPECT_FALSE(context_->AcquireInstalledPrinters());
+  }
+  if (c.driversUnlisted) {
+    EXPECT_FALSE(context_->AcquireInstalledDrivers());
+  }
+  if (c.spoolerStaysStopped) {
+    ASSERT_TRUE(winplat::services::set_service_faults(u"Spooler", {.start_error = ERROR_ACCESS_DENIED}));
+  } else {
+    ASSERT_TRUE(winplat::testing::set_spooler_running(true));
+  }
+  context_->m_bSilent = 1;
+  RunStep<CSilentPrinterListStep>();
+  RunStep<CSilentDriverListStep>();
+  RunStep<CSilentConfirmationStep>();
+  RunStep<CSilentUninstallStep>();
+  EXPECT_EQ(RunStep<CSilentFinishStep>(), kStateStop);
+  if (c.spoolerStaysStopped) {
+    ASSERT_TRUE(winplat::services::set_service_faults(u"Spooler", {}));
+    ASSERT_TRUE(winplat::testing::set_spooler_running(true));
+  }
+
+  EXPECT_EQ(context_->m_nFirstRemovalError, c.removalError);
+  if (c.removalError == 0) {
+    ExpectNothingOfTheProductLeft();
+    EXPECT_EQ(context_->m_eStepOutcome, kOutcomeSucceeded);
+    EXPECT_EQ(context_->m_bSessionIncomplete, 0);
+    return;
+  }
+  EXPECT_EQ(PublishedPackages().size(), 2u);
+  EXPECT_EQ(context_->m_eStepOutcome, kOutcomeFailed);
+  EXPECT_EQ(context_->m_bSessionIncomplete, 1);
+  EXPECT_TRUE(Logged(u"UnInstallation Step: FAILED"));
+  // What was not listed was not removed; a listed printer was.
+  EXPECT_EQ(Printers().size(), c.printersUnlisted ? 1u : 0u);
+  if (c.driversUnlisted) {
+    EXPECT_EQ(Drivers(kx86).size(), 2u);
+    EXPECT_EQ(Drivers(kx64).size(), 2u);
+  } else {
+    // The unused driver went, the printer's stays for it.
+    EXPECT_EQ(Drivers(kx64), std::vector<std::u16string>{u"Jiv TW 2100 7.0"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Listings, UnlistedRemovalTest,
+                         ::testing::Values(UnlistedRemovalCase{.what = "everything listed"},
+                                           UnlistedRemovalCase{.what = "printers unlisted",
+                                                               .printersUnlisted = true,
+                                                               .removalError = 35},
+                                           UnlistedRemovalCase{.what = "drivers unlisted",
+                                                               .driversUnlisted = true,
+                                                               .removalError = 35},
+                                           UnlistedRemovalCase{.what = "both unlisted, the spooler stopped",
+                                                               .printersUnlisted = true,
+                                                               .driversUnlisted = true,
+                                                               .spoolerStaysStopped = true,
+                                                               .removalError = 12}),
+                         [](const auto& info) {
+                           std::string name = info.param.what;
+                           for (char& ch : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace install_steps_test
