@@ -35,6 +35,12 @@ bool SameModel(const CModel* one, const CModel* other) {
 }  // namespace
 
 bool CSetupContext::AcquireInstalledPackages() {
+  const bool listed = ListInstalledPackages();
+  m_bPackagesUnlisted = listed ? 0 : 1;
+  return listed;
+}
+
+bool CSetupContext::ListInstalledPackages() {
   if (!m_pLocalPackage) {
     SetupLog(m_pLogBinding, kLogAdvanced, u"AcquireInstalledPackages::the reference local package is missing!");
     return false;

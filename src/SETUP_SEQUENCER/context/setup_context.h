@@ -95,10 +95,11 @@ class CSetupContext {
   std::int32_t m_eRemovalResult = 0;  // 1 something remains, 2 everything was removed
   // A removal found nothing of the product but a package (the local one): no printer and no driver.
   std::uint8_t m_bOnlyPackagesLeft = 0;
-  // The last listing of the installed printers, or of the installed drivers, failed (the spooler stopped, the
-  // services could not answer): what it did not list may be installed.
+  // The last listing of the installed printers, drivers or packages failed (the spooler stopped, the services
+  // could not answer): what it did not list may be installed.
   std::uint8_t m_bPrintersUnlisted = 0;
   std::uint8_t m_bDriversUnlisted = 0;
+  std::uint8_t m_bPackagesUnlisted = 0;
 
   CPackage* m_pCurrentPackagex86 = nullptr;      // owned
   CPackage* m_pCurrentPackagex64 = nullptr;      // owned
@@ -143,6 +144,8 @@ class CSetupContext {
   bool AnalyseLeftOverPackage(CPackage* package);
   // The drivers of the product in both environments, with their use; false when a list cannot be had.
   bool ListInstalledDrivers();
+  // The published packages of the product's family; false when they cannot be listed.
+  bool ListInstalledPackages();
   void AssignPackagesByArchitecture();
   void AssignMultiPlatformPackage(CPackage* package);
   // Lists the printers of a services' list as installed.

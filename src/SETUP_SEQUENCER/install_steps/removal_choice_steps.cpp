@@ -66,7 +66,7 @@ void ReportChoiceAnswer(CStep& step, UndoChoice undoChoice) {
 }  // namespace
 
 bool InstallationUnlisted(const CSetupContext& context) {
-  return context.m_bPrintersUnlisted || context.m_bDriversUnlisted;
+  return context.m_bPrintersUnlisted || context.m_bDriversUnlisted || context.m_bPackagesUnlisted;
 }
 
 bool ProductRemains(const CSetupContext& context) {

@@ -125,7 +125,7 @@ class CSilentUninstallStep final : public CUninstallStep {
   void Run() override;
 };
 
-// Whether the installed printers or drivers could not be listed.
+// Whether the installed printers, drivers or packages could not be listed.
 bool InstallationUnlisted(const CSetupContext& context);
 // Whether anything of the product is installed: a printer, or an x86 or x64 driver; also what could not be
 // listed, which may be there.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "base/files.h"
 #include "install_steps/finish_step.h"
@@ -428,14 +429,15 @@ TEST_F(RemovalStepsTest, AnUnattendedRemovalOfNothingSelectsNothingAndEndsComple
   EXPECT_EQ(context_->m_bSessionIncomplete, 0);
 }
 
-// A removal whose listing of the product's printers or drivers failed (the spooler stopped while it looked)
-// cannot tell that nothing of the product is left: it removes what it listed but keeps the packages, and ends
+// A removal whose listing of the product's printers, drivers or packages failed (the spooler stopped while it
+// looked) cannot tell that nothing of the product is left: it removes what it listed but keeps the packages, and ends
 // as a failed removal with the session incomplete, so that the uninstaller stays for the next; the error
 // tells a spooler still stopped.
 struct UnlistedRemovalCase {
   const char* what;
   bool printersUnlisted = false;
   bool driversUnlisted = false;
+  bool packagesUnlisted = false;
   bool spoolerStaysStopped = false;
   std::int32_t removalError = 0;  // 0: the removal is complete
 };
@@ -455,6 +457,12 @@ TEST_P(UnlistedRemovalTest, RemovesThePackagesOnlyWhenEverythingWasListed) {
   }
   if (c.driversUnlisted) {
     EXPECT_FALSE(context_->AcquireInstalledDrivers());
+  }
+  if (c.packagesUnlisted) {
+    // A package listing without its reference package fails; the list of the earlier listing stays.
+    CPackage* const local = std::exchange(context_->m_pLocalPackage, nullptr);
+    EXPECT_FALSE(context_->AcquireInstalledPackages());
+    context_->m_pLocalPackage = local;
   }
   if (c.spoolerStaysStopped) {
     ASSERT_TRUE(winplat::services::set_service_faults(u"Spooler", {.start_error = ERROR_ACCESS_DENIED}));
@@ -488,9 +496,11 @@ TEST_P(UnlistedRemovalTest, RemovesThePackagesOnlyWhenEverythingWasListed) {
   if (c.driversUnlisted) {
     EXPECT_EQ(Drivers(kx86).size(), 2u);
     EXPECT_EQ(Drivers(kx64).size(), 2u);
-  } else {
+  } else if (c.printersUnlisted) {
     // The unused driver went, the printer's stays for it.
     EXPECT_EQ(Drivers(kx64), std::vector<std::u16string>{u"Jiv TW 2100 7.0"});
+  } else {
+    EXPECT_TRUE(Drivers(kx64).empty());
   }
 }
 
@@ -501,6 +511,9 @@ INSTANTIATE_TEST_SUITE_P(Listings, UnlistedRemovalTest,
                                                                .removalError = 35},
                                            UnlistedRemovalCase{.what = "drivers unlisted",
                                                                .driversUnlisted = true,
+                                                               .removalError = 35},
+                                           UnlistedRemovalCase{.what = "packages unlisted",
+                                                               .packagesUnlisted = true,
                                                                .removalError = 35},
                                            UnlistedRemovalCase{.what = "both unlisted, the spooler stopped",
                                                                .printersUnlisted = true,
