@@ -13,6 +13,7 @@
 #include "base/seams.h"
 #include "base/time.h"
 #include "base/winplat.h"
+#include "spooler/job_delivery.h"
 #include "spooler/job_store.h"
 #include "spooler/printer_store.h"
 #include "spooler/registry_key.h"
@@ -75,44 +76,39 @@ JobRecord new_job(const PrinterHandle& handle, const PrinterRecord& printer, con
   return job;
 }
 
-// The spooled job handed to its output file, as the port would when the document asked for one.
-void deliver_to_output_file(const JobRecord& job) {
-  const auto source = map_path(spool_file(job.id));
-  const auto target = map_path(*job.output_file);
-  std::error_code ec;
-  if (source && target) {
-    std::filesystem::copy_file(*source, *target, std::filesystem::copy_options::overwrite_existing, ec);
-  }
-}
-
 }  // namespace
 
 namespace winplat::spooler {
 
-void end_document(PrinterHandle& handle) {
+DWORD end_document(PrinterHandle& handle) {
   std::lock_guard lock(handle.mutex);
-  if (!handle.document) return;
+  if (!handle.document) return ERROR_SUCCESS;
   SpoolingDocument document = *handle.document;
   handle.document.reset();
   if (document.fd >= 0) ::close(document.fd);
   if (document.page_open) ++document.pages;
+  DWORD delivered = ERROR_SUCCESS;
   write_transaction([&]() -> LONG {
+    delivered = ERROR_SUCCESS;
     auto job = load_job(handle.printer, document.job_id);
     if (!job) return ERROR_SUCCESS;  // deleted while it was spooled
     job->status &= ~JOB_STATUS_SPOOLING;
     job->total_pages = document.pages;
-    if (job->output_file && !document.failed) {
-      deliver_to_output_file(*job);
-      // A printed job leaves the queue, unless the printer keeps its printed documents.
-      const auto printer = load_printer(handle.printer);
-      if (!printer || !(printer->attributes & PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS)) {
-        remove_job(handle.printer, job->id);
-        return ERROR_SUCCESS;
-      }
-      job->status |= JOB_STATUS_PRINTED;
+    const auto printer = load_printer(handle.printer);
+    // A job whose data failed stays, marked failed, for the user to see.
+    if (document.failed || !printer) return save_job(*job);
+    delivered = deliver_job(*job, printer->port);
+    // Nothing would ever print a job that reached no destination: it ends here, and its caller hears why.
+    // A job printed to its output file leaves the queue too, unless the printer keeps printed documents.
+    if (delivered != ERROR_SUCCESS ||
+        (job->output_file && !(printer->attributes & PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS))) {
+      remove_job(handle.printer, job->id);
+      return ERROR_SUCCESS;
     }
+    job->status |= JOB_STATUS_PRINTED;
     return save_job(*job);
   });
+  return delivered;
 }
 
 std::filesystem::path spool_file_path(DWORD job_id) {
@@ -212,8 +208,8 @@ BOOL WINAPI EndDocPrinter(HANDLE hPrinter) {
     std::lock_guard lock(handle->mutex);
     if (!handle->document) return fail(ERROR_SPL_NO_STARTDOC);
   }
-  end_document(*handle);
-  return TRUE;
+  const DWORD delivered = end_document(*handle);
+  return delivered == ERROR_SUCCESS ? TRUE : fail(delivered);
 }
 
 BOOL WINAPI AbortPrinter(HANDLE hPrinter) {

@@ -90,8 +90,13 @@ TEST_F(ExpressInstallationTest, APrinterOfTheModelListIsSetUpWhenNoneIsOnTheNetw
   const std::optional<PrinterState> state = Printer(printers.front());
   ASSERT_TRUE(state.has_value());
   EXPECT_TRUE(Holds(Ports(), state->port)) << "the recommended port exists";
+  EXPECT_EQ(state->port, u"FILE:") << "no printer answered";
   EXPECT_EQ(PublishedInfs().size(), 2u);
-  EXPECT_EQ(PrintAPage(printers.front()).size(), 1u);
+  // The print-to-file port writes only to a file the document names: without one nothing is printed and no
+  // job is left to hold up the printer's removal; with one the page goes there.
+  EXPECT_TRUE(PrintAPage(printers.front(), "", 1).empty());
+  EXPECT_TRUE(PrintAPage(printers.front(), "C:\\page.plt").empty()) << "the printed job left the queue";
+  EXPECT_TRUE(WindowsFileExists(u"C:\\page.plt"));
 }
 
 }  // namespace

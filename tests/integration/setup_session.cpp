@@ -151,11 +151,12 @@ void SetupSessionTest::InstallWithTheWizard() {
   ASSERT_EQ(Printers().size(), 1u);
 }
 
-std::vector<fs::path> SetupSessionTest::PrintAPage(const std::u16string& printer, const std::string& output) {
+std::vector<fs::path> SetupSessionTest::PrintAPage(const std::u16string& printer, const std::string& output,
+                                                   int exit_code) {
   std::vector<std::string> arguments = {winplat::to_utf8(printer), "--document", "Setup check"};
   if (!output.empty()) arguments.insert(arguments.end(), {"--output", output});
   const pid_t print = winplat::testing::start_program(winplat::testing::output_dir() / "winplat-print", arguments);
-  EXPECT_EQ(winplat::testing::finish_peer(print), 0) << "winplat-print printed";
+  EXPECT_EQ(winplat::testing::finish_peer(print), exit_code) << "winplat-print's outcome";
   std::vector<fs::path> files;
   std::u16string name = printer;
   HANDLE opened = nullptr;

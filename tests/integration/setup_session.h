@@ -64,8 +64,10 @@ class SetupSessionTest : public velnor_test::SetupMachineTest {
   // the test (the caller then stops on HasFatalFailure()).
   void InstallWithTheWizard();
   // Prints a page on the printer with winplat-print, as an application prints (to the output file when one
-  // is named, a Windows path); answers the spool files of the printer's jobs afterwards.
-  static std::vector<std::filesystem::path> PrintAPage(const std::u16string& printer, const std::string& output = "");
+  // is named, a Windows path), expecting the program's exit code; answers the spool files of the printer's
+  // jobs afterwards.
+  static std::vector<std::filesystem::path> PrintAPage(const std::u16string& printer, const std::string& output = "",
+                                                       int exit_code = 0);
 
   // What the machine holds.
   static std::vector<std::u16string> PublishedInfs();  // file names in the Windows INF folder, "oem*.inf"

@@ -78,7 +78,8 @@ class KitDeviceTest : public winplat::testing::MachineRootTest {
     const winplat::testing::TestDriver driver{kDriver, built("fixturegdi.dll"), u"C:\\staging\\kit.def",
                                               built("fixturedocevents.dll")};
     ASSERT_TRUE(winplat::testing::add_test_driver(driver)) << GetLastError();
-    HANDLE printer = winplat::testing::add_test_printer(kPrinter, kDriver);
+    // On a device port: the documents' jobs are printed there.
+    HANDLE printer = winplat::testing::add_test_printer(kPrinter, kDriver, u"LPT1:");
     ASSERT_NE(printer, nullptr) << GetLastError();
     ClosePrinter(printer);
   }

@@ -9,11 +9,15 @@
 namespace spooler_test {
 namespace {
 
+// The jobs' printer is on a device port: its finished jobs stay listed, printed, with their data in their
+// spool files.
+constexpr char16_t kJobsPort[] = u"LPT1:";
+
 class JobsTest : public SpoolerTest {
  protected:
   void SetUp() override {
     install_driver();
-    printer_ = add_printer();
+    printer_ = add_printer(kPrinter, kDriver, nullptr, kJobsPort);
     ASSERT_NE(printer_, nullptr);
   }
   void TearDown() override { ClosePrinter(printer_); }
@@ -284,8 +288,8 @@ TEST_F(JobsTest, OutputFileReceivesTheSpooledData) {
   EXPECT_TRUE(reinterpret_cast<const JOB_INFO_1W*>(buffer.data())->Status & JOB_STATUS_PRINTED);
 }
 
-// As on Windows, a printed job leaves the queue unless the printer keeps printed documents; a job that
-// still waits for its port stays whatever the printer keeps.
+// As on Windows, a job printed to its output file leaves the queue unless the printer keeps printed
+// documents; a job printed on its port stays whatever the printer keeps, with its data in its spool file.
 TEST_F(JobsTest, PrintedJobsLeaveTheQueueUnlessThePrinterKeepsThem) {
   struct Case {
     const char* what;
@@ -294,14 +298,15 @@ TEST_F(JobsTest, PrintedJobsLeaveTheQueueUnlessThePrinterKeepsThem) {
     bool queued;
   };
   const Case cases[] = {
-      {"printed, not kept", false, true, false},
-      {"printed, kept", true, true, true},
-      {"waiting, not kept", false, false, true},
+      {"printed to its file, not kept", false, true, false},
+      {"printed to its file, kept", true, true, true},
+      {"printed on its port, not kept", false, false, true},
   };
   int number = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    HANDLE printer = add_printer(u"Printer " + winplat::from_utf8(std::to_string(++number)));
+    const std::u16string name = u"Printer " + winplat::from_utf8(std::to_string(++number));
+    HANDLE printer = add_printer(name, kDriver, nullptr, kJobsPort);
     ASSERT_NE(printer, nullptr) << GetLastError();
     if (c.keeps) ASSERT_TRUE(winplat::testing::keep_printed_jobs(printer)) << GetLastError();
     std::u16string document = u"Drawing";
@@ -311,15 +316,14 @@ TEST_F(JobsTest, PrintedJobsLeaveTheQueueUnlessThePrinterKeepsThem) {
     ASSERT_NE(job, 0u) << GetLastError();
     EXPECT_EQ(write(printer, "PLOT"), 4);
     ASSERT_TRUE(EndDocPrinter(printer));
+    const std::vector<DWORD> statuses = job_statuses(printer);
+    EXPECT_EQ(statuses.size(), c.queued ? 1u : 0u);
+    // A job that stays waits for nothing.
+    for (const DWORD status : statuses) EXPECT_TRUE(status & JOB_STATUS_PRINTED);
     DWORD needed = 0;
-    DWORD returned = 0;
-    EnumJobsW(printer, 0, 10, 1, nullptr, 0, &needed, &returned);
-    Buffer jobs(needed + 1);
-    EXPECT_TRUE(EnumJobsW(printer, 0, 10, 1, jobs.data(), needed + 1, &needed, &returned)) << GetLastError();
-    EXPECT_EQ(returned, c.queued ? 1u : 0u);
     EXPECT_EQ(GetJobW(printer, job, 1, nullptr, 0, &needed) || GetLastError() == ERROR_INSUFFICIENT_BUFFER,
               c.queued);
-    EXPECT_EQ(fs::exists(winplat::spooler::spool_file_path(job)), c.queued);
+    EXPECT_EQ(read_file(winplat::spooler::spool_file_path(job)), c.queued ? "PLOT" : "");
     if (c.to_file) EXPECT_EQ(read_file(root() / "c/windows/temp/printed.prn"), "PLOT");
     ClosePrinter(printer);
   }

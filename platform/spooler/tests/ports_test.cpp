@@ -504,25 +504,57 @@ TEST_F(PortsTest, PrintersAreAddedAndMovedOnlyOntoPortsThatExist) {
   ClosePrinter(printer);
 }
 
-TEST_F(PortsTest, AJobPrintedToAnyKindOfPortGoesToItsSpoolFile) {
+// A finished job goes to the output file its document names, else to its printer's port. The platform drives
+// no device and no network: a port's data stays in the job's spool file, even for a local port named by a
+// path, and the job is printed. The print-to-file port has nowhere to go without an output file: that job,
+// like one whose output file cannot be written, ends at once and EndDocPrinter says why. No job is left
+// waiting.
+TEST_F(PortsTest, AFinishedJobGoesToItsOutputFileOrItsPortAndNeverWaits) {
   install_driver();
   ASSERT_EQ(add(kTcp, bytes_of(tcp_port(u"PLOTTER_PLOTQ", u"plotter.test"))), static_cast<DWORD>(ERROR_SUCCESS));
   ASSERT_EQ(add(kLpr, name_bytes(u"plotter.test:plotq")), static_cast<DWORD>(ERROR_SUCCESS));
   ASSERT_EQ(add(kLocal, name_bytes(u"C:\\plots\\out.plt")), static_cast<DWORD>(ERROR_SUCCESS));
+  fs::create_directories(root() / "c/plots");
+  std::string data = "IN;PU0,0;PD100,100;";
+  struct Case {
+    const char* what;
+    std::u16string port;
+    const char16_t* output;  // none when null
+    DWORD error;             // EndDocPrinter's
+    bool listed;             // the job stays, printed, with its data in its spool file
+  };
+  const Case cases[] = {
+      {"Standard TCP/IP port", u"PLOTTER_PLOTQ", nullptr, ERROR_SUCCESS, true},
+      {"LPR port", u"plotter.test:plotq", nullptr, ERROR_SUCCESS, true},
+      {"local port named by a path", u"C:\\plots\\out.plt", nullptr, ERROR_SUCCESS, true},
+      {"device port", u"COM1:", nullptr, ERROR_SUCCESS, true},
+      {"print-to-file port", u"FILE:", nullptr, ERROR_CANCELLED, false},
+      {"print-to-file port in lower case", u"file:", nullptr, ERROR_CANCELLED, false},
+      {"print-to-file port, output file", u"FILE:", u"C:\\plots\\drawing.plt", ERROR_SUCCESS, false},
+      {"device port, output file", u"COM1:", u"C:\\plots\\drawing.plt", ERROR_SUCCESS, false},
+      {"output file in a missing folder", u"FILE:", u"C:\\missing\\drawing.plt", ERROR_PATH_NOT_FOUND, false},
+  };
   int number = 0;
-  for (const std::u16string port : {u"PLOTTER_PLOTQ", u"plotter.test:plotq", u"C:\\plots\\out.plt", u"COM1:"}) {
-    SCOPED_TRACE(winplat::to_utf8(port));
-    HANDLE printer = add_printer_on(u"Plotter " + winplat::from_utf8(std::to_string(++number)), port);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(root() / "c/plots/drawing.plt");
+    HANDLE printer = add_printer_on(u"Plotter " + winplat::from_utf8(std::to_string(++number)), c.port);
     ASSERT_NE(printer, nullptr) << GetLastError();
     std::u16string document = u"Drawing";
-    DOC_INFO_1W info{document.data(), nullptr, nullptr};
+    std::u16string output = c.output ? c.output : u"";
+    DOC_INFO_1W info{document.data(), c.output ? output.data() : nullptr, nullptr};
     const DWORD job = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info));
     ASSERT_NE(job, 0u) << GetLastError();
-    std::string data = "IN;PU0,0;PD100,100;";
     DWORD written = 0;
     EXPECT_TRUE(WritePrinter(printer, data.data(), static_cast<DWORD>(data.size()), &written));
-    EXPECT_TRUE(EndDocPrinter(printer));
-    EXPECT_EQ(read_file(winplat::spooler::spool_file_path(job)), data);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(EndDocPrinter(printer), c.error == ERROR_SUCCESS);
+    EXPECT_EQ(GetLastError(), c.error);
+    const std::vector<DWORD> statuses = job_statuses(printer);
+    EXPECT_EQ(statuses.size(), c.listed ? 1u : 0u);
+    for (const DWORD status : statuses) EXPECT_TRUE(status & JOB_STATUS_PRINTED);
+    EXPECT_EQ(read_file(winplat::spooler::spool_file_path(job)), c.listed ? data : "");
+    EXPECT_EQ(read_file(root() / "c/plots/drawing.plt"), c.output && c.error == ERROR_SUCCESS ? data : "");
     EXPECT_FALSE(fs::exists(root() / "c/plots/out.plt"));
     ClosePrinter(printer);
   }

@@ -78,12 +78,12 @@ class SpoolerTest : public winplat::testing::MachineRootTest {
     ASSERT_TRUE(AddPrinterDriverExW(nullptr, 3, reinterpret_cast<LPBYTE>(&info), flags)) << GetLastError();
   }
 
-  // Adds a printer on a driver; answers its handle (null when AddPrinterW failed).
+  // Adds a printer on a driver and a port; answers its handle (null when AddPrinterW failed).
   HANDLE add_printer(const std::u16string& name = kPrinter, const std::u16string& driver = kDriver,
-                     const DEVMODEW* devmode = nullptr) {
+                     const DEVMODEW* devmode = nullptr, const std::u16string& port_name = u"FILE:") {
     std::u16string printer_name = name;
     std::u16string driver_name = driver;
-    std::u16string port = u"FILE:";
+    std::u16string port = port_name;
     std::u16string comment = u"<comment tag>";
     std::u16string location = u"<location tag>";
     PRINTER_INFO_2W info{};
@@ -108,6 +108,18 @@ class SpoolerTest : public winplat::testing::MachineRootTest {
   static Buffer get_printer(HANDLE printer, DWORD level) {
     return fetch(
         [&](LPBYTE buffer, DWORD size, LPDWORD needed) { return GetPrinterW(printer, level, buffer, size, needed); });
+  }
+
+  // The statuses of the printer's jobs, in their order.
+  static std::vector<DWORD> job_statuses(HANDLE printer) {
+    DWORD needed = 0;
+    DWORD count = 0;
+    EnumJobsW(printer, 0, 100, 1, nullptr, 0, &needed, &count);
+    Buffer jobs(needed + 1);
+    EXPECT_TRUE(EnumJobsW(printer, 0, 100, 1, jobs.data(), needed + 1, &needed, &count)) << GetLastError();
+    std::vector<DWORD> statuses;
+    for (DWORD i = 0; i < count; ++i) statuses.push_back(reinterpret_cast<const JOB_INFO_1W*>(jobs.data())[i].Status);
+    return statuses;
   }
 
   // The host path of a file in the machine root's driver folder.

@@ -217,7 +217,7 @@ TEST_F(PrinterServicesTest, RemovePrinterKeepsAQueueWithJobsAndPassesTheDefaultO
   for (const char16_t* name : {u"Alpha", u"Beta", u"Gamma"}) AddPrinter(name);
   ASSERT_TRUE(SetDefaultPrinterW(u"Beta"));
 
-  // A queued job keeps its queue until the queue is purged.
+  // A queued job keeps its queue until the queue is purged: here one still being spooled.
   std::u16string gamma = u"Gamma";
   PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
   HANDLE printer = nullptr;
@@ -225,7 +225,6 @@ TEST_F(PrinterServicesTest, RemovePrinterKeepsAQueueWithJobsAndPassesTheDefaultO
   std::u16string document = u"Plot";
   DOC_INFO_1W doc{document.data(), nullptr, nullptr};
   ASSERT_NE(StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
-  EXPECT_TRUE(EndDocPrinter(printer));
   EXPECT_FALSE(services_.RemovePrinter(u"Gamma"));
   EXPECT_EQ(services_.GetLastError(), kPrinterHasJobs);
   EXPECT_NE(Queue(u"Gamma"), "(no queue)");
@@ -257,7 +256,7 @@ TEST_F(PrinterServicesTest, RemovePrinterTakesAQueueWhosePrintedJobsWaitForNothi
   struct Case {
     const char16_t* printer;
     bool keepsPrinted;
-    bool waitingJob;  // a job to no output file, after the printed one
+    bool waitingJob;  // a job still being spooled, after the printed one
     bool removed;
   };
   const Case cases[] = {
@@ -279,12 +278,11 @@ TEST_F(PrinterServicesTest, RemovePrinterTakesAQueueWhosePrintedJobsWaitForNothi
     if (c.waitingJob) {
       DOC_INFO_1W waiting{document.data(), nullptr, nullptr};
       ASSERT_NE(StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&waiting)), 0u);
-      EXPECT_TRUE(EndDocPrinter(printer));
     }
-    ClosePrinter(printer);
     EXPECT_EQ(services_.RemovePrinter(c.printer), c.removed);
     EXPECT_EQ(services_.GetLastError(), c.removed ? kPrinterNoError : kPrinterHasJobs);
     EXPECT_EQ(Queue(c.printer) == "(no queue)", c.removed);
+    ClosePrinter(printer);
   }
 }
 
@@ -444,8 +442,10 @@ TEST_F(RealDriverPrinterTest, TheInitialisationEventReadsTheTagsWhichAreGoneAfte
   EXPECT_EQ(winplat::to_utf8(hostText.c_str()), "plotter-hall");
 }
 
+// On a device port: the print-to-file port would print only to a file the job names, and the test page names
+// none.
 TEST_F(RealDriverPrinterTest, TheTestPagePrintsThroughRundll32IntoASpoolFile) {
-  ASSERT_TRUE(services_.InstallPrinter(u"Hall Plotter", u"", kModelDriver, u"FILE:", u"plotter-hall", 4, 1))
+  ASSERT_TRUE(services_.InstallPrinter(u"Hall Plotter", u"", kModelDriver, u"LPT1:", u"plotter-hall", 4, 1))
       << services_.GetLastError();
   services_.PrintTestPage(u"Hall Plotter");
   EXPECT_EQ(services_.GetLastError(), kPrinterNoError);

@@ -62,8 +62,9 @@ class DcTest : public winplat::testing::MachineRootTest {
     ASSERT_TRUE(winplat::testing::add_test_driver(driver)) << GetLastError();
   }
 
+  // A printer on a device port, whose finished jobs stay listed with their data in their spool files.
   bool add_printer(const std::u16string& name, const std::u16string& driver) {
-    HANDLE printer = winplat::testing::add_test_printer(name, driver);
+    HANDLE printer = winplat::testing::add_test_printer(name, driver, u"LPT1:");
     if (!printer) return false;
     ClosePrinter(printer);
     return true;
@@ -81,6 +82,19 @@ class DcTest : public winplat::testing::MachineRootTest {
     return dc;
   }
   void forget(HDC dc) { std::erase(open_dcs_, dc); }
+
+  // The printer's jobs, as JOB_INFO_1W records in a buffer; their number goes to *count.
+  static std::vector<BYTE> printer_jobs(const char16_t* printer_name, DWORD* count) {
+    std::u16string name = printer_name;
+    HANDLE printer = nullptr;
+    EXPECT_TRUE(OpenPrinterW(name.data(), &printer, nullptr));
+    DWORD needed = 0;
+    EnumJobsW(printer, 0, 100, 1, nullptr, 0, &needed, count);
+    std::vector<BYTE> buffer(needed + 1);
+    EXPECT_TRUE(EnumJobsW(printer, 0, 100, 1, buffer.data(), needed, &needed, count));
+    ClosePrinter(printer);
+    return buffer;
+  }
 
   // A DC inside a started document and page, with the logs cleared.
   HDC page_dc() {

@@ -15,7 +15,7 @@ class PrintProgramTest : public DcTest {
   void SetUp() override {
     DcTest::SetUp();
     install_driver(u"Writer Driver", "fixturewriter.dll");
-    HANDLE printer = winplat::testing::add_test_printer(kWriter, u"Writer Driver");
+    HANDLE printer = winplat::testing::add_test_printer(kWriter, u"Writer Driver", u"LPT1:");
     ASSERT_NE(printer, nullptr) << GetLastError();
     // The tests read the job's spool file also after it was printed to an output file.
     EXPECT_TRUE(winplat::testing::keep_printed_jobs(printer)) << GetLastError();

@@ -15,19 +15,6 @@ DEVMODEW devmode_with_form(const std::u16string& form) {
   return devmode;
 }
 
-// The jobs of the printer, as JOB_INFO_1W records in a buffer.
-std::vector<BYTE> jobs(DWORD* count) {
-  std::u16string name = kPrinter;
-  HANDLE printer = nullptr;
-  EXPECT_TRUE(OpenPrinterW(name.data(), &printer, nullptr));
-  DWORD needed = 0;
-  EnumJobsW(printer, 0, 100, 1, nullptr, 0, &needed, count);
-  std::vector<BYTE> buffer(needed + 1);
-  EXPECT_TRUE(EnumJobsW(printer, 0, 100, 1, buffer.data(), needed, &needed, count));
-  ClosePrinter(printer);
-  return buffer;
-}
-
 TEST_F(DcTest, ADocumentRaisesTheEventsAndDriverCallsInGdiOrder) {
   HDC dc = create_dc();
   ASSERT_NE(dc, nullptr);
@@ -71,7 +58,7 @@ TEST_F(DcTest, ADocumentRaisesTheEventsAndDriverCallsInGdiOrder) {
             "DrvDisableDriver\n");
   // The spooler holds the finished job with its name and pages.
   DWORD count = 0;
-  const std::vector<BYTE> buffer = jobs(&count);
+  const std::vector<BYTE> buffer = printer_jobs(kPrinter, &count);
   ASSERT_EQ(count, 1u);
   const auto& record = *reinterpret_cast<const JOB_INFO_1W*>(buffer.data());
   EXPECT_EQ(record.JobId, static_cast<DWORD>(job));
@@ -141,7 +128,7 @@ TEST_F(DcTest, AFailedPreEventFailsTheCallBeforeTheDriverSeesIt) {
   EXPECT_EQ(StartDocW(dc, &info), SP_ERROR);
   EXPECT_TRUE(gdi_lines("DrvStartDoc").empty());
   DWORD count = 99;
-  jobs(&count);
+  printer_jobs(kPrinter, &count);
   EXPECT_EQ(count, 0u);
 
   events_set("fail", DOCUMENTEVENT_STARTPAGE);
@@ -163,7 +150,7 @@ TEST_F(DcTest, AFailedStartDocPostEventAbortsTheNewJob) {
       << events_log();
   EXPECT_EQ(gdi_lines("DrvEndDoc"), std::vector<std::string>{"DrvEndDoc fl=1"});
   DWORD count = 99;
-  jobs(&count);
+  printer_jobs(kPrinter, &count);
   EXPECT_EQ(count, 0u);
   EXPECT_EQ(StartPage(dc), SP_ERROR);  // no document any more
 }
@@ -174,7 +161,7 @@ TEST_F(DcTest, AbortDocEndsTheDriversDocumentAndDropsTheJob) {
   EXPECT_EQ(events_log(), "event 9 printer=1 hdc=1 cbIn=0\n");
   EXPECT_EQ(gdi_log(), "DrvEndDoc fl=1\n");
   DWORD count = 99;
-  jobs(&count);
+  printer_jobs(kPrinter, &count);
   EXPECT_EQ(count, 0u);
   EXPECT_EQ(AbortDoc(dc), SP_ERROR);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));

@@ -38,7 +38,8 @@ class EscapeDriverTest : public winplat::testing::MachineRootTest {
     const winplat::testing::TestDriver driver{kDriver, built("escapefixture.dll"), u"C:\\staging\\escapes.def",
                                               built("escapefixture.dll")};
     ASSERT_TRUE(winplat::testing::add_test_driver(driver)) << GetLastError();
-    HANDLE printer = winplat::testing::add_test_printer(kPrinter, kDriver);
+    // On a device port: the documents' jobs are printed there.
+    HANDLE printer = winplat::testing::add_test_printer(kPrinter, kDriver, u"LPT1:");
     ASSERT_NE(printer, nullptr) << GetLastError();
     ClosePrinter(printer);
     driver_ = LoadLibraryW((winplat::driver_folder() + u"\\escapefixture.dll").c_str());

@@ -186,11 +186,10 @@ TEST_F(RemovalStepsTest, APrinterWithAQueuedJobFailsTheRemovalAndShowsTheIncompl
   PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
   HANDLE printer = nullptr;
   ASSERT_TRUE(OpenPrinterW(name.data(), &printer, &all));
+  // The job is still being spooled while the removal runs.
   std::u16string document = u"Plot";
   DOC_INFO_1W doc{document.data(), nullptr, nullptr};
   ASSERT_NE(StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
-  ASSERT_TRUE(EndDocPrinter(printer));
-  ClosePrinter(printer);
   ExpectUninstallUser([&](DialogSession& s) {
     Await(s, uninstall_test::kTitlePrinters);
     s.click(IDC_UNSETUP_ALL);
@@ -217,6 +216,7 @@ TEST_F(RemovalStepsTest, APrinterWithAQueuedJobFailsTheRemovalAndShowsTheIncompl
   EXPECT_FALSE(PrintSubsystemRestarted()) << "a removal failed";
   EXPECT_EQ(context_->m_eRemovalResult, 1);
   EXPECT_EQ(context_->m_bSessionIncomplete, 1);
+  ClosePrinter(printer);
 }
 
 TEST_F(RemovalStepsTest, WithNothingInstalledEveryRemovalStepPassesWithoutAPage) {

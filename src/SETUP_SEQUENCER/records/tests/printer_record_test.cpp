@@ -129,10 +129,10 @@ TEST_F(PrinterRecordTest, QueuedJobsKeepAPrinterUntilTheyAreGone) {
   PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
   HANDLE queue = nullptr;
   ASSERT_TRUE(OpenPrinterW(name.data(), &queue, &all));
+  // The job is still being spooled while the removal runs.
   std::u16string document = u"Plot";
   DOC_INFO_1W doc{document.data(), nullptr, nullptr};
   ASSERT_NE(StartDocPrinterW(queue, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
-  EXPECT_TRUE(EndDocPrinter(queue));
 
   EXPECT_FALSE(hall.RemovePrinter());
   EXPECT_EQ(hall.m_nOperation, CPrinterRecord::kRemove);

@@ -210,6 +210,10 @@ TEST_F(PrintThroughEngineTest, RasterPagesDecodeToTheEnginesOwnRendering) {
     ASSERT_TRUE(device->end_doc(0));
     const SIZE size{static_cast<LONG>(device->gdi_info().ulHorzRes), static_cast<LONG>(device->gdi_info().ulVertRes)};
     device.reset();
+    // The driver has written the whole job: read it before the job ends, which on the print-to-file port,
+    // with no file named, drops it.
+    std::ifstream in(winplat::spooler::spool_file_path(job), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EndDocPrinter(printer);
     ClosePrinter(printer);
     // The engine alone draws the same page.
@@ -218,8 +222,6 @@ TEST_F(PrintThroughEngineTest, RasterPagesDecodeToTheEnginesOwnRendering) {
     const auto rendered = winplat::gdi::RenderedPage::render(recording, &error);
     ASSERT_NE(rendered, nullptr) << c.name << ": " << error;
 
-    std::ifstream in(winplat::spooler::spool_file_path(job), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const motor_testing::PrintData data = motor_testing::DecodePrintData(bytes, true);
     // The page's rows, wherever the page set-up left the raster origin.
     const auto& rows = data.raster.rows();
