@@ -11,7 +11,7 @@
 namespace winplat::testing {
 
 pid_t start_program(const std::filesystem::path& program, const std::vector<std::string>& args,
-                    const std::filesystem::path& error_file) {
+                    const std::filesystem::path& error_file, const std::filesystem::path& output_file) {
   const std::string path = program.string();
   std::vector<char*> argv{const_cast<char*>(path.c_str())};
   for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -20,6 +20,8 @@ pid_t start_program(const std::filesystem::path& program, const std::vector<std:
   posix_spawn_file_actions_init(&actions);
   if (!error_file.empty())
     posix_spawn_file_actions_addopen(&actions, 2, error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (!output_file.empty())
+    posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);

@@ -9,10 +9,10 @@
 
 namespace winplat::testing {
 
-// Starts the program with the arguments (standard error into `error_file` when one is given); answers its
-// process id, or -1 when it did not start.
+// Starts the program with the arguments (standard error into `error_file`, standard output into
+// `output_file`, each when one is given); answers its process id, or -1 when it did not start.
 pid_t start_program(const std::filesystem::path& program, const std::vector<std::string>& args,
-                    const std::filesystem::path& error_file = {});
+                    const std::filesystem::path& error_file = {}, const std::filesystem::path& output_file = {});
 
 // Waits for a started program and answers its exit code; -1 when it did not start, or did not end within
 // 60 seconds (it is killed then).

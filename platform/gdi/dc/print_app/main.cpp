@@ -4,8 +4,9 @@
 //
 // DRAWING is a file in the drawing format (gdi/dc/print_app/drawing_script.h); without it the built-in
 // sample page is printed. NAME is the document's name (default: the drawing's file name, or "Sample
-// page"); FILE a Windows path the spooler copies the finished job to. Exit codes: 0 printed, 1 the
-// printer, the file or a printing call failed, 2 bad arguments or a bad drawing.
+// page"); FILE a Windows path the spooler copies the finished job to. A printer on the print-to-file port
+// "FILE:" prints only with FILE. The program says where the print data went, or why nothing was printed.
+// Exit codes: 0 printed, 1 the printer, the file or a printing call failed, 2 bad arguments or a bad drawing.
 
 #include <cstdio>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "base/winerror.h"
 #include "base/winplat.h"
 #include "gdi/dc/print_app/drawing_script.h"
+#include "spooler/spooler.h"
 
 using winplat::from_utf8;
 using winplat::print_app::DrawingScript;
@@ -57,6 +59,26 @@ int fail(const std::string& what) {
   return 1;
 }
 
+// Where the printed job's data went: to the output file, or to the printer's port, whose data the platform
+// keeps in the job's spool file.
+void report_destination(const Arguments& arguments, DWORD job) {
+  if (!arguments.output.empty()) {
+    std::printf("winplat-print: printed \"%s\" to %s\n", arguments.document.c_str(), arguments.output.c_str());
+  } else {
+    std::printf("winplat-print: printed \"%s\" on the printer's port; its data is in %s\n",
+                arguments.document.c_str(), winplat::spooler::spool_file_path(job).c_str());
+  }
+}
+
+// Why the finished document was not printed: the spooler cancels a job on the print-to-file port that names
+// no file.
+int fail_at_end() {
+  return fail(GetLastError() == ERROR_CANCELLED
+                  ? "nothing was printed: the printer's port is FILE:, which writes only to a file the document "
+                    "names, and none was given (--output FILE)"
+                  : "the document could not be finished");
+}
+
 // Prints the script as one document; 0 or the exit code of the failure.
 int print(const Arguments& arguments, const DrawingScript& script) {
   const std::u16string printer = from_utf8(arguments.printer);
@@ -67,7 +89,8 @@ int print(const Arguments& arguments, const DrawingScript& script) {
   DOCINFOW info{sizeof(DOCINFOW), document.c_str(), output.empty() ? nullptr : output.c_str(), nullptr, 0};
   int result = 0;
   std::string error;
-  if (StartDocW(dc, &info) <= 0) {
+  const int job = StartDocW(dc, &info);
+  if (job <= 0) {
     result = fail("the document could not be started");
   } else if (StartPage(dc) <= 0) {
     result = fail("the page could not be started");
@@ -75,8 +98,12 @@ int print(const Arguments& arguments, const DrawingScript& script) {
   } else if (!script.play(dc, &error)) {
     result = fail(error);
     AbortDoc(dc);
-  } else if (EndPage(dc) <= 0 || EndDoc(dc) <= 0) {
+  } else if (EndPage(dc) <= 0) {
     result = fail("the document could not be finished");
+  } else if (EndDoc(dc) <= 0) {
+    result = fail_at_end();
+  } else {
+    report_destination(arguments, static_cast<DWORD>(job));
   }
   DeleteDC(dc);
   return result;

@@ -22,26 +22,22 @@ class PrintProgramTest : public DcTest {
     ClosePrinter(printer);
   }
 
-  // Runs winplat-print with the arguments; answers its exit code (-1 when it did not end in time) and its
-  // error output.
-  int run(const std::vector<std::string>& args, std::string* errors) {
+  // Runs winplat-print with the arguments; answers its exit code (-1 when it did not end in time), its error
+  // output and, when asked, its output.
+  int run(const std::vector<std::string>& args, std::string* errors, std::string* output = nullptr) {
     const auto error_file = root() / "print-errors.txt";
-    const int code = winplat::testing::finish_peer(
-        winplat::testing::start_program(winplat::testing::output_dir() / "winplat-print", args, error_file));
+    const auto output_file = root() / "print-output.txt";
+    const int code = winplat::testing::finish_peer(winplat::testing::start_program(
+        winplat::testing::output_dir() / "winplat-print", args, error_file, output_file));
     *errors = read_file(error_file);
+    if (output) *output = read_file(output_file);
     return code;
   }
 
   // The data of the printer's only job.
   static std::string only_job_data() {
-    std::u16string name = kWriter;
-    HANDLE printer = nullptr;
-    EXPECT_TRUE(OpenPrinterW(name.data(), &printer, nullptr));
-    DWORD needed = 0, count = 0;
-    EnumJobsW(printer, 0, 10, 1, nullptr, 0, &needed, &count);
-    std::vector<BYTE> buffer(needed + 1);
-    EXPECT_TRUE(EnumJobsW(printer, 0, 10, 1, buffer.data(), needed, &needed, &count));
-    ClosePrinter(printer);
+    DWORD count = 0;
+    const std::vector<BYTE> buffer = printer_jobs(kWriter, &count);
     EXPECT_EQ(count, 1u);
     if (count != 1) return {};
     return read_file(winplat::spooler::spool_file_path(reinterpret_cast<const JOB_INFO_1W*>(buffer.data())->JobId));
@@ -94,6 +90,41 @@ TEST_F(PrintProgramTest, ADrawingFilePrintsItsCallsPageByPage) {
   const std::string expected = "StartDoc Two pages\nStartPage\nstroke 2\nSendPage\nStartPage\nfill 3\nSendPage\nEndDoc\n";
   EXPECT_EQ(only_job_data(), expected);
   EXPECT_EQ(read_file(root() / "c" / "out" / "job.plt"), expected);
+}
+
+TEST_F(PrintProgramTest, ItSaysWhereThePrintDataWent) {
+  std::string errors, output;
+  ASSERT_EQ(run({"Writer Printer"}, &errors, &output), 0) << errors;
+  DWORD count = 0;
+  const std::vector<BYTE> jobs = printer_jobs(kWriter, &count);
+  ASSERT_EQ(count, 1u);
+  const DWORD job = reinterpret_cast<const JOB_INFO_1W*>(jobs.data())->JobId;
+  EXPECT_EQ(output, "winplat-print: printed \"Sample page\" on the printer's port; its data is in " +
+                        winplat::spooler::spool_file_path(job).string() + "\n");
+}
+
+// A printer on the print-to-file port writes only to a file the document names: without one nothing is
+// printed, the program says why, and no job is left behind to hold up the printer's removal.
+TEST_F(PrintProgramTest, APrinterOnTheFilePortPrintsOnlyToAnOutputFile) {
+  HANDLE printer = winplat::testing::add_test_printer(u"File Printer", u"Writer Driver", u"FILE:");
+  ASSERT_NE(printer, nullptr) << GetLastError();
+  ClosePrinter(printer);
+  std::string errors, output;
+  EXPECT_EQ(run({"File Printer"}, &errors, &output), 1);
+  EXPECT_EQ(errors,
+            "winplat-print: nothing was printed: the printer's port is FILE:, which writes only to a file the document "
+            "names, and none was given (--output FILE) (last error 1223)\n");
+  EXPECT_EQ(output, "");
+  DWORD count = 0;
+  printer_jobs(u"File Printer", &count);
+  EXPECT_EQ(count, 0u);
+  EXPECT_TRUE(fs::is_empty(root() / "c/windows/system32/spool/printers"));
+
+  ASSERT_EQ(run({"File Printer", "--output", "C:\\page.plt"}, &errors, &output), 0) << errors;
+  EXPECT_EQ(output, "winplat-print: printed \"Sample page\" to C:\\page.plt\n");
+  EXPECT_EQ(read_file(root() / "c/page.plt").rfind("StartDoc Sample page\n", 0), 0u);
+  printer_jobs(u"File Printer", &count);
+  EXPECT_EQ(count, 0u) << "the printed job left the queue";
 }
 
 TEST_F(PrintProgramTest, BadArgumentsDrawingsAndPrintersFailClearly) {
