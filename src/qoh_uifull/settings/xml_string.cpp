@@ -89,6 +89,7 @@ BOOL CXMLString::GetItem(std::u16string& tag, std::u16string& value, std::int32_
 BOOL CXMLString::GetItems(std::vector<std::pair<std::u16string, std::u16string>>& items) const {
   items.clear();
   const std::int32_t count = CountItems();
+  items.reserve(static_cast<std::size_t>(count));
   std::size_t rest = 0;
   for (std::int32_t i = 0; i < count; ++i) {
     const std::size_t marker = FindText(text, kItemMarker, rest);
@@ -151,20 +152,33 @@ void CXMLString::DeleteItem(std::u16string_view tag) {
   itemPositions.Reset();
 }
 
+// One pass that copies the text with its breaks, rather than inserting each break into the text, which would
+// move the rest of the text once for every long item. Positions are those of the text before the breaks: the
+// scan goes on as far past a break as it would in the text with the break, less the break itself, and an
+// escape is looked for back to the last break only, as a break ends any run of backslashes.
 void CXMLString::WrapLongItems() {
+  const std::u16string_view unbroken(text);
+  std::u16string wrapped;
+  std::size_t copied = 0;
   std::size_t scan = 0;
-  while (scan <= text.size()) {
-    const std::size_t itemEnd = FindText(text, kItemEnd, scan);
-    if (itemEnd == npos) return;
+  while (scan <= unbroken.size()) {
+    const std::size_t itemEnd = FindText(unbroken, kItemEnd, scan);
+    if (itemEnd == npos) break;
     if (itemEnd - scan >= kLongLine) {
-      const std::size_t cut = SafeCutPosition(text, scan + kBreakOffset);
-      text.insert(cut, kLineBreak);
-      itemPositions.Reset();
-      scan = cut + kResumeAfterBreak;
+      const std::u16string_view sinceBreak = unbroken.substr(copied);
+      const std::size_t cut = copied + SafeCutPosition(sinceBreak, scan + kBreakOffset - copied);
+      if (wrapped.empty()) wrapped.reserve(unbroken.size() + unbroken.size() / kLongLine * kLineBreak.size());
+      wrapped.append(unbroken.substr(copied, cut - copied)).append(kLineBreak);
+      copied = cut;
+      scan = cut + kResumeAfterBreak - kLineBreak.size();
     } else {
       scan = itemEnd + kNextItemOffset;
     }
   }
+  if (copied == 0) return;
+  wrapped.append(unbroken.substr(copied));
+  text = std::move(wrapped);
+  itemPositions.Reset();
 }
 
 BOOL CXMLString::GetValue(std::u16string_view tag, std::u16string& value) const {

@@ -451,6 +451,55 @@ TEST_F(XmlStringTest, WrappedEscapesStayWholeInEveryPiece) {
   }
 }
 
+// Long items broken as inserting each break into the text as the scan reaches it breaks them, for comparison
+// with the store's one pass.
+std::u16string InsertedBreaks(std::u16string text) {
+  std::size_t scan = 0;
+  while (scan <= text.size()) {
+    const std::size_t itemEnd = text.find(CXMLString::kItemEnd, scan);
+    if (itemEnd == std::u16string::npos) break;
+    if (itemEnd - scan >= 256) {
+      const std::size_t cut = CXMLString::SafeCutPosition(text, scan + 252);
+      text.insert(cut, CXMLString::kLineBreak);
+      scan = cut + 14;
+    } else {
+      scan = itemEnd + 6;
+    }
+  }
+  return text;
+}
+
+// Many long items, lines of every length about the limit, and runs of backslashes up to a cut and across a
+// break: the breaks fall where inserting them one by one puts them.
+TEST_F(XmlStringTest, WrapLongItemsBreaksAsInsertingEachBreakDoes) {
+  // Items tagged by one letter each, with the values given by number.
+  const auto items = [](int count, const auto& valueOf) {
+    std::u16string text;
+    for (int i = 0; i < count; ++i) text += Item(std::u16string(1, static_cast<char16_t>(u'a' + i % 26)), valueOf(i));
+    return text;
+  };
+  const struct {
+    const char* name;
+    std::u16string text;
+  } cases[] = {
+      {"many long items", items(200, [](int i) { return std::u16string(300 + 37 * (i % 19), u'x'); })},
+      {"lines about the limit", items(280, [](int i) { return std::u16string(240 + i, u'y'); })},
+      {"backslash runs up to a cut",
+       items(60, [](int i) { return std::u16string(230 + i % 30, u'z') + std::u16string(1 + i % 9, u'\\'); })},
+      {"a backslash run across breaks", items(3, [](int i) { return std::u16string(4000 + i, u'\\'); })},
+      {"no item end", u"\r\n+ \"<A>" + std::u16string(600, u'a')},
+      {"an item end at the very end", std::u16string(700, u'b') + u">\""},
+      {"an empty text", u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CXMLString store;
+    store.SetText(c.text);
+    store.WrapLongItems();
+    EXPECT_EQ(store.GetText(), InsertedBreaks(c.text));
+  }
+}
+
 TEST_F(XmlStringTest, SafeCutPositionMovesBeforeAnOddRun) {
   struct Case {
     std::u16string text;
