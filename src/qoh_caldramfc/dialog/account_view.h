@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "parser/xml_parser.h"
+#include "settings/item_edits.h"
 #include "settings/xml_string.h"
 #include "ui/afxcmn.h"
 #include "ui/afxwin.h"
@@ -116,11 +117,15 @@ class CAccountView : public CDialog {
 
   // ---- Tree (field_tree.cpp) ---------------------------------------------------------------------------
   void FillFieldTree();
-  void AddFieldItem(const std::u16string& caption);
+  // The fill's items, with the stored values read (and cleared) through the fill's edits of the two stores.
+  void AddFieldItem(const std::u16string& caption, ItemEdits& values, ItemEdits& displays);
   void AddDependentFieldItem(const std::u16string& parentId, const std::u16string& caption,
-                             const std::u16string& required, const std::u16string& id, int passwordKind);
+                             const std::u16string& required, const std::u16string& id, int passwordKind,
+                             ItemEdits& values, ItemEdits& displays);
   HTREEITEM FindItemByFieldId(const std::u16string& fieldId) const;
+  // The item's data made the current field's id and stored value (as read, or as given); 1 when it has one.
   int SetItemValueData(HTREEITEM item);
+  int SetItemValueData(HTREEITEM item, const std::u16string& value);
   std::u16string GetItemCaption(HTREEITEM item) const;
   void ClearItemValue(HTREEITEM item);
   void ClearChildValues(HTREEITEM item);
@@ -131,7 +136,8 @@ class CAccountView : public CDialog {
   void WriteMissingFlag();
   void ShowNoDataState();
   void SetItemImage(HTREEITEM item, int image);
-  std::u16string ItemText(const std::u16string& caption, const std::u16string& fieldId, bool password) const;
+  std::u16string ItemText(const std::u16string& caption, const std::u16string& fieldId, bool password,
+                          ItemEdits& displays) const;
   void RecomputeRequiredMissing();
   void GateOk();
 

@@ -44,6 +44,11 @@ void CAccountView::FillFieldTree() {
   }
 
   CXMLString clearList;
+  // The fields' stored values are read, and those of dependent fields without a parent value cleared, through
+  // edits of the two stores: each is read once and written back once, so that the fill stays linear in the
+  // fields.
+  ItemEdits values(valueStore_);
+  ItemEdits displays(displayStore_);
   for (int n = 0; n < count; ++n) {
     std::u16string required, caption, dependsField, id, clear, sovanta, type;
     const int read =
@@ -57,13 +62,16 @@ void CAccountView::FillFieldTree() {
     }
     if (sovanta == u"yes") current_.sovantaField = 1;
     if (!dependsField.empty()) {
-      AddDependentFieldItem(dependsField, caption, required, id, type == u"password" ? kPasswordEditor : 0);
+      AddDependentFieldItem(dependsField, caption, required, id, type == u"password" ? kPasswordEditor : 0, values,
+                            displays);
     } else {
       current_.image = ImageForRequired(required);
       current_.fieldId = id;
-      AddFieldItem(caption);
+      AddFieldItem(caption, values, displays);
     }
   }
+  values.Commit();
+  displays.Commit();
 
   GateOk();
   ResetCurrentField();
@@ -76,28 +84,30 @@ void CAccountView::FillFieldTree() {
   WriteClearFieldList(printer, clearList);
 }
 
-std::u16string CAccountView::ItemText(const std::u16string& caption, const std::u16string& fieldId,
-                                      bool password) const {
+std::u16string CAccountView::ItemText(const std::u16string& caption, const std::u16string& fieldId, bool password,
+                                      ItemEdits& displays) const {
   std::u16string display;
-  displayStore_.GetValue(fieldId, display);
+  displays.GetValue(fieldId, display);
   if (password || display.empty()) return caption;
   return caption + u": " + display;
 }
 
-void CAccountView::AddFieldItem(const std::u16string& caption) {
-  const std::u16string text = ItemText(caption, current_.fieldId, current_.editorKind == kPasswordEditor);
+void CAccountView::AddFieldItem(const std::u16string& caption, ItemEdits& values, ItemEdits& displays) {
+  const std::u16string text = ItemText(caption, current_.fieldId, current_.editorKind == kPasswordEditor, displays);
   const HTREEITEM item = fieldTree_.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, text.c_str(),
                                                current_.image, current_.image, 0, 0, 0, TVI_ROOT, TVI_LAST);
   current_.item = item;
   fieldItems_.emplace(current_.fieldId, item);
-  if (SetItemValueData(item)) SetItemImage(item, ImageWithValue(current_.image));
+  std::u16string value;
+  values.GetValue(current_.fieldId, value);
+  if (SetItemValueData(item, value)) SetItemImage(item, ImageWithValue(current_.image));
 }
 
 // The parent item is found by its field id, so a caption that begins with another field's caption cannot
 // mislead it.
 void CAccountView::AddDependentFieldItem(const std::u16string& parentId, const std::u16string& caption,
-                                         const std::u16string& required, const std::u16string& id,
-                                         int passwordKind) {
+                                         const std::u16string& required, const std::u16string& id, int passwordKind,
+                                         ItemEdits& values, ItemEdits& displays) {
   const HTREEITEM parent = FindItemByFieldId(parentId);
   if (parent == nullptr) return;
   int image = ImageForRequired(required);
@@ -105,16 +115,16 @@ void CAccountView::AddDependentFieldItem(const std::u16string& parentId, const s
   SplitItemData(ItemDataOf(fieldTree_.GetItemData(parent)), ignoredId, parentValue);
   std::u16string value;
   if (!parentValue.empty()) {
-    if (valueStore_.GetValue(id, value) && !value.empty()) image = ImageWithValue(image);
+    if (values.GetValue(id, value) && !value.empty()) image = ImageWithValue(image);
   } else {
     // A dependent field has no value before its parent has one.
     std::u16string stored, shown;
-    if (valueStore_.GetValue(id, stored) || displayStore_.GetValue(id, shown)) valuesChanged_ = 1;
-    valueStore_.DeleteItem(id);
-    displayStore_.DeleteItem(id);
+    if (values.GetValue(id, stored) || displays.GetValue(id, shown)) valuesChanged_ = 1;
+    values.DeleteItem(id);
+    displays.DeleteItem(id);
     value.clear();
   }
-  const std::u16string text = ItemText(caption, id, passwordKind == kPasswordEditor);
+  const std::u16string text = ItemText(caption, id, passwordKind == kPasswordEditor, displays);
   const HTREEITEM item = fieldTree_.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, text.c_str(), image,
                                                image, 0, 0, 0, parent, TVI_LAST);
   current_.item = item;
@@ -133,6 +143,10 @@ HTREEITEM CAccountView::FindItemByFieldId(const std::u16string& fieldId) const {
 int CAccountView::SetItemValueData(HTREEITEM item) {
   std::u16string value;
   valueStore_.GetValue(current_.fieldId, value);
+  return SetItemValueData(item, value);
+}
+
+int CAccountView::SetItemValueData(HTREEITEM item, const std::u16string& value) {
   FreeItemDataBlock(current_.itemData);
   current_.itemData = NewItemDataBlock(ItemDataText(current_.fieldId, value));
   current_.value = value;

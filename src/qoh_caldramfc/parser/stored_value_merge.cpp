@@ -11,6 +11,7 @@
 #include "parser/field_index.h"
 #include "parser/tag_positions.h"
 #include "parser/xml_parser.h"
+#include "settings/item_edits.h"
 #include "settings/xml_string.h"
 #include "store/accounting_store.h"
 
@@ -29,21 +30,24 @@ constexpr FailureLines kCaptionCountLines = {"CXMLParser::ApplyStoredValues: Exc
 
 // The two stored texts under merge. Changes go to the store once the pass over the stored values ends, or
 // ends early: a write of both whole texts at every change would cost the square of their size when many
-// values go. A write that fails is not reported; the merge goes on with the texts in memory. The ticket
-// values' tags are indexed until the next change, so that reading the ticket value of every stored item stays
-// linear.
+// values go. A write that fails is not reported; the merge goes on with the texts in memory. The texts are
+// read and edited through item edits, so that reading every item's ticket value and dropping or setting
+// many items stays linear in the texts.
 class StoredTexts {
  public:
-  StoredTexts(CXMLString& ticket, CXMLString& display, HANDLE printer)
-      : ticket(ticket), display(display), printer_(printer) {}
+  StoredTexts(CXMLString& ticketValues, CXMLString& displayValues, HANDLE printer)
+      : ticket(ticketValues),
+        display(displayValues),
+        ticketValues_(ticketValues),
+        displayValues_(displayValues),
+        printer_(printer) {}
 
-  // The texts changed: they are written at the next Flush, and the ticket values' tags are read again.
-  void Changed() {
-    ticketTags_.reset();
-    unwritten_ = true;
-  }
+  // The texts changed: they are written at the next Flush.
+  void Changed() { unwritten_ = true; }
   void Flush() {
-    if (unwritten_) WriteStoredValues(ticket, display, printer_);
+    ticket.Commit();
+    display.Commit();
+    if (unwritten_) WriteStoredValues(ticketValues_, displayValues_, printer_);
     unwritten_ = false;
   }
   void Drop(const std::u16string& tag) { Remove(tag); }
@@ -52,25 +56,36 @@ class StoredTexts {
     ticket.DeleteItem(tag);
     display.DeleteItem(tag);
   }
-  bool Displays(const std::u16string& tag) const {
+  void Set(const std::u16string& tag, const std::u16string& ticketValue, const std::u16string& displayValue) {
+    display.SetItem(tag, displayValue);
+    ticket.SetItem(tag, ticketValue);
+    Changed();
+  }
+  bool Displays(const std::u16string& tag) {
     std::u16string value;
     return display.GetValue(tag, value);
   }
   // The tag's ticket value as CXMLString::GetValue reads it; empty when there is none.
   std::u16string TicketValue(const std::u16string& tag) {
-    if (!ticketTags_) ticketTags_.emplace(ticket.GetText());
     std::u16string value;
-    ticketTags_->Value(tag, value);
+    ticket.GetValue(tag, value);
     return value;
   }
+  // CXMLString::ReplaceValue on the ticket values.
+  bool ReplaceTicketValue(const std::u16string& tag, const std::u16string& value) {
+    if (!ticket.ReplaceValue(tag, value)) return false;
+    Changed();
+    return true;
+  }
 
-  CXMLString& ticket;
-  CXMLString& display;
+  ItemEdits ticket;
+  ItemEdits display;
 
  private:
+  CXMLString& ticketValues_;
+  CXMLString& displayValues_;
   HANDLE printer_;
   bool unwritten_ = false;
-  std::optional<TagPositions> ticketTags_;
 };
 
 }  // namespace
@@ -89,14 +104,16 @@ int CXMLParser::SyncEnumValueID(const std::u16string& fieldId, const std::u16str
                                 const CXMLString& displayValues) {
   std::u16string ticketValue;
   ticketValues.GetValue(fieldId, ticketValue);
-  bool replaced = false;
-  const int result = SyncEnumEntry(fieldId, value, ticketValue, ticketValues, replaced);
-  if (replaced) WriteStoredValues(ticketValues, displayValues, printer);
-  return result;
+  std::optional<std::u16string> newTicketValue;
+  if (!SyncEnumEntry(fieldId, value, ticketValue, newTicketValue)) return 0;
+  if (!newTicketValue) return 1;
+  if (!ticketValues.ReplaceValue(fieldId, *newTicketValue)) return 0;
+  WriteStoredValues(ticketValues, displayValues, printer);
+  return 1;
 }
 
 int CXMLParser::SyncEnumEntry(const std::u16string& fieldId, const std::u16string& value,
-                              const std::u16string& ticketValue, CXMLString& ticketValues, bool& replaced) {
+                              const std::u16string& ticketValue, std::optional<std::u16string>& newTicketValue) {
   std::u16string owner;
   if (!GetNodeIDByName(value, owner, 0) || !EqualsIgnoringCase(owner, fieldId)) return 0;
   // The entry's id, or the field's own when the value is the field's caption; empty when it has none.
@@ -104,11 +121,9 @@ int CXMLParser::SyncEnumEntry(const std::u16string& fieldId, const std::u16strin
   GetParentIDByCaption(value, entryId);
   if (ticketValue.empty() || ticketValue == entryId) return 1;
   // Item values are stored escaped, as the store's own writers put them.
-  std::u16string stored = entryId;
-  CXMLString::EscapeEntities(stored);
-  CXMLString::EscapeBackslashes(stored);
-  if (!ticketValues.ReplaceValue(fieldId, stored)) return 0;
-  replaced = true;
+  CXMLString::EscapeEntities(entryId);
+  CXMLString::EscapeBackslashes(entryId);
+  newTicketValue = std::move(entryId);
   return 1;
 }
 
@@ -136,8 +151,8 @@ int CXMLParser::ApplyStoredValues(CXMLString& ticketValues, CXMLString& displayV
       clearFlag = 0;
       if (GetNodeAttrBasedOnFieldID(id, type, metadataType, caption, sovantaFlag, clearFlag, field) != 1) continue;
       if (!sovantaFlag || (clearFlag && !useSovanta) || texts.Displays(id)) continue;
-      ticketValues.SetItem(id, kPlaceholder);
-      displayValues.SetItem(id, kPlaceholder);
+      texts.ticket.SetItem(id, kPlaceholder);
+      texts.display.SetItem(id, kPlaceholder);
       texts.Changed();
     }
   }
@@ -161,11 +176,9 @@ int CXMLParser::ApplyStoredValues(CXMLString& ticketValues, CXMLString& displayV
     }
     // A substituted list value takes the id of the first entry captioned with it.
     const auto setChosenEntry = [&] {
-      displayValues.SetItem(tag, value);
       std::u16string entryId;
       GetParentIDByCaption(value, entryId);
-      ticketValues.SetItem(tag, entryId);
-      texts.Changed();
+      texts.Set(tag, entryId, value);
     };
     if (type == u"text" && metadataType == u"enum") {
       const int listed = ValidateTextValueFromPredefinedList_3(field, value);
@@ -176,19 +189,15 @@ int CXMLParser::ApplyStoredValues(CXMLString& ticketValues, CXMLString& displayV
         setChosenEntry();
       }
     } else if (type == u"text" || type == u"textarea") {
-      if (substituted) {
-        displayValues.SetItem(tag, value);
-        ticketValues.SetItem(tag, value);
-        texts.Changed();
-      }
+      if (substituted) texts.Set(tag, value, value);
     } else if (type == u"enum") {
       int occurrences = 0;
       if (!CountCaptionsWithText(value, occurrences)) return mergeError();
       bool stays = false;
       if (occurrences == 1) {
-        bool replaced = false;
-        stays = SyncEnumEntry(tag, value, texts.TicketValue(tag), ticketValues, replaced) == 1;
-        if (replaced) texts.Changed();
+        std::optional<std::u16string> newTicketValue;
+        stays = SyncEnumEntry(tag, value, texts.TicketValue(tag), newTicketValue) == 1;
+        if (stays && newTicketValue) stays = texts.ReplaceTicketValue(tag, *newTicketValue);
       } else if (occurrences > 1) {
         stays = TestCaptionForID(value, texts.TicketValue(tag)) == 1;
       }

@@ -1,7 +1,5 @@
 #include "parser/tag_positions.h"
 
-#include "settings/xml_string.h"
-
 namespace {
 
 constexpr std::size_t npos = std::u16string_view::npos;
@@ -28,19 +26,4 @@ std::size_t TagPositions::First(std::u16string_view name) const {
   if (name.find_first_of(u"<>") != npos) return text_.find(u"<" + std::u16string(name) + u">");
   const auto found = first_.find(name);
   return found == first_.end() ? npos : found->second;
-}
-
-bool TagPositions::Value(std::u16string_view tag, std::u16string& value) const {
-  value.clear();
-  const std::size_t opening = First(tag);
-  if (opening == npos) return false;
-  const std::size_t closing = First(u"/" + std::u16string(tag));
-  if (closing == npos) return false;
-  const std::size_t valueStart = opening + tag.size() + 2;
-  if (closing > valueStart) {
-    value.assign(text_.substr(valueStart, closing - valueStart));
-    CXMLString::UnescapeEntities(value);
-    CXMLString::UnescapeBackslashes(value);
-  }
-  return true;
 }

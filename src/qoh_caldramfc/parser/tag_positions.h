@@ -14,9 +14,6 @@ class TagPositions {
 
   // The position of the first "<name>"; npos when there is none.
   std::size_t First(std::u16string_view name) const;
-  // What CXMLString::GetValue reads for the tag: the unescaped text between the first "<tag>" and the first
-  // "</tag>"; false (and an empty value) when either is missing.
-  bool Value(std::u16string_view tag, std::u16string& value) const;
 
  private:
   std::u16string_view text_;

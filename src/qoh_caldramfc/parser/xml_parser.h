@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -190,10 +191,11 @@ class CXMLParser {
   std::u16string userName;
 
  private:
-  // SyncEnumValueID with the tag's ticket value already read and without the write: `replaced` is set when
-  // the ticket values changed.
+  // SyncEnumValueID's answer with the tag's ticket value already read, the texts left to the caller: when it
+  // is 1 and the ticket value must become the entry's id, `newTicketValue` is that id as it is stored
+  // (escaped), for CXMLString::ReplaceValue; a failed replacement makes the answer 0.
   int SyncEnumEntry(const std::u16string& fieldId, const std::u16string& value, const std::u16string& ticketValue,
-                    CXMLString& ticketValues, bool& replaced);
+                    std::optional<std::u16string>& newTicketValue);
   // The root element of the loaded document, or null.
   IXMLDOMElementPtr Root() const;
   // The loaded document's field index, made at its first use and kept while the document is the same; null

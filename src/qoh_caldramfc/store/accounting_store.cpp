@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "settings/item_edits.h"
 #include "store/store_key.h"
 #include "store/store_values.h"
 #include "store/stored_lines.h"
@@ -88,13 +89,18 @@ int RemoveClearedValues(HANDLE printer, const StoredValueTexts& values) {
   CXMLString displayStore;
   displayStore.SetText(values.display.value_or(std::u16string()));
   const std::int32_t count = clearList.CountItems();
-  // In one pass: reading item by item would walk the list from its start for each.
+  // Each text read and written once: reading the list item by item would walk it from its start for each, and
+  // deleting from the texts item by item would search them whole for each.
   std::vector<std::pair<std::u16string, std::u16string>> cleared;
   clearList.GetItems(cleared);
+  ItemEdits ticketEdits(ticketStore);
+  ItemEdits displayEdits(displayStore);
   for (const auto& item : cleared) {
-    ticketStore.DeleteItem(item.first);
-    displayStore.DeleteItem(item.first);
+    ticketEdits.DeleteItem(item.first);
+    displayEdits.DeleteItem(item.first);
   }
+  ticketEdits.Commit();
+  displayEdits.Commit();
   if (values.ticket && values.display) {
     WriteStoredValues(std::move(ticketStore), displayStore, printer);
   } else if (values.ticket) {

@@ -143,6 +143,47 @@ TEST_F(FieldTree, ADependentFieldWithoutParentValueLosesItsStoredValues) {
   EXPECT_EQ(ItemOf(*values, u"keep"), u"k");
 }
 
+// Over stores of hundreds of items, OK after the fill writes exactly the bytes that deleting the values of
+// dependent fields without a parent value one by one from each store leaves: items at the start, in the
+// middle and at the end, adjacent ones, a tag stored twice, and values that hold escaped text (a long one
+// broken into lines in the ticket values).
+TEST_F(FieldTree, ClearingManyDependentValuesLeavesTheBytesOfItemByItemDeletes) {
+  constexpr int kParentCount = 100;
+  std::string fields;
+  CXMLString values, displays;
+  std::vector<std::u16string> cleared;
+  for (int i = 0; i < kParentCount; ++i) {
+    const std::string n = std::to_string(i);
+    fields += Field("id=\"p" + n + "\" type=\"text\" required=\"no\"", "Parent " + n) +
+              Field("id=\"c" + n + "\" type=\"text\" required=\"no\" dependsfield=\"p" + n + "\"", "Child " + n);
+    const std::u16string parent = u"p" + winplat::from_utf8(n);
+    const std::u16string child = u"c" + winplat::from_utf8(n);
+    // Parents 0, 2, 3, 5, 6 ... 99 have no value, so their children's items go, the first and the last too.
+    const bool parentSet = i % 3 == 1;
+    if (parentSet) {
+      values.SetItem(parent, u"v" + parent);
+      displays.SetItem(parent, u"shown " + parent);
+    } else {
+      cleared.push_back(child);
+    }
+    values.SetItem(child, i == 50 || i == 51 ? std::u16string(400, u'&') : u"a&b <" + child + u"> 100% \\");
+    displays.SetItem(child, u"shown \"" + child + u"\"");
+  }
+  values.AppendText(Items({{u"c0", u"stored twice"}}));
+  displays.AppendText(Items({{u"c0", u"stored twice"}}));
+  SetStoredText(u"F3218", values.GetText());
+  SetStoredText(u"F3219", displays.GetText());
+
+  for (const std::u16string& child : cleared) {
+    values.DeleteItem(child);
+    displays.DeleteItem(child);
+  }
+  values.WrapLongItems();
+  EXPECT_EQ(RunGiven(Definition(fields), [](DialogSession& session) { session.click(IDC_ACCOUNT_OK); }), IDOK);
+  EXPECT_EQ(StoredBytes(u"F3218"), store_test::StoredTextBytes(values.GetText()));
+  EXPECT_EQ(StoredBytes(u"F3219"), store_test::StoredTextBytes(displays.GetText()));
+}
+
 // The status light and, at print time, OK follow whether a required field still lacks its value.
 TEST_F(FieldTree, TheLightAndTheGateFollowMissingRequiredFields) {
   struct Case {

@@ -178,6 +178,97 @@ TEST_F(StoredValueMerge, TheSovantaModeWithTheUsersName) {
   for (const MergeCase& c : cases) Check(c);
 }
 
+// What the merge does with one stored item of the many-items test, as that test expects it.
+enum class ManyItemsFate { kKept, kDropped, kTicketMadeEntryId };
+
+struct ManyItemsEntry {
+  std::u16string tag;
+  std::u16string ticket;  // none when empty
+  std::u16string display;
+  ManyItemsFate fate;
+};
+
+std::u16string ManyItemsNumber(int i) { return winplat::from_utf8(std::to_string(i)); }
+
+// Over stored texts of hundreds of items the merge leaves, in memory and in the store, exactly the bytes that
+// its drops and ticket replacements leave when made item by item with the store's own members: items dropped
+// at the start, in the middle and at the end, runs of adjacent ones, tags stored twice, and values that hold
+// escaped text (an entry id with "&", a long value broken into lines when stored).
+TEST_F(StoredValueMerge, ManyStoredItemsGiveTheBytesOfItemByItemChanges) {
+  constexpr int kFieldPairs = 120;
+  std::u16string fields;
+  for (int i = 0; i < kFieldPairs; ++i) {
+    const std::u16string n = ManyItemsNumber(i);
+    fields += u"<field id=\"t" + n + u"\" type=\"text\" required=\"no\"><caption>Text " + n +
+              u"</caption><metadata type=\"text\"/></field><field id=\"e" + n +
+              u"\" type=\"enum\" required=\"no\"><caption>List " + n +
+              u"</caption><metadata type=\"enum\"><enumeration><enumvalue id=\"E" + n + u"-a&amp;b\"><caption>Entry " +
+              n + u"</caption></enumvalue></enumeration></metadata></field>";
+  }
+  std::vector<ManyItemsEntry> entries;
+  const auto gone = [&](const std::u16string& tag) {
+    entries.push_back({tag, u"x " + tag, u"<" + tag + u"> & \"shown\"", ManyItemsFate::kDropped});
+  };
+  gone(u"gone-first");
+  gone(u"gone-second");
+  for (int i = 0; i < kFieldPairs; ++i) {
+    const std::u16string n = ManyItemsNumber(i);
+    const std::u16string text = i == 60 ? std::u16string(700, u'\\') + u"%" : u"typed & <kept> " + n;
+    entries.push_back({u"t" + n, text, text, ManyItemsFate::kKept});
+    if (i % 4 == 0) {
+      entries.push_back({u"e" + n, u"E" + n + u"-a&b", u"Entry " + n, ManyItemsFate::kKept});
+    } else if (i % 4 == 1) {
+      entries.push_back({u"e" + n, u"stale " + n, u"Entry " + n, ManyItemsFate::kTicketMadeEntryId});
+    } else if (i % 4 == 2) {
+      entries.push_back({u"e" + n, u"E" + n + u"-a&b", u"No entry " + n, ManyItemsFate::kDropped});
+    } else {
+      entries.push_back({u"e" + n, u"", u"Entry " + n, ManyItemsFate::kKept});
+    }
+    if (i == 59) {
+      for (int run = 0; run < 5; ++run) gone(u"gone-middle-" + ManyItemsNumber(run));
+    }
+    if (i == 30) gone(u"gone-twice");
+    if (i == 90) gone(u"gone-twice");
+  }
+  // A second item of a list field: dropping it takes the first item of its tag from each text.
+  entries.push_back({u"e9", u"E9-a&b", u"No entry at all", ManyItemsFate::kDropped});
+  entries.push_back({u"t8", u"again", u"again", ManyItemsFate::kKept});
+  gone(u"gone-last");
+  gone(u"gone-very-last");
+
+  // The ticket values in the reverse order of the display values, so that each text's items are found apart.
+  CXMLString ticket, display;
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+    if (!entry->ticket.empty()) ticket.AppendText(TextOf({{entry->tag, entry->ticket}}).GetText());
+  }
+  for (const ManyItemsEntry& entry : entries) display.AppendText(TextOf({{entry.tag, entry.display}}).GetText());
+  SetStoredText(u"F3218", ticket.GetText());
+  SetStoredText(u"F3219", display.GetText());
+
+  CXMLString expectedTicket = ticket;
+  CXMLString expectedDisplay = display;
+  for (const ManyItemsEntry& entry : entries) {
+    if (entry.fate == ManyItemsFate::kDropped) {
+      expectedTicket.DeleteItem(entry.tag);
+      expectedDisplay.DeleteItem(entry.tag);
+    } else if (entry.fate == ManyItemsFate::kTicketMadeEntryId) {
+      ASSERT_TRUE(expectedTicket.ReplaceValue(entry.tag, u"E" + entry.tag.substr(1) + u"-a&amp;b"));
+    }
+  }
+  CXMLString expectedStoredTicket = expectedTicket;
+  expectedStoredTicket.WrapLongItems();
+
+  LoadedParser parser(Fields(fields));
+  ASSERT_EQ(parser.loaded(), 1);
+  parser->printer = printer_;
+  parser->SetUserContext(u"", 0, 0);
+  EXPECT_EQ(parser->ApplyStoredValues(ticket, display), 1);
+  EXPECT_EQ(ticket.GetText(), expectedTicket.GetText());
+  EXPECT_EQ(display.GetText(), expectedDisplay.GetText());
+  EXPECT_EQ(Stored(u"F3218")->bytes, store_test::StoredTextBytes(expectedStoredTicket.GetText()));
+  EXPECT_EQ(Stored(u"F3219")->bytes, store_test::StoredTextBytes(expectedDisplay.GetText()));
+}
+
 TEST_F(StoredValueMerge, AFailingRegistryWriteDoesNotStopTheMerge) {
   SetStoredText(u"F3218", TextOf({{u"gone", u"x"}, {u"acct", u"4711"}}).GetText());
   SetStoredText(u"F3219", TextOf({{u"gone", u"x"}, {u"acct", u"4711"}}).GetText());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/winplat.h"
 #include "entry/tests/entry_test_support.h"
 #include "store/accounting_store.h"
 #include "store/store_integers.h"
@@ -276,6 +277,46 @@ TEST_F(AccountingStore, RemovingClearedValuesRewritesBothTextsAndCountsTheList) 
   EXPECT_EQ(RemoveClearedValues(printer_, {u"", u""}), 0) << "an empty list removes nothing";
   ASSERT_EQ(ReadStoredValues(printer_, readTicket, readDisplay), 0);
   EXPECT_EQ(readTicket, ticket.GetText()) << "and writes nothing";
+}
+
+// Over texts of hundreds of items the store holds exactly the bytes that deleting the listed items one by one
+// with the store's own member leaves: items at the start, in the middle and at the end, runs of adjacent ones,
+// a tag listed twice or stored twice, listed tags that are not stored, and values that hold escaped text (a
+// long one broken into lines in the ticket values).
+TEST_F(AccountingStore, ClearingManyItemsLeavesTheBytesOfItemByItemDeletes) {
+  const auto tagOf = [](int i) { return u"F" + std::u16string(winplat::from_utf8(std::to_string(i))); };
+  CXMLString ticket, display;
+  for (int i = 0; i < 400; ++i) {
+    const std::u16string value = i == 200 ? std::u16string(600, u'<') : u"a&b \"" + tagOf(i) + u"\" 100% \\";
+    ticket.SetItem(tagOf(i), value);
+    display.SetItem(tagOf(i), u"shown " + value);
+  }
+  CXMLString again;
+  again.SetItem(tagOf(0), u"again");
+  again.SetItem(tagOf(1), u"again");
+  ticket.AppendText(again.GetText());
+  display.AppendText(again.GetText());
+  std::vector<std::u16string> listed = {tagOf(0), tagOf(1), tagOf(2), tagOf(399), tagOf(398), tagOf(200),
+                                        tagOf(0), u"not stored"};
+  for (int i = 150; i < 160; ++i) listed.push_back(tagOf(i));
+  for (int i = 5; i < 400; i += 37) listed.push_back(tagOf(i));
+  CXMLString clear;
+  for (const std::u16string& tag : listed) {
+    clear.AppendText(std::u16string(CXMLString::kItemPrefix) + tag + u">clear</" + tag +
+                     std::u16string(CXMLString::kItemEnd));
+  }
+  ASSERT_EQ(WriteClearFieldList(printer_, clear), 0);
+
+  CXMLString expectedTicket = ticket;
+  CXMLString expectedDisplay = display;
+  for (const std::u16string& tag : listed) {
+    expectedTicket.DeleteItem(tag);
+    expectedDisplay.DeleteItem(tag);
+  }
+  expectedTicket.WrapLongItems();
+  EXPECT_EQ(RemoveClearedValues(printer_, {ticket.GetText(), display.GetText()}), static_cast<int>(listed.size()));
+  EXPECT_EQ(Stored(u"F3218")->bytes, StoredTextBytes(expectedTicket.GetText()));
+  EXPECT_EQ(Stored(u"F3219")->bytes, StoredTextBytes(expectedDisplay.GetText()));
 }
 
 // A text that was not read is neither cleared nor written: what the store holds of it stays as it is.
