@@ -51,6 +51,14 @@ constexpr FailureLines kValueForNodeLines = {"CXMLParser::GetValueForNode_3: Exc
 
 int CXMLParser::GetFieldNumbers_3(int& count, const std::u16string& pattern) {
   return GuardedQuery(kFieldNumbersLines, 0, [&] {
+    // The fields are counted once per document, by the field index: a selection walks the whole document at
+    // every call, and the merge, the dialog's fill and its one-job list each ask.
+    if (pattern == u"field") {
+      const FieldIndex* fields = Fields();
+      if (!fields) return 0;
+      count = fields->FieldCount();
+      return 1;
+    }
     const IXMLDOMElementPtr root = Root();
     if (!root) return 0;
     count = static_cast<int>(root->selectNodes(Anywhere(pattern))->Getlength());

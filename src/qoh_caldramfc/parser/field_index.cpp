@@ -48,6 +48,7 @@ FieldIndex::FieldIndex(IXMLDOMDocumentPtr document) : document_(std::move(docume
 void FieldIndex::Visit(IXMLDOMNode* element, IXMLDOMNode* parent, int fieldPosition, IXMLDOMNode* owningField) {
   const std::u16string name = TextOf(element->GetnodeName());
   if (name == kField) {
+    ++fieldCount_;
     std::u16string id;
     if (dom_reading::ReadAttributeValue(element, u"id", id)) fieldsById_.try_emplace(std::move(id), element);
     const auto position = static_cast<std::size_t>(fieldPosition);

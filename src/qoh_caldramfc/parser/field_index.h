@@ -35,6 +35,8 @@ class FieldIndex {
   IXMLDOMNode* FieldWithId(std::u16string_view id) const;
   // The first field element in document order at `position` among its siblings named "field", or null.
   IXMLDOMNode* FieldAtPosition(int position) const;
+  // The number of elements named "field" anywhere in the document, as a selection of "//field" counts them.
+  int FieldCount() const { return fieldCount_; }
   // The field elements with a caption child of that text, in document order.
   const std::vector<IXMLDOMNodePtr>& FieldsCaptioned(std::u16string_view caption) const;
   // The caption elements of that text; null when there are none.
@@ -46,6 +48,7 @@ class FieldIndex {
   IXMLDOMDocumentPtr document_;
   std::unordered_map<std::u16string, IXMLDOMNodePtr> fieldsById_;
   std::vector<IXMLDOMNodePtr> fieldsByPosition_;
+  int fieldCount_ = 0;
   std::unordered_map<std::u16string, std::vector<IXMLDOMNodePtr>> fieldsByCaption_;
   std::unordered_map<std::u16string, Captions> captionsByText_;
 };

@@ -10,6 +10,7 @@
 namespace {
 
 using parser_test::FixturePath;
+using parser_test::LoadedParser;
 using parser_test::kFieldsFixture;
 using parser_test::ParserTest;
 using parser_test::Utf8;
@@ -48,6 +49,27 @@ TEST_F(DocumentQueries, CountsOfPatternsAsXmllintCountsThem) {
     int forwarded = -1;
     EXPECT_EQ(parser().GetFieldNumbers(forwarded, pattern), 1);
     EXPECT_EQ(forwarded, count);
+  }
+}
+
+// Documents whose "field" elements lie outside the field list, inside other fields or at the root: the count of
+// "field" is still what xmllint's selection counts.
+TEST_F(ParserTest, TheFieldCountIsWhatASelectionCountsWhereverFieldsLie) {
+  const std::string documents[] = {
+      "<ledvin><fields><field id=\"a\"><caption>A</caption><field id=\"in\"/></field></fields>"
+      "<field id=\"out\"/><fieldset/><Field/><x:field xmlns:x=\"urn:x\"/></ledvin>",
+      "<field id=\"root\"><field/><x><field><field/></field></x></field>",
+      "<ledvin><fields/></ledvin>",
+  };
+  const std::filesystem::path file = root() / "field_count.xml";
+  for (const std::string& document : documents) {
+    SCOPED_TRACE(document);
+    store_test::WriteFileBytes(file, document);
+    LoadedParser parser(winplat::from_utf8(document));
+    ASSERT_EQ(parser.loaded(), 1);
+    int count = -1;
+    EXPECT_EQ(parser->GetFieldNumbers_3(count, u"field"), 1);
+    EXPECT_EQ(std::to_string(count), XPathText(file.string(), "count(//field)"));
   }
 }
 
