@@ -2,8 +2,10 @@
 // stored value for every field (half of them list fields, whose values are checked against their entries),
 // beside one load of the same document. Every stored item asks whole-document questions (the field by id,
 // the caption's occurrences, its owner), which the parser's field index answers without a walk over the
-// document, so the merge grows with the number of fields: 5,000 fields within 20 times the cost of 500. The
-// printer has no store here, so the merge's writes cost nothing and every pass sees the same values.
+// document, and the stored texts are read and changed through item edits, each text read once; so the merge
+// grows with the number of fields: 5,000 fields within 15 times the cost of 500. The second merge finds a
+// stored value of a field the document no longer has beside every field's, and drops them all in its one
+// pass. The printer has no store here, so the merge's writes cost nothing and every pass sees the same values.
 
 #include <benchmark/benchmark.h>
 
@@ -23,14 +25,25 @@ struct Definition {
   std::u16string document;
   CXMLString ticket;
   CXMLString display;
+  // The merge's texts are read whole from the store, as the dialog and the job-time merge read them.
+  void ReadStored(CXMLString& ticketValues, CXMLString& displayValues) const {
+    ticketValues.SetText(ticket.GetText());
+    displayValues.SetText(display.GetText());
+  }
 };
 
-Definition MakeDefinition(int fields) {
+// With `dropped`, a stored value of a field the document does not have stands beside every field's.
+Definition MakeDefinition(int fields, bool dropped = false) {
   std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ledvin><ticket/><fields>";
   Definition definition;
   for (int i = 0; i < fields; ++i) {
     const std::string n = std::to_string(i);
     const std::u16string id = winplat::from_utf8("F" + n);
+    if (dropped) {
+      const std::u16string gone = winplat::from_utf8("Gone" + n);
+      definition.ticket.SetItem(gone, winplat::from_utf8("G" + n));
+      definition.display.SetItem(gone, winplat::from_utf8("Gone " + n));
+    }
     if (i % 2 == 0) {
       text += "<field id=\"F" + n + "\" type=\"text\" required=\"always\"><caption>Field " + n +
               "</caption><metadata type=\"text\"/></field>";
@@ -68,15 +81,15 @@ void BM_LoadDefinition(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDefinition)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-void BM_ApplyStoredValues(benchmark::State& state) {
+void MergeStoredValues(benchmark::State& state, bool dropped) {
   Root();
-  const Definition definition = MakeDefinition(static_cast<int>(state.range(0)));
+  const Definition definition = MakeDefinition(static_cast<int>(state.range(0)), dropped);
   CXMLParser parser(definition.document);
   if (!parser.InitParser()) std::abort();
   for (auto _ : state) {
-    CXMLString ticket = definition.ticket;
-    CXMLString display = definition.display;
-    // Every value is valid and every required field filled: nothing is dropped.
+    CXMLString ticket, display;
+    definition.ReadStored(ticket, display);
+    // Every field's value is valid and every required field filled: only the values of no field go.
     if (parser.ApplyStoredValues(ticket, display) != 1) std::abort();
     benchmark::DoNotOptimize(display.GetText().size());
   }
@@ -85,6 +98,11 @@ void BM_ApplyStoredValues(benchmark::State& state) {
       static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void BM_ApplyStoredValues(benchmark::State& state) { MergeStoredValues(state, false); }
 BENCHMARK(BM_ApplyStoredValues)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_ApplyStoredValuesDroppingHalf(benchmark::State& state) { MergeStoredValues(state, true); }
+BENCHMARK(BM_ApplyStoredValuesDroppingHalf)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
