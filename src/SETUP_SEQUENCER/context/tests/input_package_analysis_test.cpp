@@ -90,8 +90,18 @@ TEST_F(ContextTest, AnalyseInputPackageChoosesLocalAndAdditionalPackages) {
 
 class RemovalPackagesTest : public ContextTest {
  protected:
-  // The x86 and the x64 package published as an installation publishes them: their published INF paths.
+  // A removal session over the published packages, not yet analysed.
+  static std::unique_ptr<CSetupContext> RemovalContext(const std::array<std::u16string, 2>& published) {
+    auto context = MakeContext(published[0], published[1]);
+    EXPECT_TRUE(context->AcquireSystemInfo());
+    context->m_eSetupMode = kRemoval;
+    return context;
+  }
+
+  // The x86 and the x64 package published as an installation on an x64 system publishes them: their published
+  // INF paths.
   std::array<std::u16string, 2> PublishPackagePair() {
+    SetSystem(kx64);
     std::array<std::u16string, 2> published;
     const auto installer = MakeContext();
     IPackageServices* packages = SetupServicesRoot()->GetIPackageServices();
@@ -110,11 +120,8 @@ class RemovalPackagesTest : public ContextTest {
 };
 
 TEST_F(RemovalPackagesTest, ARemovalTakesThePublishedInfPathsOfBothPackages) {
-  SetSystem(kx64);
   const std::array<std::u16string, 2> published = PublishPackagePair();
-  const auto context = MakeContext(published[0], published[1]);
-  ASSERT_TRUE(context->AcquireSystemInfo());
-  context->m_eSetupMode = kRemoval;
+  const auto context = RemovalContext(published);
   ASSERT_TRUE(context->AnalyseInputPackage());
   EXPECT_EQ(context->m_pCurrentPackagex86->m_strPublishedInfPath, published[0]);
   EXPECT_EQ(context->m_pCurrentPackagex64->m_strPublishedInfPath, published[1]);
@@ -125,11 +132,8 @@ TEST_F(RemovalPackagesTest, ARemovalTakesThePublishedInfPathsOfBothPackages) {
 // A removal stopped between its packages leaves one published: the retry takes it alone once no driver of
 // the product is installed; with drivers left, the product cannot be found without the lost package.
 TEST_F(RemovalPackagesTest, ARemovalWithOnePackageGoneTakesTheOtherAloneOnceNoDriverIsLeft) {
-  SetSystem(kx64);
   const std::array<std::u16string, 2> published = PublishPackagePair();
-  const auto context = MakeContext(published[0], published[1]);
-  ASSERT_TRUE(context->AcquireSystemInfo());
-  context->m_eSetupMode = kRemoval;
+  const auto context = RemovalContext(published);
   InstallDriver(PackageInf(kPackagex86), velnor_test::kTw2100, kx86);
   ASSERT_TRUE(std::filesystem::remove(*winplat::map_path(published[1])));
 
