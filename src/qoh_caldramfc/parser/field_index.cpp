@@ -81,7 +81,7 @@ void FieldIndex::Visit(IXMLDOMNode* element, IXMLDOMNode* parent, int fieldPosit
 }
 
 IXMLDOMNode* FieldIndex::FieldWithId(std::u16string_view id) const {
-  const auto found = fieldsById_.find(std::u16string(id));
+  const auto found = fieldsById_.find(id);
   return found == fieldsById_.end() ? nullptr : found->second.GetInterfacePtr();
 }
 
@@ -92,11 +92,11 @@ IXMLDOMNode* FieldIndex::FieldAtPosition(int position) const {
 
 const std::vector<IXMLDOMNodePtr>& FieldIndex::FieldsCaptioned(std::u16string_view caption) const {
   static const std::vector<IXMLDOMNodePtr> kNone;
-  const auto found = fieldsByCaption_.find(std::u16string(caption));
+  const auto found = fieldsByCaption_.find(caption);
   return found == fieldsByCaption_.end() ? kNone : found->second;
 }
 
 const FieldIndex::Captions* FieldIndex::CaptionsWithText(std::u16string_view text) const {
-  const auto found = captionsByText_.find(std::u16string(text));
+  const auto found = captionsByText_.find(text);
   return found == captionsByText_.end() ? nullptr : &found->second;
 }

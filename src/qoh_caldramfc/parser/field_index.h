@@ -4,6 +4,8 @@
 // costs the same for a document of 50 fields as for one of 5,000, so that a question per stored value or per
 // field stays linear in the document. It holds the document, so it answers for that document only.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +15,14 @@
 #include "xml/msxml2.h"
 
 class FieldIndex {
+  // Hashes texts and views of them alike, so that a lookup by a view copies nothing.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+  };
+  template <typename Value>
+  using TextMap = std::unordered_map<std::u16string, Value, TextHash, std::equal_to<>>;
+
  public:
   // The caption elements of one text (a caption without text has none and is not among them).
   struct Captions {
@@ -46,9 +56,9 @@ class FieldIndex {
   void Visit(IXMLDOMNode* element, IXMLDOMNode* parent, int fieldPosition, IXMLDOMNode* owningField);
 
   IXMLDOMDocumentPtr document_;
-  std::unordered_map<std::u16string, IXMLDOMNodePtr> fieldsById_;
+  TextMap<IXMLDOMNodePtr> fieldsById_;
   std::vector<IXMLDOMNodePtr> fieldsByPosition_;
   int fieldCount_ = 0;
-  std::unordered_map<std::u16string, std::vector<IXMLDOMNodePtr>> fieldsByCaption_;
-  std::unordered_map<std::u16string, Captions> captionsByText_;
+  TextMap<std::vector<IXMLDOMNodePtr>> fieldsByCaption_;
+  TextMap<Captions> captionsByText_;
 };
