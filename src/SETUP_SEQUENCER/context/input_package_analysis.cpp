@@ -35,7 +35,8 @@ void CSetupContext::AssignMultiPlatformPackage(CPackage* package) {
 bool CSetupContext::AnalyseLeftOverPackage(CPackage* package) {
   // The drivers of either environment named like the package's models: the two packages of the product
   // carry the same models, and a printer of the product needs one of these drivers.
-  IDriverServices* drivers = SetupServicesRoot() ? SetupServicesRoot()->GetIDriverServices() : nullptr;
+  ISetupServices* root = SetupServicesRoot();
+  IDriverServices* drivers = root ? root->GetIDriverServices() : nullptr;
   const auto driversInstalled = [&](std::int32_t architecture) {
     const Released<IDriverList> installed(
         drivers ? drivers->GetInstalledDrivers(package->m_strSourceInfPath.c_str(), architecture) : nullptr);

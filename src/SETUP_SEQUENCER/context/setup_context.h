@@ -36,7 +36,9 @@ CLogBinding* LoadSetupLogger(const WCHAR* loggerPath);
 ISetupServices* LoadSetupServices(const WCHAR* resourceDirectory);
 
 // The print-system operations; they work once AcquireSystemInfo has bound them.
-// 0 failure, 1 the spooler runs, 2 it does not.
+// 0 failure, kSpoolerRunning, or kSpoolerNotRunning.
+inline constexpr std::int32_t kSpoolerRunning = 1;
+inline constexpr std::int32_t kSpoolerNotRunning = 2;
 std::int32_t GetSpoolerStatus();
 // 0 failure, 1 started, 2 the service gave another non-zero answer.
 std::int32_t StartPrintSubSystem();

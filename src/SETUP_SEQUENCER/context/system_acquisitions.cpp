@@ -152,7 +152,7 @@ std::int32_t GetSpoolerStatus() {
              system->GetLastError());
     return 0;
   }
-  return status == 1 ? 1 : 2;
+  return status == 1 ? kSpoolerRunning : kSpoolerNotRunning;
 }
 
 std::int32_t StartPrintSubSystem() {

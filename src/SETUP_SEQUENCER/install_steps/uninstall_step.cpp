@@ -18,8 +18,6 @@ namespace {
 constexpr std::int32_t kSomethingRemains = 1;
 constexpr std::int32_t kEverythingRemoved = 2;
 
-constexpr std::int32_t kSpoolerNotRunning = 2;  // a spooler status
-
 const std::u16string* ModelNameOf(const CDriverRecord& driver) {
   return driver.m_pModel ? &driver.m_pModel->GetName() : nullptr;
 }
@@ -69,7 +67,8 @@ void CUninstallStep::NoteRemovalError(std::int32_t errorCode) {
 
 void CUninstallStep::NoteUnlistedInstallation() {
   if (!InstallationUnlisted(*m_pContext)) return;
-  Log(kLogAdvanced, u"UnInstallation Step: the installed printers or drivers could not be listed, the packages stay");
+  Log(kLogAdvanced,
+      u"UnInstallation Step: the installed printers, drivers or packages could not be listed, the packages stay");
   // A spooler still stopped is a reason the user can mend before the next removal.
   const std::int32_t error =
       GetSpoolerStatus() == kSpoolerNotRunning ? kSetupErrorSpoolerStopped : kSetupErrorGeneralFailure;

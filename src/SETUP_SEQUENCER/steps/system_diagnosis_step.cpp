@@ -18,8 +18,6 @@ constexpr std::int32_t kWindows2000 = 1;
 constexpr std::int32_t kWindowsXp = 2;
 constexpr std::int32_t kServicePack2 = 3;
 
-constexpr std::int32_t kSpoolerRunning = 1;
-
 // The names the error texts put together, by the kinds the system acquisition leaves (kind 0 and kinds
 // beyond the table have none).
 constexpr const char16_t* kOsNames[] = {

@@ -151,9 +151,7 @@ int CXMLParser::ApplyStoredValues(CXMLString& ticketValues, CXMLString& displayV
       clearFlag = 0;
       if (GetNodeAttrBasedOnFieldID(id, type, metadataType, caption, sovantaFlag, clearFlag, field) != 1) continue;
       if (!sovantaFlag || (clearFlag && !useSovanta) || texts.Displays(id)) continue;
-      texts.ticket.SetItem(id, kPlaceholder);
-      texts.display.SetItem(id, kPlaceholder);
-      texts.Changed();
+      texts.Set(id, kPlaceholder, kPlaceholder);
     }
   }
 
