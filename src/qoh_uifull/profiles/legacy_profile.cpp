@@ -62,7 +62,7 @@ void ConvertPublicPart(const LegacySettingsRecord& r, const LegacyConversionTabl
   const std::uint16_t dpi = r.resolution == kNeverSetResolution ? kResolutionFor999 : r.resolution;
   dm.dmPrintQuality = static_cast<std::int16_t>(dpi);
   dm.dmYResolution = static_cast<std::int16_t>(dpi);
-  d.PaperList = r.paperList == kOldPaperListGap ? 0 : r.paperList > kOldPaperListGap ? r.paperList - 1 : r.paperList;
+  d.PaperList = LegacyPaperList(r.paperList);
   dm.dmPaperSize = static_cast<std::int16_t>(d.PaperList + kPaperCodeBase);
 }
 
@@ -175,6 +175,11 @@ void ConvertJobValues(const LegacySettingsRecord& r, DriverDevMode& d) {
 }
 
 }  // namespace
+
+std::uint16_t LegacyPaperList(std::uint16_t oldIndex) {
+  if (oldIndex == kOldPaperListGap) return 0;
+  return oldIndex > kOldPaperListGap ? static_cast<std::uint16_t>(oldIndex - 1) : oldIndex;
+}
 
 void BuildLegacyConversionTables(std::int32_t modelKind, LegacyConversionTables& t) {
   std::memset(&t, 0, sizeof t);

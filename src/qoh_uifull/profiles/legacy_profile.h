@@ -217,6 +217,10 @@ struct LegacyConversionTables {
 // Clears the tables and fills them for the model kind's variant (1 or 8; 4; 5 or 6; 25; any other).
 void BuildLegacyConversionTables(std::int32_t modelKind, LegacyConversionTables& tables);
 
+// The paper-size list index an old index stands for: the old list had an entry at 25 that the current one lacks,
+// read as the first entry.
+std::uint16_t LegacyPaperList(std::uint16_t oldIndex);
+
 // Overwrites the DEVMODE's settings that the old record knows, leaving every other field as it was. The
 // description serves only its media list, to find the media source. Nothing happens for a null argument;
 // a null description finds no media source.

@@ -41,6 +41,10 @@ std::u16string BuildProfileText(const DriverDevMode& settings, const StampSettin
 std::int32_t ParseProfileText(std::u16string_view text, const ProfileReadEnvironment& environment,
                               DriverDevMode& settings, StampSettings& stamp);
 
+// Whether the reader takes this number for the integer element of that name: it fits every field the element
+// fills and passes the element's check. Files of the older layouts are held to the same limits.
+bool IsAcceptedProfileNumber(std::u16string_view element, std::int64_t value);
+
 // A whole file of the current layout, unscrambled: header, then the text's bytes (to be scrambled from
 // kProfileHeaderBytes on when written).
 std::vector<BYTE> BuildProfileFile(const DriverDevMode& settings, const StampSettings& stamp, std::int32_t model);

@@ -59,8 +59,20 @@ ProfileImportResult ImportCurrentLayout(std::span<const BYTE> file, const Profil
   return error == 0 ? ProfileImportResult{ProfileImportOutcome::Imported, 0} : Refused(error);
 }
 
+// The old record keeps these numbers unsigned, and each also fills a signed field of the public part, where a
+// large one would be stored as another number: each is held to what the current layout takes for its element.
+bool NumbersFitTheCurrentLayout(const BYTE* bytes) {
+  LegacySettingsRecord record;
+  std::memcpy(&record, bytes, sizeof record);
+  return IsAcceptedProfileNumber(u"Copy", record.copies) &&
+         IsAcceptedProfileNumber(u"PaperList", LegacyPaperList(record.paperList)) &&
+         IsAcceptedProfileNumber(u"Resolution", record.resolution) &&
+         IsAcceptedProfileNumber(u"Collate", record.collate);
+}
+
 ProfileImportResult ConvertRecord(const BYTE* record, const ProfileReadEnvironment& environment, HANDLE printer,
                                   DriverDevMode& settings, StampSettings& stamp) {
+  if (!NumbersFitTheCurrentLayout(record)) return Refused(kProfileInvalidError);
   auto converted = std::make_unique<DriverDevMode>(settings);
   ConvertLegacyProfile(record, converted.get(), environment.description);
   settings = *converted;

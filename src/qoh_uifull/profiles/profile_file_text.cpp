@@ -105,6 +105,19 @@ void StoreInteger(BYTE* at, ProfileValueKind kind, std::int32_t value) {
     Store(at, value);
 }
 
+// Whether the value passes the element's own check, beyond fitting its fields.
+bool PassesCheck(const ProfileElement& element, std::int64_t value) {
+  switch (element.rule) {
+    case ProfileReadRule::kOneOf:
+      return value == element.first || value == element.second;
+    case ProfileReadRule::kRange:
+    case ProfileReadRule::kResolution:
+      return value >= element.first && value <= element.second;
+    default:
+      return true;
+  }
+}
+
 // Stores one integer element by its rule; false when its check fails.
 bool ReadInteger(const CXMLManagment& text, const ProfileElement& element, std::int32_t qualityBefore,
                  DriverDevMode& settings) {
@@ -115,27 +128,24 @@ bool ReadInteger(const CXMLManagment& text, const ProfileElement& element, std::
   }
   StoreInteger(Bytes(&settings) + element.offset, element.kind, value);
   switch (element.rule) {
-    case ProfileReadRule::kOneOf:
-      return value == element.first || value == element.second;
-    case ProfileReadRule::kRange:
-      return value >= element.first && value <= element.second;
     case ProfileReadRule::kResolution: {
       const bool fromQuality = value == kNotSet;
       const bool fine = qualityBefore == 5 || qualityBefore == 2;
       const auto dpi = fromQuality ? (fine ? kFineResolution : kStandardResolution) : static_cast<std::int16_t>(value);
       settings.dmPublic.dmPrintQuality = dpi;
       settings.dmPublic.dmYResolution = dpi;
-      return value >= element.first && value <= element.second;
+      break;
     }
     case ProfileReadRule::kPaperSize:
       settings.dmPublic.dmPaperSize = static_cast<std::int16_t>(value + kPaperSizeBase);
-      return true;
+      break;
     case ProfileReadRule::kCopies:
       settings.dmPublic.dmCopies = static_cast<std::int16_t>(value);
-      return true;
+      break;
     default:
-      return true;
+      break;
   }
+  return PassesCheck(element, value);
 }
 
 void ReadText(const CXMLManagment& text, const ProfileElement& element, DriverDevMode& settings) {
@@ -239,6 +249,15 @@ bool NumbersFitTheirFields(const CXMLManagment& text) {
 }
 
 }  // namespace
+
+bool IsAcceptedProfileNumber(std::u16string_view name, std::int64_t value) {
+  const auto elements = ProfileElements();
+  const auto element =
+      std::find_if(elements.begin(), elements.end(), [name](const ProfileElement& e) { return e.name == name; });
+  if (element == elements.end() || !IsIntegerElement(*element)) return false;
+  const auto [minimum, maximum] = FieldLimits(*element);
+  return value >= minimum && value <= maximum && PassesCheck(*element, value);
+}
 
 ProfileReadEnvironment ReadProfileEnvironment(HANDLE printer, const PrinterDescription* description) {
   ProfileReadEnvironment environment;

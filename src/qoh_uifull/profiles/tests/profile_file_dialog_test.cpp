@@ -2,13 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/winerror.h"
+#include "profiles/legacy_profile.h"
 #include "profiles/profile_file.h"
 #include "profiles/settings_file_transfer.h"
 #include "profiles/tests/profiles_dialog_test_support.h"
@@ -139,6 +147,101 @@ TEST_F(ProfileFileDialogTest, RefusedFilesShowTheirErrorAndStoreNothing) {
   EXPECT_FALSE(StoredValue(u"other", u"B9098AMC").has_value());
   EXPECT_FALSE(StoredValue(u"big", u"B9098AMC").has_value());
   EXPECT_EQ(StoredValue(u"kept", u"B9098AMC"), kept);
+}
+
+// Files of the older layouts hold copies, the paper list, the resolution and collation as unsigned numbers that
+// also fill signed fields of the public part. Beyond what the current layout takes for the same elements a file is
+// refused as invalid and stores nothing; within, the numbers are stored as they stand. The shifts and the colour
+// adjustment keep a signed number in their 16 bits and are read as such.
+TEST_F(ProfileFileDialogTest, OlderFilesAreHeldToTheLimitsOfTheCurrentLayout) {
+  const std::filesystem::path written = root() / "legacy";
+  std::filesystem::create_directories(written);
+  const std::string command = std::string("/usr/bin/python3 '") + LEGACY_PROFILES_SCRIPT + "' '" + written.string() +
+                              "' " + std::to_string(devMode_->StrVerM);
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  using Field = std::int32_t (*)(const DriverDevMode&);
+  const Field copies = [](const DriverDevMode& d) -> std::int32_t { return d.dmPublic.dmCopies; };
+  const Field paperSize = [](const DriverDevMode& d) -> std::int32_t { return d.dmPublic.dmPaperSize; };
+  const Field printQuality = [](const DriverDevMode& d) -> std::int32_t { return d.dmPublic.dmPrintQuality; };
+  const Field collate = [](const DriverDevMode& d) -> std::int32_t { return d.dmPublic.dmCollate; };
+  const Field shift = [](const DriverDevMode& d) -> std::int32_t { return d.HorizontalShift; };
+  const Field contrast = [](const DriverDevMode& d) -> std::int32_t { return d.ColorAdjustment.caContrast; };
+  struct Case {
+    const char* field;
+    std::size_t offset;  // in the old record
+    std::uint16_t value;
+    Field stored;
+    std::optional<std::int32_t> expected;  // none: refused
+  };
+  constexpr std::size_t kCopies = offsetof(LegacySettingsRecord, copies);
+  constexpr std::size_t kPaperList = offsetof(LegacySettingsRecord, paperList);
+  constexpr std::size_t kResolution = offsetof(LegacySettingsRecord, resolution);
+  constexpr std::size_t kCollate = offsetof(LegacySettingsRecord, collate);
+  const Case cases[] = {
+      {"copies", kCopies, 32767, copies, 32767},
+      {"copies", kCopies, 32768, copies, std::nullopt},
+      {"copies", kCopies, 40000, copies, std::nullopt},
+      {"copies", kCopies, 65535, copies, std::nullopt},
+      // Old entries above 25 move down by one, and dmPaperSize is the entry plus 258.
+      {"paper list", kPaperList, 32510, paperSize, 32767},
+      {"paper list", kPaperList, 32511, paperSize, std::nullopt},
+      {"paper list", kPaperList, 40000, paperSize, std::nullopt},
+      {"paper list", kPaperList, 25, paperSize, 258},
+      {"resolution", kResolution, 200, printQuality, 200},
+      {"resolution", kResolution, 999, printQuality, 600},
+      {"resolution", kResolution, 9999, printQuality, 9999},
+      {"resolution", kResolution, 199, printQuality, std::nullopt},
+      {"resolution", kResolution, 10000, printQuality, std::nullopt},
+      {"resolution", kResolution, 40000, printQuality, std::nullopt},
+      {"collate", kCollate, 1, collate, 1},
+      {"collate", kCollate, 2, collate, std::nullopt},
+      {"collate", kCollate, 65535, collate, std::nullopt},
+      {"shift", offsetof(LegacySettingsRecord, horizontalShift), 65535, shift, -1},
+      {"contrast", offsetof(LegacySettingsRecord, contrast), 65436, contrast, -100},
+  };
+  struct Layout {
+    const char* name;
+    const char* file;
+    std::size_t record;  // where the record starts in the file
+  };
+  const Layout layouts[] = {{"dp16", "dp16_valid.cnf", 64}, {"oldest", "oldest_valid.cnf", 108}};
+  constexpr std::size_t kOldestRecordBytes = 844;  // the part of the record that both layouts hold
+  // Each case in a file of its own, named after it.
+  std::vector<std::pair<std::u16string, const Case*>> files;
+  for (const Layout& layout : layouts) {
+    std::ifstream in(written / layout.file, std::ios::binary);
+    const std::vector<BYTE> valid{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GE(valid.size(), layout.record + kOldestRecordBytes) << layout.file;
+    for (const Case& c : cases) {
+      std::vector<BYTE> file = valid;
+      std::memcpy(file.data() + layout.record + c.offset, &c.value, sizeof c.value);
+      const std::string name = std::string(layout.name) + " " + c.field + " " + std::to_string(c.value);
+      std::ofstream(root() / "c" / "out.d" / (name + ".cnf"), std::ios::binary)
+          .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+      files.emplace_back(winplat::from_utf8(name), &c);
+    }
+  }
+  RunProfiles([&](DialogSession& session) {
+    for (const auto& [name, c] : files) ClickWithChoice(session, IDC_PROFILES_IMPORT, u"C:\\out.d\\" + name + u".cnf");
+    session.click(IDC_PROFILES_CLOSE);
+  });
+  std::size_t refusals = 0;
+  for (const auto& [name, c] : files) {
+    SCOPED_TRACE(winplat::to_utf8(name));
+    const auto stored = StoredValue(name, u"B9098AMC");
+    if (!c->expected) {
+      EXPECT_FALSE(stored.has_value());
+      ++refusals;
+      continue;
+    }
+    ASSERT_TRUE(stored.has_value());
+    ASSERT_EQ(stored->size(), kStoredDevModeSize);
+    auto read = std::make_unique<DriverDevMode>();
+    std::memcpy(static_cast<void*>(read.get()), stored->data(), kStoredDevModeSize);
+    EXPECT_EQ(c->stored(*read), *c->expected);
+  }
+  ASSERT_EQ(recorded_.errors.size(), refusals);
+  for (const auto& error : recorded_.errors) EXPECT_EQ(error.errorCode, kProfileInvalidError);
 }
 
 // A file named as the default template would be stored under a key that is never read.
