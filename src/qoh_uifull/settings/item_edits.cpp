@@ -1,6 +1,7 @@
 #include "settings/item_edits.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 namespace {
@@ -16,6 +17,11 @@ bool ListableTag(std::u16string_view tag) {
 bool ListableValue(std::u16string_view value) { return value.find_first_of(u"<\r") == std::u16string_view::npos; }
 
 }  // namespace
+
+ItemEdits::~ItemEdits() {
+  assert((!Uncommitted() || std::uncaught_exceptions() > exceptionsAtStart_) &&
+         "ItemEdits: edits dropped without Commit");
+}
 
 bool ItemEdits::Lists(std::u16string_view tag) {
   if (mode_ == Mode::kUnread) {
@@ -95,7 +101,7 @@ std::u16string ItemEdits::Composed() const {
 }
 
 void ItemEdits::HandToStore() {
-  if (mode_ == Mode::kListed && changed_) store_.SetText(Composed());
+  if (Uncommitted()) store_.SetText(Composed());
   items_.clear();
   chains_.clear();
   kept_.clear();

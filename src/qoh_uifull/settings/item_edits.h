@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +28,10 @@ class ItemEdits {
   explicit ItemEdits(CXMLString& store) : store_(store) {}
   ItemEdits(const ItemEdits&) = delete;
   ItemEdits& operator=(const ItemEdits&) = delete;
+  // Edits never committed are dropped, not written here: by then the store may have been read or changed without
+  // them, and an exception leaving the scope must not store a half-done edit. A debug build stops at edits dropped
+  // so, except while an exception leaves the scope.
+  ~ItemEdits();
 
   BOOL GetValue(std::u16string_view tag, std::u16string& value);
   void DeleteItem(std::u16string_view tag);
@@ -66,6 +71,8 @@ class ItemEdits {
   void HandToStore();
   // Text that outlives the list's changes, for the tags and values written through the edits.
   std::u16string_view Kept(std::u16string text);
+  // Whether the list holds changes that the store's text does not.
+  bool Uncommitted() const { return mode_ == Mode::kListed && changed_; }
 
   CXMLString& store_;
   Mode mode_ = Mode::kUnread;
@@ -73,4 +80,7 @@ class ItemEdits {
   std::vector<Item> items_;
   std::unordered_map<std::u16string_view, Chain> chains_;
   std::deque<std::u16string> kept_;
+#ifndef NDEBUG
+  int exceptionsAtStart_ = std::uncaught_exceptions();
+#endif
 };

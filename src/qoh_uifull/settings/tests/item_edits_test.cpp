@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,79 @@ TEST(ItemEdits, AnswerAndWriteAsTheStoresOwnMembersCalledOneByOne) {
        {EditGet(u"B"), EditDelete(u"A"), EditDelete(u"B"), EditSet(u"C", u"3")}},
   };
   for (const EditsCase& c : cases) ExpectEditsAsTheStoreDoes(c);
+}
+
+// Edits that nobody commits would be lost without a word: a debug build stops where they go. A Release build
+// drops them and leaves the store as it was.
+TEST(ItemEditsDeathTest, EditsNeverCommittedStopADebugBuild) {
+  const std::u16string text = EditsManyItems(5);
+  const std::pair<const char*, void (*)(ItemEdits&)> forgotten[] = {
+      {"set", [](ItemEdits& edits) { edits.SetItem(u"F1", u"new"); }},
+      {"deleted", [](ItemEdits& edits) { edits.DeleteItem(u"F2"); }},
+      {"replaced", [](ItemEdits& edits) { edits.ReplaceValue(u"F3", u"new"); }},
+      {"edited after a commit",
+       [](ItemEdits& edits) {
+         edits.DeleteItem(u"F2");
+         edits.Commit();
+         edits.DeleteItem(u"F3");
+       }},
+  };
+  for (const auto& [name, edit] : forgotten) {
+    SCOPED_TRACE(name);
+    CXMLString store;
+    store.SetText(text);
+    EXPECT_DEBUG_DEATH(
+        {
+          ItemEdits edits(store);
+          edit(edits);
+        },
+        "edits dropped without Commit");
+  }
+}
+
+// Nothing is lost where nothing is left uncommitted: reads alone, committed edits, and edits the store took
+// itself. An exception leaving the scope drops the uncommitted edits on purpose, and the store keeps the text of
+// the last commit.
+TEST(ItemEdits, EditsLeftWithNothingUncommittedOrByAnExceptionGoQuietly) {
+  const std::u16string text = EditsManyItems(5);
+  {
+    CXMLString store;
+    store.SetText(text);
+    {
+      ItemEdits edits(store);
+      std::u16string value;
+      EXPECT_TRUE(edits.GetValue(u"F1", value));
+      edits.DeleteItem(u"missing");
+    }
+    EXPECT_EQ(store.GetText(), text);
+  }
+  {
+    CXMLString store;
+    store.SetText(text);
+    {
+      ItemEdits edits(store);
+      edits.SetItem(u"a>b", u"handed to the store");
+    }
+    CXMLString reference;
+    reference.SetText(text);
+    reference.SetItem(u"a>b", u"handed to the store");
+    EXPECT_EQ(store.GetText(), reference.GetText());
+  }
+  CXMLString store;
+  store.SetText(text);
+  CXMLString reference;
+  reference.SetText(text);
+  reference.DeleteItem(u"F1");
+  EXPECT_THROW(
+      {
+        ItemEdits edits(store);
+        edits.DeleteItem(u"F1");
+        edits.Commit();
+        edits.DeleteItem(u"F2");
+        throw std::runtime_error("the edit fails half-way");
+      },
+      std::runtime_error);
+  EXPECT_EQ(store.GetText(), reference.GetText());
 }
 
 }  // namespace
