@@ -1,6 +1,9 @@
 #include "base/shell_standin.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
+
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -16,11 +19,28 @@ fs::path platform_program(const char* name) {
   return ec ? fs::path() : library.parent_path() / name;
 }
 
+bool is_dangling_link(const fs::path& place) {
+  std::error_code ec;
+  return fs::is_symlink(fs::symlink_status(place, ec)) && fs::status(place, ec).type() == fs::file_type::not_found;
+}
+
 void link_standin(const fs::path& place, const char* program_name) {
   std::error_code ec;
-  if (fs::symlink_status(place, ec).type() != fs::file_type::not_found) return;
+  const bool missing = fs::symlink_status(place, ec).type() == fs::file_type::not_found;
+  if (!missing && !is_dangling_link(place)) return;
   const fs::path program = platform_program(program_name);
-  if (!program.empty()) fs::create_symlink(program, place, ec);
+  if (program.empty()) return;
+  if (missing) {
+    fs::create_symlink(program, place, ec);
+    return;
+  }
+  // The new link is made beside the old one under a name of this process and renamed over it, so that other
+  // processes of the root, which may be replacing it too, never find the name missing.
+  const fs::path fresh = place.parent_path() / (place.filename().string() + "." + std::to_string(getpid()));
+  fs::remove(fresh, ec);
+  fs::create_symlink(program, fresh, ec);
+  if (!ec) fs::rename(fresh, place, ec);
+  if (ec) fs::remove(fresh, ec);
 }
 
 }  // namespace

@@ -7,9 +7,10 @@
 
 namespace winplat {
 
-// Each links its program into the root unless something of its name is there already. The shell is placed
-// when a root's Windows folder is first made, so that a root may lose its shell later; RUNDLL32.EXE on every
-// preparation of a root, so that roots made before it existed get it too.
+// Each links its program into the root unless something of its name is there already; a link whose program
+// is gone (the folder of the platform that made it was moved or deleted) counts as nothing and is replaced.
+// The shell is placed when a root's Windows folder is first made, so that a root may lose its shell later;
+// RUNDLL32.EXE on every preparation of a root, so that roots made before it existed get it too.
 void place_shell_standin(const std::filesystem::path& root);
 void place_rundll32_standin(const std::filesystem::path& root);
 

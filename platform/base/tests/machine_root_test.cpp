@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include "base/winplat.h"
 #include "testing/machine_root_fixture.h"
@@ -21,6 +23,55 @@ TEST_F(MachineRoot, AnOlderRootGetsRundll32ButNoNewShell) {
   winplat::machine_root();
   EXPECT_TRUE(fs::is_symlink(root() / "c/windows/system32/rundll32.exe"));
   EXPECT_FALSE(fs::is_symlink(root() / "c/windows/explorer.exe"));
+}
+
+// A root first prepared by a platform elsewhere (a setup folder since moved or deleted) keeps a link to a
+// program that is gone: it is linked again to this platform's program. Whatever else is there stays.
+TEST(MachineRootRundll32, IsLinkedAgainOnlyWhenItsProgramIsGone) {
+  const fs::path platform_program = fs::canonical(winplat::testing::output_dir()) / "winplat-rundll32";
+  struct Case {
+    const char* what;
+    // Puts something at the link's place; answers the program a link there should name afterwards, or
+    // nothing for a file of the root's own.
+    std::function<std::optional<fs::path>(const fs::path& place, const fs::path& elsewhere)> place;
+  } cases[] = {
+      {"a link whose program is gone",
+       [&](const fs::path& place, const fs::path& elsewhere) {
+         fs::create_symlink(elsewhere / "gone", place);
+         return std::optional<fs::path>(platform_program);
+       }},
+      {"a link to a program that is there",
+       [](const fs::path& place, const fs::path& elsewhere) {
+         std::ofstream(elsewhere / "own-program") << "x";
+         fs::create_symlink(elsewhere / "own-program", place);
+         return std::optional<fs::path>(elsewhere / "own-program");
+       }},
+      {"a program of the root's own",
+       [](const fs::path& place, const fs::path&) {
+         std::ofstream(place) << "x";
+         return std::optional<fs::path>();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    winplat::testing::FreshMachineRoot root;
+    const fs::path place = root.path() / "c/windows/system32/rundll32.exe";
+    const fs::path elsewhere = root.path() / "elsewhere";
+    fs::create_directories(place.parent_path());
+    fs::create_directories(elsewhere);
+    const std::optional<fs::path> expected = c.place(place, elsewhere);
+    winplat::machine_root();
+    if (expected) {
+      ASSERT_TRUE(fs::is_symlink(place));
+      EXPECT_EQ(fs::read_symlink(place), *expected);
+    } else {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(place)));
+    }
+    for (const auto& entry : fs::directory_iterator(place.parent_path())) {
+      EXPECT_FALSE(entry.path().filename().string().starts_with("rundll32.exe."))
+          << "left beside it: " << entry.path();
+    }
+  }
 }
 
 TEST_F(MachineRoot, WindowsPathsMapIntoTheRootCaseInsensitively) {
