@@ -1,6 +1,6 @@
 // The setup distribution the build assembles: the setup's modules under their Windows file names beside the
-// platform layer, and two single-platform driver packages of the same driver files whose INF files differ in
-// the environment's names only.
+// platform layer and the platform's programs the setup starts, and two single-platform driver packages of the
+// same driver files whose INF files differ in the environment's names only.
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ std::string AsX86(std::string text) {
 TEST(SetupDistributionTest, HoldsTheSetupModules) {
   const fs::path folder = SETUP_DISTRIBUTION_DIR;
   for (const char* module : {"Dorvan.exe", "Velnor.dll", "Pellam.dll", "Logger.dll", "Tervo.dll", "Pellamkl64.exe",
-                             "Pellamkl86.exe", "jivbccom.dll", "libwinplat.so"}) {
+                             "Pellamkl86.exe", "jivbccom.dll", "libwinplat.so", "winplat-rundll32", "winplat-print"}) {
     EXPECT_TRUE(fs::is_regular_file(folder / module)) << module;
   }
 }

@@ -1,9 +1,10 @@
 // The express installation through the wizard of the setup program, run as its own process: the printer the
 // discovery finds is set up on the port the setup recommends, the setup registers itself, and a page printed
-// afterwards reaches the new printer's spool file.
+// afterwards reaches the new printer's spool file; the finish page's test page starts the system's printing UI.
 
 #include <algorithm>
 
+#include "base/trace.h"
 #include "setup_session.h"
 
 namespace setup_session {
@@ -97,6 +98,40 @@ TEST_F(ExpressInstallationTest, APrinterOfTheModelListIsSetUpWhenNoneIsOnTheNetw
   EXPECT_TRUE(PrintAPage(printers.front(), "", 1).empty());
   EXPECT_TRUE(PrintAPage(printers.front(), "C:\\page.plt").empty()) << "the printed job left the queue";
   EXPECT_TRUE(WindowsFileExists(u"C:\\page.plt"));
+}
+
+// The finish page's test page on the printer of the model list, in a machine root that the setup program
+// prepared first: its RUNDLL32.EXE is the one beside the setup's platform layer, which prints the page with the
+// printing program beside it. The printer's port is the print-to-file port and the test page names no file,
+// so nothing is printed, and the user is told so in a message box.
+TEST_F(ExpressInstallationTest, TheTestPageOfThePrintToFilePortTellsTheUserWhyNothingWasPrinted) {
+  // The test's own platform linked RUNDLL32.EXE when it made the root; the setup program links it afresh.
+  const fs::path rundll32 = root() / "c/windows/system32/rundll32.exe";
+  fs::remove(rundll32);
+  SetLogLevel(1);
+  winplat::trace::enable(true);
+  ASSERT_EQ(RunProgram(kSetupProgram, SetupArguments(u"-i"), Script("express_test_page.script")),
+            kCommandLineAccepted);
+  ASSERT_TRUE(Logged(u"Installation session ended successfully - Registering Setup")) << LogText();
+  std::error_code ec;
+  EXPECT_TRUE(fs::equivalent(fs::read_symlink(rundll32, ec), SetupFile("winplat-rundll32"), ec))
+      << "the setup's platform linked RUNDLL32.EXE to its own program";
+  const std::vector<std::u16string> printers = Printers();
+  ASSERT_EQ(printers.size(), 1u);
+  EXPECT_EQ(Printer(printers.front())->port, u"FILE:");
+
+  EXPECT_FALSE(Logged(u"CDriverServices::PrintTestPage FAILED with error:21")) << "the test page was started\n"
+                                                                               << LogText();
+  WaitForPrograms(u"rundll32.exe");
+  // The script leaves the message box unanswered, so that the scripted run shows it, with its text, in the
+  // root's trace.
+  std::u16string traced;
+  for (const std::u16string& line : winplat::trace::read_all()) traced += line + u"\n";
+  const std::u16string message = u"scripted run: message box with no scripted answer: \"Print Test Page\": "
+                                 u"The test page could not be printed on \"" + printers.front() + u"\".\n\n"
+                                 u"Its port is FILE:, which prints only to a file that the document names, and a "
+                                 u"test page names none.\n";
+  EXPECT_NE(traced.find(message), std::u16string::npos) << winplat::to_utf8(traced);
 }
 
 }  // namespace

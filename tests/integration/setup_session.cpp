@@ -8,6 +8,9 @@
 
 #include "base/handles.h"
 #include "base/process.h"
+#include "base/process_survey.h"
+#include "base/psapi.h"
+#include "base/strings.h"
 #include "base/sync.h"
 #include "base/sysinfo.h"
 #include "base/version.h"
@@ -125,6 +128,22 @@ std::optional<std::uint32_t> SetupSessionTest::RunProgram(const std::u16string& 
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return exitCode;
+}
+
+void SetupSessionTest::WaitForPrograms(std::u16string_view name) {
+  DWORD ids[1024];
+  DWORD bytes = 0;
+  ASSERT_TRUE(EnumProcesses(ids, sizeof ids, &bytes));
+  const std::u16string program(name);
+  for (DWORD i = 0; i < bytes / sizeof(DWORD); ++i) {
+    const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | SYNCHRONIZE, FALSE, ids[i]);
+    if (!process) continue;
+    if (lstrcmpiW(winplat::process_program_name(process).c_str(), program.c_str()) == 0) {
+      EXPECT_EQ(WaitForSingleObject(process, static_cast<DWORD>(kSessionLimitMs * kClockScale)), WAIT_OBJECT_0)
+          << winplat::to_utf8(program) << " did not end in time";
+    }
+    CloseHandle(process);
+  }
 }
 
 void SetupSessionTest::PlacePrinterOnTheNetwork() {

@@ -52,6 +52,10 @@ class SetupSessionTest : public velnor_test::SetupMachineTest {
   std::optional<std::uint32_t> RunProgram(const std::u16string& program, const std::u16string& arguments,
                                           const std::string& script);
 
+  // Waits for the programs of the machine root started from a file of this name (case-blind), as those of the
+  // session that the setup leaves running at its end; a failed check when one does not end in time.
+  static void WaitForPrograms(std::u16string_view name);
+
   // The printer answers the discovery, and its controller the web service's queries, from now on.
   void PlacePrinterOnTheNetwork();
   // The operations the printer's controller was asked for, in order ("login", ...); none before the printer
