@@ -23,11 +23,13 @@ endfunction()
 
 # The setup's modules under their Windows file names, and the platform layer they run on (a copy of the folder
 # anywhere, the setup's own copy in the program files included, finds it beside the programs) with the
-# platform's programs the setup starts: a machine root first prepared by the setup links its RUNDLL32.EXE to the
-# one beside the platform layer, which prints the test page with winplat-print beside it.
+# platform's programs the setup starts: a machine root first prepared by the setup links its RUNDLL32.EXE and its
+# shell to the ones beside the platform layer (the test page prints with winplat-print beside them; the
+# process-stop tool restarts the shell).
 set(setup_modules "Dorvan Dorvan.exe" "Velnor Velnor.dll" "Pellam Pellam.dll" "Logger Logger.dll" "Tervo Tervo.dll"
                   "process_stop_tool_64 Pellamkl64.exe" "process_stop_tool_86 Pellamkl86.exe" "jivbccom jivbccom.dll"
-                  "winplat libwinplat.so" "winplat_rundll32 winplat-rundll32" "winplat_print winplat-print")
+                  "winplat libwinplat.so" "winplat_rundll32 winplat-rundll32" "winplat_print winplat-print"
+                  "winplat_idle winplat-idle")
 set(setup_targets)
 set(setup_files)
 set(setup_copies)

@@ -43,7 +43,8 @@ std::string AsX86(std::string text) {
 TEST(SetupDistributionTest, HoldsTheSetupModules) {
   const fs::path folder = SETUP_DISTRIBUTION_DIR;
   for (const char* module : {"Dorvan.exe", "Velnor.dll", "Pellam.dll", "Logger.dll", "Tervo.dll", "Pellamkl64.exe",
-                             "Pellamkl86.exe", "jivbccom.dll", "libwinplat.so", "winplat-rundll32", "winplat-print"}) {
+                             "Pellamkl86.exe", "jivbccom.dll", "libwinplat.so", "winplat-rundll32", "winplat-print",
+                             "winplat-idle"}) {
     EXPECT_TRUE(fs::is_regular_file(folder / module)) << module;
   }
 }
