@@ -1,6 +1,9 @@
 // DuplicateHandle within the calling process: the new handle names the same object (a file keeps one file
 // position, a kernel object one state). Pseudo-handles become real handles to the process or thread.
 
+#include <atomic>
+
+#include "base/handle_seams.h"
 #include "base/handles.h"
 #include "base/process.h"
 #include "base/process_identity.h"
@@ -9,6 +12,9 @@
 #include "base/winerror.h"
 
 namespace {
+
+// The seam: no duplicate is made.
+std::atomic<bool> duplicates_refused = false;
 
 // Whether a process handle means the calling process.
 bool is_this_process(HANDLE process) {
@@ -36,7 +42,14 @@ WINBASEAPI BOOL WINAPI DuplicateHandle(HANDLE source_process, HANDLE source, HAN
   }
   auto object = source_object(source);
   if (!object) return FALSE;
+  if (target && duplicates_refused.load()) {
+    if (options & DUPLICATE_CLOSE_SOURCE) winplat::remove_handle(source);
+    SetLastError(ERROR_NO_SYSTEM_RESOURCES);
+    return FALSE;
+  }
   if (target) *target = winplat::insert_handle(std::move(object), inherit != FALSE);
   if (options & DUPLICATE_CLOSE_SOURCE) winplat::remove_handle(source);
   return TRUE;
 }
+
+void winplat::seams::refuse_handle_duplicates(bool refuse) { duplicates_refused.store(refuse); }
