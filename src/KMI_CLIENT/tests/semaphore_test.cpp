@@ -1,11 +1,12 @@
 // The threading layer's semaphore objects over the platform's kernel objects: the try-lock against a second
-// process that shares the name, handle duplication, the name kept, whether a name existed already, what the
-// security attributes give an object, and a closed handle beside others that keep the name.
+// process that shares the name, handle duplication and its failure, the name kept, whether a name existed
+// already, what the security attributes give an object, and a closed handle beside others that keep the name.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "base/handle_seams.h"
 #include "base/handles.h"
 #include "base/memory.h"
 #include "base/sddl.h"
@@ -157,15 +158,40 @@ TEST_F(SemaphoreObjects, DuplicateKeepsANewHandleInheritableAsAskedAndClosesTheS
     EXPECT_EQ(lock->Release(1, nullptr), 0);
     EXPECT_TRUE(lock->TryLock());
   }
+}
 
-  // No handle to duplicate: the object keeps none.
-  std::unique_ptr<jiv_mt::NamedSemaphore> lock(jiv_mt::CreateLockSemaphore(1));
-  ASSERT_TRUE(lock);
-  jiv_mt::CloseLock(lock->TakeHandle());
-  jiv_mt::SecurityAttributes attributes;
-  lock->Duplicate(attributes, false);
-  EXPECT_EQ(lock->handle(), nullptr);
-  EXPECT_EQ(lock->Wait(0), -1);
+TEST_F(SemaphoreObjects, AFailedDuplicateKeepsNoHandleAndLeavesASourceToStayOpenAlone) {
+  enum class Source { none, closed_behind_its_back, open_but_not_duplicated };
+  struct Case {
+    const char* name;
+    Source source;
+    bool close_source;
+  };
+  const Case cases[] = {
+      {"no handle", Source::none, false},
+      {"a handle closed behind its back", Source::closed_behind_its_back, false},
+      {"an open handle the system makes no duplicate of", Source::open_but_not_duplicated, false},
+      {"the same, to be closed: the system closes it all the same", Source::open_but_not_duplicated, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<jiv_mt::NamedSemaphore> lock(jiv_mt::CreateLockSemaphore(1));
+    ASSERT_TRUE(lock);
+    const HANDLE source = lock->handle();
+    if (c.source == Source::none) jiv_mt::CloseLock(lock->TakeHandle());
+    if (c.source == Source::closed_behind_its_back) CloseHandle(source);
+    jiv_mt::SecurityAttributes attributes;
+    winplat::seams::refuse_handle_duplicates(c.source == Source::open_but_not_duplicated);
+    lock->Duplicate(attributes, c.close_source);
+    winplat::seams::refuse_handle_duplicates(false);
+    EXPECT_EQ(lock->handle(), nullptr);
+    EXPECT_EQ(lock->Wait(0), -1);
+    if (c.source == Source::open_but_not_duplicated) {
+      // Whoever else holds a source that was to stay open still has the semaphore, its unit free.
+      EXPECT_EQ(WaitForSingleObject(source, 0), c.close_source ? WAIT_FAILED : WAIT_OBJECT_0) << "the source";
+      if (!c.close_source) CloseHandle(source);
+    }
+  }
 }
 
 TEST_F(SemaphoreObjects, ANameIsKeptAndAlreadyExistedTellsTheFirstCreationFromLaterOnes) {

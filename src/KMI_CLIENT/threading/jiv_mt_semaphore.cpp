@@ -49,13 +49,10 @@ bool NamedObject::TryLock() {
 void NamedObject::Duplicate(SecurityAttributes& attributes, bool close_source) {
   HANDLE duplicate = nullptr;
   const DWORD options = DUPLICATE_SAME_ACCESS | (close_source ? DUPLICATE_CLOSE_SOURCE : 0);
+  // A source that was to stay open is left alone on failure too: another holder may still use it.
   if (!DuplicateHandle(GetCurrentProcess(), handle_, GetCurrentProcess(), &duplicate, 0,
-                       attributes.inherit() ? TRUE : FALSE, options)) {
-    // The system closes the source on failure too when asked to; a source that was to stay open would be
-    // forgotten here, so it is closed.
-    if (!close_source && handle_) CloseHandle(handle_);
+                       attributes.inherit() ? TRUE : FALSE, options))
     duplicate = nullptr;
-  }
   handle_ = duplicate;
 }
 

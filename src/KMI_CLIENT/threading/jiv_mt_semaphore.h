@@ -51,8 +51,8 @@ class NamedObject {
   // Takes the object when it is free and gives it back at once; answers whether it was free.
   virtual bool TryLock();
   // Replaces the handle by a duplicate within the process, inheritable as `attributes` say. The old handle is
-  // closed when `close_source`; else whoever kept its value still holds it open. Null on failure (the old
-  // handle closed all the same, as the object keeps no other).
+  // closed when `close_source` (by the system, also when the duplicate fails); else whoever kept its value
+  // still holds it open. Null on failure.
   virtual void Duplicate(SecurityAttributes& attributes, bool close_source);
   HANDLE handle() const { return handle_; }
   // Hands the handle over to the caller, who closes it; the object keeps none from then on.
