@@ -29,6 +29,14 @@ LONG semaphore_count(jiv_mt::NamedObject& semaphore) {
   return count;
 }
 
+// Whether a handle of some process holds a semaphore of this name.
+bool name_taken(const char* name) {
+  jiv_mt::SecurityAttributes attributes;
+  bool existed = false;
+  const jiv_mt::NamedSemaphore probe(150, 1, name, attributes, &existed);
+  return existed;
+}
+
 bool inheritable(HANDLE handle) {
   DWORD flags = 0;
   return GetHandleInformation(handle, &flags) && (flags & HANDLE_FLAG_INHERIT) != 0;
@@ -96,30 +104,38 @@ TEST_F(SemaphoreObjects, TryLockAnswersWhetherTheSemaphoreWasFreeAndLeavesItsCou
 }
 
 TEST_F(SemaphoreObjects, ClosingOneHandleLeavesASharedNameAliveWhileAnotherHoldsIt) {
+  jiv_mt::SecurityAttributes attributes;
   const auto lock = kmi_test::make_context_lock("named");
   ASSERT_TRUE(lock);
-  HoldingPeer peer;
-  ASSERT_TRUE(peer.Holds()) << "the peer ended with " << peer.Finish();
-  jiv_mt::CloseLock(lock->TakeHandle());
-  EXPECT_EQ(lock->handle(), nullptr);
-  // The peer's handle keeps the semaphore, with the unit it holds, under its name.
-  jiv_mt::SecurityAttributes attributes;
-  bool existed = false;
-  jiv_mt::NamedSemaphore again(150, 1, kmi_test::kContextLockName, attributes, &existed);
-  EXPECT_TRUE(existed);
-  EXPECT_EQ(semaphore_count(again), 0);
-  EXPECT_EQ(peer.Finish(), 0);
-  EXPECT_EQ(semaphore_count(again), 1);
+  {
+    HoldingPeer peer;
+    ASSERT_TRUE(peer.Holds()) << "the peer ended with " << peer.Finish();
+    jiv_mt::CloseLock(lock->TakeHandle());
+    EXPECT_EQ(lock->handle(), nullptr);
+    // The peer's handle keeps the semaphore, with the unit it holds, under its name.
+    bool existed = false;
+    jiv_mt::NamedSemaphore again(150, 1, kmi_test::kContextLockName, attributes, &existed);
+    EXPECT_TRUE(existed);
+    EXPECT_EQ(semaphore_count(again), 0);
+    EXPECT_EQ(peer.Finish(), 0);
+    EXPECT_EQ(semaphore_count(again), 1);
+  }
+  // Once the others let go, the closed handle held it no more.
+  EXPECT_FALSE(name_taken(kmi_test::kContextLockName));
 
   // Within one process likewise: a second handle keeps the name when the first is closed.
-  auto first = std::make_unique<jiv_mt::NamedSemaphore>(150, 1, "SEM32/HURRY/10042", attributes);
-  jiv_mt::NamedSemaphore second(150, 1, "SEM32/HURRY/10042", attributes);
-  ASSERT_EQ(second.Wait(0), 0);
-  jiv_mt::CloseLock(first->TakeHandle());
-  first.reset();
-  jiv_mt::NamedSemaphore third(150, 1, "SEM32/HURRY/10042", attributes, &existed);
-  EXPECT_TRUE(existed);
-  EXPECT_EQ(semaphore_count(third), 0) << "the unit the second handle took";
+  {
+    auto first = std::make_unique<jiv_mt::NamedSemaphore>(150, 1, "SEM32/HURRY/10042", attributes);
+    jiv_mt::NamedSemaphore second(150, 1, "SEM32/HURRY/10042", attributes);
+    ASSERT_EQ(second.Wait(0), 0);
+    jiv_mt::CloseLock(first->TakeHandle());
+    first.reset();
+    bool existed = false;
+    jiv_mt::NamedSemaphore third(150, 1, "SEM32/HURRY/10042", attributes, &existed);
+    EXPECT_TRUE(existed);
+    EXPECT_EQ(semaphore_count(third), 0) << "the unit the second handle took";
+  }
+  EXPECT_FALSE(name_taken("SEM32/HURRY/10042"));
 }
 
 TEST_F(SemaphoreObjects, DuplicateKeepsANewHandleInheritableAsAskedAndClosesTheSourceWhenAsked) {
