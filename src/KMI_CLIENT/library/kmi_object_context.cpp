@@ -22,8 +22,6 @@ ObjectContext::ObjectContext()
 ObjectContext::~ObjectContext() {
   deadline_worker_.Stop();
   keep_alive_worker_.Stop();
-  pending_lock_.Close();
-  enumerations.CloseLock();
 }
 
 bool ObjectContext::Hold() {

@@ -20,8 +20,8 @@ namespace kmi {
 class ObjectContext : public KmiTimerOwner {
  public:
   ObjectContext();
-  // Stops the workers before the context goes, so that no expiry reaches a context half destroyed, then
-  // gives the two shared locks back.
+  // Stops the workers before the context goes, so that no expiry reaches a context half destroyed; the two
+  // shared locks are given back as their members go.
   ~ObjectContext() override;
 
   // One hold per connection start under way and per open connection; the first starts the library, the

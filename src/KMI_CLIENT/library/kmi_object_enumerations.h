@@ -30,8 +30,6 @@ class ObjectEnumerations {
   std::shared_ptr<ObjectEnumeration> Find(std::int32_t number) const;
   // False when no enumeration has the number.
   bool Remove(std::int32_t number);
-  // Gives the registry's shared lock back (see SharedLock::Close).
-  void CloseLock() { registry_.guard().Close(); }
 
  private:
   // Shared with every process that loads the library.

@@ -23,12 +23,6 @@ class SharedLock {
     holds_shared_ = false;
     own_.unlock();
   }
-  // Gives this process's handle of the shared semaphore back; from then on the lock is this process's own.
-  void Close() {
-    const std::lock_guard lock(own_);
-    if (shared_) jiv_mt::CloseLock(shared_->TakeHandle());
-    shared_.reset();
-  }
 
  private:
   static constexpr DWORD kSharedWaitMs = 2000;

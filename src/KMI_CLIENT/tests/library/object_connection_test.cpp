@@ -73,6 +73,7 @@ TEST_F(ObjectConnections, UnloadingTheLibraryGivesTheContextsSharedLocksBack) {
   std::int32_t number = 0;
   EXPECT_EQ(start(number, 0, nullptr), 10) << "the context is made all the same";
   for (const char16_t* name : {u"SEM32/HURRY/10072", u"SEM32/HURRY/10078"}) EXPECT_TRUE(held(name));
+  // The context is their only holder; it goes with the library.
   unload();
   for (const char16_t* name : {u"SEM32/HURRY/10072", u"SEM32/HURRY/10078"}) EXPECT_FALSE(held(name));
 }
