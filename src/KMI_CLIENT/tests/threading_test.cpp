@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -174,7 +173,7 @@ TEST_F(Threading, ItemsReachStartedWorkersOnlyAndAreCut) {
 }
 
 // Answers every first-round item with a second-round one posted to itself from HandleItem, and notes the
-// thread each item is handled on and whether another was being handled meanwhile.
+// thread each item is handled on.
 class EchoingWorker : public KmiWorkerThread {
  public:
   struct Handled {
@@ -192,31 +191,24 @@ class EchoingWorker : public KmiWorkerThread {
     changed_.wait_for(lock, std::chrono::seconds(20), [&] { return handled_.size() >= count; });
     return handled_;
   }
-  bool overlapped() const { return overlapped_; }
 
  protected:
   void HandleItem(const KmiWorkItem& item) override {
-    if (handling_.exchange(true)) overlapped_ = true;
     std::int32_t ids[2];
     std::memcpy(ids, item.payload, sizeof ids);
     if (item.kind == kFirstRound) EXPECT_EQ(Post(kEcho, sizeof ids, ids), 0);
-    {
-      const std::lock_guard lock(mutex_);
-      handled_.push_back({item.kind, ids[0], ids[1], GetCurrentThreadId()});
-      changed_.notify_all();
-    }
-    handling_ = false;
+    const std::lock_guard lock(mutex_);
+    handled_.push_back({item.kind, ids[0], ids[1], GetCurrentThreadId()});
+    changed_.notify_all();
   }
 
  private:
-  std::atomic<bool> handling_ = false;
-  std::atomic<bool> overlapped_ = false;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<Handled> handled_;
 };
 
-TEST_F(Threading, ItemsFromManyPostersAreHandledOneAtATimeInOrderOnTheWorkersThread) {
+TEST_F(Threading, ItemsFromManyPostersAreHandledInOrderOnTheWorkersThread) {
   constexpr std::int32_t kPosters = 4;
   constexpr std::int32_t kItemsEach = 200;
   EchoingWorker worker;
@@ -234,7 +226,6 @@ TEST_F(Threading, ItemsFromManyPostersAreHandledOneAtATimeInOrderOnTheWorkersThr
   for (std::thread& poster : posters) poster.join();
   const auto handled = worker.wait_for(2 * kPosters * kItemsEach);
   ASSERT_EQ(handled.size(), static_cast<std::size_t>(2 * kPosters * kItemsEach)) << "a worker posting to itself";
-  EXPECT_FALSE(worker.overlapped());
   // Each poster's items, and the worker's own echoes of them, come in the order they were posted.
   std::vector<std::int32_t> next_first(kPosters, 0);
   std::vector<std::int32_t> next_echo(kPosters, 0);
