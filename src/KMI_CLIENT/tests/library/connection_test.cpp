@@ -2,7 +2,9 @@
 // host leads to, the connect's answers, the service login, and what the controller's version decides.
 
 #include <array>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "kmi_library_fixture.h"
@@ -50,8 +52,18 @@ TEST_F(Connections, TheServiceLoginLeavesItsPasswordInNoBufferOfTheRpcRuntime) {
   const std::u16string_view password = kServicePassword;
   const winplat::rpc_tests::RpcBufferScan scan(
       {reinterpret_cast<const std::uint8_t*>(password.data()), password.size() * sizeof(char16_t)});
+  // While the controller holds the login, the runtime waits for the answer and touches none of its buffers;
+  // the request it sent is still in one of them.
+  controller.script("\"hold\": [2]");
   std::uint32_t number = 0;
-  ASSERT_EQ(kmi.KmiConnect(&number, u"127.0.0.1", u"FYK DRIVER", 0), 0);
+  auto connected =
+      std::async(std::launch::async, [&] { return kmi.KmiConnect(&number, u"127.0.0.1", u"FYK DRIVER", 0); });
+  const bool held = controller.holding(2);
+  EXPECT_TRUE(held) << "the service login reached the controller";
+  if (held) EXPECT_GT(scan.found().live_holding, 0u) << "the password was in a buffer of the runtime";
+  controller.release(2);
+  ASSERT_EQ(connected.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  ASSERT_EQ(connected.get(), 0);
   ASSERT_EQ(controller.calls(2).size(), 1u) << "the service login";
   EXPECT_EQ(kmi.KmiDisconnect(number), 0);
   EXPECT_EQ(kmi.KmiExit(), 0);
