@@ -168,8 +168,11 @@ void delete_driver_files(const Environment& environment, const std::vector<std::
 void delete_driver_files_moved_aside() {
   for (const Environment& environment : kEnvironments) {
     const std::u16string version_folder = driver_version_directory(environment);
+    std::vector<DriverRecord> drivers;
+    // Without every driver, no file is known to be needed by none: everything stays for a later start.
+    if (installed_drivers(environment, &drivers) != ERROR_SUCCESS) continue;
     std::vector<std::u16string> named;
-    for (const DriverRecord& driver : installed_drivers(environment)) {
+    for (const DriverRecord& driver : drivers) {
       for (const std::u16string& file : driver.files()) named.push_back(fold_case(file));
     }
     for (const std::u16string& subfolder : entries_of(version_folder, true)) {

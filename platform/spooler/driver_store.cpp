@@ -36,30 +36,37 @@ std::vector<std::u16string> DriverRecord::files() const {
   return files;
 }
 
-std::optional<DriverRecord> load_driver(const Environment& environment, std::u16string_view name) {
+LONG read_driver(const Environment& environment, std::u16string_view name, DriverRecord* driver) {
+  if (name.empty()) return ERROR_FILE_NOT_FOUND;
   RegistryKey opened;
-  if (name.empty() ||
-      RegistryKey::open(Hive::local_machine, driver_key(environment, name), &opened) != ERROR_SUCCESS) {
-    return std::nullopt;
+  if (const LONG result = RegistryKey::open(Hive::local_machine, driver_key(environment, name), &opened)) {
+    return result;
   }
-  const KeyValues key = opened.all_values();  // one read for the whole record
+  std::vector<registry::NamedValue> values;
+  if (const LONG result = opened.read_values(&values)) return result;  // one read for the whole record
+  const KeyValues key(std::move(values));
+  driver->name = key.text(u"Name").value_or(std::u16string(name));
+  driver->environment = environment;
+  driver->driver_file = key.text(u"Driver").value_or(u"");
+  driver->data_file = key.text(u"Data File").value_or(u"");
+  driver->config_file = key.text(u"Configuration File").value_or(u"");
+  driver->help_file = key.text(u"Help File");
+  driver->dependent_files = key.text_list(u"Dependent Files").value_or(std::vector<std::u16string>{});
+  driver->monitor = key.text(u"Monitor");
+  driver->default_datatype = key.text(u"Datatype");
+  driver->previous_names = key.text_list(u"Previous Names").value_or(std::vector<std::u16string>{});
+  driver->driver_date = value_of<FILETIME>(key.binary(u"DriverDate"));
+  driver->driver_version = value_of<DWORDLONG>(key.binary(u"DriverVersion"));
+  driver->manufacturer = key.text(u"Manufacturer");
+  driver->oem_url = key.text(u"OEM Url");
+  driver->hardware_id = key.text(u"HardwareID");
+  driver->provider = key.text(u"Provider");
+  return ERROR_SUCCESS;
+}
+
+std::optional<DriverRecord> load_driver(const Environment& environment, std::u16string_view name) {
   DriverRecord driver;
-  driver.name = key.text(u"Name").value_or(std::u16string(name));
-  driver.environment = environment;
-  driver.driver_file = key.text(u"Driver").value_or(u"");
-  driver.data_file = key.text(u"Data File").value_or(u"");
-  driver.config_file = key.text(u"Configuration File").value_or(u"");
-  driver.help_file = key.text(u"Help File");
-  driver.dependent_files = key.text_list(u"Dependent Files").value_or(std::vector<std::u16string>{});
-  driver.monitor = key.text(u"Monitor");
-  driver.default_datatype = key.text(u"Datatype");
-  driver.previous_names = key.text_list(u"Previous Names").value_or(std::vector<std::u16string>{});
-  driver.driver_date = value_of<FILETIME>(key.binary(u"DriverDate"));
-  driver.driver_version = value_of<DWORDLONG>(key.binary(u"DriverVersion"));
-  driver.manufacturer = key.text(u"Manufacturer");
-  driver.oem_url = key.text(u"OEM Url");
-  driver.hardware_id = key.text(u"HardwareID");
-  driver.provider = key.text(u"Provider");
+  if (read_driver(environment, name, &driver) != ERROR_SUCCESS) return std::nullopt;
   return driver;
 }
 
@@ -91,16 +98,30 @@ LONG remove_driver(const Environment& environment, std::u16string_view name) {
   return delete_key_tree(Hive::local_machine, driver_key(environment, name));
 }
 
-std::vector<DriverRecord> installed_drivers(const Environment& environment) {
-  RegistryKey key;
-  if (RegistryKey::open(Hive::local_machine, drivers_key(environment), &key) != ERROR_SUCCESS) return {};
-  std::vector<DriverRecord> drivers;
-  for (const auto& subkey : key.subkey_names()) {
-    if (auto driver = load_driver(environment, subkey)) drivers.push_back(std::move(*driver));
+LONG installed_drivers(const Environment& environment, std::vector<DriverRecord>* drivers) {
+  const LONG result = read_transaction([&]() -> LONG {
+    drivers->clear();  // a busy store runs the body again
+    RegistryKey key;
+    const LONG opened = RegistryKey::open(Hive::local_machine, drivers_key(environment), &key);
+    if (opened == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;  // no driver was ever installed there
+    if (opened != ERROR_SUCCESS) return opened;
+    std::vector<std::u16string> names;
+    if (const LONG listed = key.read_subkey_names(&names)) return listed;
+    for (const std::u16string& name : names) {
+      DriverRecord driver;
+      // Listed in this snapshot, a driver that cannot be read is a failure, not a driver gone.
+      if (const LONG read = read_driver(environment, name, &driver)) return read;
+      drivers->push_back(std::move(driver));
+    }
+    return ERROR_SUCCESS;
+  });
+  if (result != ERROR_SUCCESS) {
+    drivers->clear();
+    return result;
   }
-  std::sort(drivers.begin(), drivers.end(),
+  std::sort(drivers->begin(), drivers->end(),
             [](const DriverRecord& a, const DriverRecord& b) { return fold_case(a.name) < fold_case(b.name); });
-  return drivers;
+  return ERROR_SUCCESS;
 }
 
 }  // namespace winplat::spooler

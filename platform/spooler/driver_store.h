@@ -36,9 +36,16 @@ struct DriverRecord {
   std::vector<std::u16string> files() const;
 };
 
+// The driver of that name: ERROR_SUCCESS, ERROR_FILE_NOT_FOUND when there is none, or the store's failure.
+LONG read_driver(const Environment& environment, std::u16string_view name, DriverRecord* driver);
+// The driver of that name; none when there is none or it cannot be read.
 std::optional<DriverRecord> load_driver(const Environment& environment, std::u16string_view name);
 LONG save_driver(const DriverRecord& driver);
 LONG remove_driver(const Environment& environment, std::u16string_view name);
-std::vector<DriverRecord> installed_drivers(const Environment& environment);
+// Every installed driver of the environment, in the order of their names without case, read in one
+// snapshot. ERROR_SUCCESS only when the whole list was read (an environment without drivers has an empty
+// one); on the store's failure, that failure and no drivers, for a list with one missing could pass a
+// driver's files for nobody's.
+LONG installed_drivers(const Environment& environment, std::vector<DriverRecord>* drivers);
 
 }  // namespace winplat::spooler

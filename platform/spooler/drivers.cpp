@@ -72,31 +72,35 @@ std::vector<std::u16string> printers_using(const DriverRecord& driver) {
   return users;
 }
 
-// The files of a driver that no other driver of its environment names.
-std::vector<std::u16string> files_only_of(const DriverRecord& driver) {
-  std::vector<std::u16string> own = driver.files();
-  for (const auto& other : installed_drivers(driver.environment)) {
+// The files of a driver that no other driver of its environment names; the store's failure when the other
+// drivers cannot all be read.
+LONG files_only_of(const DriverRecord& driver, std::vector<std::u16string>* own) {
+  std::vector<DriverRecord> drivers;
+  if (const LONG result = installed_drivers(driver.environment, &drivers)) return result;
+  *own = driver.files();
+  for (const auto& other : drivers) {
     if (equal_ignoring_case(other.name, driver.name)) continue;
     for (const auto& file : other.files()) {
-      std::erase_if(own, [&](const std::u16string& mine) { return equal_ignoring_case(mine, file); });
+      std::erase_if(*own, [&](const std::u16string& mine) { return equal_ignoring_case(mine, file); });
     }
   }
-  return own;
+  return ERROR_SUCCESS;
 }
 
-std::vector<DriverRecord> drivers_to_list(LPWSTR environment_name, DWORD* error) {
-  *error = ERROR_SUCCESS;
+// The drivers EnumPrinterDriversW lists for an environment name ("all": every environment's).
+LONG drivers_to_list(LPWSTR environment_name, std::vector<DriverRecord>* listed) {
+  listed->clear();
   if (environment_name && equal_ignoring_case(environment_name, u"all")) {
-    std::vector<DriverRecord> all;
     for (const auto& environment : kEnvironments) {
-      auto drivers = installed_drivers(environment);
-      all.insert(all.end(), drivers.begin(), drivers.end());
+      std::vector<DriverRecord> drivers;
+      if (const LONG result = installed_drivers(environment, &drivers)) return result;
+      listed->insert(listed->end(), drivers.begin(), drivers.end());
     }
-    return all;
+    return ERROR_SUCCESS;
   }
   const auto environment = find_environment(environment_name);
-  if (!environment) *error = ERROR_INVALID_ENVIRONMENT;
-  return environment ? installed_drivers(*environment) : std::vector<DriverRecord>{};
+  if (!environment) return ERROR_INVALID_ENVIRONMENT;
+  return installed_drivers(*environment, listed);
 }
 
 }  // namespace
@@ -162,13 +166,10 @@ BOOL WINAPI EnumPrinterDriversW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, 
   *pcReturned = 0;
   if (!spooler_answers() || !is_local_server(pName)) return fail(RPC_S_SERVER_UNAVAILABLE);
   if (!driver_info_level_supported(Level)) return fail(ERROR_INVALID_LEVEL);
-  DWORD error = ERROR_SUCCESS;
   std::vector<DriverRecord> drivers;
-  read_transaction([&] {
-    drivers = drivers_to_list(pEnvironment, &error);
-    return ERROR_SUCCESS;
-  });
-  if (error) return fail(error);
+  if (const LONG error = read_transaction([&] { return drivers_to_list(pEnvironment, &drivers); })) {
+    return fail(static_cast<DWORD>(error));
+  }
   InfoPacker packer(pDriverInfo, cbBuf, driver_info_size(Level), drivers.size());
   for (std::size_t index = 0; index < drivers.size(); ++index) pack_driver_info(Level, drivers[index], packer, index);
   if (!finish_packing(packer, pcbNeeded)) return FALSE;
@@ -186,7 +187,8 @@ BOOL WINAPI DeletePrinterDriverExW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pDr
   const auto driver = pDriverName && !other_version ? load_driver(*environment, pDriverName) : std::nullopt;
   if (!driver) return fail(ERROR_UNKNOWN_PRINTER_DRIVER);
   if (!printers_using(*driver).empty()) return fail(ERROR_PRINTER_DRIVER_IN_USE);
-  const std::vector<std::u16string> own_files = files_only_of(*driver);
+  std::vector<std::u16string> own_files;
+  if (const LONG error = files_only_of(*driver, &own_files)) return fail(static_cast<DWORD>(error));
   if ((dwDeleteFlag & DPD_DELETE_ALL_FILES) && own_files.size() != driver->files().size()) {
     return fail(ERROR_PRINTER_DRIVER_IN_USE);  // another driver shares some of its files
   }

@@ -161,17 +161,31 @@ LONG RegistryKey::remove_value(std::u16string_view name) {
 
 std::vector<std::u16string> RegistryKey::subkey_names() const {
   std::vector<std::u16string> names;
-  registry::Subkey subkey;
-  for (DWORD index = 0; store_ && store_->subkey_at(id_, index, &subkey) == ERROR_SUCCESS; ++index) {
-    names.push_back(subkey.name);
-  }
+  read_subkey_names(&names);
   return names;
 }
 
 std::vector<registry::NamedValue> RegistryKey::values() const {
   std::vector<registry::NamedValue> values;
-  if (store_ && store_->all_values(id_, &values) != ERROR_SUCCESS) values.clear();
+  if (read_values(&values) != ERROR_SUCCESS) values.clear();
   return values;
+}
+
+LONG RegistryKey::read_subkey_names(std::vector<std::u16string>* names) const {
+  names->clear();
+  if (!store_) return ERROR_INVALID_HANDLE;
+  registry::Subkey subkey;
+  for (DWORD index = 0;; ++index) {
+    const LONG result = store_->subkey_at(id_, index, &subkey);
+    if (result == ERROR_NO_MORE_ITEMS) return ERROR_SUCCESS;
+    if (result != ERROR_SUCCESS) return result;
+    names->push_back(subkey.name);
+  }
+}
+
+LONG RegistryKey::read_values(std::vector<registry::NamedValue>* values) const {
+  values->clear();
+  return store_ ? store_->all_values(id_, values) : ERROR_INVALID_HANDLE;
 }
 
 LONG delete_key_tree(Hive hive, std::u16string_view path) {

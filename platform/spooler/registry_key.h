@@ -65,6 +65,10 @@ class RegistryKey {
   // The key's values in the order they were created, read at once.
   std::vector<registry::NamedValue> values() const;
   KeyValues all_values() const { return KeyValues(values()); }
+  // The same reads for a caller that must tell a failed read from an empty key: ERROR_SUCCESS only when
+  // every name (every value) was read, else the store's failure.
+  LONG read_subkey_names(std::vector<std::u16string>* names) const;
+  LONG read_values(std::vector<registry::NamedValue>* values) const;
 
  private:
   RegistryKey(std::shared_ptr<registry::Store> store, registry::KeyId id) : store_(std::move(store)), id_(id) {}

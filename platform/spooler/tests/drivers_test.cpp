@@ -138,6 +138,24 @@ TEST_F(DriversTest, FilesSharedWithAnotherDriverStayWhenOneIsDeleted) {
   EXPECT_TRUE(fs::exists(driver_folder_file("fixture.def")));
 }
 
+TEST_F(DriversTest, ADriverThatCannotBeReadFailsTheListingAndTheDeletionOfAnother) {
+  install_driver(u"First");
+  install_driver(u"Second");
+  std::u16string first = u"First";
+  {
+    DamagedRegistryKeys damaged("Second");
+    DWORD needed = 0;
+    DWORD returned = 0;
+    EXPECT_FALSE(EnumPrinterDriversW(nullptr, nullptr, 2, nullptr, 0, &needed, &returned));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_REGISTRY_CORRUPT));
+    EXPECT_FALSE(DeletePrinterDriverExW(nullptr, nullptr, first.data(), DPD_DELETE_UNUSED_FILES, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_REGISTRY_CORRUPT));
+    EXPECT_TRUE(fs::exists(driver_folder_file("fixture.def"))) << "the driver not read names it too";
+  }
+  EXPECT_TRUE(DeletePrinterDriverExW(nullptr, nullptr, first.data(), DPD_DELETE_UNUSED_FILES, 0)) << GetLastError();
+  EXPECT_TRUE(fs::exists(driver_folder_file("fixture.def")));
+}
+
 TEST_F(DriversTest, NewerFilesReplaceInstalledOnesAndFilesInUseGoToANewSubfolder) {
   constexpr DWORD kCopyNew = APD_COPY_NEW_FILES | APD_COPY_FROM_DIRECTORY;
   install_driver();

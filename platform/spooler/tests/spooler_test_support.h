@@ -7,10 +7,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/winplat.h"
+#include "registry/database.h"
 #include "spooler/winspool.h"
 #include "testing/machine_root_fixture.h"
 #include "testing/peer_process.h"
@@ -138,6 +140,33 @@ class SpoolerTest : public winplat::testing::MachineRootTest {
   }
 
   void forget_driver_calls() const { fs::remove(root() / "fixturepui-calls.log"); }
+};
+
+// Every registry key of a name reads as damaged while this lives (ERROR_REGISTRY_CORRUPT): its stored depth
+// is moved where no key can be, as another program could leave the store, and put back when this goes.
+class DamagedRegistryKeys {
+ public:
+  explicit DamagedRegistryKeys(std::string name) : name_(std::move(name)) { shift_depth(kShift); }
+  ~DamagedRegistryKeys() { shift_depth(-kShift); }
+  DamagedRegistryKeys(const DamagedRegistryKeys&) = delete;
+  DamagedRegistryKeys& operator=(const DamagedRegistryKeys&) = delete;
+
+ private:
+  static constexpr std::int64_t kShift = 100000;
+
+  void shift_depth(std::int64_t by) const {
+    using winplat::registry::Database;
+    std::unique_ptr<Database> database;
+    ASSERT_EQ(Database::open(winplat::state_folder("registry") / "registry.db", &database), ERROR_SUCCESS);
+    const LONG result = database->write([&]() -> LONG {
+      auto update = database->statement("UPDATE keys SET depth = depth + ?1 WHERE name = ?2");
+      const LONG ran = update.bind(1, by).bind(2, name_).run();
+      return ran == ERROR_SUCCESS && database->changes() == 0 ? ERROR_FILE_NOT_FOUND : ran;
+    });
+    EXPECT_EQ(result, ERROR_SUCCESS) << name_;
+  }
+
+  std::string name_;
 };
 
 // A DEVMODEW with only its public part, for callers that bring their own.
