@@ -15,7 +15,7 @@
 #include "registry/user_rights.h"
 #include "setup/service_table.h"
 #include "setup/winsvc.h"
-#include "spooler/driver_files.h"
+#include "spooler/driver_files_at_start.h"
 #include "spooler/loaded_drivers.h"
 
 namespace services = winplat::services;
@@ -253,17 +253,15 @@ static BOOL start_service(SC_HANDLE service) {
     if (!needed || needed->state(now) != SERVICE_RUNNING) return fail(ERROR_SERVICE_DEPENDENCY_FAIL);
   }
   if (found->faults.start_error) return fail(found->faults.start_error);
+  // Before the spooler answers, and under the table's lock against another start, the driver file changes
+  // that wait for a restart complete: no installation copies files meanwhile.
+  if (winplat::equal_ignoring_case(found->name, u"Spooler")) winplat::spooler::complete_driver_file_changes();
   found->change_to(SERVICE_RUNNING, now, found->start_ms, found->faults.start_hangs);
   table.save();
   return TRUE;
 }
 
-WINBASEAPI BOOL WINAPI StartServiceW(SC_HANDLE service, DWORD, LPCWSTR*) {
-  if (!start_service(service)) return FALSE;
-  // A starting spooler deletes the driver files moved aside while they were in use; outside the table's lock.
-  if (winplat::equal_ignoring_case(service->name, u"Spooler")) winplat::spooler::delete_driver_files_moved_aside();
-  return TRUE;
-}
+WINBASEAPI BOOL WINAPI StartServiceW(SC_HANDLE service, DWORD, LPCWSTR*) { return start_service(service); }
 
 WINBASEAPI BOOL WINAPI EnumDependentServicesW(SC_HANDLE service, DWORD service_state, LPENUM_SERVICE_STATUSW services,
                                               DWORD buffer_size, LPDWORD bytes_needed, LPDWORD services_returned) {

@@ -1,6 +1,5 @@
 #include "spooler/driver_files.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -10,7 +9,7 @@
 #include "base/time.h"
 #include "base/version.h"
 #include "base/winplat.h"
-#include "spooler/driver_store.h"
+#include "spooler/driver_subfolders.h"
 #include "spooler/loaded_drivers.h"
 #include "spooler/winspool.h"
 
@@ -81,33 +80,6 @@ bool same_file(const std::u16string& a, const std::u16string& b) {
   return host_a && host_b && fs::equivalent(*host_a, *host_b, ec);
 }
 
-// Makes a numbered subfolder of the version folder that did not exist yet ("1", "2", ...) and answers its
-// name; none, with the last error set, when it cannot be made.
-std::optional<std::u16string> new_subfolder(const Environment& environment) {
-  for (unsigned number = 1;; ++number) {
-    const std::u16string name = from_utf8(std::to_string(number));
-    if (CreateDirectoryW((driver_version_directory(environment) + u"\\" + name).c_str(), nullptr)) return name;
-    if (GetLastError() != ERROR_ALREADY_EXISTS) return std::nullopt;
-  }
-}
-
-// A subfolder the spooler made for files in use: a name of digits only, as new_subfolder gives.
-bool is_numbered(std::u16string_view name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
-}
-
-// The names of a folder's subfolders, or of its files, as asked.
-std::vector<std::u16string> entries_of(const std::u16string& windows_folder, bool folders) {
-  std::vector<std::u16string> names;
-  const auto host = map_path(windows_folder);
-  std::error_code ec;
-  if (!host) return names;
-  for (const auto& entry : fs::directory_iterator(*host, ec)) {
-    if (entry.is_directory(ec) == folders) names.push_back(from_utf8(entry.path().filename().string()));
-  }
-  return names;
-}
-
 }  // namespace
 
 DWORD install_driver_files(const Environment& environment, const std::vector<std::u16string>& given, DWORD flags,
@@ -136,7 +108,7 @@ DWORD install_driver_files(const Environment& environment, const std::vector<std
     if (GetLastError() != ERROR_SHARING_VIOLATION) return GetLastError();
     // The installed file is in use: the new one waits beside it in a folder of its own.
     if (!in_use_folder) {
-      in_use_folder = new_subfolder(environment);
+      in_use_folder = new_numbered_subfolder(environment);
       if (!in_use_folder) return GetLastError();
     }
     const std::u16string relative = *in_use_folder + u"\\" + name;
@@ -154,7 +126,7 @@ void delete_driver_files(const Environment& environment, const std::vector<std::
     if (DeleteFileW(path.c_str()) || GetLastError() != ERROR_SHARING_VIOLATION) continue;
     // A loaded module can be renamed though not deleted, as on Windows: the file in use moves out of the
     // way into a folder of its own, where it stays until nothing holds it.
-    if (!in_use_folder) in_use_folder = new_subfolder(environment);
+    if (!in_use_folder) in_use_folder = new_numbered_subfolder(environment);
     if (!in_use_folder) continue;
     const auto from = map_path(path);
     const auto to = map_path(version_folder + u"\\" + *in_use_folder + u"\\" + file_name_of(file));
@@ -162,29 +134,6 @@ void delete_driver_files(const Environment& environment, const std::vector<std::
     std::error_code ec;
     fs::rename(*from, *to, ec);
     if (!ec) held_driver_file_moved(path);
-  }
-}
-
-void delete_driver_files_moved_aside() {
-  for (const Environment& environment : kEnvironments) {
-    const std::u16string version_folder = driver_version_directory(environment);
-    std::vector<DriverRecord> drivers;
-    // Without every driver, no file is known to be needed by none: everything stays for a later start.
-    if (installed_drivers(environment, &drivers) != ERROR_SUCCESS) continue;
-    std::vector<std::u16string> named;
-    for (const DriverRecord& driver : drivers) {
-      for (const std::u16string& file : driver.files()) named.push_back(fold_case(file));
-    }
-    for (const std::u16string& subfolder : entries_of(version_folder, true)) {
-      if (!is_numbered(subfolder)) continue;
-      const std::u16string folder = version_folder + u"\\" + subfolder;
-      for (const std::u16string& file : entries_of(folder, false)) {
-        // A file an installed driver names there waited for its own file in use to be replaced: it stays.
-        if (std::find(named.begin(), named.end(), fold_case(subfolder + u"\\" + file)) != named.end()) continue;
-        DeleteFileW((folder + u"\\" + file).c_str());
-      }
-      RemoveDirectoryW(folder.c_str());  // only once it is empty
-    }
   }
 }
 

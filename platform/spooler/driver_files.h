@@ -22,10 +22,4 @@ DWORD install_driver_files(const Environment& environment, const std::vector<std
 // of the version folder, as Windows moves a loaded driver file aside until the next restart.
 void delete_driver_files(const Environment& environment, const std::vector<std::u16string>& files);
 
-// The spooler starts: what an earlier deletion moved aside goes, as Windows deletes it at restart. In every
-// environment whose installed drivers could all be read, each file of a numbered subfolder of the version
-// folder that no installed driver names is deleted (a file still held elsewhere waits for the next start), and
-// a numbered subfolder left empty with it.
-void delete_driver_files_moved_aside();
-
 }  // namespace winplat::spooler

@@ -36,6 +36,21 @@ std::vector<std::u16string> DriverRecord::files() const {
   return files;
 }
 
+bool DriverRecord::rename_file(std::u16string_view from, std::u16string_view to) {
+  bool named = false;
+  const auto rename = [&](std::u16string& file) {
+    if (!equal_ignoring_case(file, from)) return;
+    file = to;
+    named = true;
+  };
+  rename(driver_file);
+  rename(data_file);
+  rename(config_file);
+  if (help_file) rename(*help_file);
+  for (std::u16string& file : dependent_files) rename(file);
+  return named;
+}
+
 LONG read_driver(const Environment& environment, std::u16string_view name, DriverRecord* driver) {
   if (name.empty()) return ERROR_FILE_NOT_FOUND;
   RegistryKey opened;

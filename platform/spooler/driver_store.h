@@ -34,6 +34,8 @@ struct DriverRecord {
   std::u16string path_of(std::u16string_view file) const;
   // Every file the driver names: driver, data, configuration and help file, then the dependent files.
   std::vector<std::u16string> files() const;
+  // Names `to` wherever the driver names `from` (any case); whether it named it.
+  bool rename_file(std::u16string_view from, std::u16string_view to);
 };
 
 // The driver of that name: ERROR_SUCCESS, ERROR_FILE_NOT_FOUND when there is none, or the store's failure.

@@ -135,7 +135,7 @@ TEST_F(SpoolerServiceTest, WhatADeletionMovedAsideGoesWhenTheSpoolerNextStarts) 
   if (HasFatalFailure()) return;
   ASSERT_TRUE(fs::exists(driver_folder_file("1/fixturepui.dll")));
   // Installed again, its definition is held while a new one is installed: the new one waits in a folder of its
-  // own, where the driver names it.
+  // own, where the driver names it, until a start.
   install_driver();
   const std::u16string definition = u"C:\\windows\\system32\\spool\\drivers\\x64\\3\\fixture.def";
   const HANDLE held =
@@ -149,7 +149,8 @@ TEST_F(SpoolerServiceTest, WhatADeletionMovedAsideGoesWhenTheSpoolerNextStarts) 
   EXPECT_TRUE(fs::exists(driver_folder_file("1/fixturepui.dll"))) << "stopping alone deletes nothing";
   EXPECT_TRUE(winplat::testing::set_spooler_running(true));
   EXPECT_FALSE(fs::exists(driver_folder_file("1"))) << "the moved file went, and its folder with it";
-  EXPECT_EQ(read_file(driver_folder_file("2/fixture.def")), "definition 2") << "the installed driver names it";
+  EXPECT_EQ(read_file(driver_folder_file("fixture.def")), "definition 2") << "the new one took its place";
+  EXPECT_FALSE(fs::exists(driver_folder_file("2")));
   EXPECT_TRUE(fs::exists(driver_folder_file("fixturepui.dll")));
 }
 
