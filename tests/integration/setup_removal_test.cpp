@@ -2,7 +2,8 @@
 // printer (also one that has printed), driver and package of the product, its registration and its shortcuts,
 // asks for the restart that deletes a driver file it found in use, and leaves a batch behind that deletes the
 // copy once the program has ended. A removal that cannot find the product (a package gone, a spooler stopped)
-// keeps the uninstaller; one that stopped between the packages is finished by the next.
+// keeps the uninstaller; one that stopped between the packages is finished by the next. An upgrade that found
+// a driver file in use is completed by the restart, and the removal after it leaves nothing of the driver.
 
 #include <filesystem>
 
@@ -92,6 +93,39 @@ TEST_F(RemovalTest, TheUninstallEntryRemovesTheProduct) {
   EXPECT_TRUE(started) << "the batch was started";
   // The printer's interface DLL was in use when its driver went: it waits aside for the restart.
   EXPECT_TRUE(restarted) << "the restart was asked for and chosen";
+  ASSERT_TRUE(winplat::testing::set_spooler_running(false));
+  ASSERT_TRUE(winplat::testing::set_spooler_running(true));
+  EXPECT_EQ(FilesBelow(kX64DriverFolder), std::vector<std::filesystem::path>{}) << "nothing of the driver is left";
+  EXPECT_EQ(FilesBelow(kX86DriverFolder), std::vector<std::filesystem::path>{});
+}
+
+TEST_F(RemovalTest, AnUpgradeCompletedByTheRestartIsRemovedWhole) {
+  InstallWithTheWizard();
+  if (HasFatalFailure()) return;
+  const std::vector<std::u16string> printers = Printers();
+  ASSERT_EQ(printers.size(), 1u);
+  EXPECT_TRUE(PrintAPage(printers.front(), "C:\\plot.plt").empty());
+  // An application has loaded the driver's version DLL: the upgrade's new one cannot replace it and waits aside.
+  const std::u16string versionDll = std::u16string(kX64DriverFolder) + u"\\jivfykid.dll";
+  const std::u16string installed = FileVersion(versionDll);
+  const HANDLE held = CreateFileW(versionDll.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE) << GetLastError();
+  UsePackages(std::filesystem::path(SETUP_SESSION_PACKAGES) / "newer");
+  ClearLog();
+  const std::optional<std::uint32_t> upgrade =
+      RunProgram(kSetupProgram, SetupArguments(u"-i"), Script("upgrade.script"));
+  CloseHandle(held);
+  ASSERT_EQ(upgrade, kCommandLineAccepted);
+  ASSERT_TRUE(Logged(u"Installation session ended successfully - Registering Setup")) << LogText();
+  ASSERT_EQ(FileVersion(versionDll), installed) << "the file in use stays until the restart";
+
+  ASSERT_TRUE(winplat::testing::set_spooler_running(false));
+  ASSERT_TRUE(winplat::testing::set_spooler_running(true));
+  EXPECT_EQ(FileVersion(versionDll), kNewerVersion) << "the restart put the new one in its place";
+
+  ASSERT_EQ(RunUninstallEntry("removal.script"), kCommandLineAccepted);
+  EXPECT_TRUE(Logged(u"Un-installation session ended successfully - Unregistering Setup")) << LogText();
   ASSERT_TRUE(winplat::testing::set_spooler_running(false));
   ASSERT_TRUE(winplat::testing::set_spooler_running(true));
   EXPECT_EQ(FilesBelow(kX64DriverFolder), std::vector<std::filesystem::path>{}) << "nothing of the driver is left";

@@ -23,6 +23,9 @@ inline constexpr char16_t kPrinterModel[] = u"Jiv TW 2100";
 inline constexpr char kPrinterHost[] = "plotter-e2e.test";
 inline constexpr char kPrinterAddress[] = "127.0.0.9";
 
+// The version the newer test packages are stamped with (tests/integration/CMakeLists.txt), above the build's.
+inline constexpr char16_t kNewerVersion[] = u"5.2.1.0";
+
 // The drivers' folders of the two environments.
 inline constexpr char16_t kX64DriverFolder[] = u"C:\\windows\\system32\\spool\\drivers\\x64\\3";
 inline constexpr char16_t kX86DriverFolder[] = u"C:\\windows\\system32\\spool\\drivers\\w32x86\\3";

@@ -12,9 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The version the newer test packages are stamped with (tests/integration/CMakeLists.txt), above the build's.
-constexpr char16_t kNewerVersion[] = u"5.2.1.0";
-
 // Whether the published INF file a value of the product's state key names is of that driver version.
 bool NamesPackageOfVersion(const std::optional<std::u16string>& inf, std::u16string_view version) {
   if (!inf) return false;
