@@ -1,8 +1,8 @@
 #include "spooler/driver_files_at_start.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/files.h"
@@ -51,14 +51,14 @@ void take_usual_place(const Environment& environment, const ListedEntry& subfold
 // Deletes each file of the numbered subfolders that no driver names, and each subfolder left empty.
 void delete_files_no_driver_names(const std::vector<NumberedSubfolder>& subfolders,
                                   const std::vector<DriverRecord>& drivers) {
-  std::vector<std::u16string> named;
+  std::unordered_set<std::u16string> named;
   for (const DriverRecord& driver : drivers) {
-    for (const std::u16string& file : driver.files()) named.push_back(fold_case(file));
+    for (const std::u16string& file : driver.files()) named.insert(fold_case(file));
   }
   for (const NumberedSubfolder& subfolder : subfolders) {
     for (const ListedEntry& file : entries_of(subfolder.entry.path, fs::file_type::regular)) {
       const std::u16string relative = fold_case(subfolder.entry.name + u"\\" + file.name);
-      if (std::find(named.begin(), named.end(), relative) == named.end()) DeleteFileW(file.path.c_str());
+      if (!named.contains(relative)) DeleteFileW(file.path.c_str());
     }
     RemoveDirectoryW(subfolder.entry.path.c_str());  // only once it is empty
   }
