@@ -28,7 +28,10 @@ class ProcessStopTool : public winplat::testing::MachineRootTest {
   void SetUp() override {
     winplat::clock::set_scale(1000);
     fs::create_directories(root() / "c/stand");
-    elsewhere_ = u"WINPLAT_ROOT=" + winplat::from_utf8((root() / "elsewhere").string());
+    // The other root is there before anything runs on it: a stand-in whose root is not there ends at once.
+    const fs::path elsewhere = root() / "elsewhere";
+    fs::create_directories(elsewhere);
+    elsewhere_ = u"WINPLAT_ROOT=" + winplat::from_utf8(elsewhere.string());
     elsewhere_.push_back(u'\0');
   }
   // Ends what the test and the tool started: the stand-ins and any shell the tool restarted.
@@ -186,10 +189,12 @@ TEST_F(ProcessStopTool, CheckModeAnswersWhetherTheDriverHelperRunsByItsExactName
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (!c.name.empty()) start_stand_in(c.name, c.other_root);
+    PROCESS_INFORMATION stand_in{};
+    if (!c.name.empty()) stand_in = start_stand_in(c.name, c.other_root);
     for (const char* build : {"Pellamkl64.exe", "Pellamkl86.exe"}) {
       EXPECT_EQ(run_tool(build, u" ProcessRunning "), c.answer) << build;
     }
+    if (!c.name.empty()) EXPECT_TRUE(runs(stand_in)) << "the stand-in ran through both checks";
     TearDown();
     fs::remove_all(root() / "c/stand");
     fs::create_directories(root() / "c/stand");
