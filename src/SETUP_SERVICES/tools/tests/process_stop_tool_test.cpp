@@ -62,11 +62,13 @@ class ProcessStopTool : public winplat::testing::MachineRootTest {
     return start(u"C:\\Stand\\" + name, nullptr, other_root);
   }
 
-  PROCESS_INFORMATION start(const std::u16string& program, const char16_t* command_line, bool other_root = false) {
+  // Started in `folder` when one is given, else in this process's current folder.
+  PROCESS_INFORMATION start(const std::u16string& program, const char16_t* command_line, bool other_root = false,
+                            const char16_t* folder = nullptr) {
     std::u16string line = command_line ? command_line : u"";
     PROCESS_INFORMATION info{};
     EXPECT_TRUE(CreateProcessW(program.c_str(), command_line ? line.data() : nullptr, nullptr, nullptr, FALSE,
-                               CREATE_UNICODE_ENVIRONMENT, other_root ? elsewhere_.data() : nullptr, nullptr, nullptr,
+                               CREATE_UNICODE_ENVIRONMENT, other_root ? elsewhere_.data() : nullptr, folder, nullptr,
                                &info))
         << "CreateProcessW failed with " << GetLastError();
     started_.push_back(info);
@@ -74,9 +76,9 @@ class ProcessStopTool : public winplat::testing::MachineRootTest {
   }
 
   // Runs a build of the tool with a command line (none: stop mode) and answers its exit code.
-  DWORD run_tool(const char* build, const char16_t* command_line) {
+  DWORD run_tool(const char* build, const char16_t* command_line, const char16_t* folder = nullptr) {
     const std::u16string tool = winplat::to_windows_path(winplat::testing::output_dir() / build);
-    const PROCESS_INFORMATION info = start(tool, command_line);
+    const PROCESS_INFORMATION info = start(tool, command_line, false, folder);
     EXPECT_TRUE(wait_for(info.hProcess)) << "the tool ended";
     DWORD code = STILL_ACTIVE;
     GetExitCodeProcess(info.hProcess, &code);
@@ -202,20 +204,23 @@ TEST_F(ProcessStopTool, CheckModeAnswersWhetherTheDriverHelperRunsByItsExactName
 }
 
 // A file named like the argument in the current folder, where the services start the tool from, leaves
-// the check a check: nothing is stopped.
+// the check a check: nothing is stopped. The folder is one of this test's root, so that the file is not
+// shared with anything else running at the same time.
 TEST_F(ProcessStopTool, AFileNamedLikeTheArgumentLeavesTheCheckACheck) {
-  const HANDLE file = CreateFileW(u" ProcessRunning ", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  const char16_t* const folder = u"C:\\Stand";
+  const HANDLE file =
+      CreateFileW(u"C:\\Stand\\ ProcessRunning ", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   CloseHandle(file);
-  ASSERT_NE(GetFileAttributesW(u" ProcessRunning "), INVALID_FILE_ATTRIBUTES);
+  ASSERT_NE(GetFileAttributesW(u"C:\\Stand\\ ProcessRunning "), INVALID_FILE_ATTRIBUTES);
   const PROCESS_INFORMATION shell = start_stand_in(u"explorer.exe");
   const PROCESS_INFORMATION browser = start_stand_in(u"iexplore.exe");
   const PROCESS_INFORMATION proxy = start_stand_in(u"splwow64.exe");
   for (const char* build : {"Pellamkl64.exe", "Pellamkl86.exe"}) {
-    EXPECT_EQ(run_tool(build, u" ProcessRunning "), 0u) << build;
+    EXPECT_EQ(run_tool(build, u" ProcessRunning ", folder), 0u) << build;
   }
   start_stand_in(u"jivfyk2dp.exe");
-  EXPECT_EQ(run_tool("Pellamkl64.exe", u" ProcessRunning "), 1u);
+  EXPECT_EQ(run_tool("Pellamkl64.exe", u" ProcessRunning ", folder), 1u);
   EXPECT_TRUE(runs(shell));
   EXPECT_TRUE(runs(browser));
   EXPECT_TRUE(runs(proxy));
