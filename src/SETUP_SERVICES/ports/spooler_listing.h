@@ -36,9 +36,10 @@ SpoolerListing ListFromSpooler(Call call) {
   SpoolerListing listing;
   DWORD needed = 0;
   DWORD returned = 0;
-  SetLastError(ERROR_SUCCESS);
-  if (call(nullptr, 0, &needed, &returned) || GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
-    listing.error = GetLastError();
+  // A call that succeeds has nothing to list, whatever last error it leaves behind.
+  if (call(nullptr, 0, &needed, &returned)) return listing;
+  if (const DWORD error = GetLastError(); error != ERROR_INSUFFICIENT_BUFFER) {
+    listing.error = error;
     return listing;
   }
   listing.buffer.assign(needed + 10, 0);
