@@ -36,11 +36,19 @@ bool IsDotEntry(const WCHAR* name) {
   return entry == u"." || entry == u"..";
 }
 
-bool Rose(const DriverFolderCounts& before, const DriverFolderCounts& after) {
-  return after.folders > before.folders || after.files > before.files;
+// A count that failed, before or after, tells no rise: a partial count compares with nothing.
+bool Rose(const std::optional<DriverFolderCounts>& before, const std::optional<DriverFolderCounts>& after) {
+  if (!before || !after) return false;
+  return after->folders > before->folders || after->files > before->files;
 }
 
 }  // namespace
+
+std::optional<DriverFolderCounts> CDriverServices::CountDriverFolder() {
+  DriverFolderCounts counts;
+  if (!SnapshotDriverFolder(counts)) return std::nullopt;
+  return counts;
+}
 
 std::optional<std::u16string> CDriverServices::DriverFolder() {
   DWORD needed = 0;
@@ -102,8 +110,8 @@ std::int32_t CDriverServices::InstallDriver(const WCHAR* infPath, std::int32_t m
     std::int32_t systemArchitecture = 0;
     if (!ReadSystem(osVersion, systemArchitecture)) return kFailed;
     const bool counted = osVersion < kFirstReplacingVersion && architecture == systemArchitecture;
-    DriverFolderCounts before;
-    if (counted && !SnapshotDriverFolder(before)) before = {};  // its number stays; the installation goes on
+    std::optional<DriverFolderCounts> before;
+    if (counted) before = CountDriverFolder();  // a count that fails leaves its number; the installation goes on
     CPackageServices packages;
     const auto record = packages.BuildDriverInfo(infPath, modelId, architecture);
     if (!record) {
@@ -120,9 +128,7 @@ std::int32_t CDriverServices::InstallDriver(const WCHAR* infPath, std::int32_t m
       lastError_ = kDriverNotAdded;
       return kFailed;
     }
-    DriverFolderCounts after;
-    if (counted) SnapshotDriverFolder(after);
-    return Rose(before, after) ? kDoneAfterRestart : kDone;
+    return counted && Rose(before, CountDriverFolder()) ? kDoneAfterRestart : kDone;
   });
 }
 
@@ -135,8 +141,8 @@ std::int32_t CDriverServices::RemoveDriver(const WCHAR* infPath, std::int32_t mo
     std::u16string environment = DriverEnvironment(architecture);
     // A file in use that goes with the driver is moved aside on every version: only a restart deletes it.
     const bool counted = architecture == systemArchitecture;
-    DriverFolderCounts before;
-    if (counted && !SnapshotDriverFolder(before)) before = {};
+    std::optional<DriverFolderCounts> before;
+    if (counted) before = CountDriverFolder();
     if (!CallerIsAdministrator()) return kFailed;
     // On the system's own side only a driver no printer uses may go.
     const Owned<ValueList<CDriver>> candidates = architecture == systemArchitecture
@@ -152,8 +158,6 @@ std::int32_t CDriverServices::RemoveDriver(const WCHAR* infPath, std::int32_t mo
       lastError_ = kDriverNotDeleted;
       return kFailed;
     }
-    DriverFolderCounts after;
-    if (counted) SnapshotDriverFolder(after);
-    return Rose(before, after) ? kDoneAfterRestart : kDone;
+    return counted && Rose(before, CountDriverFolder()) ? kDoneAfterRestart : kDone;
   });
 }

@@ -87,6 +87,8 @@ class CDriverServices final : public IDriverServices {
   VersionRecord DriverFolderVersion();
   // Raises the counts by the driver folder's subfolders and their files; false with the last error set.
   bool SnapshotDriverFolder(DriverFolderCounts& counts);
+  // The driver folder's counts; none with the last error set when they cannot be had.
+  std::optional<DriverFolderCounts> CountDriverFolder();
   // The driver folder of the system's environment; none with the last error set.
   std::optional<std::u16string> DriverFolder();
 

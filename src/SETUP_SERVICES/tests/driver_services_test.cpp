@@ -374,6 +374,29 @@ TEST_F(DriverServicesTest, InstallBeforeVistaAndRemoveAlwaysAnswerARestartWhenAF
   }
 }
 
+// A folder count that fails (a subfolder the spooler's folder search cannot enter, as one whose permissions
+// shut it on Windows) compares with nothing: the folders already there are no rise.
+TEST_F(DriverServicesTest, AFolderCountThatFailsAsksForNoRestart) {
+  struct Case {
+    const char* what;
+    DWORD major;
+    DWORD minor;
+  };
+  const Case cases[] = {{"Windows XP", 5, 2}, {"Windows 7", 6, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    winplat::testing::FreshMachineRoot root;
+    SetProfile(c.major, c.minor, false);
+    CDriverServices services;
+    const std::u16string inf = Package("x64_12571");
+    ASSERT_EQ(services.InstallDriver(inf.c_str(), kTw2100, kX64, 0), 1) << services.GetLastError();
+    ASSERT_TRUE(fs::create_directory(*winplat::map_path(VersionFolder(kX64)) / "held|shut"));
+    EXPECT_EQ(services.InstallDriver(inf.c_str(), kTw2100, kX64, 1), 1);
+    EXPECT_EQ(services.RemoveDriver(inf.c_str(), kTw2100, kX64), 1);
+    EXPECT_EQ(services.GetLastError(), kDriverSpoolerUnreadable) << "the count that failed says so";
+  }
+}
+
 TEST_F(DriverServicesTest, AnOlderPackageDoesNotReplaceNewerFilesWrittenEarlier) {
   ASSERT_EQ(Install(Package("x64_12580"), kTw2100, kX64), 1);
   // The older package's files are written later, but their version decides.
