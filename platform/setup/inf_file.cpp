@@ -1,8 +1,9 @@
 #include "setup/inf_file.h"
 
-#include <fstream>
 #include <new>
 
+#include "base/file_object.h"
+#include "base/files.h"
 #include "base/winplat.h"
 #include "setup/setupapi.h"
 
@@ -25,26 +26,28 @@ std::optional<std::string> read_file_bytes(std::u16string_view windows_path, DWO
     error = ERROR_FILE_NOT_FOUND;
     return std::nullopt;
   }
-  std::ifstream in(*host, std::ios::binary);
-  if (!in) {
-    error = ERROR_READ_FAULT;
+  // Opened beside other readers only, as Windows reads it: a file held without read sharing cannot be read.
+  const files::Opened opened = files::open_file(*host, {GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0});
+  if (!opened.file) {
+    error = opened.error;
     return std::nullopt;
   }
   // Read in pieces, so that the bound also holds for a file that grows while it is read.
   std::string bytes;
   char piece[64 * 1024];
-  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
-    if (bytes.size() + static_cast<std::size_t>(in.gcount()) > kMaxFileBytes) {
+  for (;;) {
+    DWORD got = 0;
+    if (!opened.file->read(piece, sizeof piece, got)) {
+      error = ERROR_READ_FAULT;
+      return std::nullopt;
+    }
+    if (got == 0) return bytes;
+    if (bytes.size() + got > kMaxFileBytes) {
       error = ERROR_FILE_TOO_LARGE;
       return std::nullopt;
     }
-    bytes.append(piece, static_cast<std::size_t>(in.gcount()));
+    bytes.append(piece, got);
   }
-  if (in.bad()) {
-    error = ERROR_READ_FAULT;
-    return std::nullopt;
-  }
-  return bytes;
 }
 
 std::optional<Document> open_win4(std::u16string_view windows_path, DWORD& error, UINT& error_line) try {

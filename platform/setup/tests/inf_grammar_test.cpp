@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/files.h"
 #include "inf_test_support.h"
 #include "testing/machine_root_fixture.h"
 
@@ -197,6 +198,29 @@ TEST_F(InfGrammarTest, OpensOnlyExistingWin4FilesOfTheClassAsked) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_MISMATCH));
   HINF inf = SetupOpenInfFileW(path.c_str(), u"PRINTER", INF_STYLE_WIN4, nullptr);
   ASSERT_NE(inf, INVALID_HANDLE_VALUE);
+  SetupCloseInfFile(inf);
+}
+
+// As on Windows, an INF is read beside other readers only.
+TEST_F(InfGrammarTest, AFileHeldWithoutReadSharingDoesNotOpen) {
+  const std::u16string path = write_file(u"C:\\infs\\held.inf", std::string(kVersionHead));
+  for (const DWORD share : {DWORD{0}, DWORD{FILE_SHARE_READ}}) {
+    SCOPED_TRACE(share);
+    const HANDLE held =
+        CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE) << GetLastError();
+    HINF inf = SetupOpenInfFileW(path.c_str(), nullptr, INF_STYLE_WIN4, nullptr);
+    if (share == 0) {
+      EXPECT_EQ(inf, INVALID_HANDLE_VALUE);
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    } else {
+      EXPECT_NE(inf, INVALID_HANDLE_VALUE) << "another reader may read beside it";
+      if (inf != INVALID_HANDLE_VALUE) SetupCloseInfFile(inf);
+    }
+    CloseHandle(held);
+  }
+  HINF inf = SetupOpenInfFileW(path.c_str(), nullptr, INF_STYLE_WIN4, nullptr);
+  ASSERT_NE(inf, INVALID_HANDLE_VALUE) << "released, it opens";
   SetupCloseInfFile(inf);
 }
 
