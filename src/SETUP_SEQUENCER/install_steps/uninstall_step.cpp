@@ -70,10 +70,9 @@ void CUninstallStep::NoteUnlistedInstallation() {
   Log(kLogAdvanced,
       u"UnInstallation Step: the installed printers, drivers or packages could not be listed, the packages stay");
   // A spooler still stopped is a reason the user can mend before the next removal.
-  const std::int32_t error =
-      GetSpoolerStatus() == kSpoolerNotRunning ? kSetupErrorSpoolerStopped : kSetupErrorGeneralFailure;
-  m_pContext->m_nErrorCode = error;
-  NoteRemovalError(error);
+  NoteRemovalError(GetSpoolerStatus() == kSpoolerNotRunning ? kSetupErrorSpoolerStopped : kSetupErrorGeneralFailure);
+  // The error shown is the first the removal met: a removal's own says more than a listing that failed.
+  m_pContext->m_nErrorCode = m_pContext->m_nFirstRemovalError;
 }
 
 void CUninstallStep::RemovePrinters() {
@@ -192,8 +191,8 @@ void CUninstallStep::RemoveProduct() {
 }
 
 bool CUninstallStep::RemoveSelection(bool showsPages) {
-  // Noted first: printers it could not list may remain, so the print subsystem is not restarted either.
-  NoteUnlistedInstallation();
+  // Printers it could not list may remain, so the print subsystem is not restarted for them.
+  const bool unlisted = InstallationUnlisted(*m_pContext);
   const bool printersSelected = m_pContext->m_pPrintersToRemove && !m_pContext->m_pPrintersToRemove->IsEmpty();
   const bool driversSelected = m_pContext->m_pDriversToRemove && !m_pContext->m_pDriversToRemove->IsEmpty();
   if (!printersSelected && !driversSelected) {
@@ -202,6 +201,7 @@ bool CUninstallStep::RemoveSelection(bool showsPages) {
       BindRecords<CPackage>();
       RemoveProduct();
     }
+    NoteUnlistedInstallation();
     return false;
   }
 
@@ -224,13 +224,15 @@ bool CUninstallStep::RemoveSelection(bool showsPages) {
 
   if (printersSelected) RemovePrinters();
   // Printers that went release their drivers' files only once the print subsystem lets them go.
-  if (m_remainingPrinters.IsEmpty() && m_pContext->m_ePreventRebootStrategy != kNoRestartNeeded && !m_bRemovalFailed) {
+  if (m_remainingPrinters.IsEmpty() && m_pContext->m_ePreventRebootStrategy != kNoRestartNeeded && !m_bRemovalFailed &&
+      !unlisted) {
     RebootPrintSubSystem();
   }
   RemoveDriversOfRemovedPrinters();
   RemoveSelectedDrivers();
   m_pContext->Update();
   RemoveProduct();
+  NoteUnlistedInstallation();
   return true;
 }
 

@@ -107,7 +107,8 @@ class CUninstallStep : public CInstallStep {
   CDriverRecord* RemoveDriver(const CDriverRecord& driver);
   bool UsedByRemainingPrinter(const CDriverRecord& driver) const;
   void NoteRemovalError(std::int32_t errorCode);
-  // A removal that could not list the product cannot complete it: the removal fails, with the reason.
+  // A removal that could not list the product cannot complete it: the removal fails, with the reason unless
+  // a removal of its own failed first.
   void NoteUnlistedInstallation();
 
   std::uint8_t m_bRemovalFailed = 0;

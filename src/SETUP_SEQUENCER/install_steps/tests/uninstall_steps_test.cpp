@@ -528,5 +528,64 @@ INSTANTIATE_TEST_SUITE_P(Listings, UnlistedRemovalTest,
                            return name;
                          });
 
+// A removal whose listing of the packages failed keeps them and does not restart the print subsystem for
+// printers it may not know; the error shown is the printer's own refusal when there is one, which the user
+// can act on.
+struct PartlyListedRemovalCase {
+  const char* what;
+  bool jobWaiting = false;
+  std::int32_t removalError = 0;
+};
+
+void PrintTo(const PartlyListedRemovalCase& c, std::ostream* out) { *out << c.what; }
+
+class PartlyListedRemovalTest : public RemovalStepsTest,
+                                public ::testing::WithParamInterface<PartlyListedRemovalCase> {};
+
+TEST_P(PartlyListedRemovalTest, ShowsTheMostSpecificErrorAndRestartsNothing) {
+  const PartlyListedRemovalCase& c = GetParam();
+  InstallProduct({u"Hall"});
+  // A package listing without its reference package fails; the list of the earlier listing stays.
+  CPackage* const local = std::exchange(context_->m_pLocalPackage, nullptr);
+  ASSERT_FALSE(context_->AcquireInstalledPackages());
+  context_->m_pLocalPackage = local;
+  std::u16string name = u"Hall";
+  PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterW(name.data(), &printer, &all));
+  if (c.jobWaiting) {
+    // The job is still being spooled while the removal runs.
+    std::u16string document = u"Plot";
+    DOC_INFO_1W doc{document.data(), nullptr, nullptr};
+    ASSERT_NE(StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
+  }
+  context_->m_bSilent = 1;
+  RunStep<CSilentPrinterListStep>();
+  RunStep<CSilentDriverListStep>();
+  RunStep<CSilentConfirmationStep>();
+  RunStep<CSilentUninstallStep>();
+  ClosePrinter(printer);
+
+  EXPECT_EQ(context_->m_nFirstRemovalError, c.removalError);
+  EXPECT_EQ(context_->m_nErrorCode, c.removalError);
+  EXPECT_EQ(Printers().size(), c.jobWaiting ? 1u : 0u);
+  EXPECT_EQ(PublishedPackages().size(), 2u);
+  EXPECT_EQ(context_->m_eStepOutcome, kOutcomeFailed);
+  EXPECT_FALSE(PrintSubsystemRestarted());
+}
+
+INSTANTIATE_TEST_SUITE_P(Removals, PartlyListedRemovalTest,
+                         ::testing::Values(PartlyListedRemovalCase{.what = "every printer removed", .removalError = 35},
+                                           PartlyListedRemovalCase{.what = "a printer with a job waiting",
+                                                                   .jobWaiting = true,
+                                                                   .removalError = 21}),
+                         [](const auto& info) {
+                           std::string name = info.param.what;
+                           for (char& ch : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return name;
+                         });
+
 }  // namespace
 }  // namespace install_steps_test
