@@ -1,9 +1,10 @@
 // The removal the setup registered for itself: its uninstall entry starts the setup copy, which removes every
 // printer (also one that has printed), driver and package of the product, its registration and its shortcuts,
 // asks for the restart that deletes a driver file it found in use, and leaves a batch behind that deletes the
-// copy once the program has ended. A removal that cannot find the product (a package gone, a spooler stopped)
-// keeps the uninstaller; one that stopped between the packages is finished by the next. An upgrade that found
-// a driver file in use is completed by the restart, and the removal after it leaves nothing of the driver.
+// copy once the program has ended. A removal that cannot find the product (a package gone or unreadable, a
+// spooler stopped) keeps the uninstaller; one that stopped between the packages is finished by the next, and
+// one of a product removed by hand unregisters once nothing of it is left. An upgrade that found a driver file
+// in use is completed by the restart, and the removal after it leaves nothing of the driver.
 
 #include <filesystem>
 
@@ -11,7 +12,9 @@
 #include "base/handles.h"
 #include "base/journal.h"
 #include "setup/service_seams.h"
+#include "setup/setupapi.h"
 #include "setup_session.h"
+#include "spooler/winspool.h"
 #include "testing/test_printers.h"
 
 namespace setup_session {
@@ -44,6 +47,28 @@ class RemovalTest : public SetupSessionTest {
     EXPECT_EQ(PublishedInfs(), published);
     EXPECT_TRUE(RegistryKeyExists(UninstallKey()));
     EXPECT_TRUE(WindowsFileExists(SetupCopyFolder() + u"\\Dorvan.exe"));
+  }
+
+  // Takes the product away as a user does with Windows' own tools: every printer, the drivers of the
+  // environments named, and, when asked, the published packages.
+  static void RemoveByHand(const std::vector<std::u16string>& environments, bool packages) {
+    for (std::u16string name : Printers()) {
+      HANDLE printer = nullptr;
+      PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+      ASSERT_TRUE(OpenPrinterW(name.data(), &printer, &all)) << GetLastError();
+      EXPECT_TRUE(DeletePrinter(printer)) << GetLastError();
+      ClosePrinter(printer);
+    }
+    for (std::u16string environment : environments) {
+      for (std::u16string driver : Drivers(environment.c_str())) {
+        EXPECT_TRUE(DeletePrinterDriverExW(nullptr, environment.data(), driver.data(), DPD_DELETE_UNUSED_FILES, 0))
+            << GetLastError();
+      }
+    }
+    if (!packages) return;
+    for (const std::u16string& inf : PublishedInfs()) {
+      EXPECT_TRUE(SetupUninstallOEMInfW(inf.c_str(), SUOI_FORCEDELETE, nullptr)) << GetLastError();
+    }
   }
 
   // Every file below a Windows folder, its subfolders' included.
@@ -200,6 +225,68 @@ TEST_F(RemovalTest, ARemovalThatCannotListTheProductEndsOnErrorAndTheNextFinishe
   EXPECT_TRUE(Printers().empty());
   EXPECT_TRUE(Drivers(u"Windows x64").empty());
   EXPECT_TRUE(Drivers(u"Windows NT x86").empty());
+  EXPECT_TRUE(PublishedInfs().empty());
+  EXPECT_FALSE(RegistryKeyExists(UninstallKey()));
+}
+
+// Removed by hand, the product leaves its uninstaller nothing to do but to go.
+TEST_F(RemovalTest, TheUninstallerOfAProductRemovedByHandUnregisters) {
+  InstallWithTheWizard();
+  if (HasFatalFailure()) return;
+  RemoveByHand({u"Windows x64", u"Windows NT x86"}, true);
+  ASSERT_TRUE(Printers().empty());
+  ASSERT_TRUE(PublishedInfs().empty());
+
+  ASSERT_EQ(RunUninstallEntry("removal_without_choice.script"), kCommandLineAccepted);
+
+  EXPECT_TRUE(Logged(u"Un-installation session ended successfully - Unregistering Setup")) << LogText();
+  EXPECT_FALSE(RegistryKeyExists(UninstallKey()));
+  EXPECT_FALSE(RegistryKeyExists(ProductStateKey()));
+  EXPECT_FALSE(WindowsFileExists(ShortcutFolder()));
+}
+
+// Without its packages the uninstaller cannot remove what is left of the product: while a driver of it is
+// there, it says so and stays.
+TEST_F(RemovalTest, TheUninstallerWithoutItsPackagesStaysWhileADriverIsLeft) {
+  InstallWithTheWizard();
+  if (HasFatalFailure()) return;
+  RemoveByHand({u"Windows x64"}, true);
+  ASSERT_EQ(Drivers(u"Windows NT x86").size(), 1u);
+
+  ASSERT_EQ(RunUninstallEntry("removal_refused.script"), kCommandLineAccepted);
+
+  EXPECT_TRUE(Logged(u"Diagnosis Step: FAILED")) << LogText();
+  EXPECT_TRUE(Logged(u"Un-installation session ended on error"));
+  EXPECT_EQ(Drivers(u"Windows NT x86").size(), 1u);
+  EXPECT_TRUE(RegistryKeyExists(UninstallKey()));
+  EXPECT_TRUE(WindowsFileExists(SetupCopyFolder() + u"\\Dorvan.exe"));
+}
+
+// A published package that is there but cannot be read (held open without read sharing) has not gone: the
+// removal keeps both packages and the uninstaller, and the next removal, with the package released, takes
+// them.
+TEST_F(RemovalTest, APackageHeldWithoutReadSharingKeepsTheUninstaller) {
+  InstallWithTheWizard();
+  if (HasFatalFailure()) return;
+  RemoveByHand({u"Windows x64", u"Windows NT x86"}, false);
+  const std::vector<std::u16string> published = PublishedInfs();
+  ASSERT_EQ(published.size(), 2u);
+  const std::optional<std::u16string> x64Package = RegistryText(ProductStateKey(), u"Px64");
+  ASSERT_TRUE(x64Package.has_value());
+  const HANDLE held =
+      CreateFileW(x64Package->c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE) << GetLastError();
+  const std::optional<std::uint32_t> first = RunUninstallEntry("removal_refused.script");
+  CloseHandle(held);
+  ASSERT_EQ(first, kCommandLineAccepted);
+  EXPECT_TRUE(Logged(u"Diagnosis Step: FAILED")) << LogText();
+  EXPECT_TRUE(Logged(u"Un-installation session ended on error"));
+  EXPECT_EQ(PublishedInfs(), published);
+  ASSERT_TRUE(RegistryKeyExists(UninstallKey()));
+
+  ASSERT_EQ(RunUninstallEntry("removal_without_choice.script"), kCommandLineAccepted);
+
+  EXPECT_TRUE(Logged(u"Un-installation session ended successfully - Unregistering Setup")) << LogText();
   EXPECT_TRUE(PublishedInfs().empty());
   EXPECT_FALSE(RegistryKeyExists(UninstallKey()));
 }

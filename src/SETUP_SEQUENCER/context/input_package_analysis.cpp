@@ -1,10 +1,12 @@
 // Which input package serves the machine's own architecture and which the other one.
 
+#include "base/files.h"
 #include "context/setup_context.h"
 #include "driver_services.h"
 #include "logging/setup_log.h"
 #include "records/package.h"
 #include "records/service_access.h"
+#include "records/setup_error_codes.h"
 
 namespace {
 
@@ -12,6 +14,14 @@ constexpr std::int32_t kx86 = 1;
 constexpr std::int32_t kx64 = 2;
 constexpr std::int32_t kInstallation = 1;
 constexpr std::int32_t kRemoval = 2;
+
+// Only a package whose INF file is gone is gone: one that is there but cannot be read (corrupt, or held by
+// another program) stays published whatever the removal does.
+bool InfFileGone(const CPackage& package) {
+  if (GetFileAttributesW(package.m_strSourceInfPath.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
 
 }  // namespace
 
@@ -32,18 +42,30 @@ void CSetupContext::AssignMultiPlatformPackage(CPackage* package) {
   m_pAdditionalModelList = x86System ? package->m_pModelListx64.get() : package->m_pModelListx86.get();
 }
 
+bool CSetupContext::RefuseUnreadablePackage() {
+  SetupLog(m_pLogBinding, kLogAdvanced, u"AnalyseInputPackage::a removal package is there but cannot be read");
+  return false;
+}
+
+bool CSetupContext::LeftOversUnknown() {
+  SetupLog(m_pLogBinding, kLogAdvanced, u"AnalyseInputPackage::what is left of the product cannot be told");
+  if (GetSpoolerStatus() == kSpoolerNotRunning) m_nErrorCode = kSetupErrorSpoolerStopped;
+  return false;
+}
+
 bool CSetupContext::AnalyseLeftOverPackage(CPackage* package) {
   // The drivers of either environment named like the package's models: the two packages of the product
   // carry the same models, and a printer of the product needs one of these drivers.
   ISetupServices* root = SetupServicesRoot();
   IDriverServices* drivers = root ? root->GetIDriverServices() : nullptr;
-  const auto driversInstalled = [&](std::int32_t architecture) {
+  bool driversInstalled = false;
+  for (const std::int32_t architecture : {kx86, kx64}) {
     const Released<IDriverList> installed(
         drivers ? drivers->GetInstalledDrivers(package->m_strSourceInfPath.c_str(), architecture) : nullptr);
-    // A spooler that cannot tell may hold some.
-    return !installed || installed->GetCount() > 0;
-  };
-  if (driversInstalled(kx86) || driversInstalled(kx64)) {
+    if (!installed) return LeftOversUnknown();
+    driversInstalled = driversInstalled || installed->GetCount() > 0;
+  }
+  if (driversInstalled) {
     SetupLog(m_pLogBinding, kLogAdvanced,
              u"AnalyseInputPackage::a removal package cannot be read while drivers of the product are installed");
     return false;
@@ -56,6 +78,23 @@ bool CSetupContext::AnalyseLeftOverPackage(CPackage* package) {
   m_pLocalPackage = package;
   m_pLocalModelList = package->m_pCurrentModelList;
   return true;
+}
+
+bool CSetupContext::AnalyseGonePackages() {
+  switch (SearchProductLeftOvers()) {
+    case LeftOvers::kNone:
+      SetupLog(m_pLogBinding, kLogAdvanced, u"AnalyseInputPackage::nothing of the product is left");
+      m_bNothingLeft = 1;
+      m_nErrorCode = 0;
+      return true;
+    case LeftOvers::kFound:
+      SetupLog(m_pLogBinding, kLogAdvanced,
+               u"AnalyseInputPackage::the removal packages are gone while the product is installed");
+      return false;
+    case LeftOvers::kUnknown:
+      break;
+  }
+  return LeftOversUnknown();
 }
 
 bool CSetupContext::AcquireInputPackage(CPackage* package, const char16_t* failedLine) {
@@ -90,6 +129,7 @@ bool CSetupContext::AnalyseInputPackage() {
   m_pLocalModelList = nullptr;
   m_pAdditionalModelList = nullptr;
   m_bOnlyPackagesLeft = 0;
+  m_bNothingLeft = 0;
   CPackage::Binding().m_pServices = SetupServicesRoot();
 
   const char16_t* const x86Failed = u"CPackage::AcquirePackageInformation x86 FAILED with error:%d";
@@ -122,13 +162,18 @@ bool CSetupContext::AnalyseInputPackage() {
       AssignPackagesByArchitecture();
       return true;
     }
+    if ((!x86Read && !InfFileGone(*m_pCurrentPackagex86)) || (!x64Read && !InfFileGone(*m_pCurrentPackagex64))) {
+      return RefuseUnreadablePackage();
+    }
     // An earlier removal that stopped between its packages removed the other one.
     if (x86Read != x64Read) return AnalyseLeftOverPackage(x86Read ? m_pCurrentPackagex86 : m_pCurrentPackagex64);
-    return false;
+    return AnalyseGonePackages();
   }
 
   CPackage* package = m_pCurrentPackagex86;
-  if (!AcquireInputPackage(package, x86Failed)) return false;
+  if (!AcquireInputPackage(package, x86Failed)) {
+    return InfFileGone(*package) ? AnalyseGonePackages() : RefuseUnreadablePackage();
+  }
   if (package->m_bMultiPlatform) {
     AssignMultiPlatformPackage(package);
     return true;

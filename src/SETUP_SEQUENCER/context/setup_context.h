@@ -97,6 +97,9 @@ class CSetupContext {
   std::int32_t m_eRemovalResult = 0;  // 1 something remains, 2 everything was removed
   // A removal found nothing of the product but a package (the local one): no printer and no driver.
   std::uint8_t m_bOnlyPackagesLeft = 0;
+  // A removal found nothing of the product at all: its packages are gone, and no driver, printer or published
+  // package of its models is left.
+  std::uint8_t m_bNothingLeft = 0;
   // The last listing of the installed printers, drivers or packages failed (the spooler stopped, the services
   // could not answer): what it did not list may be installed.
   std::uint8_t m_bPrintersUnlisted = 0;
@@ -140,10 +143,25 @@ class CSetupContext {
  private:
   // Reads an input package; on failure its error code becomes the session's, with `failedLine`.
   bool AcquireInputPackage(CPackage* package, const char16_t* failedLine);
-  // A removal of two packages of which only `package` can be read: when no driver of the product is
-  // installed, that package is all that is left of the product and becomes the local package (no additional
-  // one); otherwise the product's printers and drivers cannot be found, and the answer is false.
+  // A removal of two packages of which only `package` can be read, the other's INF being gone: when no driver
+  // of the product is installed, that package is all that is left of the product and becomes the local
+  // package (no additional one); otherwise the product's printers and drivers cannot be found, and the answer
+  // is false.
   bool AnalyseLeftOverPackage(CPackage* package);
+  // A removal package whose INF is there but cannot be read stays published whatever the removal does: the
+  // analysis fails, as for a corrupt package.
+  bool RefuseUnreadablePackage();
+  // A removal none of whose packages is there any more: true, with no local package, when nothing else of the
+  // product is left either (m_bNothingLeft); false when something is, or when that cannot be told.
+  bool AnalyseGonePackages();
+  // What the search for the product's remains found: nothing, something, or no answer.
+  enum class LeftOvers { kNone, kFound, kUnknown };
+  // What is left of the product without its packages: drivers of either environment named like a model of
+  // the catalogue, printers that use such a driver, and published packages whose INF carries such a model.
+  LeftOvers SearchProductLeftOvers();
+  // The analysis cannot tell what is left of the product: false, with the spooler's error when it is stopped
+  // (a reason the user can mend), else the failed package's.
+  bool LeftOversUnknown();
   // The drivers of the product in both environments, with their use; false when a list cannot be had.
   bool ListInstalledDrivers();
   // The published packages of the product's family; false when they cannot be listed.

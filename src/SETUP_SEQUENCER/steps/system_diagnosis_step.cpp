@@ -74,10 +74,16 @@ bool CSystemDiagnosisStep::RunInstallChecks() {
 }
 
 bool CSystemDiagnosisStep::RunRemovalChecks() {
-  // Without the product's packages nothing of it can be found: the removal would list nothing and end as if
-  // it had removed everything.
+  // The product's printers and drivers are found through its packages: without them the removal would list
+  // nothing and end as if it had removed everything, unless nothing of the product is left indeed.
   BindRecords<CPackage>();
-  if (!m_pContext->AnalyseInputPackage()) return Passes(false, kSetupErrorPackageCorrupted);
+  if (!m_pContext->AnalyseInputPackage()) {
+    // A stopped spooler that kept the analysis from telling what is left is the reason to mend.
+    const bool spoolerStopped = m_pContext->m_nErrorCode == kSetupErrorSpoolerStopped;
+    return Passes(false, spoolerStopped ? kSetupErrorSpoolerStopped : kSetupErrorPackageCorrupted);
+  }
+  // The product's packages are gone and nothing else of it is left: there is nothing to list or remove.
+  if (m_pContext->m_bNothingLeft) return true;
   if (m_pContext->m_bOnlyPackagesLeft) {
     // An earlier removal stopped between its packages: the one left is all there is to remove.
     m_pContext->AcquireInstalledPackages();

@@ -1,8 +1,8 @@
 #pragma once
 // The system diagnosis: whether this workstation can be set up at all, and whether the installation is an
 // upgrade. An installation runs every check in order and stops at the first that fails; a removal needs a
-// supported system, an administrator and the product's packages, and gathers what is installed whatever it
-// finds.
+// supported system, an administrator and the product's packages (or, when they are gone, nothing else of the
+// product left), and gathers what is installed whatever it finds.
 
 #include "steps/step_base.h"
 
@@ -19,7 +19,7 @@ class CSystemDiagnosisStep : public CStepBase {
 
  private:
   bool RunInstallChecks();
-  // False when the session's packages cannot be read.
+  // False when the session's packages cannot be read while the product may still be installed.
   bool RunRemovalChecks();
   bool CheckSupportedPlatform();
   bool CheckUserRights();

@@ -1,11 +1,16 @@
 // Which input package is local and which additional, for installations and removals on both architectures.
 
 #include <array>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
+#include "base/files.h"
 #include "context_test_support.h"
 #include "records/model.h"
 #include "records/package.h"
+#include "setup/setupapi.h"
 
 namespace context_test {
 namespace {
@@ -154,6 +159,152 @@ TEST_F(RemovalPackagesTest, ARemovalWithOnePackageGoneTakesTheOtherAloneOnceNoDr
   EXPECT_EQ(context->m_pAdditionalPackage, nullptr);
   EXPECT_EQ(context->m_pCurrentPackagex86->m_strPublishedInfPath, published[0]);
   EXPECT_TRUE(Logged(u"AnalyseInputPackage::only the package " + published[0] + u" is left of the product"));
+}
+
+// A published INF that is there but cannot be read stays published whatever the removal does: it is no
+// package an earlier removal took away, even when nothing else of the product is left.
+TEST_F(RemovalPackagesTest, APackageThereButUnreadableFailsTheRemovalEvenWithNothingElseLeft) {
+  const std::array<std::u16string, 2> published = PublishPackagePair();
+  const auto context = RemovalContext(published);
+  const auto expectRefused = [&] {
+    EXPECT_FALSE(context->AnalyseInputPackage());
+    EXPECT_EQ(context->m_nErrorCode, 13);
+    EXPECT_EQ(context->m_pLocalPackage, nullptr);
+    EXPECT_EQ(context->m_bOnlyPackagesLeft, 0);
+    EXPECT_EQ(context->m_bNothingLeft, 0);
+  };
+  {
+    SCOPED_TRACE("held without read sharing");
+    const HANDLE held = CreateFileW(published[1].c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE) << GetLastError();
+    expectRefused();
+    CloseHandle(held);
+  }
+  ASSERT_TRUE(context->AnalyseInputPackage()) << "released, it is read again";
+  {
+    SCOPED_TRACE("corrupt");
+    std::ofstream(*winplat::map_path(published[1]), std::ios::trunc) << "[Version\n";
+    expectRefused();
+  }
+}
+
+// A removal none of whose packages is left looks for the product without them; it goes on, with nothing to
+// list, only when nothing of the product is left.
+class GonePackagesTest;
+
+struct GonePackagesCase {
+  const char* what;
+  // What is left on the machine, with the session's context made; null: nothing.
+  std::function<void(GonePackagesTest&)> leave{};
+  bool answer = false;
+  std::int32_t errorCode = 13;
+  const char16_t* line = nullptr;  // the analysis's finding
+};
+
+void PrintTo(const GonePackagesCase& c, std::ostream* out) { *out << c.what; }
+
+class GonePackagesTest : public RemovalPackagesTest, public ::testing::WithParamInterface<GonePackagesCase> {
+ public:
+  using ContextTest::AddPrinter;
+  using ContextTest::InstallDriver;
+  using SetupMachineTest::PackageInf;
+};
+
+TEST_P(GonePackagesTest, GoesOnOnlyWhenNothingOfTheProductIsLeft) {
+  const GonePackagesCase& c = GetParam();
+  const std::array<std::u16string, 2> published = PublishPackagePair();
+  const auto context = RemovalContext(published);
+  if (c.leave) c.leave(*this);
+  // The packages go as Windows' own tools remove them, by their published names.
+  for (const std::u16string& inf : published) {
+    ASSERT_TRUE(SetupUninstallOEMInfW(inf.substr(inf.rfind(u'\\') + 1).c_str(), SUOI_FORCEDELETE, nullptr))
+        << GetLastError();
+  }
+  ClearLog();
+
+  EXPECT_EQ(context->AnalyseInputPackage(), c.answer);
+  EXPECT_EQ(context->m_nErrorCode, c.errorCode);
+  EXPECT_EQ(context->m_bNothingLeft, c.answer ? 1 : 0);
+  EXPECT_EQ(context->m_pLocalPackage, nullptr);
+  EXPECT_EQ(context->m_pAdditionalPackage, nullptr);
+  EXPECT_EQ(context->m_pLocalModelList, nullptr);
+  if (c.line) {
+    const std::vector<std::u16string> lines = LogLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::u16string& l) { return l.starts_with(c.line); }))
+        << "not logged: " << winplat::to_utf8(c.line);
+  }
+}
+
+const GonePackagesCase kGonePackagesCases[] = {
+    {.what = "nothing left",
+     .answer = true,
+     .errorCode = 0,
+     .line = u"AnalyseInputPackage::nothing of the product is left"},
+    {.what = "an x86 driver left",
+     .leave = [](GonePackagesTest& t) { t.InstallDriver(t.PackageInf(kPackagex86), velnor_test::kTw2100, kx86); },
+     .line = u"AnalyseInputPackage::the driver Jiv TW 2100 (Windows NT x86) is left"},
+    // The printer of a driver that went by hand, as a broken removal leaves one on Windows.
+    {.what = "a printer left without its driver",
+     .leave =
+         [](GonePackagesTest& t) {
+           t.InstallDriver(t.PackageInf(kPackagex64), velnor_test::kCw3600, kx64);
+           t.AddPrinter(u"Plotter", velnor_test::kCw3600Name);
+           ASSERT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE,
+                                    u"SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows x64\\Drivers\\"
+                                    u"Version-3\\Jiv CW 3600"),
+                     ERROR_SUCCESS);
+         },
+     .line = u"AnalyseInputPackage::a printer on the driver Jiv CW 3600 is left"},
+    {.what = "another package of the product published",
+     .leave =
+         [](GonePackagesTest& t) {
+           IPackageServices* packages = SetupServicesRoot()->GetIPackageServices();
+           ASSERT_NE(packages, nullptr);
+           IPackage* package = packages->InstallPackage(t.PackageInf(kPackageMulti).c_str());
+           ASSERT_NE(package, nullptr) << packages->GetLastError();
+           package->Release();
+         },
+     .line = u"AnalyseInputPackage::the package "},
+    {.what = "a spooler that cannot tell",
+     .leave = [](GonePackagesTest&) { ASSERT_TRUE(winplat::testing::set_spooler_running(false)); },
+     .errorCode = 12,
+     .line = u"AnalyseInputPackage::what is left of the product cannot be told"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Machines, GonePackagesTest, ::testing::ValuesIn(kGonePackagesCases),
+                         [](const auto& info) {
+                           std::string name = info.param.what;
+                           for (char& ch : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return name;
+                         });
+
+// The package of a single-package removal is gone as well: the same search decides.
+TEST_F(RemovalPackagesTest, ARemovalOfOneGonePackageGoesOnWhenNothingIsLeft) {
+  SetSystem(kx64);
+  std::u16string published;
+  {
+    const auto installer = MakeContext();
+    IPackage* package = SetupServicesRoot()->GetIPackageServices()->InstallPackage(PackageInf(kPackageMulti).c_str());
+    ASSERT_NE(package, nullptr);
+    published = package->GetInfPath();
+    package->Release();
+  }
+  const auto context = RemovalContext({published, u""});
+  InstallDriver(PackageInf(kPackageMulti), velnor_test::kTw2100, kx64);
+  ASSERT_TRUE(std::filesystem::remove(*winplat::map_path(published)));
+  EXPECT_FALSE(context->AnalyseInputPackage()) << "its driver is left";
+  EXPECT_EQ(context->m_nErrorCode, 13);
+
+  std::u16string driver = velnor_test::kTw2100Name;
+  std::u16string environment = u"Windows x64";
+  ASSERT_TRUE(DeletePrinterDriverExW(nullptr, environment.data(), driver.data(), DPD_DELETE_UNUSED_FILES, 0));
+  EXPECT_TRUE(context->AnalyseInputPackage());
+  EXPECT_EQ(context->m_nErrorCode, 0);
+  EXPECT_EQ(context->m_bNothingLeft, 1);
+  EXPECT_EQ(context->m_pLocalPackage, nullptr);
 }
 
 TEST_F(ContextTest, AnInputPackageThatCannotBeReadGivesItsErrorCode) {

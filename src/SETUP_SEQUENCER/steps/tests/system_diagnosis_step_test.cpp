@@ -64,6 +64,11 @@ void StopSpooler(bool startable) {
   }
 }
 
+// The fixture package's INF gone, as a removal by hand leaves it.
+void RemovePackageInf(const char* package) {
+  ASSERT_TRUE(std::filesystem::remove(*winplat::map_path(StepsTest::PackageInf(package))));
+}
+
 // The TW 2100 driver of the fixture package installed for x64, with a printer using it.
 void InstallTw2100(const char* package) {
   StepsTest::InstallDriver(StepsTest::PackageInf(package), kTw2100, context_test::kx64);
@@ -218,10 +223,62 @@ const DiagnosisCase kCases[] = {
      .checksLogged = 2,
      .dialogTexts = {u"The driver package is corrupted."}},
     // What an earlier removal left of the product: the other package alone.
-    {.what = "a removal with an unreadable package and nothing but the other goes on",
-     .x64Package = velnor_test::kPackageClassNet,
+    {.what = "a removal with a package gone and nothing but the other goes on",
+     .prepare = [](StepsTest&) { RemovePackageInf(velnor_test::kPackagex64); },
      .setupMode = context_test::kRemoval,
      .checksLogged = 2},
+    // A package that is there stays whatever the removal does.
+    {.what = "a removal with an unreadable package fails also with nothing else installed",
+     .x64Package = velnor_test::kPackageClassNet,
+     .setupMode = context_test::kRemoval,
+     .stateCode = kStateUndecided,
+     .errorCode = 13,
+     .checksLogged = 2,
+     .dialogTexts = {u"The driver package is corrupted."}},
+    {.what = "a removal with a package gone shows a spooler that cannot tell what is left",
+     .prepare =
+         [](StepsTest&) {
+           RemovePackageInf(velnor_test::kPackagex64);
+           StopSpooler(false);
+         },
+     .setupMode = context_test::kRemoval,
+     .stateCode = kStateUndecided,
+     .errorCode = 12,
+     .checksLogged = 2,
+     .dialogTexts = {u"Spooler is stopped"}},
+    // Removed by hand, the product leaves nothing to remove.
+    {.what = "a removal with both packages gone and nothing of the product left goes on",
+     .prepare =
+         [](StepsTest&) {
+           RemovePackageInf(velnor_test::kPackagex86);
+           RemovePackageInf(velnor_test::kPackagex64);
+         },
+     .setupMode = context_test::kRemoval,
+     .checksLogged = 2},
+    {.what = "a removal with both packages gone while a driver is left says so",
+     .prepare =
+         [](StepsTest&) {
+           InstallTw2100(velnor_test::kPackagex64);
+           RemovePackageInf(velnor_test::kPackagex86);
+           RemovePackageInf(velnor_test::kPackagex64);
+         },
+     .setupMode = context_test::kRemoval,
+     .stateCode = kStateUndecided,
+     .errorCode = 13,
+     .checksLogged = 2,
+     .dialogTexts = {u"The driver package is corrupted."}},
+    {.what = "a removal with both packages gone shows a spooler that cannot tell what is left",
+     .prepare =
+         [](StepsTest&) {
+           RemovePackageInf(velnor_test::kPackagex86);
+           RemovePackageInf(velnor_test::kPackagex64);
+           StopSpooler(false);
+         },
+     .setupMode = context_test::kRemoval,
+     .stateCode = kStateUndecided,
+     .errorCode = 12,
+     .checksLogged = 2,
+     .dialogTexts = {u"Spooler is stopped"}},
     // Without its packages the removal would find nothing of the product and end as if all were removed.
     {.what = "a removal given no package says so",
      .x86Package = nullptr,

@@ -1,0 +1,105 @@
+// What is left of the product once its packages are gone, found without them: by the model catalogue's
+// names in the spooler's drivers and printers, and in the models of the published packages.
+
+#include <new>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "context/setup_context.h"
+#include "logging/setup_log.h"
+#include "model_catalogue.h"
+#include "records/service_access.h"
+#include "spooler/winspool.h"
+#include "spooler_listing.h"
+
+namespace {
+
+constexpr const char16_t* kDriverEnvironments[] = {u"Windows NT x86", u"Windows x64"};
+// The model lists of a package: a multi-platform package has one per architecture, another its own.
+constexpr std::int32_t kBothArchitectures[] = {1, 2};
+constexpr std::int32_t kOwnArchitecture[] = {0};
+
+bool NamesProductModel(const WCHAR* name) {
+  return name && product_data::FindModelIdByDriverName(product_data::ServicesModelCatalogue(), name) != 0;
+}
+
+// The first name an enumerating spooler call lists, through `nameOf`, that is a model of the catalogue: empty
+// when it lists none, nothing when the spooler cannot tell.
+template <typename Record, typename Call, typename NameOf>
+std::optional<std::u16string> ListedProductName(Call call, NameOf nameOf) {
+  try {
+    const SpoolerListing listing = ListFromSpooler(call);
+    if (listing.Unreadable()) return std::nullopt;
+    const Record* records = listing.Records<Record>();
+    for (DWORD index = 0; index < listing.count; ++index) {
+      if (NamesProductModel(nameOf(records[index]))) return std::u16string(nameOf(records[index]));
+    }
+    return std::u16string();
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+}
+
+// Whether the models of a published package include one of the catalogue; nothing when they cannot be read.
+std::optional<bool> CarriesProductModel(IPackageServices& packages, IPackage& package) {
+  using Architectures = std::span<const std::int32_t>;
+  const Architectures architectures =
+      package.IsMultiPlatform() ? Architectures(kBothArchitectures) : Architectures(kOwnArchitecture);
+  for (const std::int32_t architecture : architectures) {
+    const Released<IModelList> models(packages.GetModelList(package.GetInfPath(), architecture));
+    if (!models) return std::nullopt;
+    bool carries = false;
+    ForEachServiceItem(models.get(), [&](IModel* model) { carries = carries || model->GetModelId() != 0; });
+    if (carries) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+CSetupContext::LeftOvers CSetupContext::SearchProductLeftOvers() {
+  for (const char16_t* environmentName : kDriverEnvironments) {
+    std::u16string environment = environmentName;
+    const auto driver = ListedProductName<DRIVER_INFO_1W>(
+        [&](LPBYTE buffer, DWORD size, LPDWORD needed, LPDWORD returned) {
+          return EnumPrinterDriversW(nullptr, environment.data(), 1, buffer, size, needed, returned);
+        },
+        [](const DRIVER_INFO_1W& info) { return info.pName; });
+    if (!driver) return LeftOvers::kUnknown;
+    if (!driver->empty()) {
+      SetupLog(m_pLogBinding, kLogAdvanced, u"AnalyseInputPackage::the driver %s (%s) is left", *driver,
+               environment);
+      return LeftOvers::kFound;
+    }
+  }
+
+  const auto printer = ListedProductName<PRINTER_INFO_2W>(
+      [](LPBYTE buffer, DWORD size, LPDWORD needed, LPDWORD returned) {
+        return EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, buffer, size, needed, returned);
+      },
+      [](const PRINTER_INFO_2W& info) { return info.pDriverName; });
+  if (!printer) return LeftOvers::kUnknown;
+  if (!printer->empty()) {
+    SetupLog(m_pLogBinding, kLogAdvanced, u"AnalyseInputPackage::a printer on the driver %s is left", *printer);
+    return LeftOvers::kFound;
+  }
+
+  ISetupServices* root = SetupServicesRoot();
+  IPackageServices* packages = root ? root->GetIPackageServices() : nullptr;
+  const Released<IPackageList> published(packages ? packages->GetInstalledPackageList() : nullptr);
+  if (!published) return LeftOvers::kUnknown;
+  LeftOvers found = LeftOvers::kNone;
+  ForEachServiceItem(published.get(), [&](IPackage* package) {
+    if (found != LeftOvers::kNone) return;
+    const std::optional<bool> carries = CarriesProductModel(*packages, *package);
+    if (!carries) {
+      found = LeftOvers::kUnknown;
+    } else if (*carries) {
+      SetupLog(m_pLogBinding, kLogAdvanced, u"AnalyseInputPackage::the package %s is left",
+               TextOf(package->GetInfPath()));
+      found = LeftOvers::kFound;
+    }
+  });
+  return found;
+}
