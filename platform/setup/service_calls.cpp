@@ -15,6 +15,7 @@
 #include "registry/user_rights.h"
 #include "setup/service_table.h"
 #include "setup/winsvc.h"
+#include "spooler/abandoned_jobs.h"
 #include "spooler/driver_files_at_start.h"
 #include "spooler/loaded_drivers.h"
 
@@ -254,8 +255,12 @@ static BOOL start_service(SC_HANDLE service) {
   }
   if (found->faults.start_error) return fail(found->faults.start_error);
   // Before the spooler answers, and under the table's lock against another start, the driver file changes
-  // that wait for a restart complete: no installation copies files meanwhile.
-  if (winplat::equal_ignoring_case(found->name, u"Spooler")) winplat::spooler::complete_driver_file_changes();
+  // that wait for a restart complete: no installation copies files meanwhile. The jobs whose program ended
+  // while spooling them go too.
+  if (winplat::equal_ignoring_case(found->name, u"Spooler")) {
+    winplat::spooler::complete_driver_file_changes();
+    winplat::spooler::delete_abandoned_jobs_of_every_printer();
+  }
   found->change_to(SERVICE_RUNNING, now, found->start_ms, found->faults.start_hangs);
   table.save();
   return TRUE;

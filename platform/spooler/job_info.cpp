@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "spooler/abandoned_jobs.h"
 #include "spooler/devmode_image.h"
 #include "spooler/info_packer.h"
 #include "spooler/job_store.h"
@@ -68,8 +69,9 @@ void pack_job_info(DWORD level, const PrinterRecord& printer, const JobView& vie
 }
 
 // The printer and its jobs as they stand, read in one go.
-DWORD read_jobs(const PrinterHandle& handle, PrinterRecord* printer, std::vector<JobView>* views) {
+DWORD read_jobs_once(const PrinterHandle& handle, PrinterRecord* printer, std::vector<JobView>* views) {
   return read_transaction([&]() -> LONG {
+    views->clear();
     auto record = load_printer(handle.printer);
     if (!record) return ERROR_INVALID_PRINTER_NAME;
     *printer = std::move(*record);
@@ -80,6 +82,17 @@ DWORD read_jobs(const PrinterHandle& handle, PrinterRecord* printer, std::vector
     }
     return ERROR_SUCCESS;
   });
+}
+
+// The printer and its jobs, without those whose program ended while spooling them: they go first. When they
+// cannot go, they are listed as they stand.
+DWORD read_jobs(const PrinterHandle& handle, PrinterRecord* printer, std::vector<JobView>* views) {
+  if (const DWORD error = read_jobs_once(handle, printer, views)) return error;
+  if (std::none_of(views->begin(), views->end(), [](const JobView& view) { return abandoned(view.job); })) {
+    return ERROR_SUCCESS;
+  }
+  if (delete_abandoned_jobs(printer->name) != ERROR_SUCCESS) return ERROR_SUCCESS;
+  return read_jobs_once(handle, printer, views);
 }
 
 // Level 1 and 2 changes: the document name, the datatype, the priority and (level 2) the parameters and
@@ -140,7 +153,7 @@ BOOL WINAPI SetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWOR
   if (!handle) return FALSE;
   if (Level > 2) return fail(ERROR_INVALID_LEVEL);
   if (Level != 0 && !pJob) return fail(ERROR_INVALID_PARAMETER);
-  const LONG result = write_transaction([&]() -> LONG {
+  const LONG result = write_removing_jobs([&](RemovedJobs& removed) -> LONG {
     auto job = load_job(handle->printer, JobId);
     if (!job) return ERROR_INVALID_PARAMETER;
     bool remove = false;
@@ -148,9 +161,7 @@ BOOL WINAPI SetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWOR
       if (const DWORD error = apply_job_info(Level, pJob, &*job)) return error;
     }
     if (const DWORD error = apply_job_command(Command, &*job, &remove)) return error;
-    if (!remove) return save_job(*job);
-    remove_job(job->printer, job->id);
-    return ERROR_SUCCESS;
+    return remove ? removed.remove(job->printer, job->id) : save_job(*job);
   });
   return result == ERROR_SUCCESS ? TRUE : fail(result);
 }

@@ -1,12 +1,14 @@
 #include "spooler/job_store.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 
 #include "base/winplat.h"
+#include "registry/registry.h"
 #include "spooler/devmode_image.h"
 #include "spooler/registry_key.h"
 #include "spooler/store_paths.h"
@@ -26,6 +28,19 @@ SYSTEMTIME time_of(const std::optional<std::vector<BYTE>>& image) {
   SYSTEMTIME time{};
   if (image && image->size() == sizeof(time)) std::memcpy(&time, image->data(), sizeof(time));
   return time;
+}
+
+std::array<BYTE, sizeof(std::uint64_t)> process_start_image(std::uint64_t start) {
+  std::array<BYTE, sizeof(start)> image{};
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<BYTE>(start >> (8 * i));
+  return image;
+}
+
+std::uint64_t process_start_of(const std::optional<std::vector<BYTE>>& image) {
+  std::uint64_t start = 0;
+  if (!image || image->size() != sizeof(start)) return 0;
+  for (std::size_t i = 0; i < sizeof(start); ++i) start |= std::uint64_t{(*image)[i]} << (8 * i);
+  return start;
 }
 
 LONG open_job(std::u16string_view printer, DWORD job_id, RegistryKey* key) {
@@ -60,6 +75,8 @@ std::optional<JobRecord> load_job(std::u16string_view printer, DWORD job_id) {
   job.priority = key.dword(u"Priority").value_or(1);
   job.total_pages = key.dword(u"TotalPages").value_or(0);
   job.submitted = time_of(key.binary(u"Submitted"));
+  job.process_id = key.dword(u"ProcessId").value_or(0);
+  job.process_start = process_start_of(key.binary(u"ProcessStart"));
   return job;
 }
 
@@ -80,6 +97,8 @@ LONG save_job(const JobRecord& job) {
       key.set_dword(u"Priority", job.priority),
       key.set_dword(u"TotalPages", job.total_pages),
       key.set_binary(u"Submitted", time_image(job.submitted)),
+      key.set_dword(u"ProcessId", job.process_id),
+      key.set(u"ProcessStart", REG_QWORD, process_start_image(job.process_start)),
   });
 }
 
@@ -95,12 +114,26 @@ LONG save_job_pages(std::u16string_view printer, DWORD job_id, DWORD total_pages
   return result == ERROR_SUCCESS ? key.set_dword(u"TotalPages", total_pages) : result;
 }
 
-void remove_job(std::u16string_view printer, DWORD job_id) {
-  delete_key_tree(Hive::local_machine, job_key(printer, job_id));
-  if (const auto file = map_path(spool_file(job_id))) {
-    std::error_code ec;
-    std::filesystem::remove(*file, ec);
+LONG RemovedJobs::remove(std::u16string_view printer, DWORD job_id) {
+  const LONG result = delete_key_tree(Hive::local_machine, job_key(printer, job_id));
+  if (result == ERROR_SUCCESS) ids_.push_back(job_id);
+  return result;
+}
+
+LONG write_removing_jobs(const std::function<LONG(RemovedJobs&)>& body) {
+  RemovedJobs removed;
+  const LONG result = write_transaction([&] {
+    removed.ids_.clear();  // a run the store repeats removes them again
+    return body(removed);
+  });
+  if (result != ERROR_SUCCESS) return result;
+  for (const DWORD id : removed.ids_) {
+    if (const auto file = map_path(spool_file(id))) {
+      std::error_code ec;
+      std::filesystem::remove(*file, ec);
+    }
   }
+  return ERROR_SUCCESS;
 }
 
 std::vector<JobRecord> printer_jobs(std::u16string_view printer) {

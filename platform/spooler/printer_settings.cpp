@@ -36,8 +36,10 @@ DWORD apply_command(const PrinterRecord& printer, DWORD command, const BYTE* dat
       std::memcpy(&changed.status, data, sizeof(DWORD));
       break;
     case PRINTER_CONTROL_PURGE:
-      return write_transaction([&]() -> LONG {
-        for (const auto& job : printer_jobs(printer.name)) remove_job(printer.name, job.id);
+      return write_removing_jobs([&](RemovedJobs& removed) -> LONG {
+        for (const auto& job : printer_jobs(printer.name)) {
+          if (const LONG result = removed.remove(printer.name, job.id)) return result;
+        }
         return ERROR_SUCCESS;
       });
     default: return ERROR_INVALID_PRINTER_COMMAND;

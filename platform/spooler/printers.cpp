@@ -146,8 +146,10 @@ BOOL WINAPI DeletePrinter(HANDLE hPrinter) {
   if (const auto driver = load_driver(own_environment(), printer->driver)) {
     notify_printer_event(*driver, printer->name, PRINTER_EVENT_DELETE, 0);
   }
-  const LONG result = write_transaction([&]() -> LONG {
-    for (const auto& job : printer_jobs(printer->name)) remove_job(printer->name, job.id);
+  const LONG result = write_removing_jobs([&](RemovedJobs& removed) -> LONG {
+    for (const auto& job : printer_jobs(printer->name)) {
+      if (const LONG removal = removed.remove(printer->name, job.id)) return removal;
+    }
     remove_user_devmode(printer->name);
     const auto default_printer = load_default_printer();
     if (default_printer && equal_ignoring_case(*default_printer, printer->name)) save_default_printer(std::nullopt);

@@ -29,6 +29,12 @@ std::vector<BYTE> fetch_sized(Call call) {
 // The host path of a job's spool file, the file WritePrinter appends the job's data to.
 WINPLAT_VISIBLE std::filesystem::path spool_file_path(DWORD job_id);
 
+// The host path of a port's file: the platform drives no device and no network, and a job printed on any port
+// but "FILE:" is written there in place of the device, each job replacing the one before, as a device consumes
+// what it prints. One file per port (of any case) in the machine root's "ports" folder, named as the port is,
+// with "/", "\", "%", control characters and a leading "." written as "%" and two hex digits.
+WINPLAT_VISIBLE std::filesystem::path port_file_path(std::u16string_view port);
+
 // Asks the printer's driver for the job attributes of a DEVMODE (DrvQueryJobAttributes), as the print
 // processor does before it plays a job; the level is 1 to 4 and `info` an ATTRIBUTE_INFO_<level>.
 // FALSE when the driver cannot answer.
@@ -55,6 +61,11 @@ WINPLAT_VISIBLE void deny_printer_data_reads(std::u16string_view printer, bool d
 // WritePrinter call that crosses the limit writes up to it and reports the short count, later calls fail,
 // and the job is marked failed. No limit (nullopt) removes the seam.
 WINPLAT_VISIBLE void fail_writes_after(std::u16string_view printer, std::optional<std::uint64_t> bytes);
+
+// While set, committing the outcome of a document that ends on that printer answers `error`, as a store
+// that cannot commit does: `times` tries in a row, or every try when `times` is 0. The store runs a
+// transaction that answers ERROR_BUSY again. No error (nullopt) removes the seam.
+WINPLAT_VISIBLE void fail_job_endings(std::u16string_view printer, std::optional<DWORD> error, DWORD times = 0);
 
 // While a monitor ("Local Port", "Standard TCP/IP Port", "LPR Port") is marked not installed, the spooler
 // neither lists it nor its ports, as on a machine without that feature. Same seam rules as above.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -105,6 +106,7 @@ void change_setting(const char* name, std::u16string_view printer, const std::op
 constexpr const char* kDeniedDataWrites = "denied-printer-data-writes";
 constexpr const char* kWriteLimits = "job-write-limits";
 constexpr const char* kDeniedDataReads = "denied-printer-data-reads";
+constexpr const char* kFailedJobEndings = "failed-job-endings";
 constexpr const char* kRemovedMonitors = "removed-monitors";
 constexpr const char* kDeniedXcv = "denied-xcv";
 
@@ -129,6 +131,17 @@ std::optional<std::uint64_t> job_write_limit(std::u16string_view printer) {
   return limit;
 }
 
+std::optional<DWORD> take_job_ending_failure(std::u16string_view printer) {
+  const auto text = setting(kFailedJobEndings, printer);
+  if (!text) return std::nullopt;
+  DWORD error = 0;
+  DWORD times = 0;
+  if (std::sscanf(text->c_str(), "%u %u", &error, &times) != 2) return std::nullopt;
+  if (times == 1) change_setting(kFailedJobEndings, printer, std::nullopt);
+  if (times > 1) change_setting(kFailedJobEndings, printer, std::to_string(error) + " " + std::to_string(times - 1));
+  return error;
+}
+
 bool monitor_removed(std::u16string_view monitor) { return setting(kRemovedMonitors, monitor).has_value(); }
 
 bool xcv_access_denied(std::u16string_view object) { return setting(kDeniedXcv, object).has_value(); }
@@ -145,6 +158,12 @@ void deny_printer_data_reads(std::u16string_view printer, bool deny) {
 
 void fail_writes_after(std::u16string_view printer, std::optional<std::uint64_t> bytes) {
   change_setting(kWriteLimits, printer, bytes ? std::optional<std::string>(std::to_string(*bytes)) : std::nullopt);
+}
+
+void fail_job_endings(std::u16string_view printer, std::optional<DWORD> error, DWORD times) {
+  const auto value = error ? std::optional<std::string>(std::to_string(*error) + " " + std::to_string(times))
+                           : std::nullopt;
+  change_setting(kFailedJobEndings, printer, value);
 }
 
 void set_monitor_installed(std::u16string_view monitor, bool installed) {

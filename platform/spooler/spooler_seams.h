@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "base/wintypes.h"
+
 namespace winplat::spooler {
 
 // Printer-data writes are refused: the user is not an administrator, or the printer's seam is set.
@@ -13,6 +15,9 @@ bool printer_data_writes_denied(std::u16string_view printer);
 bool printer_data_reads_denied(std::u16string_view printer);
 // The byte count after which a job on that printer fails, when its seam is set.
 std::optional<std::uint64_t> job_write_limit(std::u16string_view printer);
+// The error that committing the outcome of a document ending on that printer answers when its seam is set;
+// each call is one try.
+std::optional<DWORD> take_job_ending_failure(std::u16string_view printer);
 // The port monitor is not installed on this machine: its seam is set.
 bool monitor_removed(std::u16string_view monitor);
 // Opening a monitor's or a port's configuration (",XcvMonitor <name>", ",XcvPort <name>") is refused.

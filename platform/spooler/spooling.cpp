@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "base/process_identity.h"
 #include "base/seams.h"
 #include "base/time.h"
 #include "base/winplat.h"
@@ -71,6 +72,9 @@ JobRecord new_job(const PrinterHandle& handle, const PrinterRecord& printer, con
     job.devmode = user_devmode.empty() ? printer.devmode : user_devmode;
   }
   job.status = JOB_STATUS_SPOOLING;
+  // The spooler deletes the job when its program ends before the document does (abandoned_jobs.h).
+  job.process_id = static_cast<DWORD>(identity::own_pid());
+  job.process_start = identity::own_start_time();
   job.priority = std::max<DWORD>(printer.default_priority, MIN_PRIORITY);
   GetSystemTime(&job.submitted);
   return job;
@@ -85,30 +89,50 @@ DWORD end_document(PrinterHandle& handle) {
   if (!handle.document) return ERROR_SUCCESS;
   SpoolingDocument document = *handle.document;
   handle.document.reset();
-  if (document.fd >= 0) ::close(document.fd);
   if (document.page_open) ++document.pages;
-  DWORD delivered = ERROR_SUCCESS;
-  write_transaction([&]() -> LONG {
-    delivered = ERROR_SUCCESS;
+  const bool deleted = spool_file_removed(document.fd);
+  ::close(document.fd);
+  if (deleted) return ERROR_SUCCESS;  // the job was deleted while it was spooled
+
+  // The data is delivered once, outside the transaction that records the outcome, which the store runs again
+  // when it was busy. A job whose data failed is not delivered: it stays, marked failed, for the user to see.
+  std::optional<DWORD> delivered;
+  if (!document.failed) {
+    JobRecord job;
+    PrinterRecord printer;
+    bool found = false;
+    const LONG read = read_transaction([&]() -> LONG {
+      auto stored_job = load_job(handle.printer, document.job_id);
+      auto stored_printer = load_printer(handle.printer);
+      found = stored_job && stored_printer;
+      if (found) {
+        job = std::move(*stored_job);
+        printer = std::move(*stored_printer);
+      }
+      return ERROR_SUCCESS;
+    });
+    if (read != ERROR_SUCCESS) return read;
+    if (!found) return ERROR_SUCCESS;  // deleted meanwhile, alone or with its printer
+    delivered = deliver_job(job, printer.port);
+  }
+
+  // A delivered job has printed: it leaves the queue with its data unless the printer keeps printed jobs. A
+  // job that reached no destination leaves it too, since nothing would ever print it, and the answer says why.
+  const LONG recorded = write_removing_jobs([&](RemovedJobs& removed) -> LONG {
     auto job = load_job(handle.printer, document.job_id);
-    if (!job) return ERROR_SUCCESS;  // deleted while it was spooled
+    if (!job) return ERROR_SUCCESS;
     job->status &= ~JOB_STATUS_SPOOLING;
     job->total_pages = document.pages;
     const auto printer = load_printer(handle.printer);
-    // A job whose data failed stays, marked failed, for the user to see.
-    if (document.failed || !printer) return save_job(*job);
-    delivered = deliver_job(*job, printer->port);
-    // Nothing would ever print a job that reached no destination: it ends here, and its caller hears why.
-    // A job printed to its output file leaves the queue too, unless the printer keeps printed documents.
-    if (delivered != ERROR_SUCCESS ||
-        (job->output_file && !(printer->attributes & PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS))) {
-      remove_job(handle.printer, job->id);
-      return ERROR_SUCCESS;
-    }
-    job->status |= JOB_STATUS_PRINTED;
-    return save_job(*job);
+    const bool kept = printer && (printer->attributes & PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS);
+    const bool printed = delivered == ERROR_SUCCESS;
+    if (printed && kept) job->status |= JOB_STATUS_PRINTED;
+    const bool stays = !delivered || (printed && kept);
+    const LONG result = stays ? save_job(*job) : removed.remove(handle.printer, job->id);
+    return take_job_ending_failure(handle.printer).value_or(result);
   });
-  return delivered;
+  if (recorded != ERROR_SUCCESS) return recorded;
+  return delivered.value_or(ERROR_SUCCESS);
 }
 
 std::filesystem::path spool_file_path(DWORD job_id) {
@@ -130,6 +154,9 @@ DWORD WINAPI StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
   if (handle->document) return fail(ERROR_INVALID_PRINTER_STATE);
   const auto printer = load_printer(handle->printer);
   if (!printer) return fail(ERROR_INVALID_PRINTER_NAME);
+  // Windows asks for the file's name here; nobody is asked on this machine, and the answer is that of a
+  // question left unanswered.
+  if (is_print_to_file_port(printer->port) && !nonempty_text_of(info.pOutputFile)) return fail(ERROR_CANCELLED);
   JobRecord job = new_job(*handle, *printer, info);
   int fd = -1;
   const LONG result = write_transaction([&]() -> LONG {
@@ -220,9 +247,8 @@ BOOL WINAPI AbortPrinter(HANDLE hPrinter) {
   ::close(handle->document->fd);
   const DWORD job_id = handle->document->job_id;
   handle->document.reset();
-  write_transaction([&] {
-    remove_job(handle->printer, job_id);
-    return ERROR_SUCCESS;
+  write_removing_jobs([&](RemovedJobs& removed) -> LONG {
+    return load_job(handle->printer, job_id) ? removed.remove(handle->printer, job_id) : ERROR_SUCCESS;
   });
   return TRUE;
 }

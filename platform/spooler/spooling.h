@@ -6,10 +6,11 @@
 
 namespace winplat::spooler {
 
-// Ends the handle's document, if any: closes the spool file and hands the job to its destination
-// (job_delivery.h). A delivered job is printed: one printed to its output file leaves the queue unless the
-// printer keeps printed jobs, one on a port stays with its data in its spool file. A job that reached no
-// destination leaves the queue, and the answer says why; a job whose data failed stays, marked failed.
+// Ends the handle's document, if any: closes the spool file, hands the job to its destination
+// (job_delivery.h) and records the outcome. A delivered job is printed and leaves the queue with its spool
+// file, unless the printer keeps printed jobs; a job that reached no destination leaves the queue too, and the
+// answer says why; a job whose data failed stays, marked failed. The answer is the store's when it cannot
+// record the outcome: the job then stays as it was spooled, until its program ends (abandoned_jobs.h).
 DWORD end_document(PrinterHandle& handle);
 
 }  // namespace winplat::spooler

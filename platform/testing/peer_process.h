@@ -18,4 +18,11 @@ pid_t start_program(const std::filesystem::path& program, const std::vector<std:
 // 60 seconds (it is killed then).
 int finish_peer(pid_t pid);
 
+// Waits until a started program stops itself (SIGSTOP) at the point its test wants to reach; false when it
+// did not start, ended instead, or did not stop within 60 seconds (it is killed then).
+bool wait_until_stopped(pid_t pid);
+
+// Kills a started program at once (SIGKILL), as a user ends a program that hangs, and waits until it is gone.
+void kill_peer(pid_t pid);
+
 }  // namespace winplat::testing

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "base/winerror.h"
 #include "base/winplat.h"
+#include "spooler/spooler.h"
 #include "testing/test_printers.h"
 
 namespace winplat::testing {
@@ -19,8 +21,9 @@ std::string print_rectangle_job(std::u16string_view printer, const DEVMODEW* dev
   EXPECT_NE(dc, nullptr) << GetLastError();
   if (!dc) return {};
   // On the print-to-file port the job's data goes to a file the document names, as the user names one when
-  // Windows asks; on any other port it stays in the job's spool file.
-  const bool to_file = equal_ignoring_case(printer_port(printer), u"FILE:");
+  // Windows asks; on any other port to the port's file.
+  const std::u16string port = printer_port(printer);
+  const bool to_file = equal_ignoring_case(port, u"FILE:");
   const std::u16string output = temp_folder() + u"\\printed job.prn";
   DOCINFOW info{sizeof(DOCINFOW), document_name.c_str(), to_file ? output.c_str() : nullptr, nullptr, 0};
   const int job = StartDocW(dc, &info);
@@ -30,9 +33,8 @@ std::string print_rectangle_job(std::u16string_view printer, const DEVMODEW* dev
   EXPECT_GT(EndPage(dc), 0) << GetLastError();
   EXPECT_GT(EndDoc(dc), 0) << GetLastError();
   EXPECT_TRUE(DeleteDC(dc));
-  char name[32];
-  std::snprintf(name, sizeof name, "%05d.SPL", job);
-  const auto file = map_path(to_file ? output : u"C:\\Windows\\System32\\spool\\PRINTERS\\" + from_utf8(name));
+  const std::optional<std::filesystem::path> file =
+      to_file ? map_path(output) : winplat::spooler::port_file_path(port);
   EXPECT_TRUE(file.has_value());
   if (!file) return {};
   std::ifstream in(*file, std::ios::binary);

@@ -1,11 +1,12 @@
 // The express installation through the wizard of the setup program, run as its own process: the printer the
 // discovery finds is set up on the port the setup recommends, the setup registers itself, and a page printed
-// afterwards reaches the new printer's spool file; the finish page's test page starts the system's printing UI.
+// afterwards reaches the new printer's port; the finish page's test page starts the system's printing UI.
 
 #include <algorithm>
 
 #include "base/trace.h"
 #include "setup_session.h"
+#include "spooler/spooler.h"
 
 namespace setup_session {
 namespace {
@@ -75,10 +76,10 @@ TEST_F(ExpressInstallationTest, TheDiscoveredPrinterIsSetUpAndTheSetupRegistered
   EXPECT_EQ(WindowsFileExists(ShortcutFolder() + u"\\user manual.pdf.lnk"), WindowsFileExists(copy + u"\\FYK.pdf"))
       << "a shortcut to the user manual only where the setup copy holds it";
 
-  const std::vector<fs::path> spooled = PrintAPage(printer);
-  ASSERT_EQ(spooled.size(), 1u);
+  EXPECT_EQ(PrintAPage(printer), 0u) << "the printed job left the queue";
   std::error_code ec;
-  EXPECT_GT(fs::file_size(spooled.front(), ec), 0u) << "the page reached the new printer's spool file";
+  EXPECT_GT(fs::file_size(winplat::spooler::port_file_path(state->port), ec), 0u)
+      << "the page reached the new printer's port";
 }
 
 TEST_F(ExpressInstallationTest, APrinterOfTheModelListIsSetUpWhenNoneIsOnTheNetwork) {
@@ -95,8 +96,8 @@ TEST_F(ExpressInstallationTest, APrinterOfTheModelListIsSetUpWhenNoneIsOnTheNetw
   EXPECT_EQ(PublishedInfs().size(), 2u);
   // The print-to-file port writes only to a file the document names: without one nothing is printed and no
   // job is left to hold up the printer's removal; with one the page goes there.
-  EXPECT_TRUE(PrintAPage(printers.front(), "", 1).empty());
-  EXPECT_TRUE(PrintAPage(printers.front(), "C:\\page.plt").empty()) << "the printed job left the queue";
+  EXPECT_EQ(PrintAPage(printers.front(), "", 1), 0u);
+  EXPECT_EQ(PrintAPage(printers.front(), "C:\\page.plt"), 0u) << "the printed job left the queue";
   EXPECT_TRUE(WindowsFileExists(u"C:\\page.plt"));
 }
 

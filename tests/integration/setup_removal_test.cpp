@@ -90,7 +90,7 @@ TEST_F(RemovalTest, TheUninstallEntryRemovesTheProduct) {
   // The printer has printed, as a user's printer has: its printed job waits for nothing.
   const std::vector<std::u16string> printers = Printers();
   ASSERT_EQ(printers.size(), 1u);
-  EXPECT_TRUE(PrintAPage(printers.front(), "C:\\plot.plt").empty()) << "the printed job left the queue";
+  EXPECT_EQ(PrintAPage(printers.front(), "C:\\plot.plt"), 0u) << "the printed job left the queue";
   EXPECT_TRUE(WindowsFileExists(u"C:\\plot.plt"));
 
   ASSERT_EQ(RunUninstallEntry("removal.script"), kCommandLineAccepted);

@@ -21,7 +21,6 @@
 #include "discovery_responder.h"
 #include "net/network_seams.h"
 #include "registry/registry.h"
-#include "spooler/spooler.h"
 #include "spooler/winspool.h"
 #include "testing/peer_process.h"
 
@@ -170,26 +169,25 @@ void SetupSessionTest::InstallWithTheWizard() {
   ASSERT_EQ(Printers().size(), 1u);
 }
 
-std::vector<fs::path> SetupSessionTest::PrintAPage(const std::u16string& printer, const std::string& output,
-                                                   int exit_code) {
+DWORD SetupSessionTest::PrintAPage(const std::u16string& printer, const std::string& output, int exit_code) {
   std::vector<std::string> arguments = {winplat::to_utf8(printer), "--document", "Setup check"};
   if (!output.empty()) arguments.insert(arguments.end(), {"--output", output});
   const pid_t print = winplat::testing::start_program(winplat::testing::output_dir() / "winplat-print", arguments);
   EXPECT_EQ(winplat::testing::finish_peer(print), exit_code) << "winplat-print's outcome";
-  std::vector<fs::path> files;
+  return Jobs(printer);
+}
+
+DWORD SetupSessionTest::Jobs(const std::u16string& printer) {
   std::u16string name = printer;
   HANDLE opened = nullptr;
-  if (!OpenPrinterW(name.data(), &opened, nullptr)) return files;
+  if (!OpenPrinterW(name.data(), &opened, nullptr)) return 0;
   DWORD needed = 0;
   DWORD count = 0;
   EnumJobsW(opened, 0, 100, 1, nullptr, 0, &needed, &count);
   std::vector<BYTE> buffer(needed + 1);
-  if (EnumJobsW(opened, 0, 100, 1, buffer.data(), static_cast<DWORD>(buffer.size()), &needed, &count)) {
-    const auto* jobs = reinterpret_cast<const JOB_INFO_1W*>(buffer.data());
-    for (DWORD i = 0; i < count; ++i) files.push_back(winplat::spooler::spool_file_path(jobs[i].JobId));
-  }
+  if (!EnumJobsW(opened, 0, 100, 1, buffer.data(), static_cast<DWORD>(buffer.size()), &needed, &count)) count = 0;
   ClosePrinter(opened);
-  return files;
+  return count;
 }
 
 std::vector<std::u16string> SetupSessionTest::PublishedInfs() {

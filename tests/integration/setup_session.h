@@ -71,10 +71,11 @@ class SetupSessionTest : public velnor_test::SetupMachineTest {
   // the test (the caller then stops on HasFatalFailure()).
   void InstallWithTheWizard();
   // Prints a page on the printer with winplat-print, as an application prints (to the output file when one
-  // is named, a Windows path), expecting the program's exit code; answers the spool files of the printer's
-  // jobs afterwards.
-  static std::vector<std::filesystem::path> PrintAPage(const std::u16string& printer, const std::string& output = "",
-                                                       int exit_code = 0);
+  // is named, a Windows path, else to the printer's port), expecting the program's exit code; answers the
+  // number of the printer's jobs afterwards.
+  static DWORD PrintAPage(const std::u16string& printer, const std::string& output = "", int exit_code = 0);
+  // The number of the printer's jobs.
+  static DWORD Jobs(const std::u16string& printer);
 
   // What the machine holds.
   static std::vector<std::u16string> PublishedInfs();  // file names in the Windows INF folder, "oem*.inf"

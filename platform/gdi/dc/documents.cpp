@@ -117,11 +117,13 @@ int WINAPI EndDoc(HDC hdc) {
   }
   const BOOL ended = dc->device->end_doc(0);
   const BOOL spooled = EndDocPrinter(dc->printer);
+  // The caller reads the spooler's answer, whatever the driver does on the event.
+  const DWORD spooler_error = spooled ? ERROR_SUCCESS : GetLastError();
   dc->document = Document::none;
   dc->job_id = 0;
   raise_document_event(*dc, DOCUMENTEVENT_ENDDOCPOST, 0, nullptr, 0, nullptr);
   if (!ended) return fail(ERROR_WRITE_FAULT);
-  return spooled ? 1 : SP_ERROR;
+  return spooled ? 1 : fail(spooler_error);
 }
 
 int WINAPI AbortDoc(HDC hdc) {

@@ -1,7 +1,11 @@
-// Jobs: spooling a document, its spool file, and reading and controlling jobs.
+// Jobs: spooling a document, its spool file, printing it on its port or to its output file, reading and
+// controlling jobs, and the jobs of programs that went away.
 
 #include <set>
 
+#include "base/files.h"
+#include "base/seams.h"
+#include "registry/registry.h"
 #include "spooler/spooler.h"
 #include "spooler/tests/spooler_test_support.h"
 #include "testing/test_printers.h"
@@ -9,8 +13,8 @@
 namespace spooler_test {
 namespace {
 
-// The jobs' printer is on a device port: its finished jobs stay listed, printed, with their data in their
-// spool files.
+// The jobs' printer is on a device port: a finished job is written to the port's file and leaves the queue,
+// unless the printer keeps printed jobs.
 constexpr char16_t kJobsPort[] = u"LPT1:";
 
 class JobsTest : public SpoolerTest {
@@ -22,9 +26,10 @@ class JobsTest : public SpoolerTest {
   }
   void TearDown() override { ClosePrinter(printer_); }
 
-  DWORD start_document(HANDLE printer, const std::u16string& name) {
+  DWORD start_document(HANDLE printer, const std::u16string& name, const char16_t* output = nullptr) {
     std::u16string document = name;
-    DOC_INFO_1W info{document.data(), nullptr, nullptr};
+    std::u16string output_file = output ? output : u"";
+    DOC_INFO_1W info{document.data(), output ? output_file.data() : nullptr, nullptr};
     return StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info));
   }
 
@@ -41,15 +46,26 @@ class JobsTest : public SpoolerTest {
         [&](LPBYTE data, DWORD size, LPDWORD needed) { return GetJobW(printer_, job, level, data, size, needed); });
   }
 
+  // What the jobs' port printed last.
+  static std::string port_data() { return read_file(winplat::spooler::port_file_path(kJobsPort)); }
+
+  // The job's record as the spooler keeps it in the registry.
+  static std::u16string job_key(DWORD job) {
+    return u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\" + std::u16string(kPrinter) + u"\\Jobs\\" +
+           winplat::from_utf8(std::to_string(job));
+  }
+
+  fs::path spool_folder() const { return root() / "c/windows/system32/spool/printers"; }
+
   HANDLE printer_ = nullptr;
 };
 
-TEST_F(JobsTest, DocumentSpoolsItsBytesIntoTheJobsSpoolFile) {
+TEST_F(JobsTest, DocumentSpoolsItsBytesIntoTheJobsSpoolFileAndPrintsThemOnItsPort) {
   const DWORD job = start_document(printer_, u"Drawing 1");
   ASSERT_NE(job, 0u) << GetLastError();
   const fs::path spool_file = winplat::spooler::spool_file_path(job);
   EXPECT_TRUE(fs::exists(spool_file));
-  EXPECT_EQ(spool_file.parent_path(), root() / "c/windows/system32/spool/printers");
+  EXPECT_EQ(spool_file.parent_path(), spool_folder());
   EXPECT_EQ(fs::file_size(spool_file), 0u);
 
   ASSERT_TRUE(StartPagePrinter(printer_));
@@ -57,17 +73,10 @@ TEST_F(JobsTest, DocumentSpoolsItsBytesIntoTheJobsSpoolFile) {
   EXPECT_EQ(write(printer_, std::string("\x1b%-12345X\0PG;", 13)), 13);
   EXPECT_EQ(write(printer_, ""), 0);
   ASSERT_TRUE(EndPagePrinter(printer_));
-
-  // While it spools, the job says so.
-  Buffer buffer = get_job(job, 2);
-  const auto* spooling = reinterpret_cast<const JOB_INFO_2W*>(buffer.data());
-  EXPECT_TRUE(spooling->Status & JOB_STATUS_SPOOLING);
-  EXPECT_EQ(spooling->Size, 16u);
-
-  ASSERT_TRUE(EndDocPrinter(printer_));
   EXPECT_EQ(read_file(spool_file), std::string("IN;\x1b%-12345X\0PG;", 16));
 
-  buffer = get_job(job, 2);
+  // While it spools, the job says so.
+  const Buffer buffer = get_job(job, 2);
   const auto& info = *reinterpret_cast<const JOB_INFO_2W*>(buffer.data());
   EXPECT_EQ(info.JobId, job);
   EXPECT_EQ(text(info.pPrinterName), kPrinter);
@@ -75,7 +84,7 @@ TEST_F(JobsTest, DocumentSpoolsItsBytesIntoTheJobsSpoolFile) {
   EXPECT_EQ(text(info.pDatatype), u"RAW");
   EXPECT_EQ(text(info.pParameters), u"");
   EXPECT_EQ(text(info.pDriverName), kDriver);
-  EXPECT_EQ(info.Status & (JOB_STATUS_SPOOLING | JOB_STATUS_ERROR), 0u);
+  EXPECT_EQ(info.Status & (JOB_STATUS_SPOOLING | JOB_STATUS_ERROR), JOB_STATUS_SPOOLING);
   EXPECT_EQ(info.TotalPages, 1u);
   EXPECT_EQ(info.Size, 16u);
   EXPECT_EQ(info.Position, 1u);
@@ -84,6 +93,33 @@ TEST_F(JobsTest, DocumentSpoolsItsBytesIntoTheJobsSpoolFile) {
   ASSERT_NE(info.pDevMode, nullptr);
   EXPECT_EQ(info.pDevMode->dmPaperSize, 9);
   EXPECT_EQ(std::u16string(info.pDevMode->dmDeviceName), kPrinter);
+
+  // Printed on its port: the port's file holds the data, and the job has left the queue with its spool file.
+  ASSERT_TRUE(EndDocPrinter(printer_)) << GetLastError();
+  EXPECT_EQ(winplat::spooler::port_file_path(kJobsPort), root() / "ports" / "LPT1:");
+  EXPECT_EQ(port_data(), std::string("IN;\x1b%-12345X\0PG;", 16));
+  EXPECT_TRUE(job_statuses(printer_).empty());
+  EXPECT_FALSE(fs::exists(spool_file));
+}
+
+// A port's file is the device: each job replaces what the one before left there, whatever case the printer
+// names its port in, so that nothing grows with use.
+TEST_F(JobsTest, EachJobPrintedOnAPortReplacesThePortsFile) {
+  HANDLE lower_case = add_printer(u"Lower-case port", kDriver, nullptr, u"lpt1:");
+  ASSERT_NE(lower_case, nullptr) << GetLastError();
+  const std::pair<HANDLE, std::string> jobs[] = {
+      {printer_, "first job, the longest of them"}, {lower_case, "second job"}, {printer_, "third"}};
+  for (const auto& [printer, data] : jobs) {
+    SCOPED_TRACE(data);
+    ASSERT_NE(start_document(printer, u"Page"), 0u) << GetLastError();
+    EXPECT_EQ(write(printer, data), static_cast<long long>(data.size()));
+    ASSERT_TRUE(EndDocPrinter(printer)) << GetLastError();
+    EXPECT_EQ(port_data(), data);
+    EXPECT_TRUE(job_statuses(printer).empty());
+    EXPECT_TRUE(fs::is_empty(spool_folder()));
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(root() / "ports"), fs::directory_iterator()), 1);
+  ClosePrinter(lower_case);
 }
 
 TEST_F(JobsTest, CallsOutsideADocumentAreRefused) {
@@ -110,10 +146,13 @@ TEST_F(JobsTest, WritesFailAfterTheSeamsLimitAndTheJobIsMarkedFailed) {
   EXPECT_EQ(write(printer_, "more"), -1);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_WRITE_FAULT));
   EXPECT_TRUE(EndDocPrinter(printer_));
+  // A failed job is not printed: it stays with its data for the user to see.
   EXPECT_EQ(read_file(winplat::spooler::spool_file_path(job)), "123456abcd");
+  EXPECT_FALSE(fs::exists(winplat::spooler::port_file_path(kJobsPort)));
   const Buffer buffer = get_job(job, 1);
   const auto& info = *reinterpret_cast<const JOB_INFO_1W*>(buffer.data());
   EXPECT_TRUE(info.Status & JOB_STATUS_ERROR);
+  EXPECT_FALSE(info.Status & JOB_STATUS_SPOOLING);
 
   // A job that reaches the limit exactly fails on its next write.
   const DWORD second = start_document(printer_, u"Exact");
@@ -125,13 +164,13 @@ TEST_F(JobsTest, WritesFailAfterTheSeamsLimitAndTheJobIsMarkedFailed) {
   EXPECT_EQ(write(printer_, std::string(100, 'z')), 100);
   EndDocPrinter(printer_);
   EXPECT_NE(second, third);
+  EXPECT_EQ(port_data(), std::string(100, 'z'));
 }
 
 TEST_F(JobsTest, SetJobStoresParametersDocumentAndDevModeAndDeletes) {
   const DWORD job = start_document(printer_, u"Before");
   ASSERT_NE(job, 0u);
   EXPECT_EQ(write(printer_, "data"), 4);
-  ASSERT_TRUE(EndDocPrinter(printer_));
 
   Buffer buffer = get_job(job, 2);
   auto info = *reinterpret_cast<JOB_INFO_2W*>(buffer.data());
@@ -165,11 +204,13 @@ TEST_F(JobsTest, SetJobStoresParametersDocumentAndDevModeAndDeletes) {
   EXPECT_FALSE(GetJobW(printer_, job, 2, nullptr, 0, &needed));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   EXPECT_FALSE(SetJobW(printer_, job, 0, nullptr, JOB_CONTROL_DELETE));
+  // The deleted job's document ends without printing.
+  EXPECT_TRUE(EndDocPrinter(printer_));
+  EXPECT_FALSE(fs::exists(winplat::spooler::port_file_path(kJobsPort)));
 }
 
 TEST_F(JobsTest, JobSizeRulesForBothLevels) {
   const DWORD job = start_document(printer_, u"Sizes");
-  EndDocPrinter(printer_);
   for (const DWORD level : {1u, 2u}) {
     DWORD needed = 0;
     EXPECT_FALSE(GetJobW(printer_, job, level, nullptr, 0, &needed));
@@ -183,6 +224,7 @@ TEST_F(JobsTest, JobSizeRulesForBothLevels) {
   DWORD needed = 0;
   EXPECT_FALSE(GetJobW(printer_, job, 3, nullptr, 0, &needed));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_LEVEL));
+  EndDocPrinter(printer_);
 }
 
 TEST_F(JobsTest, JobsTakeTheDevModeGivenAtOpening) {
@@ -192,9 +234,9 @@ TEST_F(JobsTest, JobsTakeTheDevModeGivenAtOpening) {
   HANDLE printer = nullptr;
   ASSERT_TRUE(OpenPrinterW(name.data(), &printer, &defaults));
   const DWORD job = start_document(printer, u"Own settings");
+  const Buffer buffer = get_job(job, 2);
   EndDocPrinter(printer);
   ClosePrinter(printer);
-  const Buffer buffer = get_job(job, 2);
   const auto& info = *reinterpret_cast<const JOB_INFO_2W*>(buffer.data());
   ASSERT_NE(info.pDevMode, nullptr);
   EXPECT_EQ(info.pDevMode->dmPaperSize, 66);
@@ -202,6 +244,7 @@ TEST_F(JobsTest, JobsTakeTheDevModeGivenAtOpening) {
 }
 
 TEST_F(JobsTest, EnumerationListsJobsInOrderWithinTheRangeAsked) {
+  ASSERT_TRUE(winplat::testing::keep_printed_jobs(printer_)) << GetLastError();
   std::vector<DWORD> jobs;
   for (const char16_t* name : {u"one", u"two", u"three"}) {
     jobs.push_back(start_document(printer_, name));
@@ -241,19 +284,26 @@ TEST_F(JobsTest, AbortingRemovesTheJobAndDeletingItMidwayCancelsTheWriter) {
 }
 
 TEST_F(JobsTest, ClosingThePrinterEndsItsDocumentAndDeletingThePrinterItsJobs) {
+  ASSERT_TRUE(winplat::testing::keep_printed_jobs(printer_)) << GetLastError();
   HANDLE printer = open_printer();
   const DWORD job = start_document(printer, u"Closed");
   EXPECT_EQ(write(printer, "xyz"), 3);
+  ASSERT_TRUE(StartPagePrinter(printer));
   ASSERT_TRUE(ClosePrinter(printer));
   const Buffer buffer = get_job(job, 2);
-  EXPECT_EQ(reinterpret_cast<const JOB_INFO_2W*>(buffer.data())->Status & JOB_STATUS_SPOOLING, 0u);
+  const auto& info = *reinterpret_cast<const JOB_INFO_2W*>(buffer.data());
+  EXPECT_EQ(info.Status & (JOB_STATUS_SPOOLING | JOB_STATUS_PRINTED), JOB_STATUS_PRINTED);
+  EXPECT_EQ(info.TotalPages, 1u) << "the page left open ends with the document";
+  EXPECT_EQ(port_data(), "xyz");
   const Buffer printer_info = get_printer(printer_, 2);
   EXPECT_EQ(reinterpret_cast<const PRINTER_INFO_2W*>(printer_info.data())->cJobs, 1u);
+  EXPECT_EQ(read_file(winplat::spooler::spool_file_path(job)), "xyz");
   ASSERT_TRUE(DeletePrinter(printer_));
   EXPECT_FALSE(fs::exists(winplat::spooler::spool_file_path(job)));
 }
 
 TEST_F(JobsTest, ProcessesSpoolingAtOnceGetJobsOfTheirOwn) {
+  ASSERT_TRUE(winplat::testing::keep_printed_jobs(printer_)) << GetLastError();
   constexpr int kDocuments = 5;
   const std::string printer = winplat::to_utf8(kPrinter);
   const pid_t first = start_peer("spooler_peer_spool_jobs", {printer, std::to_string(kDocuments), "first"});
@@ -276,57 +326,176 @@ TEST_F(JobsTest, ProcessesSpoolingAtOnceGetJobsOfTheirOwn) {
 
 TEST_F(JobsTest, OutputFileReceivesTheSpooledData) {
   ASSERT_TRUE(winplat::testing::keep_printed_jobs(printer_)) << GetLastError();
-  std::u16string document = u"To file";
-  std::u16string output = u"C:\\windows\\temp\\plot.prn";
-  DOC_INFO_1W info{document.data(), output.data(), nullptr};
-  const DWORD job = StartDocPrinterW(printer_, 1, reinterpret_cast<LPBYTE>(&info));
+  const DWORD job = start_document(printer_, u"To file", u"C:\\windows\\temp\\plot.prn");
   ASSERT_NE(job, 0u);
   EXPECT_EQ(write(printer_, "PLOT"), 4);
   ASSERT_TRUE(EndDocPrinter(printer_));
   EXPECT_EQ(read_file(root() / "c/windows/temp/plot.prn"), "PLOT");
+  EXPECT_FALSE(fs::exists(winplat::spooler::port_file_path(kJobsPort))) << "the output file takes the port's place";
   const Buffer buffer = get_job(job, 1);
   EXPECT_TRUE(reinterpret_cast<const JOB_INFO_1W*>(buffer.data())->Status & JOB_STATUS_PRINTED);
 }
 
-// As on Windows, a job printed to its output file leaves the queue unless the printer keeps printed
-// documents; a job printed on its port stays whatever the printer keeps, with its data in its spool file.
+// The spooler writes an output file as any writer does: another program's open without write sharing, the
+// file's read-only attribute and a folder that refuses writes keep it as it is, and the document's end says
+// why. Such a job reached no destination and leaves the queue.
+TEST_F(JobsTest, AnOutputFileIsWrittenOnlyWhereAnyWriterMay) {
+  struct Case {
+    const char* what;
+    DWORD holder_share;  // a reader holds the file open with this sharing; none when 0
+    bool read_only;
+    bool folder_refuses;
+    DWORD error;
+  };
+  const Case cases[] = {
+      {"held by a reader who lets others write", FILE_SHARE_READ | FILE_SHARE_WRITE, false, false, ERROR_SUCCESS},
+      {"held by a reader who lets nobody write", FILE_SHARE_READ, false, false, ERROR_SHARING_VIOLATION},
+      {"read-only", 0, true, false, ERROR_ACCESS_DENIED},
+      {"in a folder that refuses writes", 0, false, true, ERROR_ACCESS_DENIED},
+  };
+  const std::u16string output = u"C:\\plots\\plot.prn";
+  fs::create_directories(root() / "c/plots");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(root() / "c/plots/plot.prn", std::ios::trunc) << "before";
+    ASSERT_TRUE(SetFileAttributesW(output.c_str(), c.read_only ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL));
+    winplat::seams::set_folder_refuses_writes(u"C:\\plots", c.folder_refuses);
+    const HANDLE holder = c.holder_share ? CreateFileW(output.c_str(), GENERIC_READ, c.holder_share, nullptr,
+                                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                                         : INVALID_HANDLE_VALUE;
+    ASSERT_NE(start_document(printer_, u"To file", output.c_str()), 0u) << GetLastError();
+    EXPECT_EQ(write(printer_, "PLOT"), 4);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(EndDocPrinter(printer_), c.error == ERROR_SUCCESS);
+    EXPECT_EQ(GetLastError(), c.error);
+    if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+    winplat::seams::set_folder_refuses_writes(u"C:\\plots", false);
+    SetFileAttributesW(output.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(read_file(root() / "c/plots/plot.prn"), c.error == ERROR_SUCCESS ? "PLOT" : "before");
+    EXPECT_TRUE(job_statuses(printer_).empty());
+    EXPECT_TRUE(fs::is_empty(spool_folder()));
+  }
+}
+
+// As on Windows, a printed job leaves the queue, and its spool file goes, unless the printer keeps printed
+// documents; its data went to its output file, or else to its port.
 TEST_F(JobsTest, PrintedJobsLeaveTheQueueUnlessThePrinterKeepsThem) {
   struct Case {
     const char* what;
     bool keeps;
     bool to_file;
-    bool queued;
   };
   const Case cases[] = {
-      {"printed to its file, not kept", false, true, false},
-      {"printed to its file, kept", true, true, true},
-      {"printed on its port, not kept", false, false, true},
+      {"printed to its file, not kept", false, true},
+      {"printed to its file, kept", true, true},
+      {"printed on its port, not kept", false, false},
+      {"printed on its port, kept", true, false},
   };
   int number = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    fs::remove(root() / "c/windows/temp/printed.prn");
+    fs::remove(winplat::spooler::port_file_path(kJobsPort));
     const std::u16string name = u"Printer " + winplat::from_utf8(std::to_string(++number));
     HANDLE printer = add_printer(name, kDriver, nullptr, kJobsPort);
     ASSERT_NE(printer, nullptr) << GetLastError();
     if (c.keeps) ASSERT_TRUE(winplat::testing::keep_printed_jobs(printer)) << GetLastError();
-    std::u16string document = u"Drawing";
-    std::u16string output = u"C:\\windows\\temp\\printed.prn";
-    DOC_INFO_1W info{document.data(), c.to_file ? output.data() : nullptr, nullptr};
-    const DWORD job = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info));
+    const DWORD job = start_document(printer, u"Drawing", c.to_file ? u"C:\\windows\\temp\\printed.prn" : nullptr);
     ASSERT_NE(job, 0u) << GetLastError();
     EXPECT_EQ(write(printer, "PLOT"), 4);
     ASSERT_TRUE(EndDocPrinter(printer));
     const std::vector<DWORD> statuses = job_statuses(printer);
-    EXPECT_EQ(statuses.size(), c.queued ? 1u : 0u);
+    EXPECT_EQ(statuses.size(), c.keeps ? 1u : 0u);
     // A job that stays waits for nothing.
-    for (const DWORD status : statuses) EXPECT_TRUE(status & JOB_STATUS_PRINTED);
+    for (const DWORD status : statuses) EXPECT_EQ(status, static_cast<DWORD>(JOB_STATUS_PRINTED));
     DWORD needed = 0;
-    EXPECT_EQ(GetJobW(printer, job, 1, nullptr, 0, &needed) || GetLastError() == ERROR_INSUFFICIENT_BUFFER,
-              c.queued);
-    EXPECT_EQ(read_file(winplat::spooler::spool_file_path(job)), c.queued ? "PLOT" : "");
-    if (c.to_file) EXPECT_EQ(read_file(root() / "c/windows/temp/printed.prn"), "PLOT");
+    EXPECT_EQ(GetJobW(printer, job, 1, nullptr, 0, &needed) || GetLastError() == ERROR_INSUFFICIENT_BUFFER, c.keeps);
+    EXPECT_EQ(fs::exists(winplat::spooler::spool_file_path(job)), c.keeps);
+    EXPECT_EQ(read_file(root() / "c/windows/temp/printed.prn"), c.to_file ? "PLOT" : "");
+    EXPECT_EQ(port_data(), c.to_file ? "" : "PLOT");
     ClosePrinter(printer);
   }
+}
+
+// Windows deletes the job of a program that ends before its document does. A job being spooled by a program
+// that was killed goes when the printer's jobs are next read, or when the spooler starts, with its spool file;
+// the job of a program that still runs stays, whatever the spooler does.
+TEST_F(JobsTest, TheJobOfAProgramKilledWhileSpoolingGoes) {
+  const std::string printer = winplat::to_utf8(kPrinter);
+  for (const bool restart : {false, true}) {
+    SCOPED_TRACE(restart ? "the spooler starts" : "the jobs are read");
+    const pid_t program = start_peer("spooler_peer_unfinished_job", {printer, "4096"});
+    ASSERT_TRUE(winplat::testing::wait_until_stopped(program));
+    DWORD returned = 0;
+    const Buffer buffer = fetch([&](LPBYTE data, DWORD size, LPDWORD needed) {
+      return EnumJobsW(printer_, 0, 10, 2, data, size, needed, &returned);
+    });
+    ASSERT_EQ(returned, 1u);
+    const auto& job = *reinterpret_cast<const JOB_INFO_2W*>(buffer.data());
+    EXPECT_TRUE(job.Status & JOB_STATUS_SPOOLING);
+    EXPECT_EQ(job.Size, 4096u);
+    const fs::path spool_file = winplat::spooler::spool_file_path(job.JobId);
+    ASSERT_TRUE(winplat::testing::set_spooler_running(false));
+    ASSERT_TRUE(winplat::testing::set_spooler_running(true));
+    EXPECT_EQ(job_statuses(printer_), std::vector<DWORD>{JOB_STATUS_SPOOLING}) << "its program still runs";
+
+    winplat::testing::kill_peer(program);
+    if (restart) {
+      ASSERT_TRUE(winplat::testing::set_spooler_running(false));
+      ASSERT_TRUE(winplat::testing::set_spooler_running(true));
+      EXPECT_FALSE(fs::exists(spool_file)) << "gone before the jobs are read";
+    }
+    EXPECT_TRUE(job_statuses(printer_).empty());
+    EXPECT_FALSE(fs::exists(spool_file));
+    EXPECT_FALSE(fs::exists(winplat::spooler::port_file_path(kJobsPort))) << "nothing was printed";
+  }
+}
+
+// A program is known by its process id and its start time: a process that runs under the id of the one that
+// spooled the job, started at another time, is another program.
+TEST_F(JobsTest, AJobWhoseProgramIdNowNamesAnotherProcessGoes) {
+  const DWORD job = start_document(printer_, u"Pid reused");
+  ASSERT_NE(job, 0u);
+  EXPECT_EQ(job_statuses(printer_), std::vector<DWORD>{JOB_STATUS_SPOOLING}) << "this program runs";
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, job_key(job).c_str(), 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+  DWORD size = sizeof(std::uint64_t);
+  std::uint64_t start = 0;
+  ASSERT_EQ(RegQueryValueExW(key, u"ProcessStart", nullptr, nullptr, reinterpret_cast<LPBYTE>(&start), &size),
+            ERROR_SUCCESS);
+  ++start;
+  ASSERT_EQ(RegSetValueExW(key, u"ProcessStart", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&start), sizeof start),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_TRUE(job_statuses(printer_).empty());
+  EXPECT_FALSE(fs::exists(winplat::spooler::spool_file_path(job)));
+  EXPECT_EQ(write(printer_, "late"), -1);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PRINT_CANCELLED));
+  EXPECT_TRUE(EndDocPrinter(printer_));
+}
+
+// The end of a document answers what the store recorded. A store that was busy runs the recording again,
+// and the data is delivered once all the same; one that cannot commit fails the end, and the job stays as it
+// was spooled, for its program's end to take it.
+TEST_F(JobsTest, TheEndOfADocumentAnswersWhatTheStoreRecorded) {
+  fs::create_directories(root() / "c/plots");
+  winplat::spooler::testing::fail_job_endings(kPrinter, ERROR_BUSY, 1);
+  const DWORD busy = start_document(printer_, u"Busy store", u"C:\\plots\\busy.plt");
+  EXPECT_EQ(write(printer_, "delivered once"), 14);
+  EXPECT_TRUE(EndDocPrinter(printer_)) << GetLastError();
+  EXPECT_EQ(read_file(root() / "c/plots/busy.plt"), "delivered once");
+  EXPECT_TRUE(job_statuses(printer_).empty());
+  EXPECT_FALSE(fs::exists(winplat::spooler::spool_file_path(busy)));
+
+  winplat::spooler::testing::fail_job_endings(kPrinter, ERROR_DISK_FULL);
+  const DWORD failing = start_document(printer_, u"Full store");
+  EXPECT_EQ(write(printer_, "unrecorded"), 10);
+  EXPECT_FALSE(EndDocPrinter(printer_));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+  winplat::spooler::testing::fail_job_endings(kPrinter, std::nullopt);
+  EXPECT_EQ(job_statuses(printer_), std::vector<DWORD>{JOB_STATUS_SPOOLING});
+  EXPECT_EQ(read_file(winplat::spooler::spool_file_path(failing)), "unrecorded");
+  ASSERT_TRUE(SetJobW(printer_, failing, 0, nullptr, JOB_CONTROL_DELETE));
 }
 
 }  // namespace

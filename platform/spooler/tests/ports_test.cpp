@@ -505,10 +505,9 @@ TEST_F(PortsTest, PrintersAreAddedAndMovedOnlyOntoPortsThatExist) {
 }
 
 // A finished job goes to the output file its document names, else to its printer's port. The platform drives
-// no device and no network: a port's data stays in the job's spool file, even for a local port named by a
-// path, and the job is printed. The print-to-file port has nowhere to go without an output file: that job,
-// like one whose output file cannot be written, ends at once and EndDocPrinter says why. No job is left
-// waiting.
+// no device and no network: every port, even a local port named by a path, writes to its port's file in the
+// machine root, and the job has printed. A job whose output file cannot be written ends at once and
+// EndDocPrinter says why. No job is left waiting.
 TEST_F(PortsTest, AFinishedJobGoesToItsOutputFileOrItsPortAndNeverWaits) {
   install_driver();
   ASSERT_EQ(add(kTcp, bytes_of(tcp_port(u"PLOTTER_PLOTQ", u"plotter.test"))), static_cast<DWORD>(ERROR_SUCCESS));
@@ -521,23 +520,22 @@ TEST_F(PortsTest, AFinishedJobGoesToItsOutputFileOrItsPortAndNeverWaits) {
     std::u16string port;
     const char16_t* output;  // none when null
     DWORD error;             // EndDocPrinter's
-    bool listed;             // the job stays, printed, with its data in its spool file
+    const char* port_file;   // the port's file in the machine root's "ports" folder, where the data went
   };
   const Case cases[] = {
-      {"Standard TCP/IP port", u"PLOTTER_PLOTQ", nullptr, ERROR_SUCCESS, true},
-      {"LPR port", u"plotter.test:plotq", nullptr, ERROR_SUCCESS, true},
-      {"local port named by a path", u"C:\\plots\\out.plt", nullptr, ERROR_SUCCESS, true},
-      {"device port", u"COM1:", nullptr, ERROR_SUCCESS, true},
-      {"print-to-file port", u"FILE:", nullptr, ERROR_CANCELLED, false},
-      {"print-to-file port in lower case", u"file:", nullptr, ERROR_CANCELLED, false},
-      {"print-to-file port, output file", u"FILE:", u"C:\\plots\\drawing.plt", ERROR_SUCCESS, false},
-      {"device port, output file", u"COM1:", u"C:\\plots\\drawing.plt", ERROR_SUCCESS, false},
-      {"output file in a missing folder", u"FILE:", u"C:\\missing\\drawing.plt", ERROR_PATH_NOT_FOUND, false},
+      {"Standard TCP/IP port", u"PLOTTER_PLOTQ", nullptr, ERROR_SUCCESS, "PLOTTER_PLOTQ"},
+      {"LPR port", u"plotter.test:plotq", nullptr, ERROR_SUCCESS, "plotter.test:plotq"},
+      {"local port named by a path", u"C:\\plots\\out.plt", nullptr, ERROR_SUCCESS, "C:%5Cplots%5Cout.plt"},
+      {"device port", u"COM1:", nullptr, ERROR_SUCCESS, "COM1:"},
+      {"print-to-file port, output file", u"FILE:", u"C:\\plots\\drawing.plt", ERROR_SUCCESS, nullptr},
+      {"device port, output file", u"COM1:", u"C:\\plots\\drawing.plt", ERROR_SUCCESS, nullptr},
+      {"output file in a missing folder", u"FILE:", u"C:\\missing\\drawing.plt", ERROR_PATH_NOT_FOUND, nullptr},
   };
   int number = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove(root() / "c/plots/drawing.plt");
+    fs::remove_all(root() / "ports");
     HANDLE printer = add_printer_on(u"Plotter " + winplat::from_utf8(std::to_string(++number)), c.port);
     ASSERT_NE(printer, nullptr) << GetLastError();
     std::u16string document = u"Drawing";
@@ -550,12 +548,56 @@ TEST_F(PortsTest, AFinishedJobGoesToItsOutputFileOrItsPortAndNeverWaits) {
     SetLastError(ERROR_SUCCESS);
     EXPECT_EQ(EndDocPrinter(printer), c.error == ERROR_SUCCESS);
     EXPECT_EQ(GetLastError(), c.error);
-    const std::vector<DWORD> statuses = job_statuses(printer);
-    EXPECT_EQ(statuses.size(), c.listed ? 1u : 0u);
-    for (const DWORD status : statuses) EXPECT_TRUE(status & JOB_STATUS_PRINTED);
-    EXPECT_EQ(read_file(winplat::spooler::spool_file_path(job)), c.listed ? data : "");
+    EXPECT_TRUE(job_statuses(printer).empty());
+    EXPECT_FALSE(fs::exists(winplat::spooler::spool_file_path(job)));
     EXPECT_EQ(read_file(root() / "c/plots/drawing.plt"), c.output && c.error == ERROR_SUCCESS ? data : "");
+    if (c.port_file) {
+      EXPECT_EQ(winplat::spooler::port_file_path(c.port), root() / "ports" / c.port_file);
+      EXPECT_EQ(read_file(root() / "ports" / c.port_file), data);
+    } else {
+      EXPECT_FALSE(fs::exists(root() / "ports"));
+    }
     EXPECT_FALSE(fs::exists(root() / "c/plots/out.plt"));
+    ClosePrinter(printer);
+  }
+}
+
+// Windows asks for the file's name when a document starts on the print-to-file port without one; nobody
+// answers here, as when the question is cancelled: the document is refused before any job exists.
+TEST_F(PortsTest, ADocumentOnThePrintToFilePortNamesItsFileWhenItStarts) {
+  install_driver();
+  fs::create_directories(root() / "c/plots");
+  struct Case {
+    const char* what;
+    const char16_t* port;
+    const char16_t* output;  // none when null
+    bool started;
+  };
+  const Case cases[] = {
+      {"no output file", u"FILE:", nullptr, false},
+      {"an empty output file name", u"FILE:", u"", false},
+      {"the port in lower case", u"file:", nullptr, false},
+      {"an output file", u"FILE:", u"C:\\plots\\drawing.plt", true},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HANDLE printer = add_printer_on(u"File plotter " + winplat::from_utf8(std::to_string(++number)), c.port);
+    ASSERT_NE(printer, nullptr) << GetLastError();
+    std::u16string document = u"Drawing";
+    std::u16string output = c.output ? c.output : u"";
+    DOC_INFO_1W info{document.data(), c.output ? output.data() : nullptr, nullptr};
+    const DWORD job = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info));
+    EXPECT_EQ(job != 0, c.started);
+    EXPECT_EQ(job_statuses(printer).size(), c.started ? 1u : 0u);
+    if (!c.started) {
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANCELLED));
+      EXPECT_TRUE(fs::is_empty(root() / "c/windows/system32/spool/printers"));
+      DWORD written = 0;
+      EXPECT_FALSE(WritePrinter(printer, document.data(), 2, &written));
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SPL_NO_STARTDOC));
+    }
+    EXPECT_EQ(EndDocPrinter(printer), c.started);
     ClosePrinter(printer);
   }
 }

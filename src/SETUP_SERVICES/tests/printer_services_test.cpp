@@ -223,7 +223,8 @@ TEST_F(PrinterServicesTest, RemovePrinterKeepsAQueueWithJobsAndPassesTheDefaultO
   HANDLE printer = nullptr;
   ASSERT_TRUE(OpenPrinterW(gamma.data(), &printer, &all));
   std::u16string document = u"Plot";
-  DOC_INFO_1W doc{document.data(), nullptr, nullptr};
+  std::u16string output = u"C:\\plot.plt";
+  DOC_INFO_1W doc{document.data(), output.data(), nullptr};
   ASSERT_NE(StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
   EXPECT_FALSE(services_.RemovePrinter(u"Gamma"));
   EXPECT_EQ(services_.GetLastError(), kPrinterHasJobs);
@@ -276,7 +277,8 @@ TEST_F(PrinterServicesTest, RemovePrinterTakesAQueueWhosePrintedJobsWaitForNothi
     ASSERT_NE(StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&printed)), 0u);
     EXPECT_TRUE(EndDocPrinter(printer));
     if (c.waitingJob) {
-      DOC_INFO_1W waiting{document.data(), nullptr, nullptr};
+      std::u16string waitingOutput = u"C:\\plots\\waiting.plt";
+      DOC_INFO_1W waiting{document.data(), waitingOutput.data(), nullptr};
       ASSERT_NE(StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&waiting)), 0u);
     }
     EXPECT_EQ(services_.RemovePrinter(c.printer), c.removed);
@@ -443,15 +445,17 @@ TEST_F(RealDriverPrinterTest, TheInitialisationEventReadsTheTagsWhichAreGoneAfte
 }
 
 // On a device port: the print-to-file port would print only to a file the job names, and the test page names
-// none.
-TEST_F(RealDriverPrinterTest, TheTestPagePrintsThroughRundll32IntoASpoolFile) {
+// none. The page goes to the port's file; the printer keeps its printed job, for the test to read it.
+TEST_F(RealDriverPrinterTest, TheTestPagePrintsThroughRundll32OnThePrintersPort) {
   ASSERT_TRUE(services_.InstallPrinter(u"Hall Plotter", u"", kModelDriver, u"LPT1:", u"plotter-hall", 4, 1))
       << services_.GetLastError();
+  std::u16string name = u"Hall Plotter";
+  PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterW(name.data(), &printer, &administer));
+  ASSERT_TRUE(winplat::testing::keep_printed_jobs(printer)) << GetLastError();
   services_.PrintTestPage(u"Hall Plotter");
   EXPECT_EQ(services_.GetLastError(), kPrinterNoError);
-  std::u16string name = u"Hall Plotter";
-  HANDLE printer = nullptr;
-  ASSERT_TRUE(OpenPrinterW(name.data(), &printer, nullptr));
   DWORD returned = 0;
   const auto jobs = winplat::spooler::fetch_sized([&](LPBYTE data, DWORD size, LPDWORD needed) {
     return EnumJobsW(printer, 0, 10, 1, data, size, needed, &returned);
@@ -460,8 +464,12 @@ TEST_F(RealDriverPrinterTest, TheTestPagePrintsThroughRundll32IntoASpoolFile) {
   ASSERT_EQ(returned, 1u);
   const auto& job = *reinterpret_cast<const JOB_INFO_1W*>(jobs.data());
   EXPECT_EQ(Utf8(job.pDocument), "Test Page");
+  EXPECT_EQ(job.Status, static_cast<DWORD>(JOB_STATUS_PRINTED));
   std::error_code ec;
   EXPECT_GT(fs::file_size(winplat::spooler::spool_file_path(job.JobId), ec), 0u) << ec.message();
+  EXPECT_EQ(fs::file_size(winplat::spooler::port_file_path(u"LPT1:"), ec),
+            fs::file_size(winplat::spooler::spool_file_path(job.JobId), ec))
+      << ec.message();
 
   services_.PrintTestPage(u"Nobody");
   EXPECT_EQ(services_.GetLastError(), kPrinterNotInstalled);

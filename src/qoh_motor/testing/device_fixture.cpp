@@ -70,7 +70,8 @@ HANDLE InstallAndOpenPrinter(const DeviceOptions& options) {
                                       ConfigFile(options.ui_module)};
   if (options.accounting_module) driver.dependent_files.push_back(OutputFile("jivfykxml.dll"));
   Require(winplat::testing::add_test_driver(driver), "the driver cannot be installed");
-  HANDLE added = winplat::testing::add_test_printer(kPrinterName, kDriverName);
+  // On a device port: a document needs no output file there, and its finished job goes to the port's file.
+  HANDLE added = winplat::testing::add_test_printer(kPrinterName, kDriverName, u"LPT1:");
   Require(added != nullptr, "the printer cannot be added");
   ClosePrinter(added);
   std::u16string name = kPrinterName;

@@ -138,6 +138,44 @@ TEST_F(AccountingPrintRoad, TheStoredValuesReachTheTicketsCustomLine) {
   ExpectOneJobFieldGone();
 }
 
+// Windows asks for the file's name when a document starts on the print-to-file port without one; a document
+// nobody named a file for is refused there, before the driver prints anything: the values for one job wait
+// for the job that prints.
+TEST_F(AccountingPrintRoad, ADocumentRefusedWhenItStartsLeavesTheOneJobValues) {
+  DWORD size = 0;
+  GetPrinterW(printer_, 2, nullptr, 0, &size);
+  std::vector<BYTE> printer(size);
+  ASSERT_TRUE(size != 0 && GetPrinterW(printer_, 2, printer.data(), size, &size)) << GetLastError();
+  std::u16string port = u"FILE:";
+  reinterpret_cast<PRINTER_INFO_2W*>(printer.data())->pPortName = port.data();
+  ASSERT_TRUE(SetPrinterW(printer_, 2, printer.data(), 0)) << GetLastError();
+  const auto ticketValues = Stored(u"F3218");
+  const auto displayValues = Stored(u"F3219");
+  const auto complete = Stored(u"8F1B");
+  HandoffAnswer({"NumJob=1"});
+  const auto devmode = AccountingJob();
+  HDC dc = CreateDCW(u"WINSPOOL", print_road::kPrinter, nullptr, &devmode->dmPublic);
+  ASSERT_NE(dc, nullptr) << GetLastError();
+  DOCINFOW info{sizeof(DOCINFOW), u"Road drawing", nullptr, nullptr, 0};
+  const int job = StartDocW(dc, &info);
+  EXPECT_LE(job, 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANCELLED));
+  // The application prints its page only on a document that started.
+  if (job > 0 && StartPage(dc) > 0) {
+    Rectangle(dc, 100, 100, 400, 300);
+    EndPage(dc);
+    EndDoc(dc);
+  }
+  EXPECT_TRUE(DeleteDC(dc));
+  EXPECT_EQ(Stored(u"F3218"), ticketValues);
+  EXPECT_EQ(Stored(u"F3219"), displayValues);
+  EXPECT_EQ(Stored(u"8F1B"), complete);
+  DWORD needed = 0;
+  DWORD jobs = 99;
+  EXPECT_TRUE(EnumJobsW(printer_, 0, 10, 1, nullptr, 0, &needed, &jobs));
+  EXPECT_EQ(jobs, 0u);
+}
+
 // The job's information in the DEVMODE: the user-interface DLL reads the values first, for the job
 // parameters' accounting text, so the one-job field is already gone when the graphics DLL builds the
 // "Custom" line.

@@ -4,19 +4,22 @@
 //
 // DRAWING is a file in the drawing format (gdi/dc/print_app/drawing_script.h); without it the built-in
 // sample page is printed. NAME is the document's name (default: the drawing's file name, or "Sample
-// page"); FILE a Windows path the spooler copies the finished job to. A printer on the print-to-file port
-// "FILE:" prints only with FILE. The program says where the print data went, or why nothing was printed.
+// page"); FILE a Windows path the spooler writes the finished job to, else it goes to the printer's port,
+// whose file (spooler/spooler.h) stands in for the device. A printer on the print-to-file port "FILE:" prints
+// only with FILE. The program says where the print data went, or why nothing was printed.
 // Exit codes: 0 printed, 1 the printer, the file or a printing call failed, 2 bad arguments or a bad drawing.
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/winerror.h"
 #include "base/winplat.h"
 #include "gdi/dc/print_app/drawing_script.h"
 #include "spooler/spooler.h"
+#include "spooler/winspool.h"
 
 using winplat::from_utf8;
 using winplat::print_app::DrawingScript;
@@ -59,24 +62,51 @@ int fail(const std::string& what) {
   return 1;
 }
 
-// Where the printed job's data went: to the output file, or to the printer's port, whose data the platform
-// keeps in the job's spool file.
-void report_destination(const Arguments& arguments, DWORD job) {
-  if (!arguments.output.empty()) {
-    std::printf("winplat-print: printed \"%s\" to %s\n", arguments.document.c_str(), arguments.output.c_str());
-  } else {
-    std::printf("winplat-print: printed \"%s\" on the printer's port; its data is in %s\n",
-                arguments.document.c_str(), winplat::spooler::spool_file_path(job).c_str());
-  }
+// The port the printer prints on; empty when the printer cannot be read.
+std::u16string printer_port(const std::u16string& printer) {
+  std::u16string name = printer;
+  HANDLE handle = nullptr;
+  if (!OpenPrinterW(name.data(), &handle, nullptr)) return {};
+  const std::vector<BYTE> info = winplat::spooler::fetch_sized(
+      [&](LPBYTE buffer, DWORD size, LPDWORD needed) { return GetPrinterW(handle, 2, buffer, size, needed); });
+  ClosePrinter(handle);
+  const WCHAR* port = info.empty() ? nullptr : reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pPortName;
+  return port ? std::u16string(port) : std::u16string();
 }
 
-// Why the finished document was not printed: the spooler cancels a job on the print-to-file port that names
-// no file.
-int fail_at_end() {
+// Where the printed job's data went: to the output file, or to the printer's port, whose data the platform
+// writes to the port's file in place of a device.
+void report_destination(const Arguments& arguments) {
+  if (!arguments.output.empty()) {
+    std::printf("winplat-print: printed \"%s\" to %s\n", arguments.document.c_str(), arguments.output.c_str());
+    return;
+  }
+  const std::u16string port = printer_port(from_utf8(arguments.printer));
+  std::printf("winplat-print: printed \"%s\" on the port \"%s\"; its data is in %s\n", arguments.document.c_str(),
+              winplat::to_utf8(port).c_str(), winplat::spooler::port_file_path(port).c_str());
+}
+
+// Why the document did not start: the spooler refuses a document on the print-to-file port that names no
+// file.
+int fail_at_start() {
   return fail(GetLastError() == ERROR_CANCELLED
                   ? "nothing was printed: the printer's port is FILE:, which writes only to a file the document "
                     "names, and none was given (--output FILE)"
-                  : "the document could not be finished");
+                  : "the document could not be started");
+}
+
+// Errors of writing a file, which at the document's end come from its output file.
+bool file_error(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_ACCESS_DENIED ||
+         error == ERROR_SHARING_VIOLATION || error == ERROR_DISK_FULL || error == ERROR_INVALID_NAME;
+}
+
+// Why the finished document was not printed: its output file could not be written, or another step failed.
+int fail_at_end(const Arguments& arguments) {
+  if (arguments.output.empty() || !file_error(GetLastError())) return fail("the document could not be finished");
+  const auto where = winplat::map_path(from_utf8(arguments.output));
+  return fail("the output file " + arguments.output + " (" + (where ? where->string() : "outside this machine") +
+              ") could not be written");
 }
 
 // Prints the script as one document; 0 or the exit code of the failure.
@@ -89,9 +119,8 @@ int print(const Arguments& arguments, const DrawingScript& script) {
   DOCINFOW info{sizeof(DOCINFOW), document.c_str(), output.empty() ? nullptr : output.c_str(), nullptr, 0};
   int result = 0;
   std::string error;
-  const int job = StartDocW(dc, &info);
-  if (job <= 0) {
-    result = fail("the document could not be started");
+  if (StartDocW(dc, &info) <= 0) {
+    result = fail_at_start();
   } else if (StartPage(dc) <= 0) {
     result = fail("the page could not be started");
     AbortDoc(dc);
@@ -101,9 +130,9 @@ int print(const Arguments& arguments, const DrawingScript& script) {
   } else if (EndPage(dc) <= 0) {
     result = fail("the document could not be finished");
   } else if (EndDoc(dc) <= 0) {
-    result = fail_at_end();
+    result = fail_at_end(arguments);
   } else {
-    report_destination(arguments, static_cast<DWORD>(job));
+    report_destination(arguments);
   }
   DeleteDC(dc);
   return result;

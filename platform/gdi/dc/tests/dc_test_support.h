@@ -62,7 +62,7 @@ class DcTest : public winplat::testing::MachineRootTest {
     ASSERT_TRUE(winplat::testing::add_test_driver(driver)) << GetLastError();
   }
 
-  // A printer on a device port, whose finished jobs stay listed with their data in their spool files.
+  // A printer on a device port: its finished jobs go to the port's file (spooler.h).
   bool add_printer(const std::u16string& name, const std::u16string& driver) {
     HANDLE printer = winplat::testing::add_test_printer(name, driver, u"LPT1:");
     if (!printer) return false;

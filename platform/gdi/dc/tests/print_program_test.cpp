@@ -1,5 +1,6 @@
-// The job's data: a graphics DLL that writes through the printer handle fills the job's spool file, from
-// this process and from winplat-print playing an application.
+// The job's data: a graphics DLL that writes through the printer handle fills the job, which prints on the
+// printer's port (its port's file) or to an output file, from this process and from winplat-print playing an
+// application.
 
 #include "gdi/dc/tests/dc_test_support.h"
 #include "testing/peer_process.h"
@@ -9,16 +10,15 @@ namespace dc_test {
 namespace {
 
 constexpr char16_t kWriter[] = u"Writer Printer";
+constexpr char16_t kWriterPort[] = u"LPT1:";
 
 class PrintProgramTest : public DcTest {
  protected:
   void SetUp() override {
     DcTest::SetUp();
     install_driver(u"Writer Driver", "fixturewriter.dll");
-    HANDLE printer = winplat::testing::add_test_printer(kWriter, u"Writer Driver", u"LPT1:");
+    HANDLE printer = winplat::testing::add_test_printer(kWriter, u"Writer Driver", kWriterPort);
     ASSERT_NE(printer, nullptr) << GetLastError();
-    // The tests read the job's spool file also after it was printed to an output file.
-    EXPECT_TRUE(winplat::testing::keep_printed_jobs(printer)) << GetLastError();
     ClosePrinter(printer);
   }
 
@@ -34,17 +34,16 @@ class PrintProgramTest : public DcTest {
     return code;
   }
 
-  // The data of the printer's only job.
-  static std::string only_job_data() {
+  // The data the printer's port printed last; the printed job has left the queue.
+  static std::string printed_data() {
     DWORD count = 0;
-    const std::vector<BYTE> buffer = printer_jobs(kWriter, &count);
-    EXPECT_EQ(count, 1u);
-    if (count != 1) return {};
-    return read_file(winplat::spooler::spool_file_path(reinterpret_cast<const JOB_INFO_1W*>(buffer.data())->JobId));
+    printer_jobs(kWriter, &count);
+    EXPECT_EQ(count, 0u);
+    return read_file(winplat::spooler::port_file_path(kWriterPort));
   }
 };
 
-TEST_F(PrintProgramTest, TheDriversOutputReachesTheSpoolFile) {
+TEST_F(PrintProgramTest, TheDriversOutputReachesThePrintersPort) {
   HDC dc = CreateDCW(nullptr, kWriter, nullptr, nullptr);
   ASSERT_NE(dc, nullptr) << GetLastError();
   DOCINFOW info{sizeof(DOCINFOW), u"Job data", nullptr, nullptr, 0};
@@ -57,13 +56,13 @@ TEST_F(PrintProgramTest, TheDriversOutputReachesTheSpoolFile) {
   ASSERT_EQ(EndPage(dc), 1);
   ASSERT_EQ(EndDoc(dc), 1);
   EXPECT_TRUE(DeleteDC(dc));
-  EXPECT_EQ(only_job_data(), "StartDoc Job data\nStartPage\nstrokefill 4\nIN;text 2\nSendPage\nEndDoc\n");
+  EXPECT_EQ(printed_data(), "StartDoc Job data\nStartPage\nstrokefill 4\nIN;text 2\nSendPage\nEndDoc\n");
 }
 
 TEST_F(PrintProgramTest, TheSamplePagePrintsLinesCurvesFillsTextAndAnImage) {
   std::string errors;
   ASSERT_EQ(run({"Writer Printer"}, &errors), 0) << errors;
-  const std::string data = only_job_data();
+  const std::string data = printed_data();
   EXPECT_EQ(data.rfind("StartDoc Sample page\nStartPage\n", 0), 0u) << data;
   // The title, the lines, the polyline, the curve, the rectangle, the ellipse, the rounded rectangle (four
   // Béziers and their lines), the path's triangle and the image.
@@ -88,23 +87,31 @@ TEST_F(PrintProgramTest, ADrawingFilePrintsItsCallsPageByPage) {
             0)
       << errors;
   const std::string expected = "StartDoc Two pages\nStartPage\nstroke 2\nSendPage\nStartPage\nfill 3\nSendPage\nEndDoc\n";
-  EXPECT_EQ(only_job_data(), expected);
   EXPECT_EQ(read_file(root() / "c" / "out" / "job.plt"), expected);
+  EXPECT_EQ(printed_data(), "") << "the output file takes the port's place";
 }
 
 TEST_F(PrintProgramTest, ItSaysWhereThePrintDataWent) {
   std::string errors, output;
   ASSERT_EQ(run({"Writer Printer"}, &errors, &output), 0) << errors;
-  DWORD count = 0;
-  const std::vector<BYTE> jobs = printer_jobs(kWriter, &count);
-  ASSERT_EQ(count, 1u);
-  const DWORD job = reinterpret_cast<const JOB_INFO_1W*>(jobs.data())->JobId;
-  EXPECT_EQ(output, "winplat-print: printed \"Sample page\" on the printer's port; its data is in " +
-                        winplat::spooler::spool_file_path(job).string() + "\n");
+  EXPECT_EQ(output, "winplat-print: printed \"Sample page\" on the port \"LPT1:\"; its data is in " +
+                        (root() / "ports" / "LPT1:").string() + "\n");
+  EXPECT_EQ(printed_data().rfind("StartDoc Sample page\n", 0), 0u);
 }
 
-// A printer on the print-to-file port writes only to a file the document names: without one nothing is
-// printed, the program says why, and no job is left behind to hold up the printer's removal.
+// An output file that cannot be written is named, with its place in the machine root; the job went nowhere
+// and left the queue.
+TEST_F(PrintProgramTest, AnOutputFileThatCannotBeWrittenIsNamed) {
+  std::string errors, output;
+  EXPECT_EQ(run({"Writer Printer", "--output", "C:\\missing\\page.plt"}, &errors, &output), 1);
+  EXPECT_EQ(errors, "winplat-print: the output file C:\\missing\\page.plt (" +
+                        (root() / "c" / "missing" / "page.plt").string() + ") could not be written (last error 3)\n");
+  EXPECT_EQ(output, "");
+  EXPECT_EQ(printed_data(), "");
+}
+
+// A printer on the print-to-file port writes only to a file the document names: without one the document is
+// refused when it starts, the program says why, and no job is left behind to hold up the printer's removal.
 TEST_F(PrintProgramTest, APrinterOnTheFilePortPrintsOnlyToAnOutputFile) {
   HANDLE printer = winplat::testing::add_test_printer(u"File Printer", u"Writer Driver", u"FILE:");
   ASSERT_NE(printer, nullptr) << GetLastError();

@@ -16,6 +16,13 @@ DEVMODEW devmode_with_form(const std::u16string& form) {
 }
 
 TEST_F(DcTest, ADocumentRaisesTheEventsAndDriverCallsInGdiOrder) {
+  // The printer keeps its printed job, for the test to read it.
+  std::u16string name = kPrinter;
+  PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterW(name.data(), &printer, &administer));
+  ASSERT_TRUE(winplat::testing::keep_printed_jobs(printer)) << GetLastError();
+  ClosePrinter(printer);
   HDC dc = create_dc();
   ASSERT_NE(dc, nullptr);
   DOCINFOW info{sizeof(DOCINFOW), u"Drawing 1", nullptr, nullptr, 0};
@@ -64,7 +71,7 @@ TEST_F(DcTest, ADocumentRaisesTheEventsAndDriverCallsInGdiOrder) {
   EXPECT_EQ(record.JobId, static_cast<DWORD>(job));
   EXPECT_EQ(std::u16string(record.pDocument), u"Drawing 1");
   EXPECT_EQ(record.TotalPages, 2u);
-  EXPECT_EQ(record.Status & JOB_STATUS_SPOOLING, 0u);
+  EXPECT_EQ(record.Status & (JOB_STATUS_SPOOLING | JOB_STATUS_PRINTED), JOB_STATUS_PRINTED);
   EXPECT_TRUE(fs::exists(winplat::spooler::spool_file_path(static_cast<DWORD>(job))));
 }
 
@@ -153,6 +160,44 @@ TEST_F(DcTest, AFailedStartDocPostEventAbortsTheNewJob) {
   printer_jobs(kPrinter, &count);
   EXPECT_EQ(count, 0u);
   EXPECT_EQ(StartPage(dc), SP_ERROR);  // no document any more
+}
+
+// Windows asks for the file's name when a document starts on the print-to-file port without one: the
+// event before the document, which may still name a file, is the only one, and the driver never sees it.
+TEST_F(DcTest, ADocumentOnThePrintToFilePortWithoutAFileNeverReachesTheDriver) {
+  HANDLE printer = winplat::testing::add_test_printer(u"File Printer", kDriver, u"FILE:");
+  ASSERT_NE(printer, nullptr) << GetLastError();
+  ClosePrinter(printer);
+  HDC dc = CreateDCW(u"WINSPOOL", u"File Printer", nullptr, nullptr);
+  ASSERT_NE(dc, nullptr) << GetLastError();
+  clear_logs();
+  DOCINFOW info{sizeof(DOCINFOW), u"Unnamed file", nullptr, nullptr, 0};
+  EXPECT_EQ(StartDocW(dc, &info), SP_ERROR);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANCELLED));
+  EXPECT_EQ(events_log(), "event 5 printer=1 hdc=1 cbIn=8 doc=Unnamed file\n");
+  EXPECT_EQ(gdi_log(), "");
+  DWORD count = 99;
+  printer_jobs(u"File Printer", &count);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(StartPage(dc), SP_ERROR);  // no document
+  EXPECT_TRUE(DeleteDC(dc));
+}
+
+// EndDoc answers the spooler's error, also after an end-of-document event that leaves the last error as its
+// own calls left it.
+TEST_F(DcTest, AJobThatCannotReachItsOutputFileFailsEndDocWithTheSpoolersError) {
+  HDC dc = create_dc();
+  events_set("clear_error", DOCUMENTEVENT_ENDDOCPOST);
+  DOCINFOW info{sizeof(DOCINFOW), u"Lost", u"C:\\missing\\drawing.plt", nullptr, 0};
+  ASSERT_GT(StartDocW(dc, &info), 0) << GetLastError();
+  ASSERT_EQ(StartPage(dc), 1);
+  ASSERT_EQ(EndPage(dc), 1);
+  EXPECT_EQ(EndDoc(dc), SP_ERROR);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  EXPECT_NE(events_log().find("event 12 "), std::string::npos) << events_log();
+  DWORD count = 99;
+  printer_jobs(kPrinter, &count);
+  EXPECT_EQ(count, 0u);
 }
 
 TEST_F(DcTest, AbortDocEndsTheDriversDocumentAndDropsTheJob) {

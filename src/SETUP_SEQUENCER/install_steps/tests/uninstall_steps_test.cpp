@@ -186,9 +186,10 @@ TEST_F(RemovalStepsTest, APrinterWithAQueuedJobFailsTheRemovalAndShowsTheIncompl
   PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
   HANDLE printer = nullptr;
   ASSERT_TRUE(OpenPrinterW(name.data(), &printer, &all));
-  // The job is still being spooled while the removal runs.
+  // The job is still being spooled while the removal runs; on the print-to-file port it names its file.
   std::u16string document = u"Plot";
-  DOC_INFO_1W doc{document.data(), nullptr, nullptr};
+  std::u16string output = u"C:\\plot.plt";
+  DOC_INFO_1W doc{document.data(), output.data(), nullptr};
   ASSERT_NE(StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
   ExpectUninstallUser([&](DialogSession& s) {
     Await(s, uninstall_test::kTitlePrinters);
@@ -554,9 +555,10 @@ TEST_P(PartlyListedRemovalTest, ShowsTheMostSpecificErrorAndRestartsNothing) {
   HANDLE printer = nullptr;
   ASSERT_TRUE(OpenPrinterW(name.data(), &printer, &all));
   if (c.jobWaiting) {
-    // The job is still being spooled while the removal runs.
+    // The job is still being spooled while the removal runs; on the print-to-file port it names its file.
     std::u16string document = u"Plot";
-    DOC_INFO_1W doc{document.data(), nullptr, nullptr};
+    std::u16string output = u"C:\\plot.plt";
+    DOC_INFO_1W doc{document.data(), output.data(), nullptr};
     ASSERT_NE(StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
   }
   context_->m_bSilent = 1;

@@ -129,9 +129,10 @@ TEST_F(PrinterRecordTest, QueuedJobsKeepAPrinterUntilTheyAreGone) {
   PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
   HANDLE queue = nullptr;
   ASSERT_TRUE(OpenPrinterW(name.data(), &queue, &all));
-  // The job is still being spooled while the removal runs.
+  // The job is still being spooled while the removal runs; on the print-to-file port it names its file.
   std::u16string document = u"Plot";
-  DOC_INFO_1W doc{document.data(), nullptr, nullptr};
+  std::u16string output = u"C:\\plot.plt";
+  DOC_INFO_1W doc{document.data(), output.data(), nullptr};
   ASSERT_NE(StartDocPrinterW(queue, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
 
   EXPECT_FALSE(hall.RemovePrinter());

@@ -18,7 +18,6 @@
 #include "gdi/banding/page_renderer.h"
 #include "gdi/engine.h"
 #include "gdi/wingdi.h"
-#include "spooler/spooler.h"
 #include "spooler/winspool.h"
 #include "testing/engine_bitmap.h"
 #include "print_decoders/hpgl_decoder.h"
@@ -198,7 +197,7 @@ TEST_F(PrintThroughEngineTest, RasterPagesDecodeToTheEnginesOwnRendering) {
   for (const Case& c : cases) {
     HANDLE printer = nullptr;
     ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kPrinter), &printer, nullptr));
-    DOC_INFO_1W doc{const_cast<LPWSTR>(u"Engine page"), nullptr, nullptr};
+    DOC_INFO_1W doc{const_cast<LPWSTR>(u"Engine page"), const_cast<LPWSTR>(u"C:\\plots\\engine.plt"), nullptr};
     const DWORD job = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&doc));
     ASSERT_NE(job, 0u);
     auto device = winplat::gdi::Device::enable(driver, &devmode_->dmPublic, printer, kPrinter, &error);
@@ -210,12 +209,10 @@ TEST_F(PrintThroughEngineTest, RasterPagesDecodeToTheEnginesOwnRendering) {
     ASSERT_TRUE(device->end_doc(0));
     const SIZE size{static_cast<LONG>(device->gdi_info().ulHorzRes), static_cast<LONG>(device->gdi_info().ulVertRes)};
     device.reset();
-    // The driver has written the whole job: read it before the job ends, which on the print-to-file port,
-    // with no file named, drops it.
-    std::ifstream in(winplat::spooler::spool_file_path(job), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EndDocPrinter(printer);
+    ASSERT_TRUE(EndDocPrinter(printer)) << GetLastError();
     ClosePrinter(printer);
+    std::ifstream in(root() / "c" / "plots" / "engine.plt", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // The engine alone draws the same page.
     winplat::gdi::PageRecording recording(size);
     c.draw(recording);

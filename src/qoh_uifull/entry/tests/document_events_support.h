@@ -78,6 +78,7 @@ class DocumentEventTest : public entry_test::DriverPrinterTest {
     ASSERT_TRUE(winplat::testing::add_test_driver(driver, APD_COPY_NEW_FILES)) << GetLastError();
     printer_ = winplat::testing::add_test_printer(kPrinterName, kDriverName, setup.port);
     ASSERT_NE(printer_, nullptr) << GetLastError();
+    printsToFile_ = winplat::equal_ignoring_case(setup.port, u"FILE:");
 
     CRegistryOperations store(printer_);
     ASSERT_TRUE(store.DefinePrinterInReg());
@@ -153,6 +154,9 @@ class DocumentEventTest : public entry_test::DriverPrinterTest {
   DWORD StartJob(const char16_t* documentName) {
     DOC_INFO_1W info{};
     info.pDocName = const_cast<LPWSTR>(documentName);
+    // On the print-to-file port the user names the file when Windows asks, after the start-document event.
+    std::u16string named = u"C:\\printed.prn";
+    if (printsToFile_) info.pOutputFile = named.data();
     const DWORD job = StartDocPrinterW(printer_, 1, reinterpret_cast<LPBYTE>(&info));
     EXPECT_NE(job, 0u) << GetLastError();
     return job;
@@ -189,6 +193,7 @@ class DocumentEventTest : public entry_test::DriverPrinterTest {
   }
 
   entry_test::RecordingDialogs dialogs_;
+  bool printsToFile_ = false;
 };
 
 // The UTF-16LE bytes of a text.

@@ -32,6 +32,8 @@ class JobParameterStoreTest : public devmode_test::FixturePrinterTest {
   DWORD StartJob(const char16_t* datatype) {
     DOC_INFO_1W info{};
     info.pDocName = const_cast<LPWSTR>(u"Drawing 1");
+    // The printer is on the print-to-file port: the document names its file.
+    info.pOutputFile = const_cast<LPWSTR>(u"C:\\drawing.prn");
     info.pDatatype = const_cast<LPWSTR>(datatype);
     const DWORD job = StartDocPrinterW(printer_, 1, reinterpret_cast<LPBYTE>(&info));
     EXPECT_NE(job, 0u) << GetLastError();
