@@ -1,4 +1,4 @@
-// Removing a queue (never one with jobs waiting to print), and the default printer.
+// Removing a queue (never one with jobs), and the default printer.
 
 #include <new>
 
@@ -10,22 +10,15 @@ namespace {
 
 enum class QueuedJobs { none, some, unreadable, noMemory };
 
-// Every job is read: a printed job that the printer keeps waits for nothing, and one may come before a job
-// that still waits.
-constexpr DWORD kAllJobs = 0xFFFFFFFF;
-
-QueuedJobs FindQueuedJobs(HANDLE printer) {
+// The first job, if any, tells: the printer's queue is not empty.
+QueuedJobs HasQueuedJobs(HANDLE printer) {
   try {
     const SpoolerListing listing =
         ListFromSpooler([printer](LPBYTE data, DWORD size, LPDWORD needed, LPDWORD returned) {
-          return EnumJobsW(printer, 0, kAllJobs, 1, data, size, needed, returned);
+          return EnumJobsW(printer, 0, 1, 1, data, size, needed, returned);
         });
     if (listing.outcome == SpoolerListing::kFailed) return QueuedJobs::unreadable;
-    const JOB_INFO_1W* jobs = listing.Records<JOB_INFO_1W>();
-    for (DWORD i = 0; i < listing.count; ++i) {
-      if (!(jobs[i].Status & JOB_STATUS_PRINTED)) return QueuedJobs::some;
-    }
-    return QueuedJobs::none;
+    return listing.count ? QueuedJobs::some : QueuedJobs::none;
   } catch (const std::bad_alloc&) {
     return QueuedJobs::noMemory;
   }
@@ -49,7 +42,7 @@ bool CPrinterServices::RemovePrinter(const WCHAR* name) {
       lastError_ = kPrinterSpoolerFailed;
       return false;
     }
-    switch (FindQueuedJobs(printer.get())) {
+    switch (HasQueuedJobs(printer.get())) {
       case QueuedJobs::some:
         lastError_ = kPrinterHasJobs;
         return false;

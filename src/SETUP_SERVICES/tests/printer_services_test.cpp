@@ -3,6 +3,7 @@
 // driver installed from a package, the tags its initialisation event reads and the Windows test page.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "spooler/spooler.h"
 #include "spooler/winspool.h"
 #include "testing/machine_root_fixture.h"
+#include "testing/peer_process.h"
 #include "testing/test_printers.h"
 #include "ui/modal_driver.h"
 
@@ -251,19 +253,19 @@ TEST_F(PrinterServicesTest, RemovePrinterKeepsAQueueWithJobsAndPassesTheDefaultO
   }
 }
 
-// Printed jobs wait for nothing: the spooler drops them, or keeps them for a printer that keeps printed
-// documents; only a job that still waits to print keeps the queue.
-TEST_F(PrinterServicesTest, RemovePrinterTakesAQueueWhosePrintedJobsWaitForNothing) {
+// Any job keeps the queue, a printed job that the printer keeps too. A printed job that it does not keep has
+// left the queue, and so has the job of a program killed while it spooled: neither keeps the printer.
+TEST_F(PrinterServicesTest, RemovePrinterKeepsAQueueWithAnyJobListed) {
   struct Case {
     const char16_t* printer;
     bool keepsPrinted;
-    bool waitingJob;  // a job still being spooled, after the printed one
+    bool killedWhileSpooling;  // else the job is printed
     bool removed;
   };
   const Case cases[] = {
       {u"Drops printed", false, false, true},
-      {u"Keeps printed", true, false, true},
-      {u"Keeps printed and one waiting", true, true, false},
+      {u"Keeps printed", true, false, false},
+      {u"Printing program killed", false, true, true},
   };
   fs::create_directories(root() / "c" / "plots");
   for (const Case& c : cases) {
@@ -271,20 +273,20 @@ TEST_F(PrinterServicesTest, RemovePrinterTakesAQueueWhosePrintedJobsWaitForNothi
     HANDLE printer = winplat::testing::add_test_printer(c.printer, kFixtureDriver);
     ASSERT_NE(printer, nullptr) << GetLastError();
     if (c.keepsPrinted) ASSERT_TRUE(winplat::testing::keep_printed_jobs(printer)) << GetLastError();
-    std::u16string document = u"Plot";
-    std::u16string output = u"C:\\plots\\plot.plt";
-    DOC_INFO_1W printed{document.data(), output.data(), nullptr};
-    ASSERT_NE(StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&printed)), 0u);
-    EXPECT_TRUE(EndDocPrinter(printer));
-    if (c.waitingJob) {
-      std::u16string waitingOutput = u"C:\\plots\\waiting.plt";
-      DOC_INFO_1W waiting{document.data(), waitingOutput.data(), nullptr};
-      ASSERT_NE(StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&waiting)), 0u);
+    ClosePrinter(printer);
+    const pid_t program =
+        winplat::testing::start_program(winplat::testing::test_bin_dir() / "spooler_peer_unfinished_job",
+                                        {Utf8(c.printer), "4096", "C:\\plots\\plot.plt"});
+    ASSERT_TRUE(winplat::testing::wait_until_stopped(program));
+    if (c.killedWhileSpooling) {
+      winplat::testing::kill_peer(program);
+    } else {
+      kill(program, SIGCONT);
+      ASSERT_EQ(winplat::testing::finish_peer(program), 0) << "the program printed its document";
     }
     EXPECT_EQ(services_.RemovePrinter(c.printer), c.removed);
     EXPECT_EQ(services_.GetLastError(), c.removed ? kPrinterNoError : kPrinterHasJobs);
     EXPECT_EQ(Queue(c.printer) == "(no queue)", c.removed);
-    ClosePrinter(printer);
   }
 }
 
