@@ -15,6 +15,7 @@
 #include "setup/setupapi.h"
 #include "setup_session.h"
 #include "spooler/winspool.h"
+#include "testing/peer_process.h"
 #include "testing/test_printers.h"
 
 namespace setup_session {
@@ -129,7 +130,7 @@ TEST_F(RemovalTest, AnUpgradeCompletedByTheRestartIsRemovedWhole) {
   if (HasFatalFailure()) return;
   const std::vector<std::u16string> printers = Printers();
   ASSERT_EQ(printers.size(), 1u);
-  EXPECT_TRUE(PrintAPage(printers.front(), "C:\\plot.plt").empty());
+  EXPECT_EQ(PrintAPage(printers.front(), "C:\\plot.plt"), 0u);
   // An application has loaded the driver's version DLL: the upgrade's new one cannot replace it and waits aside.
   const std::u16string versionDll = std::u16string(kX64DriverFolder) + u"\\jivfykid.dll";
   const std::u16string installed = FileVersion(versionDll);
@@ -155,6 +156,29 @@ TEST_F(RemovalTest, AnUpgradeCompletedByTheRestartIsRemovedWhole) {
   ASSERT_TRUE(winplat::testing::set_spooler_running(true));
   EXPECT_EQ(FilesBelow(kX64DriverFolder), std::vector<std::filesystem::path>{}) << "nothing of the driver is left";
   EXPECT_EQ(FilesBelow(kX86DriverFolder), std::vector<std::filesystem::path>{});
+}
+
+// A program killed while it prints on the new printer leaves its job being spooled; the spooler deletes the
+// job of a program that has ended, and the removal takes the printer.
+TEST_F(RemovalTest, AJobOfAProgramKilledWhilePrintingDoesNotKeepThePrinter) {
+  ASSERT_EQ(RunProgram(kSetupProgram, SetupArguments(u"-i"), Script("express_model_list.script")),
+            kCommandLineAccepted);
+  ASSERT_TRUE(Logged(u"Installation session ended successfully - Registering Setup")) << LogText();
+  const std::vector<std::u16string> printers = Printers();
+  ASSERT_EQ(printers.size(), 1u);
+  // The printer is on the print-to-file port: the program names its file.
+  const pid_t printing =
+      winplat::testing::start_program(winplat::testing::test_bin_dir() / "spooler_peer_unfinished_job",
+                                      {winplat::to_utf8(printers.front()), "4096", "C:\\plot.plt"});
+  ASSERT_TRUE(winplat::testing::wait_until_stopped(printing));
+  ASSERT_EQ(Jobs(printers.front()), 1u);
+  winplat::testing::kill_peer(printing);
+
+  ASSERT_EQ(RunUninstallEntry("removal.script"), kCommandLineAccepted);
+
+  EXPECT_TRUE(Logged(u"Un-installation session ended successfully - Unregistering Setup")) << LogText();
+  EXPECT_TRUE(Printers().empty());
+  EXPECT_FALSE(RegistryKeyExists(UninstallKey()));
 }
 
 // Without the published x64 package the product's x64 printer and drivers cannot be found: the removal says so
