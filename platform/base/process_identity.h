@@ -10,7 +10,8 @@ namespace winplat::identity {
 // The start time of a running process (clock ticks since boot), 0 when there is none or it has exited
 // (a zombie counts as exited).
 std::uint64_t start_time(pid_t pid);
-// Whether the process `pid` that started at `start` still runs.
+// Whether the process `pid` that started at `start` still runs. A process the system cannot be asked about
+// (no file handle is left to ask with) is taken to run.
 bool alive(pid_t pid, std::uint64_t start);
 
 pid_t own_pid();

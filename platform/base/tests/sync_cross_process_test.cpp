@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -106,6 +108,38 @@ TEST_F(SyncCrossProcess, WaitForAProcessOrAnEventTellsWhichCameFirst) {
   EXPECT_EQ(WaitForMultipleObjects(2, both, FALSE, kBound), WAIT_OBJECT_0);
   EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, kBound), WAIT_OBJECT_0);
   EXPECT_EQ(finish(child), 0u);
+  CloseHandle(event);
+}
+
+// A process that nobody here started is taken to have ended only when the system says so: while this process
+// can open no file, and so cannot read what the system says of it, it still runs for its waiters.
+TEST_F(SyncCrossProcess, AProcessThatCannotBeLookedAtForWantOfFileHandlesStillRuns) {
+  HANDLE event = CreateEventW(nullptr, TRUE, FALSE, u"Local\waiter-go");
+  PROCESS_INFORMATION starter = start_peer(u"start-waiter Local\waiter-go");
+  const DWORD waiter_id = finish(starter);
+  HANDLE waiter = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, waiter_id);
+  ASSERT_NE(waiter, nullptr) << "process " << waiter_id << ": " << GetLastError();
+  // The same calls once before, so that nothing of theirs but the look at the process needs a file then.
+  ASSERT_EQ(WaitForSingleObject(waiter, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  DWORD code = 0;
+  ASSERT_TRUE(GetExitCodeProcess(waiter, &code));
+
+  rlimit limits{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limits), 0);
+  rlimit exhausted = limits;
+  exhausted.rlim_cur = 0;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &exhausted), 0);
+  const DWORD waited = WaitForSingleObject(waiter, 0);
+  const BOOL read = GetExitCodeProcess(waiter, &code);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limits), 0);
+  EXPECT_EQ(waited, static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_TRUE(read);
+  EXPECT_EQ(code, static_cast<DWORD>(STILL_ACTIVE));
+  EXPECT_EQ(WaitForSingleObject(waiter, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "nor did it end on the failed look";
+
+  SetEvent(event);
+  EXPECT_EQ(WaitForSingleObject(waiter, kBound), WAIT_OBJECT_0);
+  CloseHandle(waiter);
   CloseHandle(event);
 }
 

@@ -12,6 +12,7 @@
 #include "base/files.h"
 #include "base/mapping.h"
 #include "base/memory.h"
+#include "base/modules.h"
 #include "base/process.h"
 #include "base/sync.h"
 #include "base/winplat.h"
@@ -67,6 +68,19 @@ int wait_event(const std::vector<std::u16string>& args) {
   CloseHandle(event);
   if (result != WAIT_OBJECT_0) return kTimedOut;
   return args.size() > 3 ? std::stoi(winplat::to_utf8(args[3])) : kOk;
+}
+
+// start-waiter <event>: starts a second copy of this program waiting for the named event and ends at once, so
+// that nobody started by the test collects the waiter's end; the waiter's process id is the exit code.
+int start_waiter(const std::vector<std::u16string>& args) {
+  WCHAR path[MAX_PATH] = {};
+  if (GetModuleFileNameW(nullptr, path, MAX_PATH) == 0) return kFailed;
+  std::u16string line = u"kernel_peer_child wait-event " + args[2];
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(path, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info)) return kFailed;
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  ExitProcess(info.dwProcessId);
 }
 
 // share <mapping> <mutex> <ready event>: checks the parent's bytes, waits for the mutex the parent holds,
@@ -126,6 +140,7 @@ int main() {
   if (mode == u"exit" && needs(3)) return exit_with(args);
   if (mode == u"return" && needs(3)) return std::stoi(winplat::to_utf8(args[2]));
   if (mode == u"wait-event" && needs(3)) return wait_event(args);
+  if (mode == u"start-waiter" && needs(3)) return start_waiter(args);
   if (mode == u"share" && needs(5)) return share(args, OpenFileMappingW(FILE_MAP_WRITE, FALSE, args[2].c_str()));
   if (mode == u"share-inherited" && needs(5)) return share(args, handle_of(args[2]));
   if (mode == u"die-holding" && needs(4)) return die_holding(args);
