@@ -17,6 +17,7 @@
 #include "spooler/port_store.h"
 #include "spooler/spooler.h"
 #include "spooler/store_paths.h"
+#include "spooler/winspool.h"
 
 namespace fs = std::filesystem;
 
@@ -123,6 +124,17 @@ DWORD deliver_job(const JobRecord& job, std::u16string_view port) {
   }
   if (is_print_to_file_port(port)) return ERROR_CANCELLED;
   return replace_port_file(spool, port);
+}
+
+std::u16string printer_port(std::u16string_view printer) {
+  std::u16string name(printer);
+  HANDLE opened = nullptr;
+  if (!OpenPrinterW(name.data(), &opened, nullptr)) return {};
+  const std::vector<BYTE> info = fetch_sized(
+      [&](LPBYTE buffer, DWORD size, LPDWORD needed) { return GetPrinterW(opened, 2, buffer, size, needed); });
+  ClosePrinter(opened);
+  const WCHAR* port = info.empty() ? nullptr : reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pPortName;
+  return port ? std::u16string(port) : std::u16string();
 }
 
 std::filesystem::path port_file_path(std::u16string_view port) {

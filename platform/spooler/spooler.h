@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,9 @@ WINPLAT_VISIBLE std::filesystem::path spool_file_path(DWORD job_id);
 // what it prints. One file per port (of any case) in the machine root's "ports" folder, named as the port is,
 // with "/", "\", "%", control characters and a leading "." written as "%" and two hex digits.
 WINPLAT_VISIBLE std::filesystem::path port_file_path(std::u16string_view port);
+
+// The port the printer prints on, as its queue names it; empty when the printer cannot be read.
+WINPLAT_VISIBLE std::u16string printer_port(std::u16string_view printer);
 
 // Asks the printer's driver for the job attributes of a DEVMODE (DrvQueryJobAttributes), as the print
 // processor does before it plays a job; the level is 1 to 4 and `info` an ATTRIBUTE_INFO_<level>.

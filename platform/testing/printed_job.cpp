@@ -22,7 +22,7 @@ std::string print_rectangle_job(std::u16string_view printer, const DEVMODEW* dev
   if (!dc) return {};
   // On the print-to-file port the job's data goes to a file the document names, as the user names one when
   // Windows asks; on any other port to the port's file.
-  const std::u16string port = printer_port(printer);
+  const std::u16string port = winplat::spooler::printer_port(printer);
   const bool to_file = equal_ignoring_case(port, u"FILE:");
   const std::u16string output = temp_folder() + u"\\printed job.prn";
   DOCINFOW info{sizeof(DOCINFOW), document_name.c_str(), to_file ? output.c_str() : nullptr, nullptr, 0};

@@ -50,19 +50,6 @@ HANDLE add_test_printer(std::u16string_view printer, std::u16string_view driver,
   return AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
 }
 
-std::u16string printer_port(std::u16string_view printer) {
-  std::u16string name(printer);
-  HANDLE handle = nullptr;
-  if (!OpenPrinterW(name.data(), &handle, nullptr)) return {};
-  DWORD needed = 0;
-  GetPrinterW(handle, 2, nullptr, 0, &needed);
-  std::vector<BYTE> buffer(needed);
-  const bool read = needed != 0 && GetPrinterW(handle, 2, buffer.data(), needed, &needed);
-  ClosePrinter(handle);
-  const WCHAR* port = read ? reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data())->pPortName : nullptr;
-  return port ? std::u16string(port) : std::u16string();
-}
-
 BOOL keep_printed_jobs(HANDLE printer) {
   DWORD needed = 0;
   GetPrinterW(printer, 2, nullptr, 0, &needed);

@@ -30,9 +30,6 @@ BOOL add_test_port(std::u16string_view port);
 HANDLE add_test_printer(std::u16string_view printer, std::u16string_view driver, std::u16string_view port = u"FILE:",
                         const DEVMODEW* devmode = nullptr);
 
-// The printer's port as its queue names it; empty when the printer cannot be read.
-std::u16string printer_port(std::u16string_view printer);
-
 // Lets the printer keep the jobs it printed to their output files, so that a test can read them afterwards;
 // FALSE with the last error when the spooler refuses.
 BOOL keep_printed_jobs(HANDLE printer);

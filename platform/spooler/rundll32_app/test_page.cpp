@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "base/process.h"
 #include "base/process_command_line.h"
@@ -12,7 +11,6 @@
 #include "base/winerror.h"
 #include "base/winplat.h"
 #include "spooler/spooler.h"
-#include "spooler/winspool.h"
 #include "ui/winuser.h"
 
 namespace winplat::rundll32 {
@@ -30,16 +28,7 @@ std::filesystem::path print_program() {
 
 // Whether the printer's port is the print-to-file port, which prints only to a file that the document names.
 bool prints_to_file(const std::u16string& printer) {
-  std::u16string name = printer;
-  HANDLE opened = nullptr;
-  if (!OpenPrinterW(name.data(), &opened, nullptr)) return false;
-  const std::vector<BYTE> info = spooler::fetch_sized([&](LPBYTE data, DWORD size, LPDWORD needed) {
-    return GetPrinterW(opened, 2, data, size, needed);
-  });
-  ClosePrinter(opened);
-  if (info.empty()) return false;
-  const LPCWSTR port = reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pPortName;
-  return port && _wcsicmp(port, u"FILE:") == 0;
+  return _wcsicmp(spooler::printer_port(printer).c_str(), u"FILE:") == 0;
 }
 
 // Why the printing program failed, as far as the printer tells.

@@ -51,8 +51,9 @@ void NamedObject::Duplicate(SecurityAttributes& attributes, bool close_source) {
   const DWORD options = DUPLICATE_SAME_ACCESS | (close_source ? DUPLICATE_CLOSE_SOURCE : 0);
   // A source that was to stay open is left alone on failure too: another holder may still use it.
   if (!DuplicateHandle(GetCurrentProcess(), handle_, GetCurrentProcess(), &duplicate, 0,
-                       attributes.inherit() ? TRUE : FALSE, options))
+                       attributes.inherit() ? TRUE : FALSE, options)) {
     duplicate = nullptr;
+  }
   handle_ = duplicate;
 }
 

@@ -13,13 +13,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "base/winerror.h"
 #include "base/winplat.h"
 #include "gdi/dc/print_app/drawing_script.h"
 #include "spooler/spooler.h"
-#include "spooler/winspool.h"
 
 using winplat::from_utf8;
 using winplat::print_app::DrawingScript;
@@ -62,18 +60,6 @@ int fail(const std::string& what) {
   return 1;
 }
 
-// The port the printer prints on; empty when the printer cannot be read.
-std::u16string printer_port(const std::u16string& printer) {
-  std::u16string name = printer;
-  HANDLE handle = nullptr;
-  if (!OpenPrinterW(name.data(), &handle, nullptr)) return {};
-  const std::vector<BYTE> info = winplat::spooler::fetch_sized(
-      [&](LPBYTE buffer, DWORD size, LPDWORD needed) { return GetPrinterW(handle, 2, buffer, size, needed); });
-  ClosePrinter(handle);
-  const WCHAR* port = info.empty() ? nullptr : reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pPortName;
-  return port ? std::u16string(port) : std::u16string();
-}
-
 // Where the printed job's data went: to the output file, or to the printer's port, whose data the platform
 // writes to the port's file in place of a device.
 void report_destination(const Arguments& arguments) {
@@ -81,7 +67,7 @@ void report_destination(const Arguments& arguments) {
     std::printf("winplat-print: printed \"%s\" to %s\n", arguments.document.c_str(), arguments.output.c_str());
     return;
   }
-  const std::u16string port = printer_port(from_utf8(arguments.printer));
+  const std::u16string port = winplat::spooler::printer_port(from_utf8(arguments.printer));
   std::printf("winplat-print: printed \"%s\" on the port \"%s\"; its data is in %s\n", arguments.document.c_str(),
               winplat::to_utf8(port).c_str(), winplat::spooler::port_file_path(port).c_str());
 }
