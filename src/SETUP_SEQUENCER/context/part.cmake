@@ -1,7 +1,3 @@
-# Without its packages a removal looks for what is left of the product in the spooler itself, reading its
-# lists as the setup services do.
-target_include_directories(velnor_objects PRIVATE ${CMAKE_SOURCE_DIR}/src/SETUP_SERVICES/ports)
-
 # The setup context's tests: construction, logging, update and release, and every acquisition and analysis
 # against the real setup services in a machine root.
 include(${CMAKE_CURRENT_SOURCE_DIR}/testing/testing.cmake)

@@ -5,13 +5,14 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "base/winerror.h"
 #include "context/setup_context.h"
 #include "logging/setup_log.h"
 #include "model_catalogue.h"
 #include "records/service_access.h"
 #include "spooler/winspool.h"
-#include "spooler_listing.h"
 
 namespace {
 
@@ -25,20 +26,26 @@ bool NamesProductModel(const WCHAR* name) {
 }
 
 // The first name an enumerating spooler call lists, through `nameOf`, that is a model of the catalogue: empty
-// when it lists none, nothing when the spooler cannot tell.
+// when it lists none, nothing when the spooler cannot tell. `call(buffer, size, &needed, &returned)` is the
+// call with its other arguments bound; only a first call that succeeds lists nothing.
 template <typename Record, typename Call, typename NameOf>
 std::optional<std::u16string> ListedProductName(Call call, NameOf nameOf) {
+  DWORD needed = 0;
+  DWORD returned = 0;
+  if (call(nullptr, 0, &needed, &returned)) return std::u16string();
+  if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
+  std::vector<BYTE> buffer;
   try {
-    const SpoolerListing listing = ListFromSpooler(call);
-    if (listing.Unreadable()) return std::nullopt;
-    const Record* records = listing.Records<Record>();
-    for (DWORD index = 0; index < listing.count; ++index) {
-      if (NamesProductModel(nameOf(records[index]))) return std::u16string(nameOf(records[index]));
-    }
-    return std::u16string();
+    buffer.assign(needed, 0);
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }
+  if (!call(buffer.data(), needed, &needed, &returned)) return std::nullopt;
+  const auto* records = reinterpret_cast<const Record*>(buffer.data());
+  for (DWORD index = 0; index < returned; ++index) {
+    if (NamesProductModel(nameOf(records[index]))) return std::u16string(nameOf(records[index]));
+  }
+  return std::u16string();
 }
 
 // Whether the models of a published package include one of the catalogue; nothing when they cannot be read.
