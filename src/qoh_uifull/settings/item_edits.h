@@ -80,7 +80,7 @@ class ItemEdits {
   std::vector<Item> items_;
   std::unordered_map<std::u16string_view, Chain> chains_;
   std::deque<std::u16string> kept_;
-#ifndef NDEBUG
-  int exceptionsAtStart_ = std::uncaught_exceptions();
-#endif
+  // Read only by the destructor's debug check, but kept in every build: the class has one layout whatever
+  // NDEBUG says in the file that includes it.
+  [[maybe_unused]] int exceptionsAtStart_ = std::uncaught_exceptions();
 };
