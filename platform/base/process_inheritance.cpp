@@ -1,5 +1,7 @@
 #include "base/process_inheritance.h"
 
+#include <fcntl.h>
+
 #include <sstream>
 
 #include "base/file_object.h"
@@ -23,6 +25,13 @@ std::shared_ptr<kernel::KernelObject> adopt_object(const std::shared_ptr<kernel:
     return std::make_shared<kernel::ThreadObject>(region, lock, index, 0);
   }
   return std::make_shared<kernel::KernelObject>(region, lock, index);
+}
+
+// An inherited descriptor stays open across the start of the child only; from then on it is a handle like
+// those the child opens itself, which reaches a program the child starts only when that one inherits handles.
+int keep_from_own_children(int fd) {
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+  return fd;
 }
 
 }  // namespace
@@ -68,9 +77,9 @@ void adopt(const char* list) {
     std::uint32_t index = 0;
     std::uint32_t serial = 0;
     if (kind == 'F' && fields >> fd >> can_read >> can_write && fd >= 0) {
-      object = std::make_shared<FileObject>(fd, can_read, can_write);
+      object = std::make_shared<FileObject>(keep_from_own_children(fd), can_read, can_write);
     } else if (kind == 'f' && fields >> fd && fd >= 0) {
-      object = std::make_shared<PipeStream>(fd);
+      object = std::make_shared<PipeStream>(keep_from_own_children(fd));
     } else if (kind == 'o' && fields >> index >> serial && !table.empty()) {
       if (!region) region = kernel::Region::at(table);
       object = adopt_object(region, index, serial);

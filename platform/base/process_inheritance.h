@@ -3,8 +3,9 @@
 // variable: the kernel-object table's file on the first line, then one line per handle, either
 // "<value> F <fd> <can read> <can write>" (an open file), "<value> f <fd>" (another host descriptor, such as a
 // pipe end) or "<value> o <index> <serial>" (a kernel object of the table). Descriptors stay open across the
-// start of the child, so both processes share the file position as on Windows. The child enters the handles
-// into its table before anything else runs.
+// start of the child, so both processes share the file position as on Windows, but not across the starts of
+// the child's own children, which get them only as handles they inherit. The child enters the handles into its
+// table before anything else runs.
 
 #include <memory>
 #include <string>

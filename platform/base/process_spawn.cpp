@@ -3,6 +3,7 @@
 // machine root it runs on; a thread of the parent collects its exit status, withdraws it from the roster and
 // signals the process and thread objects.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -83,6 +84,7 @@ class FileActions {
   posix_spawn_file_actions_t* get() { return &actions_; }
   // The child gets `fd` as `target`; a descriptor onto itself merely stays open across exec.
   void keep(int fd, int target) { posix_spawn_file_actions_adddup2(&actions_, fd, target); }
+  void null_device(int target) { posix_spawn_file_actions_addopen(&actions_, target, "/dev/null", O_RDWR, 0); }
   void change_folder(const fs::path& folder) { posix_spawn_file_actions_addchdir_np(&actions_, folder.c_str()); }
 
  private:
@@ -113,12 +115,31 @@ class SpawnAttributes {
   posix_spawnattr_t attributes_;
 };
 
-// The child's standard handles from STARTUPINFO, onto descriptors 0, 1 and 2.
-void pass_standard_handles(const STARTUPINFOW& startup, FileActions& actions) {
-  const HANDLE handles[3] = {startup.hStdInput, startup.hStdOutput, startup.hStdError};
+// Whether the child runs without its starter's console: with none (CREATE_NO_WINDOW, DETACHED_PROCESS) or
+// with one of its own (CREATE_NEW_CONSOLE).
+bool without_starters_console(DWORD creation_flags) {
+  return (creation_flags & (CREATE_NO_WINDOW | DETACHED_PROCESS | CREATE_NEW_CONSOLE)) != 0;
+}
+
+// The child's standard streams, descriptors 0, 1 and 2. Handles handed over in STARTUPINFO are its streams
+// when it inherits them: the call lets it inherit and each handle is marked inheritable. Without them, a
+// child on its starter's console shares the starter's streams, and any other gets none of them, so that a
+// script or pipe reading the starter's output is not kept waiting for a program the starter left running.
+// A stream the child does not get is the null device, where writes vanish and reads end at once, as they do
+// for a program without a console; a descriptor left closed would be taken by the next file the child opens.
+void set_standard_streams(const STARTUPINFOW* startup, bool inherits, DWORD creation_flags, FileActions& actions) {
+  const bool handed_over = startup && (startup->dwFlags & STARTF_USESTDHANDLES);
+  if (!handed_over && !without_starters_console(creation_flags)) return;
+  const STARTUPINFOW none{};
+  const STARTUPINFOW& given = handed_over ? *startup : none;
+  const HANDLE handles[3] = {given.hStdInput, given.hStdOutput, given.hStdError};
   for (int target = 0; target < 3; ++target) {
-    const auto object = lookup_handle(handles[target]);
-    if (const int fd = object ? object->inheritable_fd() : -1; fd >= 0) actions.keep(fd, target);
+    const auto object = inherits && handle_inheritable(handles[target]) ? lookup_handle(handles[target]) : nullptr;
+    if (const int fd = object ? object->inheritable_fd() : -1; fd >= 0) {
+      actions.keep(fd, target);
+    } else {
+      actions.null_device(target);
+    }
   }
 }
 
@@ -190,9 +211,7 @@ WINBASEAPI BOOL WINAPI CreateProcessW(LPCWSTR application_name, LPWSTR command_l
     if (!passed.list.empty()) variables.push_back(winplat::startup::kHandlesVariable + "="s + passed.list);
     for (const int fd : passed.fds) actions.keep(fd, fd);
   }
-  if (startup_info && (startup_info->dwFlags & STARTF_USESTDHANDLES)) {
-    spawn::pass_standard_handles(*startup_info, actions);
-  }
+  spawn::set_standard_streams(startup_info, inherit_handles, creation_flags, actions);
 
   const fs::path child_root = spawn::root_of(variables);
   spawn::Texts argv(spawn::arguments(*program, line));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -33,6 +35,23 @@ class ProcessCreate : public winplat::testing::MachineRootTest {
     CloseHandle(read_end_);
     EXPECT_EQ(finish(info), 0u);
     return parse_report(text);
+  }
+
+  // The child's standard output and error on the handle; its input handed over as none.
+  static STARTUPINFOW standard_handles(HANDLE output) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    return startup;
+  }
+
+  // Whether every writer of the pipe has gone, so that a read would end at once; it does not wait.
+  static bool writers_gone(HANDLE read_end) {
+    const auto pipe = winplat::lookup_handle(read_end);
+    pollfd state{pipe ? pipe->inheritable_fd() : -1, POLLIN, 0};
+    return poll(&state, 1, 0) == 1 && (state.revents & POLLHUP) != 0;
   }
 
   HANDLE read_end_ = nullptr;
@@ -82,22 +101,83 @@ TEST_F(ProcessCreate, AnsiEnvironmentBlockIsWindows1252) {
   EXPECT_EQ(report(u"", {.environment = block}).at("value"), "caf\xC3\xA9 \xE2\x82\xAC");
 }
 
-TEST_F(ProcessCreate, StandardHandlesGoToThePipe) {
-  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE read_end = nullptr;
-  HANDLE write_end = nullptr;
-  ASSERT_TRUE(CreatePipe(&read_end, &write_end, &inheritable, 0));
-  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = write_end;
-  startup.hStdError = write_end;
-  PROCESS_INFORMATION info = start_peer(u"print hello", {.inherit_handles = TRUE, .startup = &startup});
-  CloseHandle(write_end);
-  EXPECT_EQ(read_to_end(read_end), "out:helloerr:hello");
-  CloseHandle(read_end);
-  EXPECT_EQ(finish(info), 0u);
+// Handed-over standard handles are the child's streams, console or none, when it inherits them; a stream not
+// handed over reaches no one, not even the starter's own.
+TEST_F(ProcessCreate, HandedOverStandardHandlesAreTheChildsStreamsWhenItInheritsThem) {
+  struct Case {
+    const char* what;
+    DWORD flags;
+    BOOL inherit_handles;
+    bool inheritable;  // the write end's own mark
+    const char* output;
+  } cases[] = {
+      {"a console child", 0, TRUE, true, "out:helloerr:hello"},
+      {"no window", CREATE_NO_WINDOW, TRUE, true, "out:helloerr:hello"},
+      {"detached", DETACHED_PROCESS, TRUE, true, "out:helloerr:hello"},
+      {"a console child without inheritance", 0, FALSE, true, ""},
+      {"no window without inheritance", CREATE_NO_WINDOW, FALSE, true, ""},
+      {"a handle not marked inheritable", 0, TRUE, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    make_pipe();
+    if (!c.inheritable) ASSERT_TRUE(SetHandleInformation(write_end_, HANDLE_FLAG_INHERIT, 0));
+    STARTUPINFOW startup = standard_handles(write_end_);
+    PROCESS_INFORMATION info =
+        start_peer(u"print hello", {.inherit_handles = c.inherit_handles, .flags = c.flags, .startup = &startup});
+    CloseHandle(write_end_);
+    EXPECT_EQ(read_to_end(read_end_), c.output);
+    CloseHandle(read_end_);
+    EXPECT_EQ(finish(info), 0u);
+  }
+}
+
+// A child without a console has the null device for its standard streams, never a closed descriptor that
+// the next file it opens would take.
+TEST_F(ProcessCreate, AChildWithoutAConsoleHasTheNullDeviceForItsStandardStreams) {
+  for (const DWORD flags : {CREATE_NO_WINDOW, DETACHED_PROCESS}) {
+    EXPECT_EQ(report(u"", {.flags = flags}).at("streams"), "/dev/null /dev/null /dev/null") << flags;
+  }
+}
+
+// A starter whose standard output and error are a pipe starts a child without inheritance and ends; the pipe
+// then reaches its end unless the child holds it. Only a console child started plainly shares its starter's
+// streams (as a script running a program that leaves a program behind waits for that one too); a child
+// without a console, or with one of its own, holds none of them, nor any handle its starter inherited.
+TEST_F(ProcessCreate, OnlyAConsoleChildStartedPlainlyHoldsItsStartersStandardStreams) {
+  struct Case {
+    const char* what;
+    bool pipe_is_starters_output;  // else the starter merely inherits a handle of it
+    DWORD flags;
+    bool child_holds_pipe;
+  } cases[] = {
+      {"a console child started plainly", true, 0, true},
+      {"no window", true, CREATE_NO_WINDOW, false},
+      {"detached", true, DETACHED_PROCESS, false},
+      {"a console of its own", true, CREATE_NEW_CONSOLE, false},
+      {"an inherited handle of the starter", false, 0, false},
+  };
+  HANDLE go = CreateEventW(nullptr, TRUE, FALSE, u"Local\\child-go");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    make_pipe();
+    STARTUPINFOW startup = standard_handles(write_end_);
+    PROCESS_INFORMATION starter =
+        start_peer(u"start-waiter Local\\child-go " + winplat::from_utf8(std::to_string(c.flags)),
+                   {.inherit_handles = TRUE, .startup = c.pipe_is_starters_output ? &startup : nullptr});
+    CloseHandle(write_end_);
+    const HANDLE child = OpenProcess(SYNCHRONIZE, FALSE, finish(starter));
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(writers_gone(read_end_), !c.child_holds_pipe);
+    EXPECT_EQ(WaitForSingleObject(child, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the child still runs";
+    SetEvent(go);
+    EXPECT_EQ(WaitForSingleObject(child, kBound), WAIT_OBJECT_0);
+    ResetEvent(go);
+    EXPECT_TRUE(writers_gone(read_end_)) << "nothing else held it";
+    CloseHandle(child);
+    CloseHandle(read_end_);
+  }
+  CloseHandle(go);
 }
 
 TEST_F(ProcessCreate, ExitCodesAreStillActiveThenTheCodeTheChildGave) {

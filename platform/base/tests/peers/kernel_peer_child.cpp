@@ -1,6 +1,9 @@
 // The second process of the kernel-object and process tests. It reads its orders from its own Windows
 // command line: kernel_peer_child <mode> <arguments...>; its exit code tells the test how things went.
 
+#include <unistd.h>
+
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -34,12 +37,24 @@ HANDLE handle_of(const std::u16string& text) {
   return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(std::stoull(winplat::to_utf8(text))));
 }
 
+// The host files behind descriptors 0, 1 and 2, blank-separated; "closed" for one that is not open.
+std::u16string standard_streams() {
+  std::string names;
+  for (int fd = 0; fd < 3; ++fd) {
+    char target[PATH_MAX] = {};
+    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+    names += (fd > 0 ? " " : "") + (length > 0 ? std::string(target, static_cast<std::size_t>(length)) : "closed");
+  }
+  return winplat::from_utf8(names);
+}
+
 // report <handle>: writes what this process sees of itself to the handle, one "key=value" line each.
 int report(const std::vector<std::u16string>& args) {
   std::u16string text = u"command=" + std::u16string(GetCommandLineW()) + u"\n";
   text += u"folder=" + winplat::current_folder() + u"\n";
   text += u"value=" + environment_value(u"PEER_VALUE") + u"\n";
   text += u"root=" + winplat::from_utf8(winplat::machine_root().string()) + u"\n";
+  text += u"streams=" + standard_streams() + u"\n";
   text += u"count=" + winplat::from_utf8(std::to_string(args.size())) + u"\n";
   for (std::size_t i = 2; i < args.size(); ++i) text += u"arg=" + args[i] + u"\n";
   const std::string bytes = winplat::to_utf8(text);
@@ -70,14 +85,18 @@ int wait_event(const std::vector<std::u16string>& args) {
   return args.size() > 3 ? std::stoi(winplat::to_utf8(args[3])) : kOk;
 }
 
-// start-waiter <event>: starts a second copy of this program waiting for the named event and ends at once, so
-// that nobody started by the test collects the waiter's end; the waiter's process id is the exit code.
+// start-waiter <event> [creation flags]: starts a second copy of this program, with the flags and without
+// inherited handles, waiting for the named event, and ends at once, so that nobody started by the test
+// collects the waiter's end; the waiter's process id is the exit code.
 int start_waiter(const std::vector<std::u16string>& args) {
   WCHAR path[MAX_PATH] = {};
   if (GetModuleFileNameW(nullptr, path, MAX_PATH) == 0) return kFailed;
+  const DWORD flags = args.size() > 3 ? static_cast<DWORD>(std::stoul(winplat::to_utf8(args[3]), nullptr, 0)) : 0;
   std::u16string line = u"kernel_peer_child wait-event " + args[2];
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(path, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info)) return kFailed;
+  if (!CreateProcessW(path, line.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, nullptr, &info)) {
+    return kFailed;
+  }
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);
   ExitProcess(info.dwProcessId);

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -18,6 +23,7 @@
 #include "base/sync.h"
 #include "base/winplat.h"
 #include "testing/machine_root_fixture.h"
+#include "testing/peer_process.h"
 
 namespace fs = std::filesystem;
 
@@ -156,6 +162,32 @@ TEST_F(ProcessStopTool, StopModeStopsTheStandInsOfItsRootAndRestartsTheShell) {
     EXPECT_EQ(shells(), kRestartedShell);
     TearDown();
   }
+}
+
+// A script that runs the tool and reads its output (out=$(Pellamkl64.exe)) is done when the tool ends: the
+// shell it started again, which runs on, holds none of the tool's standard output and error.
+TEST_F(ProcessStopTool, AScriptReadingItsOutputIsDoneWhenTheToolEnds) {
+  start_stand_in(u"explorer.exe");
+  int output[2];
+  ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+  std::string tool = (winplat::testing::output_dir() / "Pellamkl64.exe").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+  char* argv[] = {tool.data(), nullptr};
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(output[1]);
+  ASSERT_EQ(spawned, 0);
+
+  EXPECT_EQ(winplat::testing::finish_peer(pid), 0);
+  pollfd read_end{output[0], POLLIN, 0};
+  EXPECT_TRUE(poll(&read_end, 1, 0) == 1 && (read_end.revents & POLLHUP)) << "the script's read has reached the end";
+  close(output[0]);
+  EXPECT_EQ(shells(), std::vector<std::u16string>{winplat::fold_case(u"C:\\Windows\\explorer.exe")})
+      << "the restarted shell runs";
 }
 
 TEST_F(ProcessStopTool, WithoutAShellToStartTheStopModeFails) {
