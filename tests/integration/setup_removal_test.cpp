@@ -1,12 +1,17 @@
 // The removal the setup registered for itself: its uninstall entry starts the setup copy, which removes every
 // printer (also one that has printed), driver and package of the product, its registration and its shortcuts,
 // asks for the restart that deletes a driver file it found in use, and leaves a batch behind that deletes the
-// copy once the program has ended. A removal that cannot find the product (a package gone or unreadable, a
-// spooler stopped) keeps the uninstaller; one that stopped between the packages is finished by the next, and
-// one of a product removed by hand unregisters once nothing of it is left. An upgrade that found a driver file
-// in use is completed by the restart, and the removal after it leaves nothing of the driver.
+// copy once the program has ended. A removal that cannot find the product (a package gone, or held by another
+// program, a spooler stopped) keeps the uninstaller; one that stopped between the packages is finished by the
+// next, and one of a product removed by hand unregisters once nothing of it is left, whatever others put at its
+// packages' names. An upgrade that found a driver file in use is completed by the restart, and the removal after
+// it leaves nothing of the driver.
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "base/files.h"
 #include "base/handles.h"
@@ -70,6 +75,24 @@ class RemovalTest : public SetupSessionTest {
     for (const std::u16string& inf : PublishedInfs()) {
       EXPECT_TRUE(SetupUninstallOEMInfW(inf.c_str(), SUOI_FORCEDELETE, nullptr)) << GetLastError();
     }
+  }
+
+  // The file name of a path, in lower case as PublishedInfs lists it.
+  static std::u16string InfName(const std::u16string& path) {
+    std::u16string name = path.substr(path.rfind(u'\\') + 1);
+    for (char16_t& c : name) {
+      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    }
+    return name;
+  }
+
+  // Publishes a package of the sequencer tests' fixture as Windows' own tools do; answers its published name.
+  static std::u16string PublishByHand(const char* fixturePackage) {
+    char16_t published[MAX_PATH] = {};
+    EXPECT_TRUE(SetupCopyOEMInfW(PackageInf(fixturePackage).c_str(), nullptr, SPOST_NONE, 0, published, MAX_PATH,
+                                 nullptr, nullptr))
+        << GetLastError();
+    return InfName(published);
   }
 
   // Every file below a Windows folder, its subfolders' included.
@@ -313,6 +336,81 @@ TEST_F(RemovalTest, APackageHeldWithoutReadSharingKeepsTheUninstaller) {
   EXPECT_TRUE(Logged(u"Un-installation session ended successfully - Unregistering Setup")) << LogText();
   EXPECT_TRUE(PublishedInfs().empty());
   EXPECT_FALSE(RegistryKeyExists(UninstallKey()));
+}
+
+// Windows gives a free published name to the next package it publishes: once the product was removed by hand,
+// the names its uninstaller keeps may hold another maker's INF or bytes no INF reader reads. Neither is the
+// product's: nothing of it is left, so the uninstaller goes, and leaves both files as they are.
+TEST_F(RemovalTest, TheUninstallerOfAProductRemovedByHandLeavesWhatOthersPutAtItsPackagesNames) {
+  SetLogLevel(1);
+  InstallWithTheWizard();
+  if (HasFatalFailure()) return;
+  const std::optional<std::u16string> x86Package = RegistryText(ProductStateKey(), u"Px86");
+  const std::optional<std::u16string> x64Package = RegistryText(ProductStateKey(), u"Px64");
+  ASSERT_TRUE(x86Package && x64Package);
+  RemoveByHand({u"Windows x64", u"Windows NT x86"}, true);
+  const std::u16string foreign = PublishByHand(velnor_test::kPackageClassNet);
+  ASSERT_TRUE(foreign == InfName(*x86Package) || foreign == InfName(*x64Package)) << winplat::to_utf8(foreign);
+  const std::u16string& damaged = foreign == InfName(*x86Package) ? *x64Package : *x86Package;
+  const std::string damagedBytes = "[Version\r\n\x01\xfe";
+  std::ofstream(*winplat::map_path(damaged), std::ios::binary) << damagedBytes;
+
+  const std::vector<std::u16string> published = PublishedInfs();
+  ASSERT_EQ(published.size(), 2u);
+
+  ASSERT_EQ(RunUninstallEntry("removal_without_choice.script"), kCommandLineAccepted);
+
+  for (const std::u16string& path : {*x86Package, *x64Package}) {
+    EXPECT_TRUE(Logged(u"AnalyseInputPackage::" + path + u" cannot be read as a package: it is not the product's"))
+        << winplat::to_utf8(path) << "\n" << LogText();
+  }
+  EXPECT_TRUE(Logged(u"AnalyseInputPackage::nothing of the product is left"));
+  EXPECT_TRUE(Logged(u"Un-installation session ended successfully - Unregistering Setup"));
+  EXPECT_FALSE(RegistryKeyExists(UninstallKey()));
+  EXPECT_FALSE(WindowsFileExists(ShortcutFolder()));
+  EXPECT_EQ(PublishedInfs(), published);
+  std::ifstream left(*winplat::map_path(damaged), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(left), {}), damagedBytes);
+}
+
+// A package of the product that another program holds while the removal looks for what is left may be all that
+// is left of it: the removal claims nothing and keeps the uninstaller. Let go, the next removal finds it.
+TEST_F(RemovalTest, APackageOfTheProductHeldDuringTheSearchKeepsTheUninstallerUntilTheNextRunDecides) {
+  SetLogLevel(1);
+  InstallWithTheWizard();
+  if (HasFatalFailure()) return;
+  RemoveByHand({u"Windows x64", u"Windows NT x86"}, false);
+  const std::u16string third = PublishByHand(velnor_test::kPackageMulti);
+  for (const char16_t* value : {u"Px86", u"Px64"}) {
+    const std::optional<std::u16string> package = RegistryText(ProductStateKey(), value);
+    ASSERT_TRUE(package.has_value());
+    EXPECT_TRUE(SetupUninstallOEMInfW(InfName(*package).c_str(), SUOI_FORCEDELETE, nullptr)) << GetLastError();
+  }
+  ASSERT_EQ(PublishedInfs(), std::vector<std::u16string>{third});
+  const std::u16string thirdPath = winplat::windows_folder() + u"\\INF\\" + third;
+
+  std::optional<std::uint32_t> first;
+  {
+    const velnor_test::HeldWithoutReadSharing held(thirdPath);
+    first = RunUninstallEntry("removal_refused.script");
+  }
+  ASSERT_EQ(first, kCommandLineAccepted);
+  EXPECT_TRUE(Logged(u"AnalyseInputPackage::a published package cannot be read now (error:18)")) << LogText();
+  EXPECT_TRUE(Logged(u"Diagnosis Step: FAILED"));
+  EXPECT_TRUE(Logged(u"Un-installation session ended on error"));
+  EXPECT_EQ(PublishedInfs(), std::vector<std::u16string>{third});
+  ASSERT_TRUE(RegistryKeyExists(UninstallKey()));
+
+  ASSERT_EQ(RunUninstallEntry("removal_refused.script"), kCommandLineAccepted);
+
+  const std::u16string found = winplat::fold_case(u"AnalyseInputPackage::the package " + thirdPath + u" is left");
+  const std::vector<std::u16string> lines = LogLines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [&](const std::u16string& line) { return winplat::fold_case(line) == found; }))
+      << LogText();
+  EXPECT_TRUE(Logged(u"Un-installation session ended on error"));
+  EXPECT_EQ(PublishedInfs(), std::vector<std::u16string>{third});
+  EXPECT_TRUE(RegistryKeyExists(UninstallKey()));
 }
 
 }  // namespace

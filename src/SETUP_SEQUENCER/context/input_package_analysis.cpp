@@ -15,12 +15,26 @@ constexpr std::int32_t kx64 = 2;
 constexpr std::int32_t kInstallation = 1;
 constexpr std::int32_t kRemoval = 2;
 
-// Only a package whose INF file is gone is gone: one that is there but cannot be read (corrupt, or held by
-// another program) stays published whatever the removal does.
+// Whether nothing is at the package's INF path any more.
 bool InfFileGone(const CPackage& package) {
   if (GetFileAttributesW(package.m_strSourceInfPath.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
   const DWORD error = GetLastError();
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+bool HoldsProductModel(const std::unique_ptr<CModelList>& models) {
+  return models && models->FindIf([](const CModel& model) { return model.m_nModelId != 0; }) != nullptr;
+}
+
+// Why a package read at a removal's INF path is none of the product's, or null when it is one of them. Windows
+// gives a published INF's name to the next package published once it is free, so the path alone does not
+// tell: a package of the product belongs to one of its families and carries a model of its catalogue.
+const char16_t* ForeignPackageReason(const CPackage& package) {
+  if (package.m_nFamily == 0) return u"of no family of the product";
+  if (!HoldsProductModel(package.m_pModelListx86) && !HoldsProductModel(package.m_pModelListx64)) {
+    return u"without a model of the product";
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -42,14 +56,15 @@ void CSetupContext::AssignMultiPlatformPackage(CPackage* package) {
   m_pAdditionalModelList = x86System ? package->m_pModelListx64.get() : package->m_pModelListx86.get();
 }
 
-bool CSetupContext::RefuseUnreadablePackage() {
-  SetupLog(m_pLogBinding, kLogAdvanced, u"AnalyseInputPackage::a removal package is there but cannot be read");
+bool CSetupContext::PackageUnreadableNow() {
+  SetupLog(m_pLogBinding, kLogAdvanced, u"AnalyseInputPackage::a removal package cannot be read now");
+  m_nErrorCode = kSetupErrorGeneralFailure;
   return false;
 }
 
 bool CSetupContext::LeftOversUnknown() {
   SetupLog(m_pLogBinding, kLogAdvanced, u"AnalyseInputPackage::what is left of the product cannot be told");
-  if (GetSpoolerStatus() == kSpoolerNotRunning) m_nErrorCode = kSetupErrorSpoolerStopped;
+  m_nErrorCode = GetSpoolerStatus() == kSpoolerNotRunning ? kSetupErrorSpoolerStopped : kSetupErrorGeneralFailure;
   return false;
 }
 
@@ -68,6 +83,7 @@ bool CSetupContext::AnalyseLeftOverPackage(CPackage* package) {
   if (driversInstalled) {
     SetupLog(m_pLogBinding, kLogAdvanced,
              u"AnalyseInputPackage::a removal package cannot be read while drivers of the product are installed");
+    m_nErrorCode = kSetupErrorPackageCorrupted;
     return false;
   }
   SetupLog(m_pLogBinding, kLogAdvanced, u"AnalyseInputPackage::only the package %s is left of the product",
@@ -90,6 +106,7 @@ bool CSetupContext::AnalyseGonePackages() {
     case LeftOvers::kFound:
       SetupLog(m_pLogBinding, kLogAdvanced,
                u"AnalyseInputPackage::the removal packages are gone while the product is installed");
+      m_nErrorCode = kSetupErrorPackageCorrupted;
       return false;
     case LeftOvers::kUnknown:
       break;
@@ -102,6 +119,27 @@ bool CSetupContext::AcquireInputPackage(CPackage* package, const char16_t* faile
   m_nErrorCode = package->m_nErrorCode;
   SetupLog(m_pLogBinding, kLogAdvanced, failedLine, package->m_nErrorCode);
   return false;
+}
+
+CSetupContext::PackageStanding CSetupContext::ReadRemovalPackage(CPackage* package, const char16_t* failedLine) {
+  const std::u16string path = package->m_strSourceInfPath;
+  if (AcquireInputPackage(package, failedLine)) {
+    const char16_t* foreign = ForeignPackageReason(*package);
+    if (!foreign) return PackageStanding::kProducts;
+    SetupLog(m_pLogBinding, kLogAdvanced, u"AnalyseInputPackage::%s holds a package %s: it is not the product's",
+             path, foreign);
+  } else if (package->m_bUnreadableForNow) {
+    SetupLog(m_pLogBinding, kLogAdvanced, u"AnalyseInputPackage::%s cannot be read now", path);
+    return PackageStanding::kUnknown;
+  } else if (InfFileGone(*package)) {
+    SetupLog(m_pLogBinding, kLogAdvanced, u"AnalyseInputPackage::%s is gone", path);
+  } else {
+    SetupLog(m_pLogBinding, kLogAdvanced,
+             u"AnalyseInputPackage::%s cannot be read as a package: it is not the product's", path);
+  }
+  // Nothing read of another's file may stand for the product's package: the record keeps its path alone.
+  *package = CPackage(path);
+  return PackageStanding::kNotProducts;
 }
 
 bool CSetupContext::AnalyseInputPackage() {
@@ -151,28 +189,34 @@ bool CSetupContext::AnalyseInputPackage() {
     return true;
   }
 
+  // A removal names its packages by the INF paths the installation published; what is there now may be
+  // another's.
   if (m_pCurrentPackagex64) {
-    // A removal names the packages by the INF paths the installation published.
-    const bool x86Read = AcquireInputPackage(m_pCurrentPackagex86, x86Failed);
-    const bool x64Read = AcquireInputPackage(m_pCurrentPackagex64, x64Failed);
-    if (x86Read && x64Read) {
+    const PackageStanding x86 = ReadRemovalPackage(m_pCurrentPackagex86, x86Failed);
+    const PackageStanding x64 = ReadRemovalPackage(m_pCurrentPackagex64, x64Failed);
+    if (x86 == PackageStanding::kUnknown || x64 == PackageStanding::kUnknown) return PackageUnreadableNow();
+    if (x86 == PackageStanding::kProducts && x64 == PackageStanding::kProducts) {
       for (CPackage* package : {m_pCurrentPackagex86, m_pCurrentPackagex64}) {
         package->m_strPublishedInfPath = package->m_strSourceInfPath;
       }
       AssignPackagesByArchitecture();
       return true;
     }
-    if ((!x86Read && !InfFileGone(*m_pCurrentPackagex86)) || (!x64Read && !InfFileGone(*m_pCurrentPackagex64))) {
-      return RefuseUnreadablePackage();
-    }
     // An earlier removal that stopped between its packages removed the other one.
-    if (x86Read != x64Read) return AnalyseLeftOverPackage(x86Read ? m_pCurrentPackagex86 : m_pCurrentPackagex64);
+    if (x86 != x64) {
+      return AnalyseLeftOverPackage(x86 == PackageStanding::kProducts ? m_pCurrentPackagex86 : m_pCurrentPackagex64);
+    }
     return AnalyseGonePackages();
   }
 
   CPackage* package = m_pCurrentPackagex86;
-  if (!AcquireInputPackage(package, x86Failed)) {
-    return InfFileGone(*package) ? AnalyseGonePackages() : RefuseUnreadablePackage();
+  switch (ReadRemovalPackage(package, x86Failed)) {
+    case PackageStanding::kUnknown:
+      return PackageUnreadableNow();
+    case PackageStanding::kNotProducts:
+      return AnalyseGonePackages();
+    case PackageStanding::kProducts:
+      break;
   }
   if (package->m_bMultiPlatform) {
     AssignMultiPlatformPackage(package);

@@ -83,6 +83,11 @@ bool CSetupContext::ListInstalledPackages() {
 void CSetupContext::ResolvePublishedPackages() {
   for (CPackage* input : {m_pCurrentPackagex86, m_pCurrentPackagex64}) {
     if (!input || !m_pInstalledPackages) continue;
+    // An input package that is none of the product's (gone, or another's file at its path) stands for none.
+    if (input->m_nFamily == 0) {
+      input->m_strPublishedInfPath.clear();
+      continue;
+    }
     const std::u16string given =
         input->m_strPublishedInfPath.empty() ? input->m_strSourceInfPath : input->m_strPublishedInfPath;
     const CPackage* listed = m_pInstalledPackages->FindIf([&](const CPackage& installed) {

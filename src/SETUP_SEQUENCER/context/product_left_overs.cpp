@@ -11,6 +11,7 @@
 #include "context/setup_context.h"
 #include "logging/setup_log.h"
 #include "model_catalogue.h"
+#include "records/package.h"
 #include "records/service_access.h"
 #include "spooler/winspool.h"
 
@@ -48,14 +49,21 @@ std::optional<std::u16string> ListedProductName(Call call, NameOf nameOf) {
   return std::u16string();
 }
 
-// Whether the models of a published package include one of the catalogue; nothing when they cannot be read.
-std::optional<bool> CarriesProductModel(IPackageServices& packages, IPackage& package) {
+// Whether the models of a published package include one of the catalogue: a package whose models cannot be
+// read is none of the product's, unless the read failed for now, which leaves nothing known.
+std::optional<bool> CarriesProductModel(IPackageServices& packages, IPackage& package, const CLogBinding* log) {
   using Architectures = std::span<const std::int32_t>;
   const Architectures architectures =
       package.IsMultiPlatform() ? Architectures(kBothArchitectures) : Architectures(kOwnArchitecture);
   for (const std::int32_t architecture : architectures) {
     const Released<IModelList> models(packages.GetModelList(package.GetInfPath(), architecture));
-    if (!models) return std::nullopt;
+    if (!models) {
+      const std::int32_t error = packages.GetLastError();
+      SetupLog(log, kLogAdvanced, u"AnalyseInputPackage::the models of the package %s cannot be read (error:%d)",
+               TextOf(package.GetInfPath()), error);
+      if (PackageReadFailedForNow(error)) return std::nullopt;
+      return false;
+    }
     bool carries = false;
     ForEachServiceItem(models.get(), [&](IModel* model) { carries = carries || model->GetModelId() != 0; });
     if (carries) return true;
@@ -96,10 +104,16 @@ CSetupContext::LeftOvers CSetupContext::SearchProductLeftOvers() {
   IPackageServices* packages = root ? root->GetIPackageServices() : nullptr;
   const Released<IPackageList> published(packages ? packages->GetInstalledPackageList() : nullptr);
   if (!published) return LeftOvers::kUnknown;
+  // A published INF that cannot be read now may be a package of the product the list lacks.
+  if (const std::int32_t error = packages->GetLastError(); PackageReadFailedForNow(error)) {
+    SetupLog(m_pLogBinding, kLogAdvanced, u"AnalyseInputPackage::a published package cannot be read now (error:%d)",
+             error);
+    return LeftOvers::kUnknown;
+  }
   LeftOvers found = LeftOvers::kNone;
   ForEachServiceItem(published.get(), [&](IPackage* package) {
     if (found != LeftOvers::kNone) return;
-    const std::optional<bool> carries = CarriesProductModel(*packages, *package);
+    const std::optional<bool> carries = CarriesProductModel(*packages, *package, m_pLogBinding);
     if (!carries) {
       found = LeftOvers::kUnknown;
     } else if (*carries) {

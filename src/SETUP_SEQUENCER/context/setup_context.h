@@ -143,16 +143,23 @@ class CSetupContext {
  private:
   // Reads an input package; on failure its error code becomes the session's, with `failedLine`.
   bool AcquireInputPackage(CPackage* package, const char16_t* failedLine);
-  // A removal of two packages of which only `package` can be read, the other's INF being gone: when no driver
+  // What a removal package's INF path holds now: a package of the product; none of the product's (the file
+  // is gone, or holds another's package or bytes that no INF reader reads as one); or nothing known, the file
+  // being there but unreadable for now.
+  enum class PackageStanding { kProducts, kNotProducts, kUnknown };
+  // Reads a removal package and tells what its INF path holds, logging the file and the reason when it is not
+  // the product's; such a record forgets what was read and keeps its path alone.
+  PackageStanding ReadRemovalPackage(CPackage* package, const char16_t* failedLine);
+  // A removal of two packages of which only `package` is the product's, the other being gone: when no driver
   // of the product is installed, that package is all that is left of the product and becomes the local
   // package (no additional one); otherwise the product's printers and drivers cannot be found, and the answer
   // is false.
   bool AnalyseLeftOverPackage(CPackage* package);
-  // A removal package whose INF is there but cannot be read stays published whatever the removal does: the
-  // analysis fails, as for a corrupt package.
-  bool RefuseUnreadablePackage();
-  // A removal none of whose packages is there any more: true, with no local package, when nothing else of the
-  // product is left either (m_bNothingLeft); false when something is, or when that cannot be told.
+  // A removal package that cannot be read now may be the product's: the analysis fails with a reason that
+  // passes (35), so that a later removal decides.
+  bool PackageUnreadableNow();
+  // A removal none of whose packages is the product's any more: true, with no local package, when nothing
+  // else of the product is left either (m_bNothingLeft); false when something is, or when that cannot be told.
   bool AnalyseGonePackages();
   // What the search for the product's remains found: nothing, something, or no answer.
   enum class LeftOvers { kNone, kFound, kUnknown };
@@ -160,7 +167,7 @@ class CSetupContext {
   // the catalogue, printers that use such a driver, and published packages whose INF carries such a model.
   LeftOvers SearchProductLeftOvers();
   // The analysis cannot tell what is left of the product: false, with the spooler's error when it is stopped
-  // (a reason the user can mend), else the failed package's.
+  // (a reason the user can mend), else the general failure (something could not be read now).
   bool LeftOversUnknown();
   // The drivers of the product in both environments, with their use; false when a list cannot be had.
   bool ListInstalledDrivers();

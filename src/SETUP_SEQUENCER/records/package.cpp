@@ -10,11 +10,16 @@ namespace {
 constexpr std::int32_t kx86 = 1;
 constexpr std::int32_t kx64 = 2;
 
+// The package services' number of an INF file that is there but cannot be read now.
+constexpr std::int32_t kServicesInfUnreadableNow = 18;
+
 std::unique_ptr<CModelList> CopyOf(const std::unique_ptr<CModelList>& list) {
   return list ? std::make_unique<CModelList>(*list) : nullptr;
 }
 
 }  // namespace
+
+bool PackageReadFailedForNow(std::int32_t servicesError) { return servicesError == kServicesInfUnreadableNow; }
 
 CPackage::CPackage(IPackage* package) {
   CopyInformation(package);
@@ -47,6 +52,7 @@ CPackage& CPackage::operator=(const CPackage& other) {
   }
   m_nErrorCode = other.m_nErrorCode;
   m_nOperation = other.m_nOperation;
+  m_bUnreadableForNow = other.m_bUnreadableForNow;
   return *this;
 }
 
@@ -108,6 +114,7 @@ bool CPackage::RemovePackage() {
 bool CPackage::AcquirePackageInformation() {
   m_nErrorCode = kSetupErrorNone;
   m_nOperation = kAcquireInformation;
+  m_bUnreadableForNow = 0;
   if (m_strSourceInfPath.empty() && m_strPublishedInfPath.empty()) {
     m_nErrorCode = kSetupErrorPackageCorrupted;
     return false;
@@ -120,8 +127,10 @@ bool CPackage::AcquirePackageInformation() {
   if (!m_bPublished) {
     const Released<IPackage> package(services->ExtractPackageInformation(m_strSourceInfPath.c_str()));
     if (!package) {
+      const std::int32_t serviceError = services->GetLastError();
       SetupLog(binding.m_pLogger, kLogAdvanced, u"CPackageServices::ExtractPackageInformation FAILED with error:%d",
-               services->GetLastError());
+               serviceError);
+      m_bUnreadableForNow = PackageReadFailedForNow(serviceError);
       // A package that cannot be read names no model: nothing of it could be installed, found or removed.
       m_nErrorCode = kSetupErrorPackageCorrupted;
       m_pCurrentModelList = nullptr;
@@ -144,9 +153,11 @@ bool CPackage::AcquireModelList(IPackageServices* services, const std::u16string
   list.reset();
   const Released<IModelList> models(services->GetModelList(path.c_str(), architecture));
   if (!models) {
-    SetupLog(Binding().m_pLogger, kLogAdvanced, u"CPackageServices::GetModelList FAILED with error:%d",
-             services->GetLastError());
+    const std::int32_t serviceError = services->GetLastError();
+    SetupLog(Binding().m_pLogger, kLogAdvanced, u"CPackageServices::GetModelList FAILED with error:%d", serviceError);
     m_nErrorCode = kSetupErrorGeneralFailure;
+    // The other architecture's list may have failed already: a passing failure of either leaves it unknown.
+    if (PackageReadFailedForNow(serviceError)) m_bUnreadableForNow = 1;
     return false;
   }
   list = std::make_unique<CModelList>();

@@ -12,6 +12,11 @@
 class IPackage;
 class IPackageServices;
 
+// Whether a number the package services left tells of a read that failed for a passing reason: an INF file
+// that is there but cannot be read now (held by another program, access denied). Such a failure says nothing
+// of what the file holds.
+bool PackageReadFailedForNow(std::int32_t servicesError);
+
 class CPackage {
  public:
   enum Operation : std::int32_t { kInstall = 1, kRemove = 2, kAcquireInformation = 3, kCheckIntegrity = 4 };
@@ -55,6 +60,9 @@ class CPackage {
   std::unique_ptr<CModelList> m_pModelListx64;
   std::int32_t m_nErrorCode = 0;
   std::int32_t m_nOperation = 0;
+  // The last AcquirePackageInformation failed for a passing reason (the INF held by another program, access
+  // denied): it tells nothing of what the file holds, and a later read may succeed.
+  std::uint8_t m_bUnreadableForNow = 0;
 
  private:
   // Copies the values of a package the services describe.

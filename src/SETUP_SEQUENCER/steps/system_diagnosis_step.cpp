@@ -78,9 +78,11 @@ bool CSystemDiagnosisStep::RunRemovalChecks() {
   // nothing and end as if it had removed everything, unless nothing of the product is left indeed.
   BindRecords<CPackage>();
   if (!m_pContext->AnalyseInputPackage()) {
-    // A stopped spooler that kept the analysis from telling what is left is the reason to mend.
-    const bool spoolerStopped = m_pContext->m_nErrorCode == kSetupErrorSpoolerStopped;
-    return Passes(false, spoolerStopped ? kSetupErrorSpoolerStopped : kSetupErrorPackageCorrupted);
+    // A reason that passes (a stopped spooler, a file that cannot be read now) kept the analysis from telling
+    // what is left: that is the one to show, as a later removal may finish.
+    const std::int32_t reason = m_pContext->m_nErrorCode;
+    const bool passing = reason == kSetupErrorSpoolerStopped || reason == kSetupErrorGeneralFailure;
+    return Passes(false, passing ? reason : kSetupErrorPackageCorrupted);
   }
   // The product's packages are gone and nothing else of it is left: there is nothing to list or remove.
   if (m_pContext->m_bNothingLeft) return true;

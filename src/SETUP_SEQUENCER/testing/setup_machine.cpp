@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/environment.h"
+#include "base/files.h"
 #include "base/modules.h"
 #include "base/winplat.h"
 
@@ -50,6 +51,15 @@ fs::path LogFile() {
 constexpr std::size_t kDatePrefixLength = 21;  // "MM/DD/YY- hh:mm:ss - "
 
 }  // namespace
+
+HeldWithoutReadSharing::HeldWithoutReadSharing(const std::u16string& path)
+    : file_(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+  EXPECT_TRUE(Holds()) << winplat::to_utf8(path) << " cannot be held: " << GetLastError();
+}
+
+HeldWithoutReadSharing::~HeldWithoutReadSharing() {
+  if (Holds()) CloseHandle(file_);
+}
 
 ScopedEnvironment::ScopedEnvironment(std::u16string name, const std::optional<std::u16string>& value)
     : name_(std::move(name)), previous_(HostVariable(name_)) {

@@ -49,6 +49,20 @@ class ScopedEnvironment {
   std::optional<std::u16string> previous_;
 };
 
+// A file (a Windows path) held open without read sharing until this goes, as another program holds it.
+class HeldWithoutReadSharing {
+ public:
+  explicit HeldWithoutReadSharing(const std::u16string& path);
+  ~HeldWithoutReadSharing();
+  HeldWithoutReadSharing(const HeldWithoutReadSharing&) = delete;
+  HeldWithoutReadSharing& operator=(const HeldWithoutReadSharing&) = delete;
+
+  bool Holds() const { return file_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE file_;
+};
+
 class SetupMachineTest : public winplat::testing::MachineRootTest {
  protected:
   SetupMachineTest();

@@ -19,16 +19,21 @@ add_driver_package(velnor_package_missing_files OUTPUT ${velnor_packages}/missin
 add_driver_package(velnor_package_class_net OUTPUT ${velnor_packages}/class_net STAND_INS LAYOUT x64
                    MODELS "Jiv TW 2100" "Jiv CW 3600" VERSION 7.0.3.2 OPTIONS --class Net)
 list(APPEND velnor_package_targets velnor_package_missing_files velnor_package_class_net)
+# Targets of other folders (the whole-package tests) take the machine too, where these variables are not seen.
+set_property(GLOBAL PROPERTY velnor_packages ${velnor_packages})
+set_property(GLOBAL PROPERTY velnor_package_targets ${velnor_package_targets})
 
 function(velnor_use_setup_machine target)
   if(NOT TARGET ${target})
     return()
   endif()
+  get_property(packages GLOBAL PROPERTY velnor_packages)
+  get_property(package_targets GLOBAL PROPERTY velnor_package_targets)
   target_sources(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/setup_machine.cpp)
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/..)
   # The stand-in backchannel component is built with the setup services' tests.
-  target_compile_definitions(${target} PRIVATE VELNOR_PACKAGES="${velnor_packages}"
+  target_compile_definitions(${target} PRIVATE VELNOR_PACKAGES="${packages}"
                                                VELNOR_FIXTURES="${CMAKE_BINARY_DIR}/tests/pellam_fixtures")
   add_dependencies(${target} Pellam Logger Tervo process_stop_tool_64 process_stop_tool_86 pellam_fixture_backchannel
-                   ${velnor_package_targets})
+                   ${package_targets})
 endfunction()

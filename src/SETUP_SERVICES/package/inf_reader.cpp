@@ -1,5 +1,6 @@
 #include "package/inf_reader.h"
 
+#include "base/winerror.h"
 #include "package/package_errors.h"
 
 namespace {
@@ -22,6 +23,11 @@ OpenInfFile::OpenInfFile(const WCHAR* path)
 
 OpenInfFile::~OpenInfFile() {
   if (IsOpen()) SetupCloseInfFile(inf_);
+}
+
+bool OpenInfFile::UnreadableForNow() const {
+  return openError_ == ERROR_SHARING_VIOLATION || openError_ == ERROR_LOCK_VIOLATION ||
+         openError_ == ERROR_ACCESS_DENIED || openError_ == ERROR_READ_FAULT;
 }
 
 std::optional<std::u16string> InfReader::Value(const std::u16string& section, const std::u16string& key) {

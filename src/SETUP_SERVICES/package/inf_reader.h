@@ -21,6 +21,8 @@ class OpenInfFile {
   bool IsOpen() const { return inf_ != INVALID_HANDLE_VALUE; }
   // Memory ran out while the file was read (its texts can grow large through string tokens).
   bool OutOfMemory() const { return openError_ == ERROR_NOT_ENOUGH_MEMORY; }
+  // The file is there, but another program holds it, or the caller may not read it: a later open may succeed.
+  bool UnreadableForNow() const;
   HINF Handle() const { return inf_; }
 
  private:

@@ -20,4 +20,5 @@ enum PackageServicesError : std::int32_t {
   kPackageFilesMissing = 15,
   kPackageFileNotListed = 16,    // a copied file is not under the source-disk files
   kPackageWrongArchitecture = 17,
+  kPackageInfUnreadableNow = 18,  // the INF file is there but cannot be read now: held, locked, access denied
 };

@@ -28,7 +28,13 @@ bool CPackageServices::ArgumentsGiven(const WCHAR* infPath, bool othersGiven) {
 }
 
 bool CPackageServices::Opened(const OpenInfFile& inf) {
-  lastError_ = inf.IsOpen() ? kPackageNoError : inf.OutOfMemory() ? kPackageNoMemory : kPackageInfNotOpened;
+  if (inf.IsOpen()) {
+    lastError_ = kPackageNoError;
+  } else if (inf.OutOfMemory()) {
+    lastError_ = kPackageNoMemory;
+  } else {
+    lastError_ = inf.UnreadableForNow() ? kPackageInfUnreadableNow : kPackageInfNotOpened;
+  }
   return inf.IsOpen();
 }
 

@@ -54,8 +54,8 @@ class CPackageServices final : public IPackageServices {
   // Clears the last error, or sets kPackageMissingArgument and answers false when the INF path is missing or
   // empty or another argument the caller checked is missing.
   bool ArgumentsGiven(const WCHAR* infPath, bool othersGiven = true);
-  // Sets the last error (kPackageNoMemory when memory ran out while it was read, else kPackageInfNotOpened)
-  // and answers whether the INF file is open.
+  // Sets the last error (kPackageNoMemory when memory ran out while it was read, kPackageInfUnreadableNow when
+  // it is there but cannot be read now, else kPackageInfNotOpened) and answers whether the INF file is open.
   bool Opened(const OpenInfFile& inf);
 
   std::int32_t lastError_ = 0;

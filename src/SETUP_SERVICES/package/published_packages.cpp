@@ -76,13 +76,15 @@ IPackageList* CPackageServices::GetInstalledPackageList() {
     Owned<ValueList<CPackage>> list(ValueList<CPackage>::Make());
     if (!list) throw std::bad_alloc();
     const std::u16string infFolder = *windows + u"INF\\";
-    // Other INF files that cannot be read leave their number behind; the listing itself succeeds.
+    // Other INF files that cannot be read leave their number behind; the listing itself succeeds. A file that
+    // cannot be read now may hold a package of this setup: its number wins, so that the caller learns the list
+    // may lack one.
     std::int32_t leftBehind = kPackageNoError;
     for (FileSearch search(infFolder + u"oem*.inf"); const WIN32_FIND_DATAW* entry = search.Current(); search.Next()) {
       if (!IsNonEmptyFile(*entry)) continue;
       const std::u16string path = infFolder + entry->cFileName;
       const Owned<CPackage> package = ExtractPackage(path.c_str());
-      if (!package) leftBehind = lastError_;
+      if (!package && leftBehind != kPackageInfUnreadableNow) leftBehind = lastError_;
       if (!package || package->GetFamily() == 0) continue;
       package->SetInfPath(path.c_str());
       list->Add(*package);

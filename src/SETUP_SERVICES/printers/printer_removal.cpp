@@ -1,30 +1,8 @@
 // Removing a queue (never one with jobs), and the default printer.
 
-#include <new>
-
-#include "ports/spooler_listing.h"
 #include "printers/printer_handle.h"
 #include "printers/printer_services_class.h"
-
-namespace {
-
-enum class QueuedJobs { none, some, unreadable, noMemory };
-
-// The first job, if any, tells: the printer's queue is not empty.
-QueuedJobs HasQueuedJobs(HANDLE printer) {
-  try {
-    const SpoolerListing listing =
-        ListFromSpooler([printer](LPBYTE data, DWORD size, LPDWORD needed, LPDWORD returned) {
-          return EnumJobsW(printer, 0, 1, 1, data, size, needed, returned);
-        });
-    if (listing.outcome == SpoolerListing::kFailed) return QueuedJobs::unreadable;
-    return listing.count ? QueuedJobs::some : QueuedJobs::none;
-  } catch (const std::bad_alloc&) {
-    return QueuedJobs::noMemory;
-  }
-}
-
-}  // namespace
+#include "printers/queued_jobs.h"
 
 bool CPrinterServices::RemovePrinter(const WCHAR* name) {
   lastError_ = kPrinterNoError;

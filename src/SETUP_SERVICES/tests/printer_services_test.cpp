@@ -16,7 +16,9 @@
 #include "net/network_seams.h"
 #include "package/owned_value.h"
 #include "package/package_services.h"
+#include "printers/printer_handle.h"
 #include "printers/printer_services_class.h"
+#include "printers/queued_jobs.h"
 #include "registry/registry.h"
 #include "registry/user_rights.h"
 #include "spooler/spooler.h"
@@ -288,6 +290,40 @@ TEST_F(PrinterServicesTest, RemovePrinterKeepsAQueueWithAnyJobListed) {
     EXPECT_EQ(services_.GetLastError(), c.removed ? kPrinterNoError : kPrinterHasJobs);
     EXPECT_EQ(Queue(c.printer) == "(no queue)", c.removed);
   }
+}
+
+// Jobs the spooler cannot list are no empty queue: the removal is told it could not read them.
+TEST_F(PrinterServicesTest, JobsTheSpoolerCannotListAreNoEmptyQueue) {
+  AddPrinter(u"Hall");
+  AddPrinter(u"Office");
+  const OpenedPrinter office(u"Office");
+  ASSERT_NE(office.get(), nullptr);
+  std::u16string document = u"Plot";
+  std::u16string output = u"C:\\plot.plt";
+  DOC_INFO_1W doc{document.data(), output.data(), nullptr};
+  ASSERT_NE(StartDocPrinterW(office.get(), 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
+
+  struct Case {
+    const char* what;
+    const char16_t* printer;
+    bool spoolerStopped;  // after the printer was opened
+    QueuedJobs jobs;
+  };
+  const Case cases[] = {
+      {"an empty queue", u"Hall", false, QueuedJobs::none},
+      {"a job being spooled", u"Office", false, QueuedJobs::some},
+      {"an empty queue whose spooler stopped", u"Hall", true, QueuedJobs::unreadable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const OpenedPrinter printer(c.printer);
+    ASSERT_NE(printer.get(), nullptr);
+    if (c.spoolerStopped) ASSERT_TRUE(winplat::testing::set_spooler_running(false));
+    EXPECT_EQ(HasQueuedJobs(printer.get()), c.jobs);
+    if (c.spoolerStopped) ASSERT_TRUE(winplat::testing::set_spooler_running(true));
+  }
+  EXPECT_EQ(HasQueuedJobs(nullptr), QueuedJobs::unreadable) << "a handle the spooler does not know";
+  ASSERT_TRUE(SetPrinterW(office.get(), 0, nullptr, PRINTER_CONTROL_PURGE));
 }
 
 TEST_F(PrinterServicesTest, AUserWithoutADefaultPrinterStillListsAndRemovesPrinters) {

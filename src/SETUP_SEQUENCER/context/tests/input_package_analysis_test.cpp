@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 
 #include "base/files.h"
 #include "context_test_support.h"
@@ -161,33 +163,124 @@ TEST_F(RemovalPackagesTest, ARemovalWithOnePackageGoneTakesTheOtherAloneOnceNoDr
   EXPECT_TRUE(Logged(u"AnalyseInputPackage::only the package " + published[0] + u" is left of the product"));
 }
 
-// A published INF that is there but cannot be read stays published whatever the removal does: it is no
-// package an earlier removal took away, even when nothing else of the product is left.
-TEST_F(RemovalPackagesTest, APackageThereButUnreadableFailsTheRemovalEvenWithNothingElseLeft) {
+// The file a Windows path names, with every `from` of its text replaced by `to`.
+void EditFile(const std::u16string& path, const std::vector<std::pair<std::string, std::string>>& edits) {
+  const std::filesystem::path host = *winplat::map_path(path);
+  std::ifstream in(host, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  for (const auto& [from, to] : edits) {
+    ASSERT_NE(text.find(from), std::string::npos) << from;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+      text.replace(at, from.size(), to);
+    }
+  }
+  std::ofstream(host, std::ios::binary | std::ios::trunc) << text;
+}
+
+// What a removal's published INF path holds once the product's package has left it.
+enum class AtPath { kNothing, kDamagedBytes, kNetworkClassInf, kOtherMakersPrinterPackage, kUnknownModels, kHeld };
+
+struct AtPathCase {
+  const char* what;
+  AtPath holds;
+  const char16_t* line;  // the analysis's finding, after the path
+  bool answer = true;
+  std::int32_t errorCode = 0;
+};
+
+void PrintTo(const AtPathCase& c, std::ostream* out) { *out << c.what; }
+
+class PackagePathTest : public RemovalPackagesTest, public ::testing::WithParamInterface<AtPathCase> {};
+
+// Windows gives a free published name to the next package it publishes: what the x64 package's path holds now
+// decides. A file that is none of the product's packages is gone for the removal, which takes the x86 package
+// alone; one that cannot be read now is not known, and the removal fails for a reason that passes.
+TEST_P(PackagePathTest, TheProductsPackageIsKnownByWhatItsPathHolds) {
+  const AtPathCase& c = GetParam();
   const std::array<std::u16string, 2> published = PublishPackagePair();
   const auto context = RemovalContext(published);
-  const auto expectRefused = [&] {
-    EXPECT_FALSE(context->AnalyseInputPackage());
-    EXPECT_EQ(context->m_nErrorCode, 13);
-    EXPECT_EQ(context->m_pLocalPackage, nullptr);
-    EXPECT_EQ(context->m_bOnlyPackagesLeft, 0);
-    EXPECT_EQ(context->m_bNothingLeft, 0);
-  };
-  {
-    SCOPED_TRACE("held without read sharing");
-    const HANDLE held = CreateFileW(published[1].c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE) << GetLastError();
-    expectRefused();
-    CloseHandle(held);
+  const std::u16string& path = published[1];
+  std::optional<velnor_test::HeldWithoutReadSharing> held;
+  switch (c.holds) {
+    case AtPath::kNothing:
+      ASSERT_TRUE(std::filesystem::remove(*winplat::map_path(path)));
+      break;
+    case AtPath::kDamagedBytes:
+      std::ofstream(*winplat::map_path(path), std::ios::binary | std::ios::trunc) << "[Version\r\n\x01\xfe";
+      break;
+    case AtPath::kNetworkClassInf:
+      std::filesystem::copy_file(*winplat::map_path(PackageInf(velnor_test::kPackageClassNet)),
+                                 *winplat::map_path(path), std::filesystem::copy_options::overwrite_existing);
+      break;
+    case AtPath::kOtherMakersPrinterPackage:
+      EditFile(path, {{"Jiv", "Acme"}, {"FYK_", "ACM_"}});
+      break;
+    case AtPath::kUnknownModels:
+      EditFile(path, {{"Jiv TW 2100", "Acme Plot 10"}, {"Jiv CW 3600", "Acme Plot 20"}});
+      break;
+    case AtPath::kHeld:
+      held.emplace(path);
+      break;
   }
-  ASSERT_TRUE(context->AnalyseInputPackage()) << "released, it is read again";
-  {
-    SCOPED_TRACE("corrupt");
-    std::ofstream(*winplat::map_path(published[1]), std::ios::trunc) << "[Version\n";
-    expectRefused();
+  ClearLog();
+
+  EXPECT_EQ(context->AnalyseInputPackage(), c.answer);
+  EXPECT_EQ(context->m_nErrorCode, c.errorCode);
+  EXPECT_TRUE(Logged(u"AnalyseInputPackage::" + path + c.line)) << winplat::to_utf8(c.line);
+  if (c.answer) {
+    EXPECT_EQ(context->m_bOnlyPackagesLeft, 1);
+    EXPECT_EQ(context->m_pLocalPackage, context->m_pCurrentPackagex86);
+    EXPECT_EQ(context->m_pAdditionalPackage, nullptr);
+    EXPECT_EQ(context->m_pCurrentPackagex86->m_strPublishedInfPath, published[0]);
+    // Nothing read of the other's file stands for the product's package, nor does the file for a published
+    // package of the product, as the removal resolves them.
+    EXPECT_EQ(context->m_pCurrentPackagex64->m_nFamily, 0);
+    EXPECT_EQ(context->m_pCurrentPackagex64->m_pModelListx64, nullptr);
+    ASSERT_TRUE(context->AcquireInstalledPackages());
+    context->ResolvePublishedPackages();
+    EXPECT_EQ(winplat::fold_case(context->m_pCurrentPackagex86->m_strPublishedInfPath),
+              winplat::fold_case(published[0]));
+    EXPECT_TRUE(context->m_pCurrentPackagex64->m_strPublishedInfPath.empty());
+    return;
   }
+  EXPECT_EQ(context->m_pLocalPackage, nullptr);
+  EXPECT_EQ(context->m_bOnlyPackagesLeft, 0);
+  EXPECT_EQ(context->m_bNothingLeft, 0);
+  // Let go, the file is read: the next analysis decides.
+  held.reset();
+  EXPECT_TRUE(context->AnalyseInputPackage());
+  EXPECT_EQ(context->m_pLocalPackage, context->m_pCurrentPackagex64);
 }
+
+const AtPathCase kAtPathCases[] = {
+    {.what = "nothing", .holds = AtPath::kNothing, .line = u" is gone"},
+    {.what = "bytes no INF reader reads",
+     .holds = AtPath::kDamagedBytes,
+     .line = u" cannot be read as a package: it is not the product's"},
+    {.what = "another maker's network-class INF",
+     .holds = AtPath::kNetworkClassInf,
+     .line = u" cannot be read as a package: it is not the product's"},
+    {.what = "another maker's printer package",
+     .holds = AtPath::kOtherMakersPrinterPackage,
+     .line = u" holds a package of no family of the product: it is not the product's"},
+    {.what = "a package of the product's family without a model of its catalogue",
+     .holds = AtPath::kUnknownModels,
+     .line = u" holds a package without a model of the product: it is not the product's"},
+    {.what = "the product's package held without read sharing",
+     .holds = AtPath::kHeld,
+     .line = u" cannot be read now",
+     .answer = false,
+     .errorCode = 35},
+};
+
+INSTANTIATE_TEST_SUITE_P(Machines, PackagePathTest, ::testing::ValuesIn(kAtPathCases), [](const auto& info) {
+  std::string name = info.param.what;
+  for (char& ch : name) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  return name;
+});
 
 // A removal none of whose packages is left looks for the product without them; it goes on, with nothing to
 // list, only when nothing of the product is left.
@@ -209,6 +302,21 @@ class GonePackagesTest : public RemovalPackagesTest, public ::testing::WithParam
   using ContextTest::AddPrinter;
   using ContextTest::InstallDriver;
   using SetupMachineTest::PackageInf;
+
+  // Publishes the fixture's package; answers its published INF path.
+  std::u16string Publish(const char* name) {
+    IPackageServices* packages = SetupServicesRoot()->GetIPackageServices();
+    EXPECT_NE(packages, nullptr);
+    IPackage* package = packages ? packages->InstallPackage(PackageInf(name).c_str()) : nullptr;
+    EXPECT_NE(package, nullptr) << (packages ? packages->GetLastError() : 0);
+    if (!package) return u"";
+    std::u16string path = package->GetInfPath();
+    package->Release();
+    return path;
+  }
+
+  // A file another program holds through the analysis.
+  std::optional<velnor_test::HeldWithoutReadSharing> held;
 };
 
 TEST_P(GonePackagesTest, GoesOnOnlyWhenNothingOfTheProductIsLeft) {
@@ -257,15 +365,23 @@ const GonePackagesCase kGonePackagesCases[] = {
          },
      .line = u"AnalyseInputPackage::a printer on the driver Jiv CW 3600 is left"},
     {.what = "another package of the product published",
+     .leave = [](GonePackagesTest& t) { t.Publish(kPackageMulti); },
+     .line = u"AnalyseInputPackage::the package "},
+    // Held, it may be the product's: the list lacks it, and nothing can be told until it is let go.
+    {.what = "another package of the product published and held without read sharing",
+     .leave = [](GonePackagesTest& t) { t.held.emplace(t.Publish(kPackageMulti)); },
+     .errorCode = 35,
+     .line = u"AnalyseInputPackage::a published package cannot be read now (error:18)"},
+    // No model can be read of it: it is none of the product's packages.
+    {.what = "a published package of the product's family without a readable model",
      .leave =
          [](GonePackagesTest& t) {
-           IPackageServices* packages = SetupServicesRoot()->GetIPackageServices();
-           ASSERT_NE(packages, nullptr);
-           IPackage* package = packages->InstallPackage(t.PackageInf(kPackageMulti).c_str());
-           ASSERT_NE(package, nullptr) << packages->GetLastError();
-           package->Release();
+           const std::u16string published = t.Publish(kPackageMulti);
+           EditFile(published, {{"[Jiv.NTamd64]", "[Gone.NTamd64]"}, {"[Jiv]", "[Gone]"}});
          },
-     .line = u"AnalyseInputPackage::the package "},
+     .answer = true,
+     .errorCode = 0,
+     .line = u"AnalyseInputPackage::the models of the package "},
     {.what = "a spooler that cannot tell",
      .leave = [](GonePackagesTest&) { ASSERT_TRUE(winplat::testing::set_spooler_running(false)); },
      .errorCode = 12,

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "registry/user_rights.h"
 #include "setup/service_seams.h"
@@ -69,13 +70,22 @@ void RemovePackageInf(const char* package) {
   ASSERT_TRUE(std::filesystem::remove(*winplat::map_path(StepsTest::PackageInf(package))));
 }
 
+// A package file another program holds while the diagnosis runs.
+std::optional<velnor_test::HeldWithoutReadSharing> heldPackage;
+
 // The TW 2100 driver of the fixture package installed for x64, with a printer using it.
 void InstallTw2100(const char* package) {
   StepsTest::InstallDriver(StepsTest::PackageInf(package), kTw2100, context_test::kx64);
   StepsTest::AddPrinter(u"Plotter", kTw2100Name);
 }
 
-class DiagnosisTest : public StepsTest, public ::testing::WithParamInterface<std::tuple<DiagnosisCase, Variant>> {};
+class DiagnosisTest : public StepsTest, public ::testing::WithParamInterface<std::tuple<DiagnosisCase, Variant>> {
+ protected:
+  void TearDown() override {
+    heldPackage.reset();
+    StepsTest::TearDown();
+  }
+};
 
 TEST_P(DiagnosisTest, LeavesItsStateErrorAndLines) {
   const auto& [c, variant] = GetParam();
@@ -98,6 +108,7 @@ TEST_P(DiagnosisTest, LeavesItsStateErrorAndLines) {
   std::unique_ptr<CStep> step = variant == Variant::kSilent
                                     ? std::unique_ptr<CStep>(RunStep<CSilentSystemDiagnosisStep>(*context))
                                     : std::unique_ptr<CStep>(RunStep<CUISystemDiagnosisStep>(*context));
+  heldPackage.reset();
 
   EXPECT_EQ(step->m_nStateCode, c.stateCode);
   EXPECT_EQ(context->m_nErrorCode, c.errorCode);
@@ -214,7 +225,7 @@ const DiagnosisCase kCases[] = {
      .checksLogged = 2},
     // A package that cannot be read leaves its printers and drivers unfound: the removal would end as if it
     // had removed them.
-    {.what = "a removal with an unreadable package of an installed product says so",
+    {.what = "a removal whose package path holds another class's INF while the product is installed says so",
      .prepare = [](StepsTest&) { InstallTw2100(velnor_test::kPackagex64); },
      .x64Package = velnor_test::kPackageClassNet,
      .setupMode = context_test::kRemoval,
@@ -227,14 +238,19 @@ const DiagnosisCase kCases[] = {
      .prepare = [](StepsTest&) { RemovePackageInf(velnor_test::kPackagex64); },
      .setupMode = context_test::kRemoval,
      .checksLogged = 2},
-    // A package that is there stays whatever the removal does.
-    {.what = "a removal with an unreadable package fails also with nothing else installed",
+    // Another's file at a package's path is no package of the product: the other package is all that is left.
+    {.what = "a removal whose package path holds another class's INF goes on with the other package",
      .x64Package = velnor_test::kPackageClassNet,
      .setupMode = context_test::kRemoval,
+     .checksLogged = 2},
+    // Held, the package may be the product's: the failure shown passes, and a later removal decides.
+    {.what = "a removal whose package is held without read sharing fails for now",
+     .prepare = [](StepsTest&) { heldPackage.emplace(StepsTest::PackageInf(velnor_test::kPackagex64)); },
+     .setupMode = context_test::kRemoval,
      .stateCode = kStateUndecided,
-     .errorCode = 13,
+     .errorCode = 35,
      .checksLogged = 2,
-     .dialogTexts = {u"The driver package is corrupted."}},
+     .dialogTexts = {u"General failure."}},
     {.what = "a removal with a package gone shows a spooler that cannot tell what is left",
      .prepare =
          [](StepsTest&) {

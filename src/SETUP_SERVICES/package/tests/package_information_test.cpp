@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "base/files.h"
 #include "package/package_errors.h"
 #include "package_test_support.h"
 
@@ -136,13 +140,64 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr, nullptr, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PackageTest, AnInfThatIsMissingOrNotNamedCannotBeRead) {
+TEST_F(PackageTest, AnInfThatIsNotNamedCannotBeRead) {
   EXPECT_EQ(services_.ExtractPackageInformation(nullptr), nullptr);
   EXPECT_EQ(services_.GetLastError(), kPackageMissingArgument);
   EXPECT_EQ(services_.ExtractPackageInformation(u""), nullptr);
   EXPECT_EQ(services_.GetLastError(), kPackageMissingArgument);
-  EXPECT_EQ(services_.ExtractPackageInformation(u"C:\\packages\\none\\oemsetup.inf"), nullptr);
-  EXPECT_EQ(services_.GetLastError(), kPackageInfNotOpened);
+}
+
+// An INF that cannot be opened tells why: nothing there, or nothing an INF reader reads, is what the path holds
+// (7); a package another program holds without read sharing tells nothing yet, as a later read may succeed
+// (18). Every operation that opens the file says the same.
+TEST_F(PackageTest, AnInfThatCannotBeOpenedSaysWhetherALaterReadMaySucceed) {
+  enum class Place { kNothing, kFolder, kDamagedBytes, kHeldPackage };
+  struct Case {
+    const char* what;
+    Place place;
+    std::int32_t error;
+  };
+  const Case cases[] = {
+      {"nothing", Place::kNothing, kPackageInfNotOpened},
+      {"a folder", Place::kFolder, kPackageInfNotOpened},
+      {"bytes no INF reader reads", Place::kDamagedBytes, kPackageInfNotOpened},
+      {"a package held without read sharing", Place::kHeldPackage, kPackageInfUnreadableNow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::u16string folder = u"C:\\packages\\" + winplat::from_utf8(c.what);
+    std::u16string inf = folder + u"\\oemsetup.inf";
+    HANDLE held = INVALID_HANDLE_VALUE;
+    switch (c.place) {
+      case Place::kNothing:
+        break;
+      case Place::kFolder:
+        std::filesystem::create_directories(HostPath(inf));
+        break;
+      case Place::kDamagedBytes:
+        std::filesystem::create_directories(HostPath(folder));
+        std::ofstream(HostPath(inf), std::ios::binary) << "[Version\r\n\x01\xfe";
+        break;
+      case Place::kHeldPackage:
+        inf = CopyPackage("x64", folder.substr(folder.rfind(u'\\') + 1));
+        held = CreateFileW(inf.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE) << GetLastError();
+        break;
+    }
+    EXPECT_EQ(services_.ExtractPackageInformation(inf.c_str()), nullptr);
+    EXPECT_EQ(services_.GetLastError(), c.error);
+    EXPECT_EQ(services_.GetModelList(inf.c_str(), 0), nullptr);
+    EXPECT_EQ(services_.GetLastError(), c.error);
+    IStringList* missing = nullptr;
+    EXPECT_FALSE(services_.CheckPackageIntegrity(inf.c_str(), &missing));
+    EXPECT_EQ(services_.GetLastError(), c.error);
+    EXPECT_EQ(missing, nullptr);
+    if (held != INVALID_HANDLE_VALUE) {
+      CloseHandle(held);
+      const Owned<IPackage> released(services_.ExtractPackageInformation(inf.c_str()));
+      EXPECT_NE(released, nullptr) << "let go, it is read";
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 #include "base/files.h"
@@ -161,6 +162,34 @@ TEST_F(PublishedPackageTest, ListsThePublishedPackagesOfThisSetupsFamilies) {
   EXPECT_EQ(list->GetCount(), 3);
   EXPECT_EQ(listed, expected);
   list->Release();
+}
+
+// A published INF that cannot be read now may hold a package of this setup: its number wins over those other
+// unreadable INF files leave, so that the caller learns the list may lack one. Let go, it is listed.
+TEST_F(PublishedPackageTest, AnInfHeldWithoutReadSharingLeavesTheNumberThatTellsTheListMayLackIt) {
+  char16_t foreign[MAX_PATH] = {};
+  ASSERT_TRUE(SetupCopyOEMInfW(CopyPackage("class_net").c_str(), nullptr, SPOST_NONE, 0, foreign, MAX_PATH, nullptr,
+                               nullptr));
+  const std::u16string published = Install(CopyPackage("x64"));
+  ASSERT_EQ(published, InfFolder() + u"oem1.inf");
+  // Bytes no INF reader reads, listed after the held INF.
+  std::ofstream(HostPath(InfFolder() + u"oem2.inf"), std::ios::binary) << "[Version\r\n\x01\xfe";
+
+  const HANDLE held =
+      CreateFileW(published.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE) << GetLastError();
+  const Owned<IPackageList> whileHeld(services_.GetInstalledPackageList());
+  const std::int32_t errorWhileHeld = services_.GetLastError();
+  CloseHandle(held);
+  ASSERT_NE(whileHeld, nullptr);
+  EXPECT_EQ(errorWhileHeld, kPackageInfUnreadableNow);
+  EXPECT_EQ(whileHeld->GetCount(), 0);
+
+  const Owned<IPackageList> released(services_.GetInstalledPackageList());
+  ASSERT_NE(released, nullptr);
+  EXPECT_EQ(services_.GetLastError(), kPackageInfNotOpened) << "the damaged INF's, listed last";
+  ASSERT_EQ(released->GetCount(), 1);
+  EXPECT_EQ(Lowered(released->GetAt(0)->GetInfPath()), Lowered(published));
 }
 
 TEST_F(PublishedPackageTest, AnEmptyInfFolderListsNothing) {
