@@ -151,14 +151,16 @@ TEST_F(SyncCrossProcess, AProcessThatCannotBeLookedAtForWantOfFileHandlesStillRu
 }
 
 // A process runs while any of its threads does: one whose first thread has ended (ExitThread) while a second
-// runs on has not ended for those who wait for it, and the mutex its second thread owns is not abandoned, until
-// the process is terminated.
+// runs on has not ended for those who wait for it. The mutex its first thread owned is abandoned at that
+// thread's end; the one its second thread owns is not, until the process is terminated.
 TEST_F(SyncCrossProcess, AProcessRunsWhileAnyOfItsThreadsDoes) {
-  HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Local\\second-thread-mutex");
+  HANDLE first_mutex = CreateMutexW(nullptr, FALSE, u"Local\\first-thread-mutex");
+  HANDLE second_mutex = CreateMutexW(nullptr, FALSE, u"Local\\second-thread-mutex");
   HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, u"Local\\outliving-ready");
   HANDLE go = CreateEventW(nullptr, TRUE, FALSE, u"Local\\outliving-go");
   PROCESS_INFORMATION starter = start_peer(
-      u"start-orphan first-thread-ends Local\\second-thread-mutex Local\\outliving-ready Local\\outliving-go");
+      u"start-orphan first-thread-ends Local\\first-thread-mutex Local\\second-thread-mutex "
+      u"Local\\outliving-ready Local\\outliving-go");
   const DWORD id = finish(starter);
   ASSERT_EQ(WaitForSingleObject(ready, kBound), WAIT_OBJECT_0);
   HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, id);
@@ -168,16 +170,18 @@ TEST_F(SyncCrossProcess, AProcessRunsWhileAnyOfItsThreadsDoes) {
   DWORD code = 0;
   EXPECT_TRUE(GetExitCodeProcess(process, &code));
   EXPECT_EQ(code, static_cast<DWORD>(STILL_ACTIVE));
-  EXPECT_EQ(WaitForSingleObject(mutex, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_EQ(WaitForSingleObject(first_mutex, 0), static_cast<DWORD>(WAIT_ABANDONED));
+  ReleaseMutex(first_mutex);
+  EXPECT_EQ(WaitForSingleObject(second_mutex, 0), static_cast<DWORD>(WAIT_TIMEOUT));
 
   EXPECT_TRUE(TerminateProcess(process, 9)) << GetLastError();
   EXPECT_EQ(WaitForSingleObject(process, kBound), WAIT_OBJECT_0);
   EXPECT_TRUE(GetExitCodeProcess(process, &code));
   EXPECT_EQ(code, 9u);
-  EXPECT_EQ(WaitForSingleObject(mutex, kBound), static_cast<DWORD>(WAIT_ABANDONED));
-  ReleaseMutex(mutex);
+  EXPECT_EQ(WaitForSingleObject(second_mutex, kBound), static_cast<DWORD>(WAIT_ABANDONED));
+  ReleaseMutex(second_mutex);
   SetEvent(go);  // ends it should it have outlived the termination
-  for (HANDLE h : {process, mutex, ready, go}) CloseHandle(h);
+  for (HANDLE h : {process, first_mutex, second_mutex, ready, go}) CloseHandle(h);
 }
 
 TEST_F(SyncCrossProcess, SemaphoreCountIsSharedAndBoundedAcrossProcesses) {

@@ -87,18 +87,18 @@ int start_orphan(const std::vector<std::u16string>& args) {
   ExitProcess(info.dwProcessId);
 }
 
-// first-thread-ends <mutex> <ready event> <go event>: the first thread ends (ExitThread) while a second thread
-// takes the mutex, sets the ready event once the first thread has ended, and ends the process when the go event
-// is set, letting go of its mutex.
+// first-thread-ends <first mutex> <second mutex> <ready event> <go event>: the first thread takes the first
+// mutex and ends (ExitThread) while a second thread takes the second mutex, sets the ready event once the first
+// thread has ended, and ends the process when the go event is set, letting go of its mutex.
 struct FirstThreadOrders {
-  std::u16string mutex;
+  std::u16string second_mutex;
   std::u16string ready;
   std::u16string go;
 };
 
 DWORD WINAPI outlive_first_thread(LPVOID parameter) {
   const auto& orders = *static_cast<const FirstThreadOrders*>(parameter);
-  HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, orders.mutex.c_str());
+  HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, orders.second_mutex.c_str());
   HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, orders.ready.c_str());
   HANDLE go = OpenEventW(SYNCHRONIZE, FALSE, orders.go.c_str());
   if (!mutex || !ready || !go || WaitForSingleObject(mutex, kBound) != WAIT_OBJECT_0) ExitProcess(kFailed);
@@ -110,8 +110,10 @@ DWORD WINAPI outlive_first_thread(LPVOID parameter) {
 }
 
 int first_thread_ends(const std::vector<std::u16string>& args) {
+  HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, args[2].c_str());  // owned still when the thread ends
+  if (!mutex || WaitForSingleObject(mutex, kBound) != WAIT_OBJECT_0) return kFailed;
   // Kept beyond the first thread, whose end unwinds its stack.
-  static const FirstThreadOrders orders{args[2], args[3], args[4]};
+  static const FirstThreadOrders orders{args[3], args[4], args[5]};
   HANDLE second = CreateThread(nullptr, 0, outlive_first_thread, const_cast<FirstThreadOrders*>(&orders), 0, nullptr);
   if (!second) return kFailed;
   CloseHandle(second);
@@ -176,7 +178,7 @@ int main() {
   if (mode == u"return" && needs(3)) return std::stoi(winplat::to_utf8(args[2]));
   if (mode == u"wait-event" && needs(3)) return wait_event(args);
   if (mode == u"start-orphan" && needs(3)) return start_orphan(args);
-  if (mode == u"first-thread-ends" && needs(5)) return first_thread_ends(args);
+  if (mode == u"first-thread-ends" && needs(6)) return first_thread_ends(args);
   if (mode == u"share" && needs(5)) return share(args, OpenFileMappingW(FILE_MAP_WRITE, FALSE, args[2].c_str()));
   if (mode == u"share-inherited" && needs(5)) return share(args, handle_of(args[2]));
   if (mode == u"die-holding" && needs(4)) return die_holding(args);
