@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/file_paths.h"
 #include "base/process.h"
 #include "base/process_exit.h"
 #include "base/process_identity.h"
@@ -61,18 +63,24 @@ void set_subject(const KernelObject& process, pid_t pid, std::uint64_t start) {
 }
 
 std::shared_ptr<KernelObject> open_process(pid_t pid) {
-  const std::uint64_t start = identity::start_time(pid);
+  int error = 0;
+  const auto start = pid == identity::own_pid() ? identity::own_start_time() : identity::start_time(pid, error);
+  if (!start && error != ESRCH) {
+    // Which process has the id cannot be told, and handing out another's would be worse than failing.
+    SetLastError(files::error_from_errno(error, {}));
+    return nullptr;
+  }
   auto region = Region::current();
   if (!region) return nullptr;
   Lock lock(*region);
   for (std::uint32_t i = 0; i < kSlotCount; ++i) {
     const Slot& slot = lock.slot(i);
     if (!is(slot, Kind::process) || slot.subject_pid != pid) continue;
-    if (start != 0 && slot.subject_start != start) continue;  // an earlier process of that id
+    if (start && slot.subject_start != *start) continue;  // an earlier process of that id
     if (!lock.hold(i)) break;
     return std::make_shared<KernelObject>(region, lock, i);
   }
-  if (start == 0 || !of_this_machine(pid, start)) {
+  if (!start || !of_this_machine(pid, *start)) {
     SetLastError(ERROR_INVALID_PARAMETER);  // as for an id no process has
     return nullptr;
   }
@@ -83,7 +91,7 @@ std::shared_ptr<KernelObject> open_process(pid_t pid) {
   }
   Slot& slot = lock.slot(*index);
   slot.subject_pid = pid;
-  slot.subject_start = start;
+  slot.subject_start = *start;
   return std::make_shared<KernelObject>(region, lock, *index);
 }
 
@@ -146,24 +154,32 @@ WINBASEAPI BOOL WINAPI TerminateProcess(HANDLE process, UINT exit_code) {
     kernel::record_own_exit(exit_code);
     _exit(static_cast<int>(exit_code));
   }
-  pid_t victim = 0;
-  const BOOL marked = kernel::change_object(process, kernel::Kind::process, [&](kernel::Lock& lock,
-                                                                                 kernel::Slot& slot) {
-    if ((slot.flags & kernel::kSignaled) || !winplat::identity::alive(slot.subject_pid, slot.subject_start)) {
-      SetLastError(ERROR_ACCESS_DENIED);
+  bool is_self = false;
+  const BOOL killed = kernel::change_object(process, kernel::Kind::process, [&](kernel::Lock& lock,
+                                                                                kernel::Slot& slot) {
+    namespace identity = winplat::identity;
+    if (slot.flags & kernel::kSignaled) {
+      SetLastError(ERROR_ACCESS_DENIED);  // as for any process that has ended
+      return FALSE;
+    }
+    if (slot.subject_pid == identity::own_pid() && slot.subject_start == identity::own_start_time()) {
+      is_self = true;
+      return TRUE;
+    }
+    // Only a process seen to run with its own start time is killed: never one that now has its id. The kill
+    // comes under the lock, so whoever collects the end finds the code given here.
+    if (const int error = identity::signal_verified(slot.subject_pid, slot.subject_start, SIGKILL)) {
+      SetLastError(error == ESRCH ? ERROR_ACCESS_DENIED : winplat::files::error_from_errno(error, {}));
       return FALSE;
     }
     kernel::set_final_code(lock, slot, exit_code);
-    victim = slot.subject_pid;
     return TRUE;
   });
-  if (!marked) return FALSE;
-  if (victim == winplat::identity::own_pid()) {
+  if (is_self) {
     kernel::record_own_exit(exit_code);
     _exit(static_cast<int>(exit_code));
   }
-  kill(victim, SIGKILL);
-  return TRUE;
+  return killed;
 }
 
 namespace winplat {

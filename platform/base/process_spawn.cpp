@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/file_paths.h"
 #include "base/process.h"
 #include "base/process_command_line.h"
 #include "base/process_environment_block.h"
@@ -159,6 +160,13 @@ void collect(pid_t pid, std::shared_ptr<kernel::KernelObject> process, std::shar
   kernel::mark_ended(lock, lock.slot(thread->index()), process_slot.exit_code);
 }
 
+// A child that cannot be handed out must not run on unobserved: it is killed and reaped.
+void discard(pid_t pid) {
+  kill(pid, SIGKILL);
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
 // The machine root the child runs on: the one its environment names, else this process's own.
 fs::path root_of(const std::vector<std::string>& variables) {
   const std::string prefix = std::string(kMachineRootVariable) + "=";
@@ -221,16 +229,20 @@ WINBASEAPI BOOL WINAPI CreateProcessW(LPCWSTR application_name, LPWSTR command_l
   if (const int rc = posix_spawn(&pid, program->c_str(), actions.get(), attributes.get(), argv.get(), envp.get())) {
     return spawn::fail(spawn::error_of(rc));
   }
-  const std::uint64_t start = winplat::identity::start_time(pid);
-  kernel::set_subject(*process, pid, start);
-  auto thread = kernel::make_thread_object(pid, start, pid, (creation_flags & CREATE_SUSPENDED) ? 1 : 0);
+  // Without its start time nobody could tell the child from a later process of its id.
+  int start_error = 0;
+  const auto start = winplat::identity::start_time_with_retries(pid, start_error);
+  if (!start) {
+    spawn::discard(pid);
+    return spawn::fail(winplat::files::error_from_errno(start_error, {}));
+  }
+  kernel::set_subject(*process, pid, *start);
+  auto thread = kernel::make_thread_object(pid, *start, pid, (creation_flags & CREATE_SUSPENDED) ? 1 : 0);
   if (!thread) {
-    // Without its thread object the child cannot be handed out; it must not run on unobserved.
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    spawn::discard(pid);
     return FALSE;
   }
-  const fs::path roster_entry = winplat::roster::enrol(child_root, pid, start, *program);
+  const fs::path roster_entry = winplat::roster::enrol(child_root, pid, *start, *program);
   std::thread(spawn::collect, pid, process, thread, std::move(passed.objects), roster_entry).detach();
   process_information->hProcess = kernel::insert(std::move(process), kernel::inherit_flag(process_attributes));
   process_information->hThread = kernel::insert(std::move(thread), kernel::inherit_flag(thread_attributes));

@@ -61,7 +61,7 @@ void abandon_own_mutexes() {
       abandon_mutexes(lock, identity::own_pid(), identity::own_tid());
     }
   }
-  tables.clear();
+  tables = {};  // memory included: a first thread's thread-locals are never destroyed
 }
 
 }  // namespace winplat::kernel

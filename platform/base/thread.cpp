@@ -75,6 +75,7 @@ ThreadState& thread_state() { return current_thread; }
 
 void ThreadState::end(DWORD returned) {
   abandon_own_mutexes();
+  completions = {};  // freed now: a first thread that ends by ExitThread never has its thread-locals destroyed
   if (!object) return;
   {
     Lock lock(object->region());
@@ -172,7 +173,10 @@ WINBASEAPI HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T s
 }
 
 WINBASEAPI void WINAPI ExitThread(DWORD exit_code) {
+  // Ended here rather than by the thread-local destructor, which the C library never runs for the process's
+  // first thread.
   kernel::current_thread.exit_code = exit_code;
+  kernel::current_thread.end(exit_code);
   pthread_exit(nullptr);
 }
 

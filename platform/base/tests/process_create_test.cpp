@@ -163,7 +163,7 @@ TEST_F(ProcessCreate, OnlyAConsoleChildStartedPlainlyHoldsItsStartersStandardStr
     make_pipe();
     STARTUPINFOW startup = standard_handles(write_end_);
     PROCESS_INFORMATION starter =
-        start_peer(u"start-waiter Local\\child-go " + winplat::from_utf8(std::to_string(c.flags)),
+        start_peer(u"start-orphan " + winplat::from_utf8(std::to_string(c.flags)) + u" wait-event Local\\child-go",
                    {.inherit_handles = TRUE, .startup = c.pipe_is_starters_output ? &startup : nullptr});
     CloseHandle(write_end_);
     const HANDLE child = OpenProcess(SYNCHRONIZE, FALSE, finish(starter));

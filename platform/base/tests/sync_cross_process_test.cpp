@@ -112,12 +112,13 @@ TEST_F(SyncCrossProcess, WaitForAProcessOrAnEventTellsWhichCameFirst) {
 }
 
 // A process that nobody here started is taken to have ended only when the system says so: while this process
-// can open no file, and so cannot read what the system says of it, it still runs for its waiters.
+// can open no file, and so cannot read what the system says of it, it still runs for its waiters, and it is
+// not killed either, since what has its id then cannot be told.
 TEST_F(SyncCrossProcess, AProcessThatCannotBeLookedAtForWantOfFileHandlesStillRuns) {
-  HANDLE event = CreateEventW(nullptr, TRUE, FALSE, u"Local\waiter-go");
-  PROCESS_INFORMATION starter = start_peer(u"start-waiter Local\waiter-go");
+  HANDLE event = CreateEventW(nullptr, TRUE, FALSE, u"Local\\waiter-go");
+  PROCESS_INFORMATION starter = start_peer(u"start-orphan 0 wait-event Local\\waiter-go");
   const DWORD waiter_id = finish(starter);
-  HANDLE waiter = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, waiter_id);
+  HANDLE waiter = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, waiter_id);
   ASSERT_NE(waiter, nullptr) << "process " << waiter_id << ": " << GetLastError();
   // The same calls once before, so that nothing of theirs but the look at the process needs a file then.
   ASSERT_EQ(WaitForSingleObject(waiter, 0), static_cast<DWORD>(WAIT_TIMEOUT));
@@ -131,16 +132,56 @@ TEST_F(SyncCrossProcess, AProcessThatCannotBeLookedAtForWantOfFileHandlesStillRu
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &exhausted), 0);
   const DWORD waited = WaitForSingleObject(waiter, 0);
   const BOOL read = GetExitCodeProcess(waiter, &code);
+  const BOOL terminated = TerminateProcess(waiter, 5);
+  const DWORD terminate_error = GetLastError();
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limits), 0);
   EXPECT_EQ(waited, static_cast<DWORD>(WAIT_TIMEOUT));
   EXPECT_TRUE(read);
   EXPECT_EQ(code, static_cast<DWORD>(STILL_ACTIVE));
+  EXPECT_FALSE(terminated);
+  EXPECT_EQ(terminate_error, static_cast<DWORD>(ERROR_TOO_MANY_OPEN_FILES));
   EXPECT_EQ(WaitForSingleObject(waiter, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "nor did it end on the failed look";
 
   SetEvent(event);
   EXPECT_EQ(WaitForSingleObject(waiter, kBound), WAIT_OBJECT_0);
+  EXPECT_TRUE(GetExitCodeProcess(waiter, &code));
+  EXPECT_EQ(code, 0u) << "its own end, not the refused termination's";
   CloseHandle(waiter);
   CloseHandle(event);
+}
+
+// A process runs while any of its threads does: one whose first thread has ended (ExitThread) while a second
+// runs on has not ended for those who wait for it. The mutex its first thread owned is abandoned at that
+// thread's end; the one its second thread owns is not, until the process is terminated.
+TEST_F(SyncCrossProcess, AProcessRunsWhileAnyOfItsThreadsDoes) {
+  HANDLE first_mutex = CreateMutexW(nullptr, FALSE, u"Local\\first-thread-mutex");
+  HANDLE second_mutex = CreateMutexW(nullptr, FALSE, u"Local\\second-thread-mutex");
+  HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, u"Local\\outliving-ready");
+  HANDLE go = CreateEventW(nullptr, TRUE, FALSE, u"Local\\outliving-go");
+  PROCESS_INFORMATION starter = start_peer(
+      u"start-orphan 0 first-thread-ends Local\\first-thread-mutex Local\\second-thread-mutex "
+      u"Local\\outliving-ready Local\\outliving-go");
+  const DWORD id = finish(starter);
+  ASSERT_EQ(WaitForSingleObject(ready, kBound), WAIT_OBJECT_0);
+  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, id);
+  ASSERT_NE(process, nullptr) << "process " << id << ": " << GetLastError();
+
+  EXPECT_EQ(WaitForSingleObject(process, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  DWORD code = 0;
+  EXPECT_TRUE(GetExitCodeProcess(process, &code));
+  EXPECT_EQ(code, static_cast<DWORD>(STILL_ACTIVE));
+  EXPECT_EQ(WaitForSingleObject(first_mutex, 0), static_cast<DWORD>(WAIT_ABANDONED));
+  ReleaseMutex(first_mutex);
+  EXPECT_EQ(WaitForSingleObject(second_mutex, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+
+  EXPECT_TRUE(TerminateProcess(process, 9)) << GetLastError();
+  EXPECT_EQ(WaitForSingleObject(process, kBound), WAIT_OBJECT_0);
+  EXPECT_TRUE(GetExitCodeProcess(process, &code));
+  EXPECT_EQ(code, 9u);
+  EXPECT_EQ(WaitForSingleObject(second_mutex, kBound), static_cast<DWORD>(WAIT_ABANDONED));
+  ReleaseMutex(second_mutex);
+  SetEvent(go);  // ends it should it have outlived the termination
+  for (HANDLE h : {process, first_mutex, second_mutex, ready, go}) CloseHandle(h);
 }
 
 TEST_F(SyncCrossProcess, SemaphoreCountIsSharedAndBoundedAcrossProcesses) {

@@ -1,6 +1,8 @@
 // Jobs: spooling a document, its spool file, printing it on its port or to its output file, reading and
 // controlling jobs, and the jobs of programs that went away.
 
+#include <signal.h>
+
 #include <set>
 
 #include "base/files.h"
@@ -449,6 +451,25 @@ TEST_F(JobsTest, TheJobOfAProgramKilledWhileSpoolingGoes) {
     EXPECT_FALSE(fs::exists(spool_file));
     EXPECT_FALSE(fs::exists(winplat::spooler::port_file_path(kJobsPort))) << "nothing was printed";
   }
+}
+
+// A program runs while any of its threads does: the job a second thread spools after the program's first
+// thread has ended (ExitThread) stays through the listings and the spooler's start, and is printed whole.
+TEST_F(JobsTest, TheJobOfAProgramWhoseFirstThreadEndedStaysAndPrintsWhole) {
+  const pid_t program =
+      start_peer("spooler_peer_unfinished_job", {"--first-thread-ends", winplat::to_utf8(kPrinter), "4096"});
+  ASSERT_TRUE(winplat::testing::wait_until_stopped(program));
+  EXPECT_EQ(job_statuses(printer_), std::vector<DWORD>{JOB_STATUS_SPOOLING});
+  ASSERT_TRUE(winplat::testing::set_spooler_running(false));
+  ASSERT_TRUE(winplat::testing::set_spooler_running(true));
+  EXPECT_EQ(job_statuses(printer_), std::vector<DWORD>{JOB_STATUS_SPOOLING});
+
+  kill(program, SIGCONT);
+  EXPECT_EQ(winplat::testing::finish_peer(program), 0);
+  const std::string printed = port_data();
+  EXPECT_EQ(printed.size(), 8192u);
+  EXPECT_EQ(printed.find_first_not_of('x'), std::string::npos);
+  EXPECT_TRUE(job_statuses(printer_).empty());
 }
 
 // A program is known by its process id and its start time: a process that runs under the id of the one that

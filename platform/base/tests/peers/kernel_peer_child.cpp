@@ -18,7 +18,9 @@
 #include "base/modules.h"
 #include "base/process.h"
 #include "base/sync.h"
+#include "base/threads.h"
 #include "base/winplat.h"
+#include "testing/first_thread.h"
 #include "testing/peer_arguments.h"
 
 namespace {
@@ -85,14 +87,15 @@ int wait_event(const std::vector<std::u16string>& args) {
   return args.size() > 3 ? std::stoi(winplat::to_utf8(args[3])) : kOk;
 }
 
-// start-waiter <event> [creation flags]: starts a second copy of this program, with the flags and without
-// inherited handles, waiting for the named event, and ends at once, so that nobody started by the test
-// collects the waiter's end; the waiter's process id is the exit code.
-int start_waiter(const std::vector<std::u16string>& args) {
+// start-orphan <creation flags> <mode> <arguments...>: starts a second copy of this program with the flags,
+// without inherited handles and with the rest of this command line (arguments without blanks), and ends at
+// once, so that nobody started by the test collects the copy's end; the copy's process id is the exit code.
+int start_orphan(const std::vector<std::u16string>& args) {
   WCHAR path[MAX_PATH] = {};
   if (GetModuleFileNameW(nullptr, path, MAX_PATH) == 0) return kFailed;
-  const DWORD flags = args.size() > 3 ? static_cast<DWORD>(std::stoul(winplat::to_utf8(args[3]), nullptr, 0)) : 0;
-  std::u16string line = u"kernel_peer_child wait-event " + args[2];
+  const DWORD flags = static_cast<DWORD>(std::stoul(winplat::to_utf8(args[2]), nullptr, 0));
+  std::u16string line = u"kernel_peer_child";
+  for (std::size_t i = 3; i < args.size(); ++i) line += u" " + args[i];
   PROCESS_INFORMATION info{};
   if (!CreateProcessW(path, line.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, nullptr, &info)) {
     return kFailed;
@@ -100,6 +103,39 @@ int start_waiter(const std::vector<std::u16string>& args) {
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);
   ExitProcess(info.dwProcessId);
+}
+
+// first-thread-ends <first mutex> <second mutex> <ready event> <go event>: the first thread takes the first
+// mutex and ends (ExitThread) while a second thread takes the second mutex, sets the ready event once the first
+// thread has ended, and ends the process when the go event is set, letting go of its mutex.
+struct FirstThreadOrders {
+  std::u16string second_mutex;
+  std::u16string ready;
+  std::u16string go;
+};
+
+DWORD WINAPI outlive_first_thread(LPVOID parameter) {
+  const auto& orders = *static_cast<const FirstThreadOrders*>(parameter);
+  HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, orders.second_mutex.c_str());
+  HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, orders.ready.c_str());
+  HANDLE go = OpenEventW(SYNCHRONIZE, FALSE, orders.go.c_str());
+  if (!mutex || !ready || !go || WaitForSingleObject(mutex, kBound) != WAIT_OBJECT_0) ExitProcess(kFailed);
+  if (!winplat::testing::wait_until_first_thread_ended()) ExitProcess(kTimedOut);
+  SetEvent(ready);
+  const DWORD told = WaitForSingleObject(go, kBound);
+  ReleaseMutex(mutex);
+  ExitProcess(told == WAIT_OBJECT_0 ? kOk : kTimedOut);
+}
+
+int first_thread_ends(const std::vector<std::u16string>& args) {
+  HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, args[2].c_str());  // owned still when the thread ends
+  if (!mutex || WaitForSingleObject(mutex, kBound) != WAIT_OBJECT_0) return kFailed;
+  // Kept beyond the first thread, whose end unwinds its stack.
+  static const FirstThreadOrders orders{args[3], args[4], args[5]};
+  HANDLE second = CreateThread(nullptr, 0, outlive_first_thread, const_cast<FirstThreadOrders*>(&orders), 0, nullptr);
+  if (!second) return kFailed;
+  CloseHandle(second);
+  ExitThread(kOk);
 }
 
 // share <mapping> <mutex> <ready event>: checks the parent's bytes, waits for the mutex the parent holds,
@@ -159,7 +195,8 @@ int main() {
   if (mode == u"exit" && needs(3)) return exit_with(args);
   if (mode == u"return" && needs(3)) return std::stoi(winplat::to_utf8(args[2]));
   if (mode == u"wait-event" && needs(3)) return wait_event(args);
-  if (mode == u"start-waiter" && needs(3)) return start_waiter(args);
+  if (mode == u"start-orphan" && needs(4)) return start_orphan(args);
+  if (mode == u"first-thread-ends" && needs(6)) return first_thread_ends(args);
   if (mode == u"share" && needs(5)) return share(args, OpenFileMappingW(FILE_MAP_WRITE, FALSE, args[2].c_str()));
   if (mode == u"share-inherited" && needs(5)) return share(args, handle_of(args[2]));
   if (mode == u"die-holding" && needs(4)) return die_holding(args);
