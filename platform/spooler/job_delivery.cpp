@@ -16,6 +16,7 @@
 #include "base/winplat.h"
 #include "spooler/port_store.h"
 #include "spooler/spooler.h"
+#include "spooler/spooler_seams.h"
 #include "spooler/store_paths.h"
 #include "spooler/winspool.h"
 
@@ -115,6 +116,7 @@ DWORD replace_port_file(const fs::path& spool, std::u16string_view port) {
 bool is_print_to_file_port(std::u16string_view port) { return equal_ignoring_case(port, kPrintToFilePort); }
 
 DWORD deliver_job(const JobRecord& job, std::u16string_view port) {
+  note_job_delivery(job.printer);
   const fs::path spool = spool_file_path(job.id);
   if (job.output_file) {
     const DWORD caller_error = GetLastError();

@@ -154,14 +154,16 @@ BOOL WINAPI SetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWOR
   if (Level > 2) return fail(ERROR_INVALID_LEVEL);
   if (Level != 0 && !pJob) return fail(ERROR_INVALID_PARAMETER);
   const LONG result = write_removing_jobs([&](RemovedJobs& removed) -> LONG {
-    auto job = load_job(handle->printer, JobId);
-    if (!job) return ERROR_INVALID_PARAMETER;
+    JobRecord job;
+    const LONG read = load_job(handle->printer, JobId, &job);
+    if (read == ERROR_FILE_NOT_FOUND) return ERROR_INVALID_PARAMETER;
+    if (read != ERROR_SUCCESS) return read;
     bool remove = false;
     if (Level != 0) {
-      if (const DWORD error = apply_job_info(Level, pJob, &*job)) return error;
+      if (const DWORD error = apply_job_info(Level, pJob, &job)) return error;
     }
-    if (const DWORD error = apply_job_command(Command, &*job, &remove)) return error;
-    return remove ? removed.remove(job->printer, job->id) : save_job(*job);
+    if (const DWORD error = apply_job_command(Command, &job, &remove)) return error;
+    return remove ? removed.remove(job.printer, job.id) : save_job(job);
   });
   return result == ERROR_SUCCESS ? TRUE : fail(result);
 }

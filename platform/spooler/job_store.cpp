@@ -11,6 +11,7 @@
 #include "registry/registry.h"
 #include "spooler/devmode_image.h"
 #include "spooler/registry_key.h"
+#include "spooler/spooler_seams.h"
 #include "spooler/store_paths.h"
 
 namespace winplat::spooler {
@@ -58,26 +59,28 @@ DWORD allocate_job_id() {
   return key.set_dword(kNextJobId, next) == ERROR_SUCCESS ? id : 0;
 }
 
-std::optional<JobRecord> load_job(std::u16string_view printer, DWORD job_id) {
-  RegistryKey key;
-  if (job_id == 0 || open_job(printer, job_id, &key) != ERROR_SUCCESS) return std::nullopt;
-  JobRecord job;
-  job.id = job_id;
-  job.printer = key.text(u"Printer").value_or(std::u16string(printer));
-  job.document = key.text(u"Document").value_or(u"");
-  job.datatype = key.text(u"Datatype").value_or(u"RAW");
-  job.parameters = key.text(u"Parameters").value_or(u"");
-  job.output_file = key.text(u"Output File");
-  job.user = key.text(u"User").value_or(u"");
-  job.machine = key.text(u"Machine").value_or(u"");
-  job.devmode = stored_devmode(key.binary(u"DevMode"));
-  job.status = key.dword(u"Status").value_or(0);
-  job.priority = key.dword(u"Priority").value_or(1);
-  job.total_pages = key.dword(u"TotalPages").value_or(0);
-  job.submitted = time_of(key.binary(u"Submitted"));
-  job.process_id = key.dword(u"ProcessId").value_or(0);
-  job.process_start = process_start_of(key.binary(u"ProcessStart"));
-  return job;
+LONG load_job(std::u16string_view printer, DWORD job_id, JobRecord* job) {
+  if (const auto failure = take_job_read_failure(printer)) return *failure;
+  if (job_id == 0) return ERROR_FILE_NOT_FOUND;
+  std::vector<registry::NamedValue> values;  // one read for the whole record
+  if (const LONG result = read_key_values(Hive::local_machine, job_key(printer, job_id), &values)) return result;
+  const KeyValues key(std::move(values));
+  job->id = job_id;
+  job->printer = key.text(u"Printer").value_or(std::u16string(printer));
+  job->document = key.text(u"Document").value_or(u"");
+  job->datatype = key.text(u"Datatype").value_or(u"RAW");
+  job->parameters = key.text(u"Parameters").value_or(u"");
+  job->output_file = key.text(u"Output File");
+  job->user = key.text(u"User").value_or(u"");
+  job->machine = key.text(u"Machine").value_or(u"");
+  job->devmode = stored_devmode(key.binary(u"DevMode"));
+  job->status = key.dword(u"Status").value_or(0);
+  job->priority = key.dword(u"Priority").value_or(1);
+  job->total_pages = key.dword(u"TotalPages").value_or(0);
+  job->submitted = time_of(key.binary(u"Submitted"));
+  job->process_id = key.dword(u"ProcessId").value_or(0);
+  job->process_start = process_start_of(key.binary(u"ProcessStart"));
+  return ERROR_SUCCESS;
 }
 
 LONG save_job(const JobRecord& job) {
@@ -145,7 +148,8 @@ std::vector<JobRecord> printer_jobs(std::u16string_view printer) {
     const std::string digits = to_utf8(subkey);
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
     if (error != std::errc() || end != digits.data() + digits.size()) continue;  // not a job's key
-    if (auto job = load_job(printer, id)) jobs.push_back(std::move(*job));
+    JobRecord job;
+    if (load_job(printer, id, &job) == ERROR_SUCCESS) jobs.push_back(std::move(job));
   }
   std::sort(jobs.begin(), jobs.end(), [](const JobRecord& a, const JobRecord& b) { return a.id < b.id; });
   return jobs;

@@ -34,7 +34,9 @@ struct JobRecord {
 
 // A fresh job id (never 0); call inside a write transaction, so that no two processes get the same.
 DWORD allocate_job_id();
-std::optional<JobRecord> load_job(std::u16string_view printer, DWORD job_id);
+// The job's record: ERROR_SUCCESS, ERROR_FILE_NOT_FOUND when its printer has no such job (or there is no such
+// printer), else the store's failure, which is never taken for a job that went.
+LONG load_job(std::u16string_view printer, DWORD job_id, JobRecord* job);
 LONG save_job(const JobRecord& job);
 LONG save_job_status(std::u16string_view printer, DWORD job_id, DWORD status);
 LONG save_job_pages(std::u16string_view printer, DWORD job_id, DWORD total_pages);

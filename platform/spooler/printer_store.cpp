@@ -21,30 +21,34 @@ DWORD stored_attributes(DWORD requested) {
   return (requested | PRINTER_ATTRIBUTE_LOCAL) & ~(PRINTER_ATTRIBUTE_DEFAULT | PRINTER_ATTRIBUTE_NETWORK);
 }
 
+LONG load_printer(std::u16string_view name, PrinterRecord* printer) {
+  if (name.empty()) return ERROR_FILE_NOT_FOUND;
+  std::vector<registry::NamedValue> values;  // one read for the whole record
+  if (const LONG result = read_key_values(Hive::local_machine, printer_key(name), &values)) return result;
+  const KeyValues key(std::move(values));
+  printer->name = key.text(u"Name").value_or(std::u16string(name));
+  printer->share_name = key.text(u"Share Name");
+  printer->port = key.text(u"Port").value_or(u"");
+  printer->driver = key.text(u"Printer Driver").value_or(u"");
+  printer->comment = key.text(u"Description");
+  printer->location = key.text(u"Location");
+  printer->separator_file = key.text(u"Separator File");
+  printer->print_processor = key.text(u"Print Processor").value_or(u"winprint");
+  printer->datatype = key.text(u"Datatype").value_or(u"RAW");
+  printer->parameters = key.text(u"Parameters");
+  printer->attributes = key.dword(u"Attributes").value_or(0);
+  printer->priority = key.dword(u"Priority").value_or(1);
+  printer->default_priority = key.dword(u"Default Priority").value_or(0);
+  printer->start_time = key.dword(u"StartTime").value_or(0);
+  printer->until_time = key.dword(u"UntilTime").value_or(0);
+  printer->status = key.dword(u"Status").value_or(0);
+  printer->devmode = stored_devmode(key.binary(kDefaultDevMode));
+  return ERROR_SUCCESS;
+}
+
 std::optional<PrinterRecord> load_printer(std::u16string_view name) {
-  RegistryKey opened;
-  if (name.empty() || RegistryKey::open(Hive::local_machine, printer_key(name), &opened) != ERROR_SUCCESS) {
-    return std::nullopt;
-  }
-  const KeyValues key = opened.all_values();  // one read for the whole record
   PrinterRecord printer;
-  printer.name = key.text(u"Name").value_or(std::u16string(name));
-  printer.share_name = key.text(u"Share Name");
-  printer.port = key.text(u"Port").value_or(u"");
-  printer.driver = key.text(u"Printer Driver").value_or(u"");
-  printer.comment = key.text(u"Description");
-  printer.location = key.text(u"Location");
-  printer.separator_file = key.text(u"Separator File");
-  printer.print_processor = key.text(u"Print Processor").value_or(u"winprint");
-  printer.datatype = key.text(u"Datatype").value_or(u"RAW");
-  printer.parameters = key.text(u"Parameters");
-  printer.attributes = key.dword(u"Attributes").value_or(0);
-  printer.priority = key.dword(u"Priority").value_or(1);
-  printer.default_priority = key.dword(u"Default Priority").value_or(0);
-  printer.start_time = key.dword(u"StartTime").value_or(0);
-  printer.until_time = key.dword(u"UntilTime").value_or(0);
-  printer.status = key.dword(u"Status").value_or(0);
-  printer.devmode = stored_devmode(key.binary(kDefaultDevMode));
+  if (load_printer(name, &printer) != ERROR_SUCCESS) return std::nullopt;
   return printer;
 }
 

@@ -35,7 +35,10 @@ struct PrinterRecord {
 // follows the user's default printer.
 DWORD stored_attributes(DWORD requested);
 
-// The printer of that name (any case), or none.
+// The printer of that name (any case): ERROR_SUCCESS, ERROR_FILE_NOT_FOUND when there is no such printer,
+// else the store's failure.
+LONG load_printer(std::u16string_view name, PrinterRecord* printer);
+// The printer of that name (any case), or none, also when the store cannot be read.
 std::optional<PrinterRecord> load_printer(std::u16string_view name);
 // Writes every value of the record, creating the printer's key (and its PrinterDriverData key).
 LONG save_printer(const PrinterRecord& printer);

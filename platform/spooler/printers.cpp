@@ -132,7 +132,7 @@ BOOL WINAPI OpenPrinterW(LPWSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFA
 BOOL WINAPI ClosePrinter(HANDLE hPrinter) {
   const auto handle = remove_printer_handle(hPrinter);
   if (!handle) return fail(ERROR_INVALID_HANDLE);
-  end_document(*handle);
+  close_document(*handle);
   return TRUE;
 }
 

@@ -188,6 +188,13 @@ LONG RegistryKey::read_values(std::vector<registry::NamedValue>* values) const {
   return store_ ? store_->all_values(id_, values) : ERROR_INVALID_HANDLE;
 }
 
+LONG read_key_values(Hive hive, std::u16string_view path, std::vector<registry::NamedValue>* values) {
+  RegistryKey key;
+  LONG result = RegistryKey::open(hive, path, &key);
+  if (result == ERROR_SUCCESS) result = key.read_values(values);
+  return result == ERROR_KEY_DELETED ? ERROR_FILE_NOT_FOUND : result;
+}
+
 LONG delete_key_tree(Hive hive, std::u16string_view path) {
   std::shared_ptr<registry::Store> store;
   LONG result = open_store(&store);

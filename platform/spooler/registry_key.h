@@ -76,6 +76,10 @@ class RegistryKey {
   registry::KeyId id_ = 0;
 };
 
+// Opens the key and reads all its values at once: ERROR_FILE_NOT_FOUND for a key that is not there, or that
+// went between the two, else the store's result.
+LONG read_key_values(Hive hive, std::u16string_view path, std::vector<registry::NamedValue>* values);
+
 // Removes a key with everything below it; a missing key is no error.
 LONG delete_key_tree(Hive hive, std::u16string_view path);
 

@@ -71,6 +71,17 @@ WINPLAT_VISIBLE void fail_writes_after(std::u16string_view printer, std::optiona
 // transaction that answers ERROR_BUSY again. No error (nullopt) removes the seam.
 WINPLAT_VISIBLE void fail_job_endings(std::u16string_view printer, std::optional<DWORD> error, DWORD times = 0);
 
+// While set, reading the record of a job on that printer answers `error`, as a store that cannot be read
+// does: `times` reads in a row, or every read when `times` is 0. No error (nullopt) removes the seam.
+WINPLAT_VISIBLE void fail_job_reads(std::u16string_view printer, std::optional<DWORD> error, DWORD times = 0);
+
+// While set, the jobs on that printer handed to their destination (their output file or the port's file) are
+// counted, whether they got there or not, so that a job delivered twice shows even where both deliveries
+// wrote the same bytes. Setting it starts the count at 0; clearing it drops the count.
+WINPLAT_VISIBLE void count_job_deliveries(std::u16string_view printer, bool count);
+// The deliveries counted on that printer so far, by any process of the root; 0 while none are counted.
+WINPLAT_VISIBLE DWORD counted_job_deliveries(std::u16string_view printer);
+
 // While a monitor ("Local Port", "Standard TCP/IP Port", "LPR Port") is marked not installed, the spooler
 // neither lists it nor its ports, as on a machine without that feature. Same seam rules as above.
 WINPLAT_VISIBLE void set_monitor_installed(std::u16string_view monitor, bool installed);

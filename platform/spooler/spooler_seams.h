@@ -18,6 +18,11 @@ std::optional<std::uint64_t> job_write_limit(std::u16string_view printer);
 // The error that committing the outcome of a document ending on that printer answers when its seam is set;
 // each call is one try.
 std::optional<DWORD> take_job_ending_failure(std::u16string_view printer);
+// The error that reading the record of a job on that printer answers when its seam is set; each call is one
+// read.
+std::optional<DWORD> take_job_read_failure(std::u16string_view printer);
+// Counts a job on that printer handed to its destination, while its seam counts them.
+void note_job_delivery(std::u16string_view printer);
 // The port monitor is not installed on this machine: its seam is set.
 bool monitor_removed(std::u16string_view monitor);
 // Opening a monitor's or a port's configuration (",XcvMonitor <name>", ",XcvPort <name>") is refused.

@@ -51,8 +51,33 @@ bool spool_file_removed(int fd) {
 void mark_failed(const PrinterHandle& handle, SpoolingDocument& document) {
   document.failed = true;
   write_transaction([&]() -> LONG {
-    const auto job = load_job(handle.printer, document.job_id);
-    return job ? save_job_status(handle.printer, job->id, job->status | JOB_STATUS_ERROR) : ERROR_SUCCESS;
+    JobRecord job;
+    const LONG read = load_job(handle.printer, document.job_id, &job);
+    return read == ERROR_SUCCESS ? save_job_status(handle.printer, job.id, job.status | JOB_STATUS_ERROR) : read;
+  });
+}
+
+// Takes the document off the handle and closes its spool file; a page left open ends with it.
+SpoolingDocument take_document(PrinterHandle& handle) {
+  SpoolingDocument document = *handle.document;
+  handle.document.reset();
+  ::close(document.fd);
+  if (document.page_open) {
+    document.page_open = false;
+    ++document.pages;
+  }
+  return document;
+}
+
+// The job to deliver and the port its printer prints on: ERROR_SUCCESS, ERROR_FILE_NOT_FOUND when the job
+// was deleted, alone or with its printer, else the store's failure.
+LONG read_delivery(std::u16string_view printer_name, DWORD job_id, JobRecord* job, std::u16string* port) {
+  return read_transaction([&]() -> LONG {
+    PrinterRecord printer;
+    LONG result = load_job(printer_name, job_id, job);
+    if (result == ERROR_SUCCESS) result = load_printer(printer_name, &printer);
+    if (result == ERROR_SUCCESS) *port = printer.port;
+    return result;
   });
 }
 
@@ -87,52 +112,54 @@ namespace winplat::spooler {
 DWORD end_document(PrinterHandle& handle) {
   std::lock_guard lock(handle.mutex);
   if (!handle.document) return ERROR_SUCCESS;
-  SpoolingDocument document = *handle.document;
-  handle.document.reset();
-  if (document.page_open) ++document.pages;
-  const bool deleted = spool_file_removed(document.fd);
-  ::close(document.fd);
-  if (deleted) return ERROR_SUCCESS;  // the job was deleted while it was spooled
+  if (spool_file_removed(handle.document->fd)) {  // the job was deleted while it was spooled
+    take_document(handle);
+    return ERROR_SUCCESS;
+  }
+  JobRecord job;
+  std::u16string port;
+  if (!handle.document->failed) {
+    const LONG read = read_delivery(handle.printer, handle.document->job_id, &job, &port);
+    if (read == ERROR_FILE_NOT_FOUND) {  // deleted meanwhile, alone or with its printer
+      take_document(handle);
+      return ERROR_SUCCESS;
+    }
+    // Nothing is known of the job: the document stays as it was, for another end, an abort or the close.
+    if (read != ERROR_SUCCESS) return read;
+  }
+  const SpoolingDocument document = take_document(handle);
 
   // The data is delivered once, outside the transaction that records the outcome, which the store runs again
   // when it was busy. A job whose data failed is not delivered: it stays, marked failed, for the user to see.
-  std::optional<DWORD> delivered;
-  if (!document.failed) {
-    JobRecord job;
-    PrinterRecord printer;
-    bool found = false;
-    const LONG read = read_transaction([&]() -> LONG {
-      auto stored_job = load_job(handle.printer, document.job_id);
-      auto stored_printer = load_printer(handle.printer);
-      found = stored_job && stored_printer;
-      if (found) {
-        job = std::move(*stored_job);
-        printer = std::move(*stored_printer);
-      }
-      return ERROR_SUCCESS;
-    });
-    if (read != ERROR_SUCCESS) return read;
-    if (!found) return ERROR_SUCCESS;  // deleted meanwhile, alone or with its printer
-    delivered = deliver_job(job, printer.port);
-  }
+  const std::optional<DWORD> delivered =
+      document.failed ? std::nullopt : std::optional<DWORD>(deliver_job(job, port));
 
   // A delivered job has printed: it leaves the queue with its data unless the printer keeps printed jobs. A
   // job that reached no destination leaves it too, since nothing would ever print it, and the answer says why.
   const LONG recorded = write_removing_jobs([&](RemovedJobs& removed) -> LONG {
-    auto job = load_job(handle.printer, document.job_id);
-    if (!job) return ERROR_SUCCESS;
-    job->status &= ~JOB_STATUS_SPOOLING;
-    job->total_pages = document.pages;
-    const auto printer = load_printer(handle.printer);
-    const bool kept = printer && (printer->attributes & PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS);
+    JobRecord stored;
+    LONG result = load_job(handle.printer, document.job_id, &stored);
+    if (result == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
+    PrinterRecord printer;
+    if (result == ERROR_SUCCESS) result = load_printer(handle.printer, &printer);
+    if (result != ERROR_SUCCESS) return result;
+    stored.status &= ~JOB_STATUS_SPOOLING;
+    stored.total_pages = document.pages;
+    const bool kept = printer.attributes & PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS;
     const bool printed = delivered == ERROR_SUCCESS;
-    if (printed && kept) job->status |= JOB_STATUS_PRINTED;
+    if (printed && kept) stored.status |= JOB_STATUS_PRINTED;
     const bool stays = !delivered || (printed && kept);
-    const LONG result = stays ? save_job(*job) : removed.remove(handle.printer, job->id);
+    result = stays ? save_job(stored) : removed.remove(handle.printer, stored.id);
     return take_job_ending_failure(handle.printer).value_or(result);
   });
   if (recorded != ERROR_SUCCESS) return recorded;
   return delivered.value_or(ERROR_SUCCESS);
+}
+
+void close_document(PrinterHandle& handle) {
+  if (end_document(handle) == ERROR_SUCCESS) return;
+  std::lock_guard lock(handle.mutex);
+  if (handle.document) take_document(handle);
 }
 
 std::filesystem::path spool_file_path(DWORD job_id) {
@@ -244,11 +271,11 @@ BOOL WINAPI AbortPrinter(HANDLE hPrinter) {
   if (!handle) return FALSE;
   std::lock_guard lock(handle->mutex);
   if (!handle->document) return fail(ERROR_SPL_NO_STARTDOC);
-  ::close(handle->document->fd);
-  const DWORD job_id = handle->document->job_id;
-  handle->document.reset();
+  const DWORD job_id = take_document(*handle).job_id;
   write_removing_jobs([&](RemovedJobs& removed) -> LONG {
-    return load_job(handle->printer, job_id) ? removed.remove(handle->printer, job_id) : ERROR_SUCCESS;
+    JobRecord job;
+    const LONG read = load_job(handle->printer, job_id, &job);
+    return read == ERROR_SUCCESS ? removed.remove(handle->printer, job_id) : read;
   });
   return TRUE;
 }

@@ -180,13 +180,25 @@ DWORD SetupSessionTest::PrintAPage(const std::u16string& printer, const std::str
 DWORD SetupSessionTest::Jobs(const std::u16string& printer) {
   std::u16string name = printer;
   HANDLE opened = nullptr;
-  if (!OpenPrinterW(name.data(), &opened, nullptr)) return 0;
+  if (!OpenPrinterW(name.data(), &opened, nullptr)) {
+    ADD_FAILURE() << "the printer " << winplat::to_utf8(printer) << " cannot be opened to list its jobs: error "
+                  << GetLastError();
+    return 0;
+  }
   DWORD needed = 0;
   DWORD count = 0;
-  EnumJobsW(opened, 0, 100, 1, nullptr, 0, &needed, &count);
-  std::vector<BYTE> buffer(needed + 1);
-  if (!EnumJobsW(opened, 0, 100, 1, buffer.data(), static_cast<DWORD>(buffer.size()), &needed, &count)) count = 0;
+  // A first call that succeeds has nothing to list.
+  BOOL listed = EnumJobsW(opened, 0, 100, 1, nullptr, 0, &needed, &count);
+  if (!listed && GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+    std::vector<BYTE> buffer(needed);
+    listed = EnumJobsW(opened, 0, 100, 1, buffer.data(), needed, &needed, &count);
+  }
+  const DWORD error = GetLastError();
   ClosePrinter(opened);
+  if (!listed) {
+    ADD_FAILURE() << "the jobs of the printer " << winplat::to_utf8(printer) << " cannot be listed: error " << error;
+    return 0;
+  }
   return count;
 }
 

@@ -72,9 +72,10 @@ class SetupSessionTest : public velnor_test::SetupMachineTest {
   void InstallWithTheWizard();
   // Prints a page on the printer with winplat-print, as an application prints (to the output file when one
   // is named, a Windows path, else to the printer's port), expecting the program's exit code; answers the
-  // number of the printer's jobs afterwards.
+  // number of the printer's jobs afterwards (Jobs).
   static DWORD PrintAPage(const std::u16string& printer, const std::string& output = "", int exit_code = 0);
-  // The number of the printer's jobs.
+  // The number of the printer's jobs; a printer that cannot be opened, or whose jobs cannot be listed, fails
+  // the test, so that an unreadable queue never passes for an empty one.
   static DWORD Jobs(const std::u16string& printer);
 
   // What the machine holds.

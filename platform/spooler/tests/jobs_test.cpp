@@ -59,6 +59,16 @@ class JobsTest : public SpoolerTest {
 
   fs::path spool_folder() const { return root() / "c/windows/system32/spool/printers"; }
 
+  // Whether a descriptor of this process still holds the file, removed or not.
+  static bool held_open(const fs::path& file) {
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      const std::string target = fs::read_symlink(entry.path(), ec).string();
+      if (!ec && (target == file.string() || target == file.string() + " (deleted)")) return true;
+    }
+    return false;
+  }
+
   HANDLE printer_ = nullptr;
 };
 
@@ -500,11 +510,13 @@ TEST_F(JobsTest, AJobWhoseProgramIdNowNamesAnotherProcessGoes) {
 // was spooled, for its program's end to take it.
 TEST_F(JobsTest, TheEndOfADocumentAnswersWhatTheStoreRecorded) {
   fs::create_directories(root() / "c/plots");
+  winplat::spooler::testing::count_job_deliveries(kPrinter, true);
   winplat::spooler::testing::fail_job_endings(kPrinter, ERROR_BUSY, 1);
   const DWORD busy = start_document(printer_, u"Busy store", u"C:\\plots\\busy.plt");
   EXPECT_EQ(write(printer_, "delivered once"), 14);
   EXPECT_TRUE(EndDocPrinter(printer_)) << GetLastError();
   EXPECT_EQ(read_file(root() / "c/plots/busy.plt"), "delivered once");
+  EXPECT_EQ(winplat::spooler::testing::counted_job_deliveries(kPrinter), 1u) << "the recording's second run";
   EXPECT_TRUE(job_statuses(printer_).empty());
   EXPECT_FALSE(fs::exists(winplat::spooler::spool_file_path(busy)));
 
@@ -517,6 +529,65 @@ TEST_F(JobsTest, TheEndOfADocumentAnswersWhatTheStoreRecorded) {
   EXPECT_EQ(job_statuses(printer_), std::vector<DWORD>{JOB_STATUS_SPOOLING});
   EXPECT_EQ(read_file(winplat::spooler::spool_file_path(failing)), "unrecorded");
   ASSERT_TRUE(SetJobW(printer_, failing, 0, nullptr, JOB_CONTROL_DELETE));
+}
+
+// A store that cannot read the job takes nothing at the end of its document: the end fails with the store's
+// error, nothing is printed, and the document stays as it was, for another end to print it, an abort or the
+// close to take it. A close while the store still fails closes the spool file all the same, and the job stays
+// as it was spooled, for its program's end to take it.
+TEST_F(JobsTest, AnEndTheStoreCannotReadLeavesTheDocumentAsItWas) {
+  enum class Then { end_again, abort, close, close_while_failing };
+  struct Case {
+    const char* what;
+    Then then;
+    bool printed;
+    bool stays;  // the job, as it was spooled
+  };
+  const Case cases[] = {
+      {"ended again", Then::end_again, true, false},
+      {"aborted", Then::abort, false, false},
+      {"closed", Then::close, true, false},
+      {"closed while the store still fails", Then::close_while_failing, false, true},
+  };
+  winplat::spooler::testing::count_job_deliveries(kPrinter, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(winplat::spooler::port_file_path(kJobsPort));
+    HANDLE printer = open_printer();
+    const DWORD job = start_document(printer, u"Unread");
+    ASSERT_NE(job, 0u) << GetLastError();
+    EXPECT_EQ(write(printer, "PLOT"), 4);
+    const fs::path spool_file = winplat::spooler::spool_file_path(job);
+    const DWORD deliveries = winplat::spooler::testing::counted_job_deliveries(kPrinter);
+
+    winplat::spooler::testing::fail_job_reads(kPrinter, ERROR_REGISTRY_IO_FAILED, 1);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(EndDocPrinter(printer));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_REGISTRY_IO_FAILED));
+    EXPECT_EQ(job_statuses(printer_), std::vector<DWORD>{JOB_STATUS_SPOOLING});
+    EXPECT_EQ(read_file(spool_file), "PLOT");
+    EXPECT_EQ(winplat::spooler::testing::counted_job_deliveries(kPrinter), deliveries) << "nothing was delivered";
+
+    if (c.then == Then::close_while_failing) {
+      winplat::spooler::testing::fail_job_reads(kPrinter, ERROR_REGISTRY_IO_FAILED, 1);
+    }
+    switch (c.then) {
+      case Then::end_again: EXPECT_TRUE(EndDocPrinter(printer)) << GetLastError(); break;
+      case Then::abort: EXPECT_TRUE(AbortPrinter(printer)); break;
+      case Then::close:
+      case Then::close_while_failing:
+        EXPECT_TRUE(ClosePrinter(printer));
+        printer = nullptr;
+        break;
+    }
+    EXPECT_EQ(port_data(), c.printed ? "PLOT" : "");
+    EXPECT_EQ(winplat::spooler::testing::counted_job_deliveries(kPrinter), deliveries + (c.printed ? 1 : 0));
+    EXPECT_EQ(job_statuses(printer_), c.stays ? std::vector<DWORD>{JOB_STATUS_SPOOLING} : std::vector<DWORD>{});
+    EXPECT_EQ(fs::exists(spool_file), c.stays);
+    EXPECT_FALSE(held_open(spool_file));
+    if (printer) ClosePrinter(printer);
+    if (c.stays) EXPECT_TRUE(SetJobW(printer_, job, 0, nullptr, JOB_CONTROL_DELETE)) << GetLastError();
+  }
 }
 
 }  // namespace
