@@ -9,7 +9,9 @@ namespace {
 
 // Checked again inside the transaction that removes: a job may have ended meanwhile.
 LONG remove_abandoned(std::u16string_view printer, RemovedJobs& removed) {
-  for (const JobRecord& job : printer_jobs(printer)) {
+  std::vector<JobRecord> jobs;
+  if (const LONG listed = printer_jobs(printer, &jobs)) return listed;
+  for (const JobRecord& job : jobs) {
     if (!abandoned(job)) continue;
     if (const LONG result = removed.remove(printer, job.id)) return result;
   }

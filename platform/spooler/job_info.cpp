@@ -72,11 +72,13 @@ void pack_job_info(DWORD level, const PrinterRecord& printer, const JobView& vie
 DWORD read_jobs_once(const PrinterHandle& handle, PrinterRecord* printer, std::vector<JobView>* views) {
   return read_transaction([&]() -> LONG {
     views->clear();
-    auto record = load_printer(handle.printer);
-    if (!record) return ERROR_INVALID_PRINTER_NAME;
-    *printer = std::move(*record);
+    const LONG read = load_printer(handle.printer, printer);
+    if (read == ERROR_FILE_NOT_FOUND) return ERROR_INVALID_PRINTER_NAME;
+    if (read != ERROR_SUCCESS) return read;
+    std::vector<JobRecord> jobs;
+    if (const LONG listed = printer_jobs(printer->name, &jobs)) return listed;
     DWORD position = 0;
-    for (auto& job : printer_jobs(printer->name)) {
+    for (auto& job : jobs) {
       const DWORD size = spooled_size(job.id);
       views->push_back(JobView{std::move(job), ++position, size});
     }

@@ -139,20 +139,28 @@ LONG write_removing_jobs(const std::function<LONG(RemovedJobs&)>& body) {
   return ERROR_SUCCESS;
 }
 
-std::vector<JobRecord> printer_jobs(std::u16string_view printer) {
+LONG printer_jobs(std::u16string_view printer, std::vector<JobRecord>* jobs) {
+  jobs->clear();
   RegistryKey key;
-  if (RegistryKey::open(Hive::local_machine, jobs_key(printer), &key) != ERROR_SUCCESS) return {};
-  std::vector<JobRecord> jobs;
-  for (const auto& subkey : key.subkey_names()) {
+  std::vector<std::u16string> subkeys;
+  LONG result = RegistryKey::open(Hive::local_machine, jobs_key(printer), &key);
+  if (result == ERROR_SUCCESS) result = key.read_subkey_names(&subkeys);
+  // No jobs key: the printer never had a job, or it went with its printer.
+  if (result == ERROR_FILE_NOT_FOUND || result == ERROR_KEY_DELETED) return ERROR_SUCCESS;
+  if (result != ERROR_SUCCESS) return result;
+  for (const auto& subkey : subkeys) {
     DWORD id = 0;
     const std::string digits = to_utf8(subkey);
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
     if (error != std::errc() || end != digits.data() + digits.size()) continue;  // not a job's key
     JobRecord job;
-    if (load_job(printer, id, &job) == ERROR_SUCCESS) jobs.push_back(std::move(job));
+    const LONG read = load_job(printer, id, &job);
+    if (read == ERROR_FILE_NOT_FOUND) continue;  // deleted since the names were read
+    if (read != ERROR_SUCCESS) return read;
+    jobs->push_back(std::move(job));
   }
-  std::sort(jobs.begin(), jobs.end(), [](const JobRecord& a, const JobRecord& b) { return a.id < b.id; });
-  return jobs;
+  std::sort(jobs->begin(), jobs->end(), [](const JobRecord& a, const JobRecord& b) { return a.id < b.id; });
+  return ERROR_SUCCESS;
 }
 
 DWORD spooled_size(DWORD job_id) {

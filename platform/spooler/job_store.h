@@ -57,8 +57,9 @@ class RemovedJobs {
 // it removed go. The store's result.
 LONG write_removing_jobs(const std::function<LONG(RemovedJobs&)>& body);
 
-// The printer's jobs in the order they were submitted.
-std::vector<JobRecord> printer_jobs(std::u16string_view printer);
+// The printer's jobs in the order they were submitted: ERROR_SUCCESS, else the store's failure. A job whose
+// record cannot be read fails the whole list, never leaving it as if the job were not there.
+LONG printer_jobs(std::u16string_view printer, std::vector<JobRecord>* jobs);
 // Bytes in the job's spool file.
 DWORD spooled_size(DWORD job_id);
 

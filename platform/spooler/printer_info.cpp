@@ -43,19 +43,24 @@ PRINTER_INFO_2W info_2(const PrinterView& view, InfoPacker& packer) {
 
 }  // namespace
 
-std::optional<PrinterView> view_printer(std::u16string_view name, DWORD level) {
-  auto printer = load_printer(name);
-  if (!printer) return std::nullopt;
-  PrinterView view;
+LONG view_printer(std::u16string_view name, DWORD level, PrinterView* view) {
+  *view = PrinterView();
+  const LONG read = load_printer(name, &view->printer);
+  if (read == ERROR_FILE_NOT_FOUND) return ERROR_INVALID_PRINTER_NAME;
+  if (read != ERROR_SUCCESS) return read;
+  const std::u16string& printer = view->printer.name;
   // Only level 2 shows the job count; the user's DEVMODE shows in levels 2 and 9, the default in 2 and 4.
-  if (level == 2 || level == 9) view.user_devmode = load_user_devmode(printer->name);
+  if (level == 2 || level == 9) view->user_devmode = load_user_devmode(printer);
   if (level == 2 || level == 4) {
     const auto default_printer = load_default_printer();
-    view.is_default = default_printer && equal_ignoring_case(*default_printer, printer->name);
+    view->is_default = default_printer && equal_ignoring_case(*default_printer, printer);
   }
-  if (level == 2) view.jobs = static_cast<DWORD>(printer_jobs(printer->name).size());
-  view.printer = std::move(*printer);
-  return view;
+  if (level == 2) {
+    std::vector<JobRecord> jobs;
+    if (const LONG listed = printer_jobs(printer, &jobs)) return listed;
+    view->jobs = static_cast<DWORD>(jobs.size());
+  }
+  return ERROR_SUCCESS;
 }
 
 bool printer_level_supported(DWORD level, bool enumerating) {

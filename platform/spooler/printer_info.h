@@ -19,9 +19,9 @@ struct PrinterView {
   DWORD jobs = 0;
 };
 
-// Reads the printer with what the level shows of the user's settings and its job count; none for an
-// unknown printer.
-std::optional<PrinterView> view_printer(std::u16string_view name, DWORD level);
+// Reads the printer with what the level shows of the user's settings and its job count: ERROR_SUCCESS,
+// ERROR_INVALID_PRINTER_NAME for an unknown printer, else the store's failure.
+LONG view_printer(std::u16string_view name, DWORD level, PrinterView* view);
 
 // GetPrinterW answers levels 1, 2, 4, 8 and 9; EnumPrintersW levels 1, 2 and 4.
 bool printer_level_supported(DWORD level, bool enumerating);

@@ -37,7 +37,9 @@ DWORD apply_command(const PrinterRecord& printer, DWORD command, const BYTE* dat
       break;
     case PRINTER_CONTROL_PURGE:
       return write_removing_jobs([&](RemovedJobs& removed) -> LONG {
-        for (const auto& job : printer_jobs(printer.name)) {
+        std::vector<JobRecord> jobs;
+        if (const LONG listed = printer_jobs(printer.name, &jobs)) return listed;
+        for (const auto& job : jobs) {
           if (const LONG result = removed.remove(printer.name, job.id)) return result;
         }
         return ERROR_SUCCESS;
@@ -132,14 +134,11 @@ BOOL WINAPI GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbB
   if (!handle) return FALSE;
   if (!pcbNeeded) return fail(ERROR_INVALID_PARAMETER);
   if (!printer_level_supported(Level, false)) return fail(ERROR_INVALID_LEVEL);
-  std::optional<PrinterView> view;
-  read_transaction([&] {
-    view = view_printer(handle->printer, Level);
-    return ERROR_SUCCESS;
-  });
-  if (!view) return fail(ERROR_INVALID_PRINTER_NAME);
+  PrinterView view;
+  const LONG read = read_transaction([&] { return view_printer(handle->printer, Level, &view); });
+  if (read != ERROR_SUCCESS) return fail(read);
   InfoPacker packer(pPrinter, cbBuf, printer_info_size(Level), 1);
-  pack_printer_info(Level, *view, packer, 0);
+  pack_printer_info(Level, view, packer, 0);
   return finish_packing(packer, pcbNeeded);
 }
 
@@ -173,11 +172,15 @@ BOOL WINAPI EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinter
   std::vector<PrinterView> views;
   const LONG result = read_transaction([&]() -> LONG {
     std::vector<std::u16string> names;
+    views.clear();
     const LONG listed = printers_to_list(Flags, Name, &names);
     for (const auto& name : names) {
-      if (auto view = view_printer(name, Level);
-          view && (!(Flags & PRINTER_ENUM_SHARED) || (view->printer.attributes & PRINTER_ATTRIBUTE_SHARED))) {
-        views.push_back(std::move(*view));
+      PrinterView view;
+      const LONG read = view_printer(name, Level, &view);
+      if (read == ERROR_INVALID_PRINTER_NAME) continue;  // deleted since the names were read
+      if (read != ERROR_SUCCESS) return read;
+      if (!(Flags & PRINTER_ENUM_SHARED) || (view.printer.attributes & PRINTER_ATTRIBUTE_SHARED)) {
+        views.push_back(std::move(view));
       }
     }
     return listed;

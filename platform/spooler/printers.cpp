@@ -147,7 +147,10 @@ BOOL WINAPI DeletePrinter(HANDLE hPrinter) {
     notify_printer_event(*driver, printer->name, PRINTER_EVENT_DELETE, 0);
   }
   const LONG result = write_removing_jobs([&](RemovedJobs& removed) -> LONG {
-    for (const auto& job : printer_jobs(printer->name)) {
+    // A job that cannot be read keeps the printer: its spool file would be left behind.
+    std::vector<JobRecord> jobs;
+    if (const LONG listed = printer_jobs(printer->name, &jobs)) return listed;
+    for (const auto& job : jobs) {
       if (const LONG removal = removed.remove(printer->name, job.id)) return removal;
     }
     remove_user_devmode(printer->name);

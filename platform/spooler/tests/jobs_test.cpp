@@ -590,5 +590,31 @@ TEST_F(JobsTest, AnEndTheStoreCannotReadLeavesTheDocumentAsItWas) {
   }
 }
 
+// A job whose record the store cannot read is never taken for one that is not there: the listings fail with
+// the store's error, and neither a purge nor the printer's deletion leaves its spool file behind.
+TEST_F(JobsTest, AJobTheStoreCannotReadFailsWhatWouldPassItOver) {
+  const DWORD job = start_document(printer_, u"Unread");
+  ASSERT_NE(job, 0u) << GetLastError();
+  EXPECT_EQ(write(printer_, "PLOT"), 4);
+  const fs::path spool_file = winplat::spooler::spool_file_path(job);
+  winplat::spooler::testing::fail_job_reads(kPrinter, ERROR_REGISTRY_IO_FAILED);
+  const auto fails_with_store_error = [](BOOL answer) {
+    return !answer && GetLastError() == static_cast<DWORD>(ERROR_REGISTRY_IO_FAILED);
+  };
+  DWORD needed = 0;
+  DWORD returned = 0;
+  EXPECT_TRUE(fails_with_store_error(EnumJobsW(printer_, 0, 1, 1, nullptr, 0, &needed, &returned)));
+  EXPECT_TRUE(fails_with_store_error(GetPrinterW(printer_, 2, nullptr, 0, &needed)));
+  EXPECT_TRUE(fails_with_store_error(EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &returned)));
+  EXPECT_TRUE(fails_with_store_error(SetPrinterW(printer_, 0, nullptr, PRINTER_CONTROL_PURGE)));
+  EXPECT_TRUE(fails_with_store_error(DeletePrinter(printer_)));
+  EXPECT_TRUE(fs::exists(spool_file));
+
+  winplat::spooler::testing::fail_job_reads(kPrinter, std::nullopt);
+  EXPECT_EQ(job_statuses(printer_), std::vector<DWORD>{JOB_STATUS_SPOOLING});
+  ASSERT_TRUE(DeletePrinter(printer_)) << GetLastError();
+  EXPECT_FALSE(fs::exists(spool_file));
+}
+
 }  // namespace
 }  // namespace spooler_test

@@ -307,19 +307,23 @@ TEST_F(PrinterServicesTest, JobsTheSpoolerCannotListAreNoEmptyQueue) {
     const char* what;
     const char16_t* printer;
     bool spoolerStopped;  // after the printer was opened
+    bool jobUnreadable;   // the store cannot read the job's record
     QueuedJobs jobs;
   };
   const Case cases[] = {
-      {"an empty queue", u"Hall", false, QueuedJobs::none},
-      {"a job being spooled", u"Office", false, QueuedJobs::some},
-      {"an empty queue whose spooler stopped", u"Hall", true, QueuedJobs::unreadable},
+      {"an empty queue", u"Hall", false, false, QueuedJobs::none},
+      {"a job being spooled", u"Office", false, false, QueuedJobs::some},
+      {"an empty queue whose spooler stopped", u"Hall", true, false, QueuedJobs::unreadable},
+      {"a job the store cannot read", u"Office", false, true, QueuedJobs::unreadable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const OpenedPrinter printer(c.printer);
     ASSERT_NE(printer.get(), nullptr);
     if (c.spoolerStopped) ASSERT_TRUE(winplat::testing::set_spooler_running(false));
+    if (c.jobUnreadable) winplat::spooler::testing::fail_job_reads(c.printer, ERROR_REGISTRY_IO_FAILED);
     EXPECT_EQ(HasQueuedJobs(printer.get()), c.jobs);
+    if (c.jobUnreadable) winplat::spooler::testing::fail_job_reads(c.printer, std::nullopt);
     if (c.spoolerStopped) ASSERT_TRUE(winplat::testing::set_spooler_running(true));
   }
   EXPECT_EQ(HasQueuedJobs(nullptr), QueuedJobs::unreadable) << "a handle the spooler does not know";
