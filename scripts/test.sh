@@ -28,9 +28,21 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWINPLAT_SANITIZ
   -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
   -DCMAKE_EXE_LINKER_FLAGS=$linker -DCMAKE_SHARED_LINKER_FLAGS=$linker -DCMAKE_MODULE_LINKER_FLAGS=$linker
 cmake --build "$build"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-(cd "$build" && ctest --output-on-failure -j "$(nproc)")
+# Every process writes its sanitizer reports to a file of its own, named after its program: a child started
+# without a console has no standard error to show them on, and not every caller reads its exit code. Any report
+# fails the run. The runtime's interception of __tls_get_addr takes some of glibc's dynamic TLS blocks for blocks
+# of an old glibc layout and reads a bogus range out of them, on which the leak check's thread scan crashes; the
+# blocks themselves are heap blocks the thread's TLS reaches, scanned without it.
+reports="$build/sanitizer-reports"
+rm -rf "$reports"
+mkdir -p "$reports"
+report_files="log_path=$reports/report:log_exe_name=1"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0}:$report_files"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}:$report_files"
+tests_passed=true
+(cd "$build" && ctest --output-on-failure -j "$(nproc)") || tests_passed=false
+"$here/scripts/sanitizer-reports.sh" "$reports"
+$tests_passed
 
 if ! wait "$release_build"; then
   cat "$release_log" >&2

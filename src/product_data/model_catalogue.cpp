@@ -48,19 +48,36 @@ constexpr ModelCatalogueRecord kServicesCatalogue[] = {
 static_assert(std::size(kServicesCatalogue) == 29);
 
 template <typename Matches>
-std::int32_t FirstMatchingId(std::span<const ModelCatalogueRecord> catalogue, Matches matches) {
+const ModelCatalogueRecord* FirstMatchingRow(std::span<const ModelCatalogueRecord> catalogue, Matches matches) {
   const auto row = std::find_if(catalogue.begin(), catalogue.end(), matches);
-  return row != catalogue.end() ? row->modelId : 0;
+  return row != catalogue.end() ? &*row : nullptr;
+}
+
+template <typename Matches>
+std::int32_t FirstMatchingId(std::span<const ModelCatalogueRecord> catalogue, Matches matches) {
+  const ModelCatalogueRecord* row = FirstMatchingRow(catalogue, matches);
+  return row ? row->modelId : 0;
 }
 
 }  // namespace
 
 std::span<const ModelCatalogueRecord> ServicesModelCatalogue() { return kServicesCatalogue; }
 
+const ModelCatalogueRecord* FindRowByDriverName(std::span<const ModelCatalogueRecord> catalogue, const char16_t* name) {
+  if (!name) return nullptr;
+  return FirstMatchingRow(catalogue,
+                          [name](const ModelCatalogueRecord& row) { return _wcsicmp(row.driverModelName, name) == 0; });
+}
+
 std::int32_t FindModelIdByDriverName(std::span<const ModelCatalogueRecord> catalogue, const char16_t* name) {
-  if (!name) return 0;
-  return FirstMatchingId(catalogue,
-                         [name](const ModelCatalogueRecord& row) { return _wcsicmp(row.driverModelName, name) == 0; });
+  const ModelCatalogueRecord* row = FindRowByDriverName(catalogue, name);
+  return row ? row->modelId : 0;
+}
+
+bool IsSecondGenerationRow(std::span<const ModelCatalogueRecord> catalogue, const ModelCatalogueRecord& row) {
+  const auto earlier = catalogue.begin() + (&row - catalogue.data());
+  return std::any_of(catalogue.begin(), earlier,
+                     [&row](const ModelCatalogueRecord& other) { return other.modelId == row.modelId; });
 }
 
 std::int32_t FindModelIdByShortId(std::span<const ModelCatalogueRecord> catalogue, const char16_t* shortId) {

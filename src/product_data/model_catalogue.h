@@ -30,9 +30,16 @@ static_assert(sizeof(ModelCatalogueRecord) == 808);
 // The catalogue of the setup services, in row order.
 std::span<const ModelCatalogueRecord> ServicesModelCatalogue();
 
+// The first row whose driver model name equals `name` ignoring case; null when none does or `name` is null.
+const ModelCatalogueRecord* FindRowByDriverName(std::span<const ModelCatalogueRecord> catalogue, const char16_t* name);
+
 // The model id of the first row whose driver model name equals `name` ignoring case; 0 when none does or
 // `name` is null.
 std::int32_t FindModelIdByDriverName(std::span<const ModelCatalogueRecord> catalogue, const char16_t* name);
+
+// Whether `row`, a row of `catalogue`, names its model in the maker's second generation: the row that repeats
+// an earlier row's model id (under that row's name, " - " and the generation's word).
+bool IsSecondGenerationRow(std::span<const ModelCatalogueRecord> catalogue, const ModelCatalogueRecord& row);
 
 // The model id of the first row whose short model id equals `shortId` exactly; 0 when none does or
 // `shortId` is null. An empty text matches no row: an empty short id means that no controller reports it.

@@ -4,8 +4,9 @@
 // copy once the program has ended. A removal that cannot find the product (a package gone, or held by another
 // program, a spooler stopped) keeps the uninstaller; one that stopped between the packages is finished by the
 // next, and one of a product removed by hand unregisters once nothing of it is left, whatever others put at its
-// packages' names. An upgrade that found a driver file in use is completed by the restart, and the removal after
-// it leaves nothing of the driver.
+// packages' names. The maker's second generation is another product: no removal of this one takes anything of it.
+// An upgrade that found a driver file in use is completed by the restart, and the removal after it leaves nothing
+// of the driver.
 
 #include <algorithm>
 #include <filesystem>
@@ -55,10 +56,11 @@ class RemovalTest : public SetupSessionTest {
     EXPECT_TRUE(WindowsFileExists(SetupCopyFolder() + u"\\Dorvan.exe"));
   }
 
-  // Takes the product away as a user does with Windows' own tools: every printer, the drivers of the
-  // environments named, and, when asked, the published packages.
+  // Takes the product away as a user does with Windows' own tools: its printers, its drivers of the
+  // environments named, and, when asked, its published packages. The second generation's stay.
   static void RemoveByHand(const std::vector<std::u16string>& environments, bool packages) {
     for (std::u16string name : Printers()) {
+      if (name == kSecondGenerationPrinter) continue;
       HANDLE printer = nullptr;
       PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
       ASSERT_TRUE(OpenPrinterW(name.data(), &printer, &all)) << GetLastError();
@@ -67,13 +69,16 @@ class RemovalTest : public SetupSessionTest {
     }
     for (std::u16string environment : environments) {
       for (std::u16string driver : Drivers(environment.c_str())) {
+        if (driver == velnor_test::kMf7200SecondGenerationName) continue;
         EXPECT_TRUE(DeletePrinterDriverExW(nullptr, environment.data(), driver.data(), DPD_DELETE_UNUSED_FILES, 0))
             << GetLastError();
       }
     }
     if (!packages) return;
-    for (const std::u16string& inf : PublishedInfs()) {
-      EXPECT_TRUE(SetupUninstallOEMInfW(inf.c_str(), SUOI_FORCEDELETE, nullptr)) << GetLastError();
+    for (const char16_t* value : {u"Px86", u"Px64"}) {
+      const std::optional<std::u16string> inf = RegistryText(ProductStateKey(), value);
+      ASSERT_TRUE(inf.has_value());
+      EXPECT_TRUE(SetupUninstallOEMInfW(InfName(*inf).c_str(), SUOI_FORCEDELETE, nullptr)) << GetLastError();
     }
   }
 
@@ -94,6 +99,55 @@ class RemovalTest : public SetupSessionTest {
         << GetLastError();
     return InfName(published);
   }
+
+  // Sets up the maker's second generation beside whatever is there, as its own setup does: both its packages
+  // published, its driver in both environments, from files of its own, and a printer on it. Answers the
+  // packages' published names, in PublishedInfs' order.
+  static std::vector<std::u16string> InstallTheSecondGeneration() {
+    std::vector<std::u16string> published = {PublishByHand(velnor_test::kPackageSecondGenerationx86),
+                                             PublishByHand(velnor_test::kPackageSecondGenerationx64)};
+    std::sort(published.begin(), published.end());
+    for (const auto& [environmentName, folder] : {std::pair{u"Windows NT x86", u"C:\\generation2\\x86"},
+                                                  std::pair{u"Windows x64", u"C:\\generation2\\x64"}}) {
+      const std::filesystem::path host = *winplat::map_path(folder);
+      std::filesystem::create_directories(host);
+      const char* files[] = {"jivfyk2.dll", "jivfyk2ui.dll", "jivfyk2.def"};
+      for (const char* file : files) std::ofstream(host / file) << "second generation's " << file << "\n";
+      std::u16string name = velnor_test::kMf7200SecondGenerationName;
+      std::u16string environment = environmentName;
+      std::u16string driver = std::u16string(folder) + u"\\jivfyk2.dll";
+      std::u16string config = std::u16string(folder) + u"\\jivfyk2ui.dll";
+      std::u16string data = std::u16string(folder) + u"\\jivfyk2.def";
+      DRIVER_INFO_3W info{};
+      info.cVersion = 3;
+      info.pName = name.data();
+      info.pEnvironment = environment.data();
+      info.pDriverPath = driver.data();
+      info.pConfigFile = config.data();
+      info.pDataFile = data.data();
+      EXPECT_TRUE(AddPrinterDriverExW(nullptr, 3, reinterpret_cast<LPBYTE>(&info),
+                                      APD_COPY_NEW_FILES | APD_COPY_FROM_DIRECTORY))
+          << GetLastError();
+    }
+    const HANDLE printer =
+        winplat::testing::add_test_printer(kSecondGenerationPrinter, velnor_test::kMf7200SecondGenerationName);
+    EXPECT_NE(printer, nullptr) << GetLastError();
+    if (printer) ClosePrinter(printer);
+    return published;
+  }
+
+  // The second generation is there whole: its printer, its driver in both environments and its packages
+  // `published`.
+  static void ExpectTheSecondGenerationKept(const std::vector<std::u16string>& published) {
+    EXPECT_EQ(Printers(), std::vector<std::u16string>{kSecondGenerationPrinter});
+    for (const char16_t* environment : {u"Windows x64", u"Windows NT x86"}) {
+      EXPECT_EQ(Drivers(environment), std::vector<std::u16string>{velnor_test::kMf7200SecondGenerationName})
+          << winplat::to_utf8(environment);
+    }
+    EXPECT_EQ(PublishedInfs(), published);
+  }
+
+  static constexpr char16_t kSecondGenerationPrinter[] = u"Second generation plotter";
 
   // Every file below a Windows folder, its subfolders' included.
   static std::vector<std::filesystem::path> FilesBelow(const std::u16string& folder) {
@@ -339,8 +393,8 @@ TEST_F(RemovalTest, APackageHeldWithoutReadSharingKeepsTheUninstaller) {
 }
 
 // Windows gives a free published name to the next package it publishes: once the product was removed by hand,
-// the names its uninstaller keeps may hold another maker's INF or bytes no INF reader reads. Neither is the
-// product's: nothing of it is left, so the uninstaller goes, and leaves both files as they are.
+// the names its uninstaller keeps may hold the maker's network-class INF or bytes no INF reader reads. Neither is
+// the product's: nothing of it is left, so the uninstaller goes, and leaves both files as they are.
 TEST_F(RemovalTest, TheUninstallerOfAProductRemovedByHandLeavesWhatOthersPutAtItsPackagesNames) {
   SetLogLevel(1);
   InstallWithTheWizard();
@@ -349,9 +403,10 @@ TEST_F(RemovalTest, TheUninstallerOfAProductRemovedByHandLeavesWhatOthersPutAtIt
   const std::optional<std::u16string> x64Package = RegistryText(ProductStateKey(), u"Px64");
   ASSERT_TRUE(x86Package && x64Package);
   RemoveByHand({u"Windows x64", u"Windows NT x86"}, true);
-  const std::u16string foreign = PublishByHand(velnor_test::kPackageClassNet);
-  ASSERT_TRUE(foreign == InfName(*x86Package) || foreign == InfName(*x64Package)) << winplat::to_utf8(foreign);
-  const std::u16string& damaged = foreign == InfName(*x86Package) ? *x64Package : *x86Package;
+  const std::u16string networkClass = PublishByHand(velnor_test::kPackageClassNet);
+  ASSERT_TRUE(networkClass == InfName(*x86Package) || networkClass == InfName(*x64Package))
+      << winplat::to_utf8(networkClass);
+  const std::u16string& damaged = networkClass == InfName(*x86Package) ? *x64Package : *x86Package;
   const std::string damagedBytes = "[Version\r\n\x01\xfe";
   std::ofstream(*winplat::map_path(damaged), std::ios::binary) << damagedBytes;
 
@@ -411,6 +466,68 @@ TEST_F(RemovalTest, APackageOfTheProductHeldDuringTheSearchKeepsTheUninstallerUn
   EXPECT_TRUE(Logged(u"Un-installation session ended on error"));
   EXPECT_EQ(PublishedInfs(), std::vector<std::u16string>{third});
   EXPECT_TRUE(RegistryKeyExists(UninstallKey()));
+}
+
+// Installed beside the product, the maker's second generation is none of it: the product's removal takes the
+// product and leaves the second generation's printer, driver and packages.
+TEST_F(RemovalTest, TheProductsRemovalLeavesTheSecondGenerationBesideIt) {
+  InstallWithTheWizard();
+  if (HasFatalFailure()) return;
+  const std::vector<std::u16string> secondGeneration = InstallTheSecondGeneration();
+  ASSERT_EQ(PublishedInfs().size(), 4u);
+
+  ASSERT_EQ(RunUninstallEntry("removal.script"), kCommandLineAccepted);
+
+  EXPECT_TRUE(Logged(u"Un-installation session ended successfully - Unregistering Setup")) << LogText();
+  EXPECT_FALSE(RegistryKeyExists(UninstallKey()));
+  ExpectTheSecondGenerationKept(secondGeneration);
+}
+
+// Removed by hand, the product freed its packages' names, and the second generation's packages took them: they
+// are another product's. Nothing of this one is left, so its uninstaller goes and takes nothing of the other.
+TEST_F(RemovalTest, TheUninstallerOfAProductRemovedByHandLeavesTheSecondGenerationAtItsPackagesNames) {
+  SetLogLevel(1);
+  InstallWithTheWizard();
+  if (HasFatalFailure()) return;
+  const std::optional<std::u16string> x86Package = RegistryText(ProductStateKey(), u"Px86");
+  const std::optional<std::u16string> x64Package = RegistryText(ProductStateKey(), u"Px64");
+  ASSERT_TRUE(x86Package && x64Package);
+  RemoveByHand({u"Windows x64", u"Windows NT x86"}, true);
+  const std::vector<std::u16string> secondGeneration = InstallTheSecondGeneration();
+  std::vector<std::u16string> productNames = {InfName(*x86Package), InfName(*x64Package)};
+  std::sort(productNames.begin(), productNames.end());
+  ASSERT_EQ(secondGeneration, productNames) << "the second generation took the product's freed names";
+
+  ASSERT_EQ(RunUninstallEntry("removal_without_choice.script"), kCommandLineAccepted);
+
+  for (const std::u16string& path : {*x86Package, *x64Package}) {
+    EXPECT_TRUE(Logged(u"AnalyseInputPackage::" + path +
+                       u" holds a package of another family than the product's: it is not the product's"))
+        << winplat::to_utf8(path) << "\n" << LogText();
+  }
+  EXPECT_TRUE(Logged(u"AnalyseInputPackage::nothing of the product is left"));
+  EXPECT_TRUE(Logged(u"Un-installation session ended successfully - Unregistering Setup"));
+  EXPECT_FALSE(RegistryKeyExists(UninstallKey()));
+  ExpectTheSecondGenerationKept(secondGeneration);
+}
+
+// The product removed by hand beside the second generation: the second generation's driver, printer and
+// packages are no remains of the product, and its uninstaller goes.
+TEST_F(RemovalTest, TheUninstallerOfAProductRemovedByHandBesideTheSecondGenerationGoes) {
+  SetLogLevel(1);
+  InstallWithTheWizard();
+  if (HasFatalFailure()) return;
+  const std::vector<std::u16string> secondGeneration = InstallTheSecondGeneration();
+  RemoveByHand({u"Windows x64", u"Windows NT x86"}, true);
+  ASSERT_EQ(PublishedInfs(), secondGeneration);
+
+  ASSERT_EQ(RunUninstallEntry("removal_without_choice.script"), kCommandLineAccepted);
+
+  EXPECT_TRUE(Logged(u"AnalyseInputPackage::nothing of the product is left")) << LogText();
+  EXPECT_TRUE(Logged(u"Un-installation session ended successfully - Unregistering Setup"));
+  EXPECT_FALSE(RegistryKeyExists(UninstallKey()));
+  EXPECT_FALSE(WindowsFileExists(ShortcutFolder()));
+  ExpectTheSecondGenerationKept(secondGeneration);
 }
 
 }  // namespace

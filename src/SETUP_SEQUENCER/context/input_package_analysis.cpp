@@ -1,6 +1,7 @@
 // Which input package serves the machine's own architecture and which the other one.
 
 #include "base/files.h"
+#include "context/product_models.h"
 #include "context/setup_context.h"
 #include "driver_services.h"
 #include "logging/setup_log.h"
@@ -22,16 +23,20 @@ bool InfFileGone(const CPackage& package) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-bool HoldsProductModel(const std::unique_ptr<CModelList>& models) {
-  return models && models->FindIf([](const CModel& model) { return model.m_nModelId != 0; }) != nullptr;
+bool HoldsProductModel(const std::unique_ptr<CModelList>& models, std::int32_t product) {
+  return models && models->FindIf([product](const CModel& model) {
+    return IsProductModel(product, model.m_strName.c_str());
+  }) != nullptr;
 }
 
 // Why a package read at a removal's INF path is none of the product's, or null when it is one of them. Windows
 // gives a published INF's name to the next package published once it is free, so the path alone does not
-// tell: a package of the product belongs to one of its families and carries a model of its catalogue.
-const char16_t* ForeignPackageReason(const CPackage& package) {
+// tell, and the maker's other products publish packages too: a package of the product belongs to the
+// product's family and carries one of its models.
+const char16_t* ForeignPackageReason(const CPackage& package, std::int32_t product) {
   if (package.m_nFamily == 0) return u"of no family of the product";
-  if (!HoldsProductModel(package.m_pModelListx86) && !HoldsProductModel(package.m_pModelListx64)) {
+  if (package.m_nFamily != product) return u"of another family than the product's";
+  if (!HoldsProductModel(package.m_pModelListx86, product) && !HoldsProductModel(package.m_pModelListx64, product)) {
     return u"without a model of the product";
   }
   return nullptr;
@@ -124,7 +129,7 @@ bool CSetupContext::AcquireInputPackage(CPackage* package, const char16_t* faile
 CSetupContext::PackageStanding CSetupContext::ReadRemovalPackage(CPackage* package, const char16_t* failedLine) {
   const std::u16string path = package->m_strSourceInfPath;
   if (AcquireInputPackage(package, failedLine)) {
-    const char16_t* foreign = ForeignPackageReason(*package);
+    const char16_t* foreign = ForeignPackageReason(*package, m_eProduct);
     if (!foreign) return PackageStanding::kProducts;
     SetupLog(m_pLogBinding, kLogAdvanced, u"AnalyseInputPackage::%s holds a package %s: it is not the product's",
              path, foreign);

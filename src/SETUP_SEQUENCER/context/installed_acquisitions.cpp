@@ -84,7 +84,7 @@ void CSetupContext::ResolvePublishedPackages() {
   for (CPackage* input : {m_pCurrentPackagex86, m_pCurrentPackagex64}) {
     if (!input || !m_pInstalledPackages) continue;
     // An input package that is none of the product's (gone, or another's file at its path) stands for none.
-    if (input->m_nFamily == 0) {
+    if (input->m_nFamily != m_eProduct) {
       input->m_strPublishedInfPath.clear();
       continue;
     }

@@ -1,5 +1,7 @@
-// What is left of the product once its packages are gone, found without them: by the model catalogue's
-// names in the spooler's drivers and printers, and in the models of the published packages.
+// What is left of the product once its packages are gone, found without them: by the names of the product's
+// own models in the spooler's drivers and printers, and in the models of the published packages of its family.
+// The maker's other products (the second generation's rows of the catalogue, other families' packages) are
+// theirs, not remains of this one.
 
 #include <new>
 #include <optional>
@@ -8,9 +10,9 @@
 #include <vector>
 
 #include "base/winerror.h"
+#include "context/product_models.h"
 #include "context/setup_context.h"
 #include "logging/setup_log.h"
-#include "model_catalogue.h"
 #include "records/package.h"
 #include "records/service_access.h"
 #include "spooler/winspool.h"
@@ -22,15 +24,11 @@ constexpr const char16_t* kDriverEnvironments[] = {u"Windows NT x86", u"Windows 
 constexpr std::int32_t kBothArchitectures[] = {1, 2};
 constexpr std::int32_t kOwnArchitecture[] = {0};
 
-bool NamesProductModel(const WCHAR* name) {
-  return name && product_data::FindModelIdByDriverName(product_data::ServicesModelCatalogue(), name) != 0;
-}
-
-// The first name an enumerating spooler call lists, through `nameOf`, that is a model of the catalogue: empty
+// The first name an enumerating spooler call lists, through `nameOf`, that is a model of the product: empty
 // when it lists none, nothing when the spooler cannot tell. `call(buffer, size, &needed, &returned)` is the
 // call with its other arguments bound; only a first call that succeeds lists nothing.
 template <typename Record, typename Call, typename NameOf>
-std::optional<std::u16string> ListedProductName(Call call, NameOf nameOf) {
+std::optional<std::u16string> ListedProductName(std::int32_t product, Call call, NameOf nameOf) {
   DWORD needed = 0;
   DWORD returned = 0;
   if (call(nullptr, 0, &needed, &returned)) return std::u16string();
@@ -44,14 +42,15 @@ std::optional<std::u16string> ListedProductName(Call call, NameOf nameOf) {
   if (!call(buffer.data(), needed, &needed, &returned)) return std::nullopt;
   const auto* records = reinterpret_cast<const Record*>(buffer.data());
   for (DWORD index = 0; index < returned; ++index) {
-    if (NamesProductModel(nameOf(records[index]))) return std::u16string(nameOf(records[index]));
+    if (IsProductModel(product, nameOf(records[index]))) return std::u16string(nameOf(records[index]));
   }
   return std::u16string();
 }
 
-// Whether the models of a published package include one of the catalogue: a package whose models cannot be
+// Whether the models of a published package include one of the product's: a package whose models cannot be
 // read is none of the product's, unless the read failed for now, which leaves nothing known.
-std::optional<bool> CarriesProductModel(IPackageServices& packages, IPackage& package, const CLogBinding* log) {
+std::optional<bool> CarriesProductModel(std::int32_t product, IPackageServices& packages, IPackage& package,
+                                        const CLogBinding* log) {
   using Architectures = std::span<const std::int32_t>;
   const Architectures architectures =
       package.IsMultiPlatform() ? Architectures(kBothArchitectures) : Architectures(kOwnArchitecture);
@@ -65,7 +64,8 @@ std::optional<bool> CarriesProductModel(IPackageServices& packages, IPackage& pa
       return false;
     }
     bool carries = false;
-    ForEachServiceItem(models.get(), [&](IModel* model) { carries = carries || model->GetModelId() != 0; });
+    ForEachServiceItem(models.get(),
+                       [&](IModel* model) { carries = carries || IsProductModel(product, model->GetName()); });
     if (carries) return true;
   }
   return false;
@@ -77,6 +77,7 @@ CSetupContext::LeftOvers CSetupContext::SearchProductLeftOvers() {
   for (const char16_t* environmentName : kDriverEnvironments) {
     std::u16string environment = environmentName;
     const auto driver = ListedProductName<DRIVER_INFO_1W>(
+        m_eProduct,
         [&](LPBYTE buffer, DWORD size, LPDWORD needed, LPDWORD returned) {
           return EnumPrinterDriversW(nullptr, environment.data(), 1, buffer, size, needed, returned);
         },
@@ -90,6 +91,7 @@ CSetupContext::LeftOvers CSetupContext::SearchProductLeftOvers() {
   }
 
   const auto printer = ListedProductName<PRINTER_INFO_2W>(
+      m_eProduct,
       [](LPBYTE buffer, DWORD size, LPDWORD needed, LPDWORD returned) {
         return EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, buffer, size, needed, returned);
       },
@@ -112,8 +114,8 @@ CSetupContext::LeftOvers CSetupContext::SearchProductLeftOvers() {
   }
   LeftOvers found = LeftOvers::kNone;
   ForEachServiceItem(published.get(), [&](IPackage* package) {
-    if (found != LeftOvers::kNone) return;
-    const std::optional<bool> carries = CarriesProductModel(*packages, *package, m_pLogBinding);
+    if (found != LeftOvers::kNone || package->GetFamily() != m_eProduct) return;
+    const std::optional<bool> carries = CarriesProductModel(m_eProduct, *packages, *package, m_pLogBinding);
     if (!carries) {
       found = LeftOvers::kUnknown;
     } else if (*carries) {

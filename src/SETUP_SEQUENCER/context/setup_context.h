@@ -87,7 +87,7 @@ class CSetupContext {
   std::uint8_t m_bSilent = 0;
   std::int32_t m_ePreventRebootStrategy = 0;  // 0 failed, 1 no restart, 3 up to explorer.exe, 4 up to splwow64.exe
   std::uint8_t m_bRebootNeeded = 0;
-  std::int32_t m_eProduct = 0;  // 1, 2 or 3
+  std::int32_t m_eProduct = 0;  // 1, 2 or 3, as the family numbers of the product's packages
   std::int32_t m_nCurrentAction = 0;
   std::int32_t m_nProgress = 0;
   std::int32_t m_nErrorCode = 0;  // setup error code of the last failure
@@ -98,7 +98,7 @@ class CSetupContext {
   // A removal found nothing of the product but a package (the local one): no printer and no driver.
   std::uint8_t m_bOnlyPackagesLeft = 0;
   // A removal found nothing of the product at all: its packages are gone, and no driver, printer or published
-  // package of its models is left.
+  // package of its own models is left.
   std::uint8_t m_bNothingLeft = 0;
   // The last listing of the installed printers, drivers or packages failed (the spooler stopped, the services
   // could not answer): what it did not list may be installed.
@@ -143,9 +143,10 @@ class CSetupContext {
  private:
   // Reads an input package; on failure its error code becomes the session's, with `failedLine`.
   bool AcquireInputPackage(CPackage* package, const char16_t* failedLine);
-  // What a removal package's INF path holds now: a package of the product; none of the product's (the file
-  // is gone, or holds another's package or bytes that no INF reader reads as one); or nothing known, the file
-  // being there but unreadable for now.
+  // What a removal package's INF path holds now: a package of the product (of its family, with one of its
+  // models); none of the product's (the file is gone, or holds another's package, another family's of the
+  // maker included, or bytes that no INF reader reads as one); or nothing known, the file being there but
+  // unreadable for now.
   enum class PackageStanding { kProducts, kNotProducts, kUnknown };
   // Reads a removal package and tells what its INF path holds, logging the file and the reason when it is not
   // the product's; such a record forgets what was read and keeps its path alone.
@@ -163,8 +164,9 @@ class CSetupContext {
   bool AnalyseGonePackages();
   // What the search for the product's remains found: nothing, something, or no answer.
   enum class LeftOvers { kNone, kFound, kUnknown };
-  // What is left of the product without its packages: drivers of either environment named like a model of
-  // the catalogue, printers that use such a driver, and published packages whose INF carries such a model.
+  // What is left of the product without its packages: drivers of either environment named like one of the
+  // product's own models, printers that use such a driver, and published packages of the product's family
+  // whose INF carries such a model.
   LeftOvers SearchProductLeftOvers();
   // The analysis cannot tell what is left of the product: false, with the spooler's error when it is stopped
   // (a reason the user can mend), else the general failure (something could not be read now).

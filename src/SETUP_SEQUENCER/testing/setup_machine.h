@@ -24,17 +24,23 @@ inline constexpr char16_t kSetupFolder[] = u"C:\\Setup";
 // The driver packages of the fixture, each with the models "Jiv TW 2100" (id 1) and "Jiv CW 3600" (id 3) and
 // stand-ins of the driver's files: "multi" (both architectures, 7.0.3.2), "x86" and "x64" (a single-platform
 // pair, 7.0.3.2), "x64_older" (6.0.0.1), "missing_files" (multi, without jivfykcom.dll and jivfyklen.dll),
-// "class_net" (an INF of another device class: no usable package).
+// "class_net" (the maker's INF of the network device class: no usable package). The maker's second generation
+// has a pair of its own, "second_generation_x86" and "second_generation_x64" (8.0.0.1), of its family, with the
+// model "Jiv MF 7200 - Vanta" (id 25, the second generation's row of the model).
 inline constexpr char kPackageMulti[] = "multi";
 inline constexpr char kPackagex86[] = "x86";
 inline constexpr char kPackagex64[] = "x64";
 inline constexpr char kPackagex64Older[] = "x64_older";
 inline constexpr char kPackageMissingFiles[] = "missing_files";
 inline constexpr char kPackageClassNet[] = "class_net";
+inline constexpr char kPackageSecondGenerationx86[] = "second_generation_x86";
+inline constexpr char kPackageSecondGenerationx64[] = "second_generation_x64";
 inline constexpr std::int32_t kTw2100 = 1;
 inline constexpr std::int32_t kCw3600 = 3;
 inline constexpr char16_t kTw2100Name[] = u"Jiv TW 2100";
 inline constexpr char16_t kCw3600Name[] = u"Jiv CW 3600";
+inline constexpr std::int32_t kMf7200 = 25;
+inline constexpr char16_t kMf7200SecondGenerationName[] = u"Jiv MF 7200 - Vanta";
 
 // Sets (or with nullopt removes) a process environment variable for the holder's lifetime.
 class ScopedEnvironment {

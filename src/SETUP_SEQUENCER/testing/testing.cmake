@@ -18,6 +18,12 @@ add_driver_package(velnor_package_missing_files OUTPUT ${velnor_packages}/missin
                    OPTIONS --missing-file jivfykcom.dll --missing-file jivfyklen.dll)
 add_driver_package(velnor_package_class_net OUTPUT ${velnor_packages}/class_net STAND_INS LAYOUT x64
                    MODELS "Jiv TW 2100" "Jiv CW 3600" VERSION 7.0.3.2 OPTIONS --class Net)
+# The maker's second generation: its own family and its own row of a model the product shares.
+foreach(layout x86 x64)
+  add_driver_package(velnor_package_second_generation_${layout} OUTPUT ${velnor_packages}/second_generation_${layout}
+                     STAND_INS LAYOUT ${layout} MODELS "Jiv MF 7200 - Vanta" VERSION 8.0.0.1 OPTIONS --family fyk2)
+  list(APPEND velnor_package_targets velnor_package_second_generation_${layout})
+endforeach()
 list(APPEND velnor_package_targets velnor_package_missing_files velnor_package_class_net)
 # Targets of other folders (the whole-package tests) take the machine too, where these variables are not seen.
 set_property(GLOBAL PROPERTY velnor_packages ${velnor_packages})

@@ -13,6 +13,8 @@ namespace {
 
 using product_data::FindModelIdByDriverName;
 using product_data::FindModelIdByShortId;
+using product_data::FindRowByDriverName;
+using product_data::IsSecondGenerationRow;
 using product_data::kCatalogueTextChars;
 using product_data::ModelCatalogueRecord;
 using product_data::ServicesModelCatalogue;
@@ -111,6 +113,34 @@ TEST(ModelCatalogueTest, LookUpsTakeTheFirstMatchingRowOfTheCatalogueGiven) {
   EXPECT_EQ(FindModelIdByDriverName(rows, u"MODEL A"), 40);
   EXPECT_EQ(FindModelIdByShortId(rows, u"A1"), 40);
   EXPECT_EQ(FindModelIdByDriverName({}, u"Model A"), 0);
+}
+
+// Only the second row of a model is the second generation's, wherever the catalogue puts it.
+TEST(ModelCatalogueTest, TheSecondRowOfAModelIsTheSecondGenerations) {
+  const auto catalogue = ServicesModelCatalogue();
+  const struct {
+    const char16_t* name;
+    bool secondGeneration;
+  } cases[] = {
+      {u"Jiv MF 7200 - Vanta", true}, {u"jiv cw 7600 - vanta", true}, {u"Jiv MF 7200", false},
+      {u"Jiv CW 7600", false},        {u"Jiv TW 2100", false},        {u"Lorvik LX 940", false},
+  };
+  for (const auto& c : cases) {
+    const ModelCatalogueRecord* row = FindRowByDriverName(catalogue, c.name);
+    ASSERT_NE(row, nullptr) << std::string(c.name, c.name + std::u16string_view(c.name).size());
+    EXPECT_EQ(IsSecondGenerationRow(catalogue, *row), c.secondGeneration)
+        << std::string(c.name, c.name + std::u16string_view(c.name).size());
+  }
+  EXPECT_EQ(FindRowByDriverName(catalogue, u"Jiv MF 7200 - Vanta "), nullptr);
+
+  const ModelCatalogueRecord rows[] = {
+      {40, u"Model A - Vanta", u"", u"", u"", 1},
+      {41, u"Model B", u"", u"", u"", 1},
+      {40, u"Model A", u"", u"", u"", 1},
+  };
+  EXPECT_FALSE(IsSecondGenerationRow(rows, rows[0]));
+  EXPECT_FALSE(IsSecondGenerationRow(rows, rows[1]));
+  EXPECT_TRUE(IsSecondGenerationRow(rows, rows[2]));
 }
 
 }  // namespace

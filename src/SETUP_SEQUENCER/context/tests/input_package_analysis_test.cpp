@@ -179,7 +179,16 @@ void EditFile(const std::u16string& path, const std::vector<std::pair<std::strin
 }
 
 // What a removal's published INF path holds once the product's package has left it.
-enum class AtPath { kNothing, kDamagedBytes, kNetworkClassInf, kOtherMakersPrinterPackage, kUnknownModels, kHeld };
+enum class AtPath {
+  kNothing,
+  kDamagedBytes,
+  kNetworkClassInf,
+  kOtherMakersPrinterPackage,
+  kUnknownModels,
+  kSecondGenerationPackage,
+  kSecondGenerationModels,
+  kHeld
+};
 
 struct AtPathCase {
   const char* what;
@@ -218,6 +227,13 @@ TEST_P(PackagePathTest, TheProductsPackageIsKnownByWhatItsPathHolds) {
       break;
     case AtPath::kUnknownModels:
       EditFile(path, {{"Jiv TW 2100", "Acme Plot 10"}, {"Jiv CW 3600", "Acme Plot 20"}});
+      break;
+    case AtPath::kSecondGenerationPackage:
+      std::filesystem::copy_file(*winplat::map_path(PackageInf(velnor_test::kPackageSecondGenerationx64)),
+                                 *winplat::map_path(path), std::filesystem::copy_options::overwrite_existing);
+      break;
+    case AtPath::kSecondGenerationModels:
+      EditFile(path, {{"Jiv TW 2100", "Jiv MF 7200 - Vanta"}, {"Jiv CW 3600", "Jiv CW 7600 - Vanta"}});
       break;
     case AtPath::kHeld:
       held.emplace(path);
@@ -258,7 +274,7 @@ const AtPathCase kAtPathCases[] = {
     {.what = "bytes no INF reader reads",
      .holds = AtPath::kDamagedBytes,
      .line = u" cannot be read as a package: it is not the product's"},
-    {.what = "another maker's network-class INF",
+    {.what = "the maker's network-class INF",
      .holds = AtPath::kNetworkClassInf,
      .line = u" cannot be read as a package: it is not the product's"},
     {.what = "another maker's printer package",
@@ -266,6 +282,13 @@ const AtPathCase kAtPathCases[] = {
      .line = u" holds a package of no family of the product: it is not the product's"},
     {.what = "a package of the product's family without a model of its catalogue",
      .holds = AtPath::kUnknownModels,
+     .line = u" holds a package without a model of the product: it is not the product's"},
+    // The maker's second generation is another product: neither its package nor its models are the product's.
+    {.what = "a package of the second generation",
+     .holds = AtPath::kSecondGenerationPackage,
+     .line = u" holds a package of another family than the product's: it is not the product's"},
+    {.what = "a package of the product's family with the second generation's models only",
+     .holds = AtPath::kSecondGenerationModels,
      .line = u" holds a package without a model of the product: it is not the product's"},
     {.what = "the product's package held without read sharing",
      .holds = AtPath::kHeld,
@@ -382,6 +405,17 @@ const GonePackagesCase kGonePackagesCases[] = {
      .answer = true,
      .errorCode = 0,
      .line = u"AnalyseInputPackage::the models of the package "},
+    // The second generation installed beside the product is another product's: nothing of this one is left.
+    {.what = "the second generation's package, driver and printer",
+     .leave =
+         [](GonePackagesTest& t) {
+           t.Publish(velnor_test::kPackageSecondGenerationx64);
+           t.InstallDriver(t.PackageInf(velnor_test::kPackageSecondGenerationx64), velnor_test::kMf7200, kx64);
+           t.AddPrinter(u"Second generation plotter", velnor_test::kMf7200SecondGenerationName);
+         },
+     .answer = true,
+     .errorCode = 0,
+     .line = u"AnalyseInputPackage::nothing of the product is left"},
     {.what = "a spooler that cannot tell",
      .leave = [](GonePackagesTest&) { ASSERT_TRUE(winplat::testing::set_spooler_running(false)); },
      .errorCode = 12,
