@@ -39,6 +39,8 @@ mkdir -p "$reports"
 report_files="log_path=$reports/report:log_exe_name=1"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0}:$report_files"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}:$report_files"
+# A leak the tests' suppressions name is known: the count of suppressed leaks is no report.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-print_suppressions=0}"
 tests_passed=true
 (cd "$build" && ctest --output-on-failure -j "$(nproc)") || tests_passed=false
 "$here/scripts/sanitizer-reports.sh" "$reports"

@@ -12,6 +12,7 @@ BOOL add_test_driver(const TestDriver& driver, DWORD flags) {
   DRIVER_INFO_3W info{};
   info.cVersion = 3;
   info.pName = copy.name.data();
+  info.pEnvironment = copy.environment.empty() ? nullptr : copy.environment.data();
   info.pDriverPath = copy.driver_path.data();
   info.pDataFile = copy.data_file.data();
   info.pConfigFile = copy.config_file.data();

@@ -16,6 +16,7 @@ struct TestDriver {
   std::u16string config_file;
   std::u16string help_file{};  // none when empty
   std::vector<std::u16string> dependent_files{};
+  std::u16string environment{};  // the spooler's own when empty
 };
 
 // AddPrinterDriverExW at level 3; FALSE with the last error when the spooler refuses.

@@ -107,27 +107,19 @@ class RemovalTest : public SetupSessionTest {
     std::vector<std::u16string> published = {PublishByHand(velnor_test::kPackageSecondGenerationx86),
                                              PublishByHand(velnor_test::kPackageSecondGenerationx64)};
     std::sort(published.begin(), published.end());
-    for (const auto& [environmentName, folder] : {std::pair{u"Windows NT x86", u"C:\\generation2\\x86"},
-                                                  std::pair{u"Windows x64", u"C:\\generation2\\x64"}}) {
+    for (const auto& [environment, folder] : {std::pair{u"Windows NT x86", u"C:\\generation2\\x86"},
+                                              std::pair{u"Windows x64", u"C:\\generation2\\x64"}}) {
       const std::filesystem::path host = *winplat::map_path(folder);
       std::filesystem::create_directories(host);
       const char* files[] = {"jivfyk2.dll", "jivfyk2ui.dll", "jivfyk2.def"};
       for (const char* file : files) std::ofstream(host / file) << "second generation's " << file << "\n";
-      std::u16string name = velnor_test::kMf7200SecondGenerationName;
-      std::u16string environment = environmentName;
-      std::u16string driver = std::u16string(folder) + u"\\jivfyk2.dll";
-      std::u16string config = std::u16string(folder) + u"\\jivfyk2ui.dll";
-      std::u16string data = std::u16string(folder) + u"\\jivfyk2.def";
-      DRIVER_INFO_3W info{};
-      info.cVersion = 3;
-      info.pName = name.data();
-      info.pEnvironment = environment.data();
-      info.pDriverPath = driver.data();
-      info.pConfigFile = config.data();
-      info.pDataFile = data.data();
-      EXPECT_TRUE(AddPrinterDriverExW(nullptr, 3, reinterpret_cast<LPBYTE>(&info),
-                                      APD_COPY_NEW_FILES | APD_COPY_FROM_DIRECTORY))
-          << GetLastError();
+      const std::u16string in = std::u16string(folder) + u"\\";
+      winplat::testing::TestDriver driver{.name = velnor_test::kMf7200SecondGenerationName,
+                                          .driver_path = in + u"jivfyk2.dll",
+                                          .data_file = in + u"jivfyk2.def",
+                                          .config_file = in + u"jivfyk2ui.dll",
+                                          .environment = environment};
+      EXPECT_TRUE(winplat::testing::add_test_driver(driver)) << GetLastError();
     }
     const HANDLE printer =
         winplat::testing::add_test_printer(kSecondGenerationPrinter, velnor_test::kMf7200SecondGenerationName);
@@ -136,9 +128,12 @@ class RemovalTest : public SetupSessionTest {
     return published;
   }
 
-  // The second generation is there whole: its printer, its driver in both environments and its packages
-  // `published`.
-  static void ExpectTheSecondGenerationKept(const std::vector<std::u16string>& published) {
+  // The removal ended well and unregistered the product, and the second generation is there whole: its
+  // printer, its driver in both environments and its packages `published`.
+  static void ExpectOnlyTheSecondGenerationLeft(const std::vector<std::u16string>& published) {
+    EXPECT_TRUE(Logged(u"Un-installation session ended successfully - Unregistering Setup")) << LogText();
+    EXPECT_FALSE(RegistryKeyExists(UninstallKey()));
+    EXPECT_FALSE(WindowsFileExists(ShortcutFolder()));
     EXPECT_EQ(Printers(), std::vector<std::u16string>{kSecondGenerationPrinter});
     for (const char16_t* environment : {u"Windows x64", u"Windows NT x86"}) {
       EXPECT_EQ(Drivers(environment), std::vector<std::u16string>{velnor_test::kMf7200SecondGenerationName})
@@ -478,9 +473,7 @@ TEST_F(RemovalTest, TheProductsRemovalLeavesTheSecondGenerationBesideIt) {
 
   ASSERT_EQ(RunUninstallEntry("removal.script"), kCommandLineAccepted);
 
-  EXPECT_TRUE(Logged(u"Un-installation session ended successfully - Unregistering Setup")) << LogText();
-  EXPECT_FALSE(RegistryKeyExists(UninstallKey()));
-  ExpectTheSecondGenerationKept(secondGeneration);
+  ExpectOnlyTheSecondGenerationLeft(secondGeneration);
 }
 
 // Removed by hand, the product freed its packages' names, and the second generation's packages took them: they
@@ -506,9 +499,7 @@ TEST_F(RemovalTest, TheUninstallerOfAProductRemovedByHandLeavesTheSecondGenerati
         << winplat::to_utf8(path) << "\n" << LogText();
   }
   EXPECT_TRUE(Logged(u"AnalyseInputPackage::nothing of the product is left"));
-  EXPECT_TRUE(Logged(u"Un-installation session ended successfully - Unregistering Setup"));
-  EXPECT_FALSE(RegistryKeyExists(UninstallKey()));
-  ExpectTheSecondGenerationKept(secondGeneration);
+  ExpectOnlyTheSecondGenerationLeft(secondGeneration);
 }
 
 // The product removed by hand beside the second generation: the second generation's driver, printer and
@@ -524,10 +515,7 @@ TEST_F(RemovalTest, TheUninstallerOfAProductRemovedByHandBesideTheSecondGenerati
   ASSERT_EQ(RunUninstallEntry("removal_without_choice.script"), kCommandLineAccepted);
 
   EXPECT_TRUE(Logged(u"AnalyseInputPackage::nothing of the product is left")) << LogText();
-  EXPECT_TRUE(Logged(u"Un-installation session ended successfully - Unregistering Setup"));
-  EXPECT_FALSE(RegistryKeyExists(UninstallKey()));
-  EXPECT_FALSE(WindowsFileExists(ShortcutFolder()));
-  ExpectTheSecondGenerationKept(secondGeneration);
+  ExpectOnlyTheSecondGenerationLeft(secondGeneration);
 }
 
 }  // namespace

@@ -178,6 +178,12 @@ void EditFile(const std::u16string& path, const std::vector<std::pair<std::strin
   std::ofstream(host, std::ios::binary | std::ios::trunc) << text;
 }
 
+// Copies the file a Windows path names over another's.
+void CopyOver(const std::u16string& from, const std::u16string& to) {
+  std::filesystem::copy_file(*winplat::map_path(from), *winplat::map_path(to),
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
 // What a removal's published INF path holds once the product's package has left it.
 enum class AtPath {
   kNothing,
@@ -219,8 +225,7 @@ TEST_P(PackagePathTest, TheProductsPackageIsKnownByWhatItsPathHolds) {
       std::ofstream(*winplat::map_path(path), std::ios::binary | std::ios::trunc) << "[Version\r\n\x01\xfe";
       break;
     case AtPath::kNetworkClassInf:
-      std::filesystem::copy_file(*winplat::map_path(PackageInf(velnor_test::kPackageClassNet)),
-                                 *winplat::map_path(path), std::filesystem::copy_options::overwrite_existing);
+      CopyOver(PackageInf(velnor_test::kPackageClassNet), path);
       break;
     case AtPath::kOtherMakersPrinterPackage:
       EditFile(path, {{"Jiv", "Acme"}, {"FYK_", "ACM_"}});
@@ -229,8 +234,7 @@ TEST_P(PackagePathTest, TheProductsPackageIsKnownByWhatItsPathHolds) {
       EditFile(path, {{"Jiv TW 2100", "Acme Plot 10"}, {"Jiv CW 3600", "Acme Plot 20"}});
       break;
     case AtPath::kSecondGenerationPackage:
-      std::filesystem::copy_file(*winplat::map_path(PackageInf(velnor_test::kPackageSecondGenerationx64)),
-                                 *winplat::map_path(path), std::filesystem::copy_options::overwrite_existing);
+      CopyOver(PackageInf(velnor_test::kPackageSecondGenerationx64), path);
       break;
     case AtPath::kSecondGenerationModels:
       EditFile(path, {{"Jiv TW 2100", "Jiv MF 7200 - Vanta"}, {"Jiv CW 3600", "Jiv CW 7600 - Vanta"}});
